@@ -1,0 +1,257 @@
+#pragma once
+// Objects, transforms and components: the scene model of the engine.
+//
+// An Object has a name, tag, layer, active flag, a Transform and components. Components receive
+// hooks in a fixed order:
+//   awake       when the component first exists on an active object (immediately on add)
+//   on_enable   after awake, and whenever it becomes active and enabled again
+//   start       once, before its first update (at the start of the next update phase)
+//   update      every tick, while active and enabled
+//   late_update every tick after routines, physics and triggers
+//   on_disable  when it stops being active and enabled (and before on_destroy)
+//   on_destroy  when its object (or the component) is destroyed, at the end of the tick
+// plus trigger enter/stay/exit (after the tick's movement) and application pause/focus/quit.
+// Objects live in the World, which owns them; destroy() takes effect at the end of the tick.
+// Long-lived references are Ref<T> / ObjectRef handles with a generation, so code that holds an
+// object across a routine wait can tell that it died.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+class Object;
+class Component;
+class Collider;
+class World;
+
+// Slot index plus generation; a destroyed object's id never becomes valid again.
+struct ObjectId {
+  uint32_t index = UINT32_MAX;
+  uint32_t generation = 0;
+  constexpr bool operator==(const ObjectId&) const = default;
+};
+
+class Transform {
+ public:
+  explicit Transform(Object& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Object& object() const { return owner_; }
+
+  // Local placement relative to the parent (or the world when there is none).
+  Vec3 local_position() const { return local_position_; }
+  void set_local_position(Vec3 p) { local_position_ = p; }
+  float local_rotation_z() const { return local_rotation_z_; }  // degrees, counter-clockwise
+  void set_local_rotation_z(float degrees) { local_rotation_z_ = degrees; }
+  Vec3 local_scale() const { return local_scale_; }
+  void set_local_scale(Vec3 s) { local_scale_ = s; }
+
+  // World placement.
+  Vec3 position() const;
+  void set_position(Vec3 p);
+  float rotation_z() const;
+  void set_rotation_z(float degrees);
+  void rotate_z(float degrees) { local_rotation_z_ += degrees; }
+  Vec3 lossy_scale() const;
+  // The object's own axes in the world.
+  Vec3 right() const;
+  Vec3 up() const;
+
+  Vec3 transform_point(Vec3 local) const;
+  Vec3 inverse_transform_point(Vec3 world) const;
+
+  Transform* parent() const { return parent_; }
+  // Re-parents; with keep_world_position the object stays where it is in the world.
+  void set_parent(Transform* parent, bool keep_world_position = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  size_t child_count() const { return children_.size(); }
+  Transform* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  Transform* find_child(std::string_view name) const;  // direct children only
+  Transform* root();
+
+  // Where the object was drawn at the end of the previous tick (for interpolated drawing).
+  Vec3 previous_position() const { return previous_position_; }
+  void record_previous_position() { previous_position_ = position(); }
+  // Teleports skip interpolation for one frame.
+  void snap_interpolation() { previous_position_ = position(); }
+
+ private:
+  friend class Object;
+  friend class World;
+  Object& owner_;
+  Vec3 local_position_{};
+  float local_rotation_z_ = 0;
+  Vec3 local_scale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 previous_position_{};
+};
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Object& object() const { return *object_; }
+  Transform& transform() const;
+  uint32_t serial() const { return serial_; }
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy.
+  bool is_active_and_enabled() const;
+  bool is_destroyed() const { return destroyed_; }
+
+  virtual void awake() {}
+  virtual void on_enable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void late_update() {}
+  virtual void on_disable() {}
+  virtual void on_destroy() {}
+  virtual void on_trigger_enter(Collider& /*other*/) {}
+  virtual void on_trigger_stay(Collider& /*other*/) {}
+  virtual void on_trigger_exit(Collider& /*other*/) {}
+  virtual void on_application_pause(bool /*paused*/) {}
+  virtual void on_application_focus(bool /*focused*/) {}
+  virtual void on_application_quit() {}
+
+ private:
+  friend class Object;
+  friend class World;
+  Object* object_ = nullptr;
+  uint32_t serial_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabled_state_ = false;  // whether on_enable was called and on_disable not yet
+  bool destroyed_ = false;
+};
+
+class Object {
+ public:
+  Object(World& world, ObjectId id, std::string name);
+  ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  ObjectId id() const { return id_; }
+  World& world() const { return world_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  bool active_self() const { return active_self_; }
+  bool active_in_hierarchy() const;
+  void set_active(bool active);
+  bool is_destroyed() const { return destroy_pending_; }
+  // Survives scene loads (only meaningful for root objects; children follow their root).
+  bool survives_scene_loads() const;
+  int scene() const { return scene_; }
+
+  template <class T, class... Args>
+  T* add_component(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    attach(std::move(owned));
+    return raw;
+  }
+  template <class T>
+  T* get_component() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  // Searches this object and then its descendants, depth first (inactive ones too).
+  template <class T>
+  T* get_component_in_children() const {
+    if (T* t = get_component<T>()) return t;
+    for (Transform* child : transform_.children())
+      if (T* t = child->object().get_component_in_children<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* get_component_in_parent() const {
+    for (const Object* o = this; o; o = o->transform_.parent() ? &o->transform_.parent()->object() : nullptr)
+      if (T* t = o->get_component<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  bool has_component_serial(uint32_t serial) const;
+
+ private:
+  friend class World;
+  friend class Component;
+  friend class Transform;
+  void attach(std::unique_ptr<Component> component);
+  void propagate_active_change(bool was_active);
+
+  World& world_;
+  ObjectId id_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool active_self_ = true;
+  bool destroy_pending_ = false;
+  int scene_ = 0;  // build index of the owning scene, -1 for survivors
+};
+
+// A weak handle to an object: null once it has been destroyed.
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(Object* object);  // NOLINT(google-explicit-constructor): handles convert freely
+  Object* get() const;
+  Object* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const ObjectRef& o) const { return id_ == o.id_; }
+
+ private:
+  ObjectId id_{};
+};
+
+bool is_alive(ObjectId id);
+Object* resolve(ObjectId id);
+
+// A weak handle to a component: null once it or its object has been destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* component) {  // NOLINT(google-explicit-constructor)
+    if (component) {
+      ptr_ = component;
+      id_ = component->object().id();
+      serial_ = component->serial();
+    }
+  }
+  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  T* get() const {
+    if (!ptr_) return nullptr;
+    Object* o = resolve(id_);
+    if (!o || o->is_destroyed() || !o->has_component_serial(serial_)) return nullptr;
+    return ptr_;
+  }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return ptr_ == o.ptr_ && serial_ == o.serial_; }
+  void reset() { ptr_ = nullptr; }
+
+ private:
+  T* ptr_ = nullptr;
+  ObjectId id_{};
+  uint32_t serial_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+#include "engine/scene/world.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/routine/scheduler.hpp"
+
+namespace engine {
+
+ObjectId allocate_object_id(Object* object);
+
+namespace {
+World*& current_world() {
+  static World* w = nullptr;
+  return w;
+}
+}  // namespace
+
+World::World() : routines_(std::make_unique<RoutineScheduler>()) {
+  if (!current_world()) current_world() = this;
+}
+
+World::~World() {
+  clear();
+  if (current_world() == this) current_world() = nullptr;
+}
+
+World& World::current() { return *current_world(); }
+World* World::current_or_null() { return current_world(); }
+void World::set_current(World* world) { current_world() = world; }
+
+Object* World::create(std::string name, Transform* parent) {
+  auto owned = std::make_unique<Object>(*this, ObjectId{}, std::move(name));
+  Object* o = owned.get();
+  o->id_ = allocate_object_id(o);
+  o->scene_ = active_scene_;
+  if (parent) o->transform().set_parent(parent, false);
+  objects_.push_back(std::move(owned));
+  return o;
+}
+
+void World::destroy(Object* object) {
+  if (!object || object->destroy_pending_) return;
+  // Hooks run at the end of the tick; from now on handles to the subtree read as null.
+  std::vector<Object*> stack{object};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->destroy_pending_ = true;
+    for (auto& c : o->components_) c->destroyed_ = true;
+    for (Transform* child : o->transform_.children_) stack.push_back(&child->owner_);
+  }
+  has_pending_destroy_ = true;
+}
+
+void World::destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  component->destroyed_ = true;
+  destroyed_components_.push_back(component);
+  has_pending_destroy_ = true;
+}
+
+void World::dont_destroy_on_load(Object* object) {
+  if (!object) return;
+  object->transform().root()->object().scene_ = -1;
+}
+
+size_t World::object_count() const {
+  size_t n = 0;
+  for (auto& o : objects_)
+    if (!o->is_destroyed()) ++n;
+  return n;
+}
+
+Object* World::find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->is_destroyed() && o->active_in_hierarchy() && o->name == name) return o.get();
+  return nullptr;
+}
+
+void World::component_added(Component& c) {
+  if (!c.object_->active_in_hierarchy() || c.object_->destroy_pending_) return;  // awakes on activation
+  component_became_active(c);
+}
+
+void World::component_became_active(Component& c) {
+  if (c.destroyed_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.awake();
+    if (c.destroyed_ || !c.object_->active_in_hierarchy()) return;
+  }
+  if (c.enabled_ && !c.enabled_state_) {
+    c.enabled_state_ = true;
+    c.on_enable();
+  }
+  if (c.enabled_ && !c.started_) pending_starts_.push_back(&c);
+}
+
+void World::component_became_inactive(Component& c) {
+  if (!c.enabled_state_) return;
+  c.enabled_state_ = false;
+  c.on_disable();
+}
+
+void World::run_starts() {
+  // Starts may create objects whose starts must also run before their first update.
+  while (!pending_starts_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pending_starts_);
+    for (Component* c : batch) {
+      if (c->started_ || c->destroyed_ || !c->is_active_and_enabled()) continue;
+      c->started_ = true;
+      c->start();
+    }
+  }
+}
+
+void World::run_updates() {
+  size_t count = objects_.size();  // objects made during the phase wait for the next tick
+  for (size_t i = 0; i < count; ++i) {
+    Object& o = *objects_[i];
+    if (o.destroy_pending_ || !o.active_in_hierarchy()) continue;
+    for (size_t c = 0; c < o.components_.size(); ++c) {
+      Component& comp = *o.components_[c];
+      if (comp.started_ && comp.is_active_and_enabled()) comp.update();
+    }
+  }
+}
+
+void World::run_late_updates() {
+  size_t count = objects_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Object& o = *objects_[i];
+    if (o.destroy_pending_ || !o.active_in_hierarchy()) continue;
+    for (size_t c = 0; c < o.components_.size(); ++c) {
+      Component& comp = *o.components_[c];
+      if (comp.started_ && comp.is_active_and_enabled()) comp.late_update();
+    }
+  }
+}
+
+void World::run_destroy_hooks(Object& o) {
+  for (auto& c : o.components_) {
+    if (c->enabled_state_) {
+      c->enabled_state_ = false;
+      c->on_disable();
+    }
+    if (c->awoken_) c->on_destroy();
+    routines_->stop_all(c.get());
+  }
+}
+
+void World::end_tick() {
+  // Hooks may destroy more; repeat until nothing is pending.
+  for (int rounds = 0; has_pending_destroy_ && rounds < 64; ++rounds) {
+    has_pending_destroy_ = false;
+    std::vector<Component*> components;
+    components.swap(destroyed_components_);
+    for (Component* c : components) {
+      if (c->object_->destroy_pending_) continue;  // goes with its object below
+      if (c->enabled_state_) {
+        c->enabled_state_ = false;
+        c->on_disable();
+      }
+      if (c->awoken_) c->on_destroy();
+      routines_->stop_all(c);
+      auto& list = c->object_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+    }
+    std::vector<Object*> dying;
+    for (auto& o : objects_)
+      if (o->destroy_pending_) dying.push_back(o.get());
+    for (Object* o : dying) run_destroy_hooks(*o);
+    if (!dying.empty())
+      objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroy_pending_; }),
+                     objects_.end());
+  }
+}
+
+void World::destroy_immediate(Object* object) {
+  if (!object) return;
+  destroy(object);
+  end_tick();
+}
+
+void World::clear_scene_objects(int new_scene) {
+  for (auto& o : objects_)
+    if (!o->survives_scene_loads()) destroy(o.get());
+  end_tick();
+  active_scene_ = new_scene;
+}
+
+void World::broadcast_application_pause(bool paused) {
+  for_each_component<Component>([&](Component& c) { c.on_application_pause(paused); });
+}
+void World::broadcast_application_focus(bool focused) {
+  for_each_component<Component>([&](Component& c) { c.on_application_focus(focused); });
+}
+void World::broadcast_application_quit() {
+  for_each_component<Component>([&](Component& c) { c.on_application_quit(); });
+}
+
+void World::clear() {
+  for (auto& o : objects_) destroy(o.get());
+  end_tick();
+  routines_->clear();
+  objects_.clear();
+  pending_starts_.clear();
+}
+
+}  // namespace engine

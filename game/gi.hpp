@@ -1,0 +1,152 @@
+#pragma once
+// The game instance: every value that outlives one room, as static members. There is exactly one
+// copy per process; screens and components read and write these members directly.
+//
+// Lifetimes: services and the host object `go` live for the whole process; `menu`, `player` and
+// `loading_screen` point at objects that die with their scene, so they are weak handles that read
+// as null once destroyed. Run members are reset by the run lifecycle; meta progression is saved.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/scene/object.hpp"
+#include "game/date_time.hpp"
+
+namespace vorlash {
+
+struct Player_Config;
+struct PersistentRunData;
+struct World;
+class Active_Level;
+class WorldSystem;
+class RemoteConfig;
+class AttributionEvents;
+class SessionStartData;
+class MainMenu;
+class Player;
+class LoadingScreen;
+class PurchasingManager;
+
+enum class UX_Mode : int32_t { NORMAL = 0, GO_TO_TUTORIAL = 1 };
+
+constexpr int kUpgradeCount = 73;  // Upgrade::COUNT
+constexpr int kPowerCount = 3;     // Power::COUNT
+
+struct GI {
+  // --- Services and components ---
+  static inline engine::ObjectRef go;
+  static inline WorldSystem* world_system = nullptr;
+  static inline RemoteConfig* remote_config = nullptr;
+  static inline engine::Component* attribution_sdk = nullptr;
+  static inline AttributionEvents* attribution_events = nullptr;
+  static inline SessionStartData* analytics_session_start = nullptr;
+  static Player_Config config;
+  static PersistentRunData persistentRunData;
+  static Active_Level& level;
+  static inline engine::Ref<MainMenu> menu;
+  static inline engine::Ref<Player> player;
+  static inline engine::Ref<LoadingScreen> loading_screen;
+
+  // --- Zone and room progress (global zone indices: 0 tutorial, then five per world) ---
+  static inline int32_t world_to_play = 0;
+  static inline int32_t current_world_index = 0;
+  static inline std::shared_ptr<World> current_world;  // private copy of the zone being played
+  static inline int32_t current_level_sequence = 0;
+  static inline int32_t current_level = 0;
+  static inline int32_t last_unlocked_world = 0;
+  static inline int32_t Last_world_index = 0;
+  static inline engine::Vec3 player_start_pos{};
+
+  // --- Difficulty ---
+  static inline int32_t dynamic_difficulty_factor = 0;
+  static inline float dynamic_difficulty_percent = 0.5f;
+
+  // --- Currencies and meta progression ---
+  static inline int32_t lives = 0;
+  static inline int32_t crystals = 0;
+  static inline int32_t gold = 0;
+  static inline int32_t player_level = 0;
+  static inline int32_t player_xp = 0;
+  static inline std::array<int32_t, kUpgradeCount> upgrades{};
+  static inline std::array<int32_t, kPowerCount> power_uses_left{};
+  static inline std::array<bool, kPowerCount> unlocked_powers{};
+  static inline std::array<bool, kPowerCount> power_tutorials_shown{};
+  static inline bool is_premium = false;
+  static inline int32_t sucessfullPurchases = 0;
+  static inline std::string improved_attributes;
+
+  // --- Timers (UTC) ---
+  static inline DateTime last_life_time{};
+  static inline DateTime last_recorded_time{};
+  static inline DateTime last_interstitial_time{};
+  static inline DateTime last_ad_revive_time{};
+  static inline DateTime last_ad_merchant_time{};
+  static inline DateTime last_ad_reroll_time{};
+
+  // --- Run identity and statistics ---
+  static inline std::string myGUID;
+  static inline int32_t revives_this_run = 0;
+  static inline int32_t enemies_count = 0;
+  static inline int32_t time_the_run_start = 0;
+  static inline int32_t time_that_run_took = 0;
+  static inline int32_t frost_nova_used = 0;
+  static inline int32_t armageddon_used = 0;
+  static inline int32_t invincibility_used = 0;
+  static inline std::string angel_perks_chosen;
+  static inline std::string perks_chosen;
+  static inline float time_that_the_player_played_the_game = 0;
+
+  // --- Session statistics ---
+  static inline int32_t todaySessions = 0;
+  static inline int32_t totalSessions = 0;
+  static inline int32_t totalRuns = 0;
+  static inline int32_t wonRuns = 0;
+
+  // --- Hand-over from a finished run to the menu ---
+  static inline bool WaitingForWellDonePanel = false;
+  static inline bool WaitingForLevelUpEnd = false;
+  static inline int32_t WaitingForCompletedWorldPanel = 0;
+  static inline float TemporaryXP = 0;
+  static inline int32_t TemporaryLevel = 0;
+  static inline float TemporaryCrystals = 0;
+  static inline int32_t TemporaryGold = 0;
+
+  // --- Loading ---
+  // Declared volatile in the original design; everything runs on the main thread here.
+  static inline int32_t loading_count = 0;
+  static inline int32_t max_loading_count = 0;
+  static inline bool is_loading = false;
+  // Null when no callback waits (callbacks run in the order they were appended).
+  static inline std::unique_ptr<std::vector<std::function<void()>>> onFinishLoad;
+  static inline bool first_load_of_this_instance = true;
+
+  // --- Screens and mode ---
+  static inline std::string current_screen;
+  static inline std::string previous_screen;
+  static inline UX_Mode ux_mode = UX_Mode::NORMAL;
+
+  // --- Version numbers (nothing reads them) ---
+  static inline int32_t MAJOR_VERSION = 0;
+  static inline int32_t MINOR_VERSION = 0;
+  static inline int32_t PATCH_VERSION = 0;
+  static inline int32_t INTERNAL_VERSION = 0;
+
+  // --- Members without a reader, kept so the set is complete ---
+  static inline int32_t world = 0;
+  static inline int32_t zone = 0;
+  static inline std::string sourceStart;
+  static inline std::string sourceEnd;
+  static inline PurchasingManager* purchasing_manager = nullptr;
+  static inline int32_t player_xp_not_leveled_up = 0;
+
+  // Appends a callback to onFinishLoad (creating the list when null).
+  static void add_on_finish_load(std::function<void()> callback);
+  // Puts every member back to its initial value (tests, and a fresh start in one process).
+  static void reset_static_state();
+};
+
+}  // namespace vorlash

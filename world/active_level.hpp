@@ -1,0 +1,39 @@
+#pragma once
+// The room registry: one object for the whole process (GI::level). Lists are cleared at every
+// room entry; rewards and positions are overwritten by each room build.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/scene/object.hpp"
+
+namespace vorlash {
+
+class Enemy;
+class BulletEnemy;
+class Damage_Text;
+
+class Active_Level {
+ public:
+  Active_Level();
+
+  std::vector<engine::Ref<Enemy>> enemys;            // live enemies; empty means cleared
+  std::vector<engine::ObjectRef> platforms;          // one-way platforms of the room
+  std::map<std::string, std::vector<engine::Ref<BulletEnemy>>> free_enemy_bullets;  // by template
+  std::vector<engine::Ref<Damage_Text>> free_texts;
+  engine::ObjectRef damage_text_template;
+  engine::Transform* dummy = nullptr;  // no reader
+  int32_t xp = 0;
+  int32_t run_xp = 0;
+  int32_t sc = 0;
+  int32_t hp_orbs = 0;
+  engine::Vec2 entry{};
+  engine::Vec2 exit{};
+
+  // Empties the four containers (room entry).
+  void clear_room_lists();
+};
+
+}  // namespace vorlash
