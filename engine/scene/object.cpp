@@ -210,7 +210,8 @@ void Object::propagate_active_change(bool was_active) {
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
-    if (!o->active_self_ || o->destroy_pending_) continue;
+    // Below the changed object, an object switched off by itself keeps its state.
+    if ((o != this && !o->active_self_) || o->destroy_pending_) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       if (c.destroyed_) continue;

@@ -1,0 +1,111 @@
+#include "engine/audio/sound_table.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/synth_recipe.hpp"
+#include "engine/core/embedded.hpp"
+#include "engine/core/log.hpp"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+bool read_entry(const std::string& name, const json& j, SoundEntry& entry, std::vector<ClipRecipe>& recipes,
+                std::string& error) {
+  if (!j.is_object()) return error = "is not an object", false;
+  static constexpr std::string_view kKeys[] = {"group", "volume", "loop", "2d", "min_time_between_call",
+                                               "clip", "clips"};
+  for (const auto& [key, value] : j.items())
+    if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+      return error = "unknown key '" + key + "'", false;
+  entry.name = name;
+  auto group = j.find("group");
+  if (group == j.end() || !group->is_string()) return error = "'group' missing or not a string", false;
+  auto found = mixer_group_from_name(group->get<std::string>());
+  if (!found) return error = "unknown group '" + group->get<std::string>() + "'", false;
+  entry.group = *found;
+  if (auto v = j.find("volume"); v != j.end()) {
+    if (!v->is_number() || !(v->get<float>() >= 0 && v->get<float>() <= 4))
+      return error = "'volume' is not a number in [0, 4]", false;
+    entry.volume = v->get<float>();
+  }
+  if (auto v = j.find("min_time_between_call"); v != j.end()) {
+    if (!v->is_number() || !(v->get<float>() >= 0 && v->get<float>() <= 600))
+      return error = "'min_time_between_call' is not a number of seconds", false;
+    entry.min_time_between_call = v->get<float>();
+  }
+  for (auto [key, flag] : {std::pair{"loop", &entry.loop}, std::pair{"2d", &entry.is_2d}}) {
+    auto v = j.find(key);
+    if (v == j.end()) continue;
+    if (!v->is_boolean()) return error = std::string("'") + key + "' is not true or false", false;
+    *flag = v->get<bool>();
+  }
+  auto clip = j.find("clip");
+  auto clips = j.find("clips");
+  if ((clip == j.end()) == (clips == j.end())) return error = "needs exactly one of 'clip' and 'clips'", false;
+  if (clip != j.end()) return parse_clip_recipes(*clip, entry.loop, recipes, error);
+  if (!clips->is_array() || clips->empty()) return error = "'clips' is not a list of clips", false;
+  for (const json& c : *clips)
+    if (!parse_clip_recipes(c, entry.loop, recipes, error)) return false;
+  return true;
+}
+
+}  // namespace
+
+SoundTable SoundTable::from_json(std::string_view text, std::string_view source) {
+  const auto began = std::chrono::steady_clock::now();
+  SoundTable table;
+  json root = json::parse(text, nullptr, false);
+  const json* sounds = nullptr;
+  if (root.is_object()) {
+    auto it = root.find("sounds");
+    if (it != root.end() && it->is_object()) sounds = &*it;
+  }
+  if (!sounds) {
+    Log::errorf("AUDIO: {} is not a sound table (expected an object with \"sounds\"); no sounds loaded", source);
+    return table;
+  }
+  for (const auto& [name, value] : sounds->items()) {
+    SoundEntry entry;
+    std::vector<ClipRecipe> recipes;
+    std::string error;
+    bool ok = false;
+    try {
+      ok = read_entry(name, value, entry, recipes, error);
+    } catch (const json::exception& e) {
+      error = e.what();  // a number too large for its type and the like
+    }
+    if (!ok) {
+      Log::errorf("AUDIO: sound '{}' in {} skipped: {}", name, source, error);
+      continue;
+    }
+    for (size_t i = 0; i < recipes.size(); ++i)
+      entry.clips.push_back(Synth::render(recipes[i], recipes.size() == 1 ? name : fmt::format("{}#{}", name, i)));
+    table.entries_.push_back(std::move(entry));
+  }
+  table.build_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  Log::infof("AUDIO: {} sounds from {} synthesised in {:.0f} ms", table.entries_.size(), source,
+             table.build_seconds_ * 1000);
+  return table;
+}
+
+SoundTable SoundTable::load_default() {
+  auto text = embedded_file(kDefaultPath);
+  if (!text) {
+    Log::errorf("AUDIO: {} is missing; the game plays without sound", kDefaultPath);
+    return {};
+  }
+  return from_json(*text, kDefaultPath);
+}
+
+const SoundEntry* SoundTable::find(std::string_view name) const {
+  for (const SoundEntry& e : entries_)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+}  // namespace engine

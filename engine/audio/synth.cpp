@@ -1,0 +1,129 @@
+#include "engine/audio/synth.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/math.hpp"
+
+namespace engine {
+namespace {
+
+constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
+
+// Softens the step of a naive square or saw so high notes do not alias into whistles.
+float poly_blep(float t, float dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.f;
+  }
+  if (t > 1.f - dt) {
+    t = (t - 1.f) / dt;
+    return t * t + t + t + 1.f;
+  }
+  return 0.f;
+}
+
+struct Noise {
+  uint32_t state;
+  float next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state) / 2147483648.f - 1.f;
+  }
+};
+
+class EnvelopeShape {
+ public:
+  EnvelopeShape(const Envelope& env, float gate) : env_(env), gate_(gate), at_gate_(held(gate)) {}
+  float at(float t) const {
+    if (t <= gate_) return held(t);
+    if (env_.release <= 0) return 0.f;
+    return std::max(0.f, at_gate_ * (1.f - (t - gate_) / env_.release));
+  }
+
+ private:
+  float held(float t) const {
+    if (t < env_.attack) return t / env_.attack;
+    t -= env_.attack;
+    if (t < env_.decay) return 1.f - (1.f - env_.sustain) * (t / env_.decay);
+    return env_.sustain;
+  }
+  Envelope env_;
+  float gate_;
+  float at_gate_;
+};
+
+float layer_end(const OscLayer& l) { return l.start + l.duration + std::max(0.f, l.env.release); }
+
+void render_layer(const OscLayer& layer, std::vector<float>& out, bool wrap) {
+  const float max_seconds = Synth::kMaxClipSeconds;
+  const float release = layer.env.release;
+  if (!(layer.duration >= 0 && layer.duration <= max_seconds && release <= max_seconds &&
+        layer.start >= 0 && layer.start <= max_seconds && std::isfinite(layer.freq)))
+    return;  // nonsense from a hand-built recipe: skip the layer rather than run away
+  const size_t length = out.size();
+  const size_t first = static_cast<size_t>(std::max(0.f, layer.start) * kRate);
+  const size_t count = static_cast<size_t>((layer.duration + std::max(0.f, layer.env.release)) * kRate);
+  if (length == 0 || (!wrap && first >= length)) return;
+  const EnvelopeShape envelope(layer.env, layer.duration);
+  const float f0 = layer.freq;
+  const float f1 = layer.freq_end > 0 ? layer.freq_end : layer.freq;
+  const float log_ratio = f0 > 0 && f1 > 0 ? std::log(f1 / f0) : 0.f;
+  const float smoothing = layer.lowpass > 0 ? 1.f - std::exp(-2.f * kPi * layer.lowpass / kRate) : 1.f;
+  Noise noise{layer.seed ? layer.seed : 1u};
+  float phase = 0, held_noise = noise.next(), low1 = 0, low2 = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float u = layer.duration > 0 ? std::min(t / layer.duration, 1.f) : 1.f;
+    float f = layer.exp_sweep ? f0 * std::exp(log_ratio * u) : f0 + (f1 - f0) * u;
+    if (layer.vibrato_depth != 0)
+      f *= std::exp2(layer.vibrato_depth * std::sin(2.f * kPi * layer.vibrato_rate * t) / 12.f);
+    const float dt = std::min(f / kRate, 0.5f);
+    float osc = 0;
+    switch (layer.wave) {
+      case Wave::Sine: osc = std::sin(2.f * kPi * phase); break;
+      case Wave::Square:
+        osc = phase < layer.duty ? 1.f : -1.f;
+        osc += poly_blep(phase, dt);
+        osc -= poly_blep(std::fmod(phase + 1.f - layer.duty, 1.f), dt);
+        break;
+      case Wave::Triangle: osc = 4.f * std::fabs(phase - 0.5f) - 1.f; break;
+      case Wave::Saw: osc = 2.f * phase - 1.f - poly_blep(phase, dt); break;
+      case Wave::Noise: osc = f > 0 ? held_noise : noise.next(); break;
+    }
+    phase += dt;
+    if (phase >= 1.f) {
+      phase -= 1.f;
+      held_noise = noise.next();
+    }
+    low1 += smoothing * (osc * envelope.at(t) * layer.gain - low1);
+    low2 += smoothing * (low1 - low2);
+    size_t at = first + i;
+    if (at >= length) {
+      if (!wrap) break;
+      at %= length;
+    }
+    out[at] += low2;
+  }
+}
+
+}  // namespace
+
+AudioClipPtr Synth::render(const ClipRecipe& recipe, std::string name) {
+  float seconds = recipe.length;
+  if (!(seconds > 0))
+    for (const OscLayer& l : recipe.layers) seconds = std::max(seconds, layer_end(l));
+  seconds = std::clamp(seconds, 0.f, kMaxClipSeconds);
+  std::vector<float> samples(static_cast<size_t>(seconds * kRate), 0.f);
+  for (const OscLayer& l : recipe.layers) render_layer(l, samples, recipe.wrap_tail);
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::fabs(s));
+  if (recipe.peak > 0 && peak > 1e-6f) {
+    const float scale = recipe.peak / peak;
+    for (float& s : samples) s *= scale;
+  }
+  return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
+}
+
+}  // namespace engine

@@ -1,0 +1,331 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+namespace {
+
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+uint64_t pair_key(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (uint64_t{a} << 32) | b;
+}
+
+int checked_layer(int layer) {
+  if (layer >= 0 && layer < kLayerCount) return layer;
+  Log::warningf("Physics: layer {} out of range, using 0", layer);
+  return 0;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() { std::fill(std::begin(layer_rows_), std::end(layer_rows_), kAllLayers); }
+
+// --- Colliders ------------------------------------------------------------------------------
+
+ColliderId PhysicsWorld::create(const ColliderDesc& desc, Vec2 position, Vec2 scale) {
+  uint32_t slot;
+  if (!free_slots_.empty()) {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(bodies_.size());
+    bodies_.emplace_back();
+    proxies_.emplace_back();
+  }
+  Body& b = bodies_[slot];
+  b.desc = desc;
+  b.desc.layer = checked_layer(desc.layer);
+  if (!finite(desc.center)) {
+    Log::warning("Physics: non-finite collider center, using 0");
+    b.desc.center = {};
+  }
+  b.position = finite(position) ? position : Vec2{};
+  b.scale = finite(scale) ? scale : Vec2{1, 1};
+  b.last_move = {};
+  b.alive = true;
+  ++live_count_;
+  refresh_proxy(slot);
+  return id_of(slot);
+}
+
+void PhysicsWorld::remove(ColliderId id) {
+  Body* b = body(id);
+  if (!b) return;
+  uint32_t slot = id.index;
+  std::erase_if(ignored_pairs_, [slot](uint64_t k) { return uint32_t(k >> 32) == slot || uint32_t(k) == slot; });
+  b->alive = false;
+  // Generation 0 marks null ids, so skip it when wrapping around.
+  if (++b->generation == 0) b->generation = 1;
+  proxies_[slot].flags = 0;
+  free_slots_.push_back(slot);
+  --live_count_;
+}
+
+void PhysicsWorld::clear() {
+  for (uint32_t slot = 0; slot < bodies_.size(); ++slot) {
+    if (bodies_[slot].alive) remove(id_of(slot));
+  }
+  ignored_pairs_.clear();
+  trigger_pairs_.clear();
+}
+
+bool PhysicsWorld::is_valid(ColliderId id) const { return body(id) != nullptr; }
+
+const PhysicsWorld::Body* PhysicsWorld::body(ColliderId id) const {
+  if (id.index >= bodies_.size()) return nullptr;
+  const Body& b = bodies_[id.index];
+  return b.alive && b.generation == id.generation ? &b : nullptr;
+}
+
+PhysicsWorld::Body* PhysicsWorld::body(ColliderId id) {
+  return const_cast<Body*>(static_cast<const PhysicsWorld*>(this)->body(id));
+}
+
+void PhysicsWorld::refresh_proxy(uint32_t slot) {
+  const Body& b = bodies_[slot];
+  Proxy& p = proxies_[slot];
+  Vec2 center{b.position.x + b.desc.center.x * b.scale.x, b.position.y + b.desc.center.y * b.scale.y};
+  p.shape = make_rounded_box(b.desc.shape, center, b.scale);
+  p.bounds = p.shape.bounds();
+  p.layer_bit = layer_bit(b.desc.layer);
+  p.flags = uint8_t((b.alive && b.desc.enabled ? kActive : 0) | (b.desc.is_trigger ? kTrigger : 0));
+}
+
+void PhysicsWorld::set_pose(ColliderId id, Vec2 position, Vec2 scale) {
+  Body* b = body(id);
+  if (!b) return;
+  if (!finite(position) || !finite(scale)) {
+    Log::warning("Physics: non-finite pose ignored");
+    return;
+  }
+  b->position = position;
+  b->scale = scale;
+  refresh_proxy(id.index);
+}
+
+void PhysicsWorld::set_position(ColliderId id, Vec2 position) {
+  if (const Body* b = body(id)) set_pose(id, position, b->scale);
+}
+
+Vec2 PhysicsWorld::position(ColliderId id) const {
+  const Body* b = body(id);
+  return b ? b->position : Vec2{};
+}
+
+Vec2 PhysicsWorld::scale(ColliderId id) const {
+  const Body* b = body(id);
+  return b ? b->scale : Vec2{1, 1};
+}
+
+Rect PhysicsWorld::bounds(ColliderId id) const { return body(id) ? proxies_[id.index].bounds : Rect{}; }
+
+Vec2 PhysicsWorld::closest_point(ColliderId id, Vec2 p) const {
+  return body(id) ? engine::closest_point(proxies_[id.index].shape, p) : p;
+}
+
+void PhysicsWorld::set_enabled(ColliderId id, bool enabled) {
+  if (Body* b = body(id)) {
+    b->desc.enabled = enabled;
+    refresh_proxy(id.index);
+  }
+}
+
+bool PhysicsWorld::enabled(ColliderId id) const {
+  const Body* b = body(id);
+  return b && b->desc.enabled;
+}
+
+void PhysicsWorld::set_trigger(ColliderId id, bool is_trigger) {
+  if (Body* b = body(id)) {
+    b->desc.is_trigger = is_trigger;
+    refresh_proxy(id.index);
+  }
+}
+
+bool PhysicsWorld::is_trigger(ColliderId id) const {
+  const Body* b = body(id);
+  return b && b->desc.is_trigger;
+}
+
+void PhysicsWorld::set_layer(ColliderId id, int layer) {
+  if (Body* b = body(id)) {
+    b->desc.layer = checked_layer(layer);
+    refresh_proxy(id.index);
+  }
+}
+
+int PhysicsWorld::layer(ColliderId id) const {
+  const Body* b = body(id);
+  return b ? b->desc.layer : 0;
+}
+
+void PhysicsWorld::set_shape(ColliderId id, const ColliderShape& shape) {
+  if (Body* b = body(id)) {
+    b->desc.shape = shape;
+    refresh_proxy(id.index);
+  }
+}
+
+ColliderShape PhysicsWorld::shape(ColliderId id) const {
+  const Body* b = body(id);
+  return b ? b->desc.shape : ColliderShape{};
+}
+
+void PhysicsWorld::set_center(ColliderId id, Vec2 center) {
+  Body* b = body(id);
+  if (!b || !finite(center)) return;
+  b->desc.center = center;
+  refresh_proxy(id.index);
+}
+
+Vec2 PhysicsWorld::center(ColliderId id) const {
+  const Body* b = body(id);
+  return b ? b->desc.center : Vec2{};
+}
+
+void PhysicsWorld::set_user_data(ColliderId id, uint64_t user_data) {
+  if (Body* b = body(id)) b->desc.user_data = user_data;
+}
+
+uint64_t PhysicsWorld::user_data(ColliderId id) const {
+  const Body* b = body(id);
+  return b ? b->desc.user_data : 0;
+}
+
+// --- Tags -----------------------------------------------------------------------------------
+
+void PhysicsWorld::set_tag(ColliderId id, TagId tag) {
+  if (Body* b = body(id)) b->desc.tag = tag;
+}
+
+TagId PhysicsWorld::tag(ColliderId id) const {
+  const Body* b = body(id);
+  return b ? b->desc.tag : kUntagged;
+}
+
+bool PhysicsWorld::has_tag(ColliderId id, std::string_view name) const {
+  const Body* b = body(id);
+  return b && b->desc.tag != kUntagged && tags_.name(b->desc.tag) == name;
+}
+
+// --- Collision rules ------------------------------------------------------------------------
+
+void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+    Log::warningf("Physics: layer pair {} {} out of range", a, b);
+    return;
+  }
+  if (collide) {
+    layer_rows_[a] |= layer_bit(b);
+    layer_rows_[b] |= layer_bit(a);
+  } else {
+    layer_rows_[a] &= ~layer_bit(b);
+    layer_rows_[b] &= ~layer_bit(a);
+  }
+}
+
+bool PhysicsWorld::layers_collide(int a, int b) const {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+  return (layer_rows_[a] & layer_bit(b)) != 0;
+}
+
+void PhysicsWorld::ignore_collision(ColliderId a, ColliderId b, bool ignore) {
+  if (!body(a) || !body(b) || a == b) return;
+  uint64_t key = pair_key(a.index, b.index);
+  auto it = std::lower_bound(ignored_pairs_.begin(), ignored_pairs_.end(), key);
+  bool present = it != ignored_pairs_.end() && *it == key;
+  if (ignore && !present) ignored_pairs_.insert(it, key);
+  if (!ignore && present) ignored_pairs_.erase(it);
+}
+
+bool PhysicsWorld::is_collision_ignored(ColliderId a, ColliderId b) const {
+  return body(a) && body(b) && pair_ignored(a.index, b.index);
+}
+
+bool PhysicsWorld::pair_ignored(uint32_t a, uint32_t b) const {
+  if (ignored_pairs_.empty()) return false;
+  return std::binary_search(ignored_pairs_.begin(), ignored_pairs_.end(), pair_key(a, b));
+}
+
+bool PhysicsWorld::triggers_with(uint32_t a, uint32_t b) const {
+  return layers_collide(bodies_[a].desc.layer, bodies_[b].desc.layer) && !pair_ignored(a, b);
+}
+
+// --- Queries --------------------------------------------------------------------------------
+
+std::optional<RayHit> PhysicsWorld::raycast(Vec2 origin, Vec2 dir, float max_distance, uint32_t layer_mask,
+                                            bool hit_triggers) const {
+  Vec2 unit = dir.normalized();
+  if (!finite(origin) || !finite(unit) || unit.sqr_length() == 0 || std::isnan(max_distance) || max_distance < 0) {
+    return std::nullopt;
+  }
+  Vec2 far = origin + unit * std::min(max_distance, 1e6f);
+  Rect ray_box{{std::min(origin.x, far.x), std::min(origin.y, far.y)},
+               {std::max(origin.x, far.x), std::max(origin.y, far.y)}};
+  std::optional<RayHit> best;
+  float best_t = max_distance;
+  for (uint32_t slot = 0; slot < proxies_.size(); ++slot) {
+    const Proxy& p = proxies_[slot];
+    if (!(p.flags & kActive) || !(p.layer_bit & layer_mask)) continue;
+    if ((p.flags & kTrigger) && !hit_triggers) continue;
+    if (!p.bounds.overlaps(ray_box)) continue;
+    auto hit = engine::raycast(p.shape, origin, unit, best_t);
+    if (!hit || (best && hit->t >= best_t)) continue;
+    best_t = hit->t;
+    best = RayHit{id_of(slot), origin + unit * hit->t, hit->normal, hit->t};
+  }
+  return best;
+}
+
+size_t PhysicsWorld::overlap_sphere(Vec2 center, float radius, uint32_t layer_mask, std::span<ColliderId> out,
+                                    bool hit_triggers) const {
+  if (out.empty() || !finite(center) || !std::isfinite(radius) || radius < 0) return 0;
+  RoundedBox ball{center, {}, radius};
+  Rect area = ball.bounds();
+  size_t written = 0;
+  for (uint32_t slot = 0; slot < proxies_.size() && written < out.size(); ++slot) {
+    const Proxy& p = proxies_[slot];
+    if (!(p.flags & kActive) || !(p.layer_bit & layer_mask)) continue;
+    if ((p.flags & kTrigger) && !hit_triggers) continue;
+    if (!p.bounds.overlaps(area) || !overlaps(ball, p.shape)) continue;
+    out[written++] = id_of(slot);
+  }
+  return written;
+}
+
+// --- Triggers -------------------------------------------------------------------------------
+
+std::span<const TriggerEvent> PhysicsWorld::step_triggers() {
+  sweep_.clear();
+  for (uint32_t slot = 0; slot < proxies_.size(); ++slot) {
+    if (proxies_[slot].flags & kActive) sweep_.push_back(slot);
+  }
+  // Sort and sweep along x; the slot breaks ties so the pass is the same every run.
+  std::sort(sweep_.begin(), sweep_.end(), [this](uint32_t a, uint32_t b) {
+    float ax = proxies_[a].bounds.min.x, bx = proxies_[b].bounds.min.x;
+    return ax < bx || (ax == bx && a < b);
+  });
+  trigger_pairs_.begin_step();
+  for (size_t i = 0; i < sweep_.size(); ++i) {
+    uint32_t a = sweep_[i];
+    const Proxy& pa = proxies_[a];
+    for (size_t j = i + 1; j < sweep_.size(); ++j) {
+      uint32_t b = sweep_[j];
+      const Proxy& pb = proxies_[b];
+      if (pb.bounds.min.x > pa.bounds.max.x) break;
+      if (!((pa.flags | pb.flags) & kTrigger)) continue;
+      if (!pa.bounds.overlaps(pb.bounds) || !triggers_with(a, b) || !overlaps(pa.shape, pb.shape)) continue;
+      bool a_first = (pa.flags & kTrigger) && (!(pb.flags & kTrigger) || a < b);
+      uint32_t t = a_first ? a : b, o = a_first ? b : a;
+      trigger_pairs_.add(id_of(t), bodies_[t].desc.user_data, id_of(o), bodies_[o].desc.user_data);
+    }
+  }
+  return trigger_pairs_.finish_step();
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+namespace {
+
+float align_factor(TextAlign a) {
+  switch (a) {
+    case TextAlign::Start: return 0.f;
+    case TextAlign::Center: return 0.5f;
+    case TextAlign::End: return 1.f;
+  }
+  return 0.f;
+}
+
+size_t count_code_points(std::string_view s) {
+  size_t n = 0;
+  for (char c : s)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace
+
+float Renderer::line_height(float pixel_size, bool) { return approximate_line_height(pixel_size); }
+
+void Renderer::draw_rich_text(std::string_view markup, Vec2 pos, float pixel_size, Color color, TextAlign h,
+                              TextAlign v, bool bold) {
+  const std::vector<TextRun>& runs = markup_.parse(markup, bold);
+  float line_h = line_height(pixel_size, bold);
+  float top = pos.y - align_factor(v) * line_h * static_cast<float>(markup_.line_count());
+  size_t i = 0;
+  while (i < runs.size()) {
+    int line = runs[i].line;
+    size_t end = i;
+    float width = 0;
+    for (; end < runs.size() && runs[end].line == line; ++end)
+      width += measure_text(runs[end].text, pixel_size, runs[end].bold).x;
+    float x = pos.x - align_factor(h) * width;
+    float y = top + line_h * static_cast<float>(line);
+    for (; i < end; ++i) {
+      const TextRun& run = runs[i];
+      Color c = run.has_color ? run.color.with_alpha(run.color.a * color.a) : color;
+      draw_text(run.text, {x, y}, pixel_size, c, TextAlign::Left, TextAlign::Top, run.bold);
+      x += measure_text(run.text, pixel_size, run.bold).x;
+    }
+  }
+}
+
+Vec2 Renderer::measure_rich_text(std::string_view markup, float pixel_size, bool bold) {
+  const std::vector<TextRun>& runs = markup_.parse(markup, bold);
+  float widest = 0, width = 0;
+  int line = 0;
+  for (const TextRun& run : runs) {
+    if (run.line != line) {
+      widest = std::max(widest, width);
+      width = 0;
+      line = run.line;
+    }
+    width += measure_text(run.text, pixel_size, run.bold).x;
+  }
+  widest = std::max(widest, width);
+  return {widest, line_height(pixel_size, bold) * static_cast<float>(markup_.line_count())};
+}
+
+float approximate_line_height(float pixel_size) { return std::round(pixel_size * 1.17f); }
+
+Vec2 approximate_text_size(std::string_view utf8, float pixel_size) {
+  if (!(pixel_size > 0)) return {};
+  size_t widest = 0, lines = 1, start = 0;
+  for (size_t i = 0; i <= utf8.size(); ++i) {
+    if (i == utf8.size() || utf8[i] == '\n') {
+      widest = std::max(widest, count_code_points(utf8.substr(start, i - start)));
+      if (i < utf8.size()) ++lines;
+      start = i + 1;
+    }
+  }
+  return {std::round(static_cast<float>(widest) * pixel_size * 0.6f),
+          approximate_line_height(pixel_size) * static_cast<float>(lines)};
+}
+
+}  // namespace engine

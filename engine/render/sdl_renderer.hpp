@@ -1,0 +1,92 @@
+#pragma once
+// The SDL2 back end of Renderer. Shapes are triangle lists through SDL_RenderGeometry, text is
+// SDL2_ttf lines cached as textures (text_cache.hpp). Two modes:
+// - on a window (accelerated with a software fallback, optional vsync), presented by end_frame;
+// - off screen into an owned surface through the software renderer, which needs no display or
+//   SDL_Init at all (headless screenshots, tests).
+// capture() reads the last finished frame off screen. In a window the back buffer is gone after
+// presenting, so call set_keep_last_frame(true) first and end_frame copies each frame before it
+// presents it.
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/render/image.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/shape_builder.hpp"
+#include "engine/render/text_cache.hpp"
+
+namespace engine {
+
+class SdlRenderer final : public Renderer {
+ public:
+  static constexpr size_t kMaxClipDepth = 32;
+
+  // Null (and a logged error) when SDL cannot make a renderer for the window.
+  static std::unique_ptr<SdlRenderer> create_for_window(SDL_Window* window, bool accelerated = true,
+                                                        bool vsync = true);
+  static std::unique_ptr<SdlRenderer> create_offscreen(int width, int height);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  bool offscreen() const { return surface_ != nullptr; }
+  SDL_Renderer* sdl_renderer() const { return renderer_; }
+  void set_vsync(bool on);
+  void set_keep_last_frame(bool keep) { keep_last_frame_ = keep; }
+  // Reads the last finished frame (or, in a window without a kept frame, the current back
+  // buffer) as RGBA8. False and logged on failure.
+  bool capture(Image& out);
+  // After SDL reports a lost device or lost targets.
+  void drop_text_textures() { text_.drop_textures(); }
+  const TextCache& text_cache() const { return text_; }
+
+  void begin_frame(Color clear) override;
+  void end_frame() override;
+  Vec2 output_size() const override;
+  void fill_rect(const Rect& rect, Color color, float corner_radius = 0, float rotation_deg = 0) override;
+  void outline_rect(const Rect& rect, Color color, float thickness, float corner_radius = 0,
+                    float rotation_deg = 0) override;
+  void fill_ellipse(Vec2 center, Vec2 radii, Color color, float rotation_deg = 0) override;
+  void outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness, float rotation_deg = 0) override;
+  void fill_polygon(std::span<const Vec2> points, Color color) override;
+  void draw_line(Vec2 a, Vec2 b, Color color, float thickness) override;
+  void draw_polyline(std::span<const Vec2> points, Color color, float thickness, bool closed = false) override;
+  void fill_capsule(Vec2 a, Vec2 b, float radius, Color color) override;
+  void fill_vertical_gradient(const Rect& rect, Color top, Color bottom) override;
+  void push_clip(const Rect& rect) override;
+  void pop_clip() override;
+  void draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h = TextAlign::Left,
+                 TextAlign v = TextAlign::Top, bool bold = false) override;
+  Vec2 measure_text(std::string_view utf8, float pixel_size, bool bold = false) override;
+
+ protected:
+  float line_height(float pixel_size, bool bold) override;
+
+ private:
+  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
+  // False when the call must be skipped (invisible, clipped away, or bad numbers).
+  bool drawable(Color color, bool numbers_ok);
+  void submit(const std::vector<Vec2>& triangles, Color color);
+  void apply_clip();
+  bool read_pixels(Image& out);
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // owned, off-screen mode only
+  TextCache text_;
+  ShapeBuilder shapes_;
+  std::vector<SDL_Vertex> vertices_;
+  std::array<Rect, kMaxClipDepth> clips_{};
+  size_t clip_depth_ = 0;
+  size_t clip_overflow_ = 0;  // pushes past kMaxClipDepth, popped without effect
+  bool clip_empty_ = false;
+  bool keep_last_frame_ = false;
+  bool have_last_frame_ = false;
+  Image last_frame_;
+  bool warned_bad_numbers_ = false;
+  bool warned_clip_ = false;
+};
+
+}  // namespace engine

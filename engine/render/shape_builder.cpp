@@ -1,0 +1,189 @@
+#include "engine/render/shape_builder.hpp"
+
+namespace engine {
+namespace {
+
+// Counter-clockwise on screen, where y points down.
+Vec2 rotate_screen(Vec2 p, float cos_a, float sin_a) {
+  return {p.x * cos_a + p.y * sin_a, -p.x * sin_a + p.y * cos_a};
+}
+
+void push_quad(std::vector<Vec2>& tris, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+  tris.push_back(a); tris.push_back(b); tris.push_back(c);
+  tris.push_back(a); tris.push_back(c); tris.push_back(d);
+}
+
+Vec2 perp(Vec2 d) { return {-d.y, d.x}; }
+
+}  // namespace
+
+int ShapeBuilder::circle_segments(float radius) {
+  int n = static_cast<int>(std::sqrt(std::max(radius, 0.f)) * 6.f);
+  n = std::clamp(n, 12, 128);
+  return (n + 3) / 4 * 4;
+}
+
+void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation_deg, int corner_segments,
+                                     std::vector<Vec2>& out) const {
+  out.clear();
+  Vec2 c = r.center();
+  float hx = std::abs(r.max.x - r.min.x) * 0.5f, hy = std::abs(r.max.y - r.min.y) * 0.5f;
+  radius = std::clamp(radius, 0.f, std::min(hx, hy));
+  float a = rotation_deg * kDegToRad, cos_a = std::cos(a), sin_a = std::sin(a);
+  const Vec2 corners[4] = {{hx - radius, hy - radius}, {-hx + radius, hy - radius},
+                           {-hx + radius, -hy + radius}, {hx - radius, -hy + radius}};
+  for (int k = 0; k < 4; ++k) {
+    for (int j = 0; j <= corner_segments; ++j) {
+      float t = corner_segments == 0 ? 0.5f : static_cast<float>(j) / static_cast<float>(corner_segments);
+      float ang = (static_cast<float>(k) + t) * kPi * 0.5f;
+      Vec2 p = corners[k] + Vec2{std::cos(ang), std::sin(ang)} * radius;
+      out.push_back(c + rotate_screen(p, cos_a, sin_a));
+    }
+  }
+}
+
+void ShapeBuilder::ellipse_path(Vec2 center, Vec2 radii, float rotation_deg, int segments,
+                                std::vector<Vec2>& out) const {
+  out.clear();
+  float a = rotation_deg * kDegToRad, cos_a = std::cos(a), sin_a = std::sin(a);
+  for (int i = 0; i < segments; ++i) {
+    float ang = static_cast<float>(i) * 2.f * kPi / static_cast<float>(segments);
+    Vec2 p{std::cos(ang) * radii.x, std::sin(ang) * radii.y};
+    out.push_back(center + rotate_screen(p, cos_a, sin_a));
+  }
+}
+
+void ShapeBuilder::fan(std::span<const Vec2> path) {
+  for (size_t i = 1; i + 1 < path.size(); ++i) {
+    tris_.push_back(path[0]);
+    tris_.push_back(path[i]);
+    tris_.push_back(path[i + 1]);
+  }
+}
+
+void ShapeBuilder::ring(std::span<const Vec2> outer, std::span<const Vec2> inner) {
+  size_t n = std::min(outer.size(), inner.size());
+  for (size_t i = 0; i < n; ++i) {
+    size_t j = (i + 1) % n;
+    push_quad(tris_, outer[i], outer[j], inner[j], inner[i]);
+  }
+}
+
+const std::vector<Vec2>& ShapeBuilder::rect(const Rect& r, float corner_radius, float rotation_deg) {
+  tris_.clear();
+  int segs = corner_radius > 0 ? std::max(2, circle_segments(corner_radius) / 4) : 0;
+  rounded_rect_path(r, corner_radius, rotation_deg, segs, path_);
+  fan(path_);
+  return tris_;
+}
+
+const std::vector<Vec2>& ShapeBuilder::rect_outline(const Rect& r, float thickness, float corner_radius,
+                                                    float rotation_deg) {
+  tris_.clear();
+  Vec2 size = r.size();
+  float half_min = std::min(std::abs(size.x), std::abs(size.y)) * 0.5f;
+  thickness = std::clamp(thickness, 0.f, half_min);
+  if (thickness <= 0) return tris_;
+  // Same point count inside and out so the ring pairs them one to one.
+  int segs = corner_radius > 0 ? std::max(2, circle_segments(corner_radius) / 4) : 0;
+  Rect inner{{std::min(r.min.x, r.max.x) + thickness, std::min(r.min.y, r.max.y) + thickness},
+             {std::max(r.min.x, r.max.x) - thickness, std::max(r.min.y, r.max.y) - thickness}};
+  rounded_rect_path(r, corner_radius, rotation_deg, segs, path_);
+  rounded_rect_path(inner, corner_radius - thickness, rotation_deg, segs, inner_);
+  ring(path_, inner_);
+  return tris_;
+}
+
+const std::vector<Vec2>& ShapeBuilder::ellipse(Vec2 center, Vec2 radii, float rotation_deg) {
+  tris_.clear();
+  radii = {std::abs(radii.x), std::abs(radii.y)};
+  ellipse_path(center, radii, rotation_deg, circle_segments(std::max(radii.x, radii.y)), path_);
+  fan(path_);
+  return tris_;
+}
+
+const std::vector<Vec2>& ShapeBuilder::ellipse_outline(Vec2 center, Vec2 radii, float thickness,
+                                                       float rotation_deg) {
+  tris_.clear();
+  radii = {std::abs(radii.x), std::abs(radii.y)};
+  thickness = std::clamp(thickness, 0.f, std::min(radii.x, radii.y));
+  if (thickness <= 0) return tris_;
+  int segs = circle_segments(std::max(radii.x, radii.y));
+  ellipse_path(center, radii, rotation_deg, segs, path_);
+  ellipse_path(center, {radii.x - thickness, radii.y - thickness}, rotation_deg, segs, inner_);
+  ring(path_, inner_);
+  return tris_;
+}
+
+const std::vector<Vec2>& ShapeBuilder::polygon(std::span<const Vec2> points) {
+  tris_.clear();
+  fan(points);
+  return tris_;
+}
+
+const std::vector<Vec2>& ShapeBuilder::polyline(std::span<const Vec2> points, float thickness, bool closed) {
+  tris_.clear();
+  // Repeated points have no direction; drop them first.
+  path_.clear();
+  for (Vec2 p : points)
+    if (path_.empty() || (p - path_.back()).sqr_length() > 1e-6f) path_.push_back(p);
+  if (closed && path_.size() > 2 && (path_.front() - path_.back()).sqr_length() <= 1e-6f) path_.pop_back();
+  size_t n = path_.size();
+  if (n < 2) return tris_;
+  if (n == 2) closed = false;
+  float half = std::max(thickness, 1.f) * 0.5f;
+  size_t segments = closed ? n : n - 1;
+  // inner_ holds the left and right offset point of every vertex, interleaved.
+  inner_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    bool has_prev = closed || i > 0, has_next = closed || i + 1 < n;
+    Vec2 n_prev, n_next;
+    if (has_prev) n_prev = perp((path_[i] - path_[(i + n - 1) % n]).normalized());
+    if (has_next) n_next = perp((path_[(i + 1) % n] - path_[i]).normalized());
+    Vec2 offset;
+    if (!has_prev) {
+      offset = n_next * half;
+    } else if (!has_next) {
+      offset = n_prev * half;
+    } else {
+      Vec2 sum = n_prev + n_next;
+      if (sum.sqr_length() < 1e-6f) {
+        offset = n_next * half;  // turns straight back: no miter exists
+      } else {
+        Vec2 miter = sum.normalized();
+        // Clip the miter of very sharp corners at four half-widths.
+        offset = miter * (half / std::max(dot(miter, n_next), 0.25f));
+      }
+    }
+    inner_.push_back(path_[i] + offset);
+    inner_.push_back(path_[i] - offset);
+  }
+  for (size_t s = 0; s < segments; ++s) {
+    size_t i = s, j = (s + 1) % n;
+    push_quad(tris_, inner_[i * 2], inner_[j * 2], inner_[j * 2 + 1], inner_[i * 2 + 1]);
+  }
+  return tris_;
+}
+
+const std::vector<Vec2>& ShapeBuilder::capsule(Vec2 a, Vec2 b, float radius) {
+  tris_.clear();
+  radius = std::abs(radius);
+  Vec2 d = (b - a).normalized();
+  if (d.sqr_length() == 0) return ellipse(a, {radius, radius}, 0);
+  Vec2 n = perp(d);
+  int half_segs = circle_segments(radius) / 2;
+  path_.clear();
+  // Half circle round b from +n through +d to -n, then round a from -n through -d back to +n.
+  for (int j = 0; j <= half_segs; ++j) {
+    float ang = static_cast<float>(j) * kPi / static_cast<float>(half_segs);
+    path_.push_back(b + (n * std::cos(ang) + d * std::sin(ang)) * radius);
+  }
+  for (int j = 0; j <= half_segs; ++j) {
+    float ang = static_cast<float>(j) * kPi / static_cast<float>(half_segs);
+    path_.push_back(a - (n * std::cos(ang) + d * std::sin(ang)) * radius);
+  }
+  fan(path_);
+  return tris_;
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include <string>
+#include <vector>
+
+#include "engine_fixture.hpp"
+
+namespace {
+
+using engine::Component;
+using engine::Object;
+
+std::vector<std::string> g_calls;
+
+struct Recorder : Component {
+  std::string id;
+  explicit Recorder(std::string name) : id(std::move(name)) {}
+  void awake() override { g_calls.push_back(id + ".awake"); }
+  void on_enable() override { g_calls.push_back(id + ".on_enable"); }
+  void start() override { g_calls.push_back(id + ".start"); }
+  void update() override { g_calls.push_back(id + ".update"); }
+  void late_update() override { g_calls.push_back(id + ".late_update"); }
+  void on_disable() override { g_calls.push_back(id + ".on_disable"); }
+  void on_destroy() override { g_calls.push_back(id + ".on_destroy"); }
+};
+
+class WorldTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_calls.clear();
+  }
+};
+
+TEST_F(WorldTest, HooksRunInTheirOrderAndDestroyWaitsForTheEndOfTheTick) {
+  Object* o = world.create("a");
+  o->add_component<Recorder>("r");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.awake", "r.on_enable"}));
+  tick();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.awake", "r.on_enable", "r.start", "r.update", "r.late_update"}));
+  g_calls.clear();
+
+  engine::ObjectRef ref(o);
+  world.destroy(o);
+  EXPECT_FALSE(ref) << "a destroyed object reads as null at once";
+  EXPECT_TRUE(g_calls.empty()) << "hooks wait for the end of the tick";
+  world.end_tick();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.on_disable", "r.on_destroy"}));
+}
+
+TEST_F(WorldTest, ObjectCreatedDuringUpdateStartsOnTheNextTick) {
+  struct Spawner : Component {
+    bool done = false;
+    void update() override {
+      if (done) return;
+      done = true;
+      world_created = engine::create_object("child");
+      world_created->add_component<Recorder>("c");
+    }
+    Object* world_created = nullptr;
+  };
+  world.create("spawner")->add_component<Spawner>();
+  tick();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.awake", "c.on_enable"}));
+  tick();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.awake", "c.on_enable", "c.start", "c.update", "c.late_update"}));
+}
+
+TEST_F(WorldTest, InactiveObjectsRunNoHooksAndAwakeOnActivation) {
+  Object* parent = world.create("parent");
+  Object* child = world.create("child", &parent->transform());
+  parent->set_active(false);
+  child->add_component<Recorder>("c");
+  tick();
+  EXPECT_TRUE(g_calls.empty());
+  parent->set_active(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.awake", "c.on_enable"}));
+  parent->set_active(false);
+  EXPECT_EQ(g_calls.back(), "c.on_disable");
+  EXPECT_FALSE(child->active_in_hierarchy());
+  EXPECT_TRUE(child->active_self());
+}
+
+TEST_F(WorldTest, DestroyingAParentTakesItsChildren) {
+  Object* parent = world.create("parent");
+  Object* child = world.create("child", &parent->transform());
+  engine::ObjectRef child_ref(child);
+  world.destroy(parent);
+  world.end_tick();
+  EXPECT_FALSE(child_ref);
+  EXPECT_EQ(world.object_count(), 0u);
+}
+
+TEST_F(WorldTest, ComponentRefsGoNullWithTheComponentAndNeverComeBack) {
+  Object* o = world.create("a");
+  auto* r = o->add_component<Recorder>("r");
+  engine::Ref<Recorder> ref(r);
+  EXPECT_EQ(ref.get(), r);
+  world.destroy(r);
+  world.end_tick();
+  EXPECT_FALSE(ref);
+  EXPECT_NE(o->get_component<Recorder>(), r);
+  // A new object may reuse the slot; the old handle must not see it.
+  world.destroy(o);
+  world.end_tick();
+  engine::ObjectRef stale(nullptr);
+  Object* again = world.create("b");
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(engine::ObjectRef(again));
+}
+
+TEST_F(WorldTest, TransformsComposeWithParents) {
+  Object* parent = world.create("parent");
+  parent->transform().set_position({10, 0, 0});
+  parent->transform().set_local_rotation_z(90);
+  parent->transform().set_local_scale({2, 2, 1});
+  Object* child = world.create("child", &parent->transform());
+  child->transform().set_local_position({1, 0, 0});
+  engine::Vec3 p = child->transform().position();
+  EXPECT_NEAR(p.x, 10, 1e-5);
+  EXPECT_NEAR(p.y, 2, 1e-5);
+  child->transform().set_position({0, 0, 0});
+  EXPECT_NEAR(child->transform().position().x, 0, 1e-5);
+  EXPECT_NEAR(child->transform().position().y, 0, 1e-5);
+  child->transform().set_parent(nullptr);
+  EXPECT_NEAR(child->transform().position().x, 0, 1e-5);
+  EXPECT_NEAR(child->transform().lossy_scale().x, 2, 1e-5);
+}
+
+TEST_F(WorldTest, SceneLoadKeepsSurvivorsAndDropsTheRest) {
+  int built = 0;
+  engine::SceneManager::register_scene(0, "menu", [&] { world.create("menu_thing"); ++built; });
+  engine::SceneManager::register_scene(1, "run", [&] { world.create("run_thing"); ++built; });
+  engine::SceneManager::load_scene_now(0);
+  Object* keeper = world.create("keeper");
+  Object* keeper_child = world.create("keeper_child", &keeper->transform());
+  engine::dont_destroy_on_load(keeper_child);  // marks the root
+  world.create("scene_thing");
+
+  auto op = engine::SceneManager::load_scene_async(1);
+  tick();
+  EXPECT_FALSE(op->is_done()) << "an asynchronous load completes on a later tick";
+  EXPECT_NE(world.find("scene_thing"), nullptr);
+  ticks(2);
+  ASSERT_TRUE(op->is_done());
+  EXPECT_EQ(op->progress(), 1.f);
+  EXPECT_EQ(world.find("scene_thing"), nullptr);
+  EXPECT_EQ(world.find("menu_thing"), nullptr);
+  EXPECT_NE(world.find("keeper"), nullptr);
+  EXPECT_NE(world.find("keeper_child"), nullptr);
+  EXPECT_NE(world.find("run_thing"), nullptr);
+  EXPECT_EQ(engine::SceneManager::active_scene(), 1);
+  EXPECT_EQ(built, 2);
+}
+
+}  // namespace
