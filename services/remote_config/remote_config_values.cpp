@@ -1,0 +1,65 @@
+#include "services/remote_config/remote_config_values.hpp"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+namespace vorlash {
+namespace {
+
+// Bracket depth outside strings; cheap enough to run on every answer.
+int max_nesting(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool in_string = false, escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+      continue;
+    }
+    if (c == '"')
+      in_string = true;
+    else if (c == '{' || c == '[')
+      deepest = std::max(deepest, ++depth);
+    else if (c == '}' || c == ']')
+      --depth;
+  }
+  return deepest;
+}
+
+RemoteValuesParse refused(std::string error) {
+  RemoteValuesParse result;
+  result.error = std::move(error);
+  return result;
+}
+
+}  // namespace
+
+RemoteValuesParse parse_remote_values(std::string_view body) {
+  if (max_nesting(body) > kMaxRemoteJsonDepth)
+    return refused(fmt::format("answer is nested deeper than {} levels", kMaxRemoteJsonDepth));
+  nlohmann::json document = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  if (document.is_discarded()) return refused("answer is not valid JSON");
+  if (!document.is_object())
+    return refused(fmt::format("answer is not a JSON object (it is {} {})", document.is_array() ? "an" : "a",
+                               document.type_name()));
+
+  RemoteValuesParse result;
+  result.ok = true;
+  for (const auto& item : document.items()) {
+    const nlohmann::json& value = item.value();
+    if (value.is_null()) continue;
+    // Replace, not throw, on broken UTF-8 inside a string: the text is only data to us.
+    std::string text = value.is_string()
+                           ? value.get<std::string>()
+                           : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    result.values.insert_or_assign(item.key(), std::move(text));
+  }
+  return result;
+}
+
+}  // namespace vorlash
