@@ -79,6 +79,8 @@ void configure(CURL* easy, const RemoteConfigSettings& settings, Transfer& trans
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // A cancel during a slow name look-up must not wait for curl's resolver thread to finish.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, total_ms);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
