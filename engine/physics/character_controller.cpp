@@ -47,7 +47,7 @@ bool PhysicsWorld::solid_for(uint32_t mover, uint32_t other) const {
 
 void PhysicsWorld::gather_solids(uint32_t mover, const Rect& area) {
   candidates_.clear();
-  for (uint32_t slot = 0; slot < proxies_.size(); ++slot) {
+  for (uint32_t slot : solid_slots_) {
     if (proxies_[slot].bounds.overlaps(area) && solid_for(mover, slot)) candidates_.push_back(slot);
   }
 }

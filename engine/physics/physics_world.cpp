@@ -61,7 +61,7 @@ void PhysicsWorld::remove(ColliderId id) {
   b->alive = false;
   // Generation 0 marks null ids, so skip it when wrapping around.
   if (++b->generation == 0) b->generation = 1;
-  proxies_[slot].flags = 0;
+  set_flags(slot, 0);
   free_slots_.push_back(slot);
   --live_count_;
 }
@@ -93,7 +93,35 @@ void PhysicsWorld::refresh_proxy(uint32_t slot) {
   p.shape = make_rounded_box(b.desc.shape, center, b.scale);
   p.bounds = p.shape.bounds();
   p.layer_bit = layer_bit(b.desc.layer);
-  p.flags = uint8_t((b.alive && b.desc.enabled ? kActive : 0) | (b.desc.is_trigger ? kTrigger : 0));
+  set_flags(slot, uint8_t((b.alive && b.desc.enabled ? kActive : 0) | (b.desc.is_trigger ? kTrigger : 0)));
+}
+
+void PhysicsWorld::set_flags(uint32_t slot, uint8_t flags) {
+  auto solid = [](uint8_t f) { return (f & kActive) && !(f & kTrigger); };
+  bool was = solid(proxies_[slot].flags), is = solid(flags);
+  proxies_[slot].flags = flags;
+  if (was == is) return;
+  auto it = std::lower_bound(solid_slots_.begin(), solid_slots_.end(), slot);
+  if (is) {
+    solid_slots_.insert(it, slot);
+  } else {
+    solid_slots_.erase(it);
+  }
+}
+
+// Visits the slots a query may hit in ascending order. Rooms hold far more bullets (triggers) than
+// solids, so queries that skip triggers walk the short solid list instead of every slot.
+template <class Visit>
+void PhysicsWorld::for_each_candidate(bool with_triggers, Visit&& visit) const {
+  if (!with_triggers) {
+    for (uint32_t slot : solid_slots_) {
+      if (!visit(slot)) return;
+    }
+    return;
+  }
+  for (uint32_t slot = 0; slot < proxies_.size(); ++slot) {
+    if ((proxies_[slot].flags & kActive) && !visit(slot)) return;
+  }
 }
 
 void PhysicsWorld::set_pose(ColliderId id, Vec2 position, Vec2 scale) {
@@ -269,16 +297,15 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec2 origin, Vec2 dir, float max_dis
                {std::max(origin.x, far.x), std::max(origin.y, far.y)}};
   std::optional<RayHit> best;
   float best_t = max_distance;
-  for (uint32_t slot = 0; slot < proxies_.size(); ++slot) {
+  for_each_candidate(hit_triggers, [&](uint32_t slot) {
     const Proxy& p = proxies_[slot];
-    if (!(p.flags & kActive) || !(p.layer_bit & layer_mask)) continue;
-    if ((p.flags & kTrigger) && !hit_triggers) continue;
-    if (!p.bounds.overlaps(ray_box)) continue;
+    if (!(p.layer_bit & layer_mask) || !p.bounds.overlaps(ray_box)) return true;
     auto hit = engine::raycast(p.shape, origin, unit, best_t);
-    if (!hit || (best && hit->t >= best_t)) continue;
+    if (!hit || (best && hit->t >= best_t)) return true;
     best_t = hit->t;
     best = RayHit{id_of(slot), origin + unit * hit->t, hit->normal, hit->t};
-  }
+    return true;
+  });
   return best;
 }
 
@@ -288,13 +315,11 @@ size_t PhysicsWorld::overlap_sphere(Vec2 center, float radius, uint32_t layer_ma
   RoundedBox ball{center, {}, radius};
   Rect area = ball.bounds();
   size_t written = 0;
-  for (uint32_t slot = 0; slot < proxies_.size() && written < out.size(); ++slot) {
+  for_each_candidate(hit_triggers, [&](uint32_t slot) {
     const Proxy& p = proxies_[slot];
-    if (!(p.flags & kActive) || !(p.layer_bit & layer_mask)) continue;
-    if ((p.flags & kTrigger) && !hit_triggers) continue;
-    if (!p.bounds.overlaps(area) || !overlaps(ball, p.shape)) continue;
-    out[written++] = id_of(slot);
-  }
+    if ((p.layer_bit & layer_mask) && p.bounds.overlaps(area) && overlaps(ball, p.shape)) out[written++] = id_of(slot);
+    return written < out.size();
+  });
   return written;
 }
 

@@ -126,6 +126,9 @@ class PhysicsWorld {
   Body* body(ColliderId id);
   ColliderId id_of(uint32_t slot) const { return {slot, bodies_[slot].generation}; }
   void refresh_proxy(uint32_t slot);
+  void set_flags(uint32_t slot, uint8_t flags);
+  template <class Visit>
+  void for_each_candidate(bool with_triggers, Visit&& visit) const;
   bool pair_ignored(uint32_t a, uint32_t b) const;
   bool solid_for(uint32_t mover, uint32_t other) const;
   bool triggers_with(uint32_t a, uint32_t b) const;
@@ -135,6 +138,7 @@ class PhysicsWorld {
   std::vector<Body> bodies_;
   std::vector<Proxy> proxies_;
   std::vector<uint32_t> free_slots_;
+  std::vector<uint32_t> solid_slots_;  // active non-trigger slots, ascending: what most queries walk
   size_t live_count_ = 0;
   uint32_t layer_rows_[kLayerCount];
   std::vector<uint64_t> ignored_pairs_;  // sorted (low slot << 32 | high slot)

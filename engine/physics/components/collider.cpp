@@ -1,0 +1,120 @@
+#include "engine/physics/components/collider.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/components/physics.hpp"
+
+namespace engine {
+namespace {
+
+struct Registry {
+  std::vector<Collider*> all;
+  std::unordered_map<uint64_t, Collider*> by_user_data;
+};
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+Collider::Collider(ColliderShape shape, Vec2 center, bool trigger) {
+  desc_.shape = shape;
+  desc_.center = center;
+  desc_.is_trigger = trigger;
+  desc_.enabled = false;  // switched on by on_enable
+}
+
+Collider::~Collider() {
+  // A collider that never woke (destroyed with an inactive object) still leaves the registry.
+  auto& all = registry().all;
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void Collider::awake() {
+  desc_.layer = object().layer;
+  desc_.user_data = serial();
+  desc_.tag = Physics::world().intern_tag(object().tag);
+  Vec3 p = transform().position(), s = transform().lossy_scale();
+  id_ = Physics::world().create(desc_, p.xy(), s.xy());
+  registry().all.push_back(this);
+  registry().by_user_data[serial()] = this;
+}
+
+void Collider::on_enable() {
+  sync_pose();
+  Physics::world().set_enabled(id_, true);
+}
+
+void Collider::on_disable() { Physics::world().set_enabled(id_, false); }
+
+void Collider::on_destroy() {
+  Physics::world().remove(id_);
+  registry().by_user_data.erase(serial());
+  auto& all = registry().all;
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  id_ = {};
+}
+
+Rect Collider::bounds() const { return Physics::world().bounds(id_); }
+
+Vec3 Collider::closest_point(Vec3 p) const { return Vec3(Physics::world().closest_point(id_, p.xy()), p.z); }
+
+void Collider::set_trigger(bool trigger) {
+  desc_.is_trigger = trigger;
+  Physics::world().set_trigger(id_, trigger);
+}
+
+void Collider::set_center(Vec2 center) {
+  desc_.center = center;
+  Physics::world().set_center(id_, center);
+}
+
+void Collider::set_shape(const ColliderShape& shape) {
+  desc_.shape = shape;
+  if (!id_.is_null()) Physics::world().set_shape(id_, shape);
+}
+
+void Collider::sync_pose() {
+  if (id_.is_null()) return;
+  PhysicsWorld& w = Physics::world();
+  Vec3 p = transform().position(), s = transform().lossy_scale();
+  w.set_pose(id_, p.xy(), s.xy());
+  if (w.layer(id_) != object().layer) w.set_layer(id_, object().layer);
+}
+
+void Collider::refresh_tag() { Physics::world().set_tag(id_, Physics::world().intern_tag(object().tag)); }
+
+Collider* Collider::from_user_data(uint64_t user_data) {
+  auto it = registry().by_user_data.find(user_data);
+  return it == registry().by_user_data.end() ? nullptr : it->second;
+}
+
+Collider* Collider::from_id(ColliderId id) {
+  if (!Physics::world().is_valid(id)) return nullptr;
+  return from_user_data(Physics::world().user_data(id));
+}
+
+std::span<Collider* const> Collider::all() { return registry().all; }
+
+void Collider::sync_all() {
+  for (Collider* c : registry().all)
+    if (c->is_active_and_enabled()) c->sync_pose();
+}
+
+// --- CharacterController -----------------------------------------------------------------------
+
+MoveResult CharacterController::move(Vec3 motion) {
+  if (id_.is_null() || !is_active_and_enabled()) return {};
+  sync_pose();
+  MoveResult r = Physics::world().move_controller(id_, motion.xy());
+  Vec3 p = transform().position();
+  transform().set_position({p.x + r.moved.x, p.y + r.moved.y, p.z});
+  return r;
+}
+
+bool CharacterController::is_grounded() const { return Physics::world().is_grounded(id_); }
+
+}  // namespace engine
