@@ -120,3 +120,36 @@ TEST(Triggers, ManyBulletsGiveTheSameEventsAsABruteForceCheck) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Same inputs, same outputs: two worlds fed the same frames end bit-identical, events included.
+TEST(Determinism, TwoRunsOfTheSameFramesAgreeExactly) {
+  auto run = [] {
+    PhysicsWorld w;
+    for (int i = 0; i < 10; ++i) add_box(w, {i * 1.f, -1}, {i + 1.f, 0});
+    add_box(w, {10, -1}, {11, 5});
+    std::vector<ColliderId> walkers;
+    for (int i = 0; i < 5; ++i) walkers.push_back(add_hero(w, {i * 1.7f, 0.3f * i}));
+    std::vector<ColliderId> bullets;
+    for (int i = 0; i < 20; ++i) bullets.push_back(add_bullet(w, {i * 0.5f, 0.5f}));
+    std::vector<float> trace;
+    for (int f = 0; f < 120; ++f) {
+      for (size_t i = 0; i < walkers.size(); ++i) w.move_controller(walkers[i], {0.09f, -0.05f + 0.01f * float(i)});
+      for (ColliderId b : bullets) w.set_position(b, w.position(b) + Vec2{0.07f, 0});
+      for (const TriggerEvent& e : w.step_triggers()) trace.push_back(float(e.phase) + float(e.other.index) * 4);
+    }
+    for (ColliderId id : walkers) {
+      trace.push_back(w.position(id).x);
+      trace.push_back(w.position(id).y);
+    }
+    return trace;
+  };
+  std::vector<float> first = run();
+  EXPECT_GT(first.size(), 10u);
+  EXPECT_EQ(first, run());
+}
+
+}  // namespace
+}  // namespace physics_test
