@@ -1,7 +1,9 @@
 #include "engine/audio/sound_table.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +56,40 @@ bool read_entry(const std::string& name, const json& j, SoundEntry& entry, std::
   return true;
 }
 
+// Renders every clip, spread over a few threads: the music loops dominate start-up time.
+void render_all(std::vector<SoundEntry>& entries, const std::vector<std::vector<ClipRecipe>>& recipes) {
+  struct Job {
+    SoundEntry* entry;
+    size_t clip;
+    const ClipRecipe* recipe;
+  };
+  std::vector<Job> jobs;
+  for (size_t e = 0; e < entries.size(); ++e)
+    for (size_t c = 0; c < recipes[e].size(); ++c) jobs.push_back({&entries[e], c, &recipes[e][c]});
+  // Longest first, so one big loop does not start last.
+  auto cost = [](const Job& job) {
+    float seconds = 0;
+    for (const OscLayer& l : job.recipe->layers) seconds += l.duration + l.env.release;
+    return seconds;
+  };
+  std::sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) { return cost(a) > cost(b); });
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
+      const Job& job = jobs[j];
+      const std::string& base = job.entry->name;
+      std::string name = job.entry->clips.size() == 1 ? base : fmt::format("{}#{}", base, job.clip);
+      job.entry->clips[job.clip] = Synth::render(*job.recipe, std::move(name));
+    }
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned helpers = std::min(cores, 4u) - 1;
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < helpers && i + 1 < jobs.size(); ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+}
+
 }  // namespace
 
 SoundTable SoundTable::from_json(std::string_view text, std::string_view source) {
@@ -69,6 +105,7 @@ SoundTable SoundTable::from_json(std::string_view text, std::string_view source)
     Log::errorf("AUDIO: {} is not a sound table (expected an object with \"sounds\"); no sounds loaded", source);
     return table;
   }
+  std::vector<std::vector<ClipRecipe>> recipes_per_entry;
   for (const auto& [name, value] : sounds->items()) {
     SoundEntry entry;
     std::vector<ClipRecipe> recipes;
@@ -83,10 +120,11 @@ SoundTable SoundTable::from_json(std::string_view text, std::string_view source)
       Log::errorf("AUDIO: sound '{}' in {} skipped: {}", name, source, error);
       continue;
     }
-    for (size_t i = 0; i < recipes.size(); ++i)
-      entry.clips.push_back(Synth::render(recipes[i], recipes.size() == 1 ? name : fmt::format("{}#{}", name, i)));
+    entry.clips.resize(recipes.size());
     table.entries_.push_back(std::move(entry));
+    recipes_per_entry.push_back(std::move(recipes));
   }
+  render_all(table.entries_, recipes_per_entry);
   table.build_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   Log::infof("AUDIO: {} sounds from {} synthesised in {:.0f} ms", table.entries_.size(), source,
              table.build_seconds_ * 1000);

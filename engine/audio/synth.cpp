@@ -1,6 +1,7 @@
 #include "engine/audio/synth.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/math.hpp"
@@ -21,6 +22,20 @@ float poly_blep(float t, float dt) {
     return t * t + t + t + 1.f;
   }
   return 0.f;
+}
+
+// sin(2 pi turns) from a table: std::sin per sample was most of the start-up synthesis time.
+float sine_turns(float turns) {
+  constexpr int kSize = 4096;
+  static const std::array<float, kSize + 1> table = [] {
+    std::array<float, kSize + 1> t{};
+    for (int i = 0; i <= kSize; ++i) t[static_cast<size_t>(i)] = static_cast<float>(std::sin(2.0 * M_PI * i / kSize));
+    return t;
+  }();
+  float x = (turns - std::floor(turns)) * kSize;
+  int i = std::min(static_cast<int>(x), kSize - 1);
+  float frac = x - static_cast<float>(i);
+  return table[static_cast<size_t>(i)] + (table[static_cast<size_t>(i) + 1] - table[static_cast<size_t>(i)]) * frac;
 }
 
 struct Noise {
@@ -73,20 +88,36 @@ void render_layer(const OscLayer& layer, std::vector<float>& out, bool wrap) {
   const float smoothing = layer.lowpass > 0 ? 1.f - std::exp(-2.f * kPi * layer.lowpass / kRate) : 1.f;
   Noise noise{layer.seed ? layer.seed : 1u};
   float phase = 0, held_noise = noise.next(), low1 = 0, low2 = 0;
+  // The sweep runs incrementally (a per-sample factor or step) and stops at the end of the gate.
+  const size_t sweep_samples = std::max<size_t>(1, static_cast<size_t>(layer.duration * kRate));
+  const float sweep_factor = std::exp(log_ratio / static_cast<float>(sweep_samples));
+  const float sweep_step = (f1 - f0) / static_cast<float>(sweep_samples);
+  const bool sweeping = f1 != f0;
+  const bool vibrato = layer.vibrato_depth != 0 && layer.vibrato_rate > 0;
+  // 2^(d/12) ~ 1 + d ln2 / 12 is within 0.2% for the few semitones a vibrato swings.
+  const float vibrato_scale = layer.vibrato_depth * std::log(2.f) / 12.f;
+  const float vibrato_step = layer.vibrato_rate / kRate;
+  float swept = f0, vibrato_phase = 0;
   for (size_t i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) / kRate;
-    const float u = layer.duration > 0 ? std::min(t / layer.duration, 1.f) : 1.f;
-    float f = layer.exp_sweep ? f0 * std::exp(log_ratio * u) : f0 + (f1 - f0) * u;
-    if (layer.vibrato_depth != 0)
-      f *= std::exp2(layer.vibrato_depth * std::sin(2.f * kPi * layer.vibrato_rate * t) / 12.f);
+    float f = swept;
+    if (sweeping && i < sweep_samples) swept = layer.exp_sweep ? swept * sweep_factor : swept + sweep_step;
+    if (vibrato) {
+      f *= 1.f + vibrato_scale * sine_turns(vibrato_phase);
+      vibrato_phase += vibrato_step;
+      if (vibrato_phase >= 1.f) vibrato_phase -= 1.f;
+    }
     const float dt = std::min(f / kRate, 0.5f);
     float osc = 0;
     switch (layer.wave) {
-      case Wave::Sine: osc = std::sin(2.f * kPi * phase); break;
+      case Wave::Sine: osc = sine_turns(phase); break;
       case Wave::Square:
         osc = phase < layer.duty ? 1.f : -1.f;
         osc += poly_blep(phase, dt);
-        osc -= poly_blep(std::fmod(phase + 1.f - layer.duty, 1.f), dt);
+        {
+          float shifted = phase + 1.f - layer.duty;
+          osc -= poly_blep(shifted >= 1.f ? shifted - 1.f : shifted, dt);
+        }
         break;
       case Wave::Triangle: osc = 4.f * std::fabs(phase - 0.5f) - 1.f; break;
       case Wave::Saw: osc = 2.f * phase - 1.f - poly_blep(phase, dt); break;
