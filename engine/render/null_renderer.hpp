@@ -28,24 +28,26 @@ class NullRenderer final : public Renderer {
   void begin_frame(Color) override {}
   void end_frame() override { ++frames_; }
   Vec2 output_size() const override { return size_; }
-  void fill_rect(const Rect&, Color, float, float) override { add(DrawCall::FillRect); }
-  void outline_rect(const Rect&, Color, float, float, float) override { add(DrawCall::OutlineRect); }
-  void fill_ellipse(Vec2, Vec2, Color, float) override { add(DrawCall::FillEllipse); }
-  void outline_ellipse(Vec2, Vec2, Color, float, float) override { add(DrawCall::OutlineEllipse); }
+  void fill_rect(const Rect&, Color, float = 0, float = 0) override { add(DrawCall::FillRect); }
+  void outline_rect(const Rect&, Color, float, float = 0, float = 0) override { add(DrawCall::OutlineRect); }
+  void fill_ellipse(Vec2, Vec2, Color, float = 0) override { add(DrawCall::FillEllipse); }
+  void outline_ellipse(Vec2, Vec2, Color, float, float = 0) override { add(DrawCall::OutlineEllipse); }
   void fill_polygon(std::span<const Vec2>, Color) override { add(DrawCall::FillPolygon); }
   void draw_line(Vec2, Vec2, Color, float) override { add(DrawCall::Line); }
-  void draw_polyline(std::span<const Vec2>, Color, float, bool) override { add(DrawCall::Polyline); }
+  void draw_polyline(std::span<const Vec2>, Color, float, bool = false) override { add(DrawCall::Polyline); }
   void fill_capsule(Vec2, Vec2, float, Color) override { add(DrawCall::Capsule); }
   void fill_vertical_gradient(const Rect&, Color, Color) override { add(DrawCall::Gradient); }
   void push_clip(const Rect&) override { add(DrawCall::PushClip); }
   void pop_clip() override { add(DrawCall::PopClip); }
-  void draw_text(std::string_view, Vec2, float, Color, TextAlign, TextAlign, bool) override {
+  void draw_text(std::string_view, Vec2, float, Color, TextAlign = TextAlign::Left, TextAlign = TextAlign::Top,
+                 bool = false) override {
     add(DrawCall::Text);
   }
-  Vec2 measure_text(std::string_view utf8, float pixel_size, bool) override {
+  Vec2 measure_text(std::string_view utf8, float pixel_size, bool = false) override {
     return approximate_text_size(utf8, pixel_size);
   }
-  void draw_rich_text(std::string_view, Vec2, float, Color, TextAlign, TextAlign, bool) override {
+  void draw_rich_text(std::string_view, Vec2, float, Color, TextAlign = TextAlign::Left,
+                      TextAlign = TextAlign::Top, bool = false) override {
     add(DrawCall::RichText);
   }
 
