@@ -31,7 +31,9 @@ struct World {
   // New sequence array and new name arrays with the same names, so a run can strip names from its
   // copy while the cached record keeps them all.
   World(const World& other);
+  World(World&&) = default;
   World& operator=(const World&) = default;
+  World& operator=(World&&) = default;
   bool operator==(const World&) const = default;
 };
 
