@@ -37,6 +37,8 @@ function(vorlash_test target dir)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE
+    VORLASH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VORLASH_BINARY_DIR="${PROJECT_BINARY_DIR}")
   vorlash_warnings(${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VORLASH_SOURCE_DIR=${PROJECT_SOURCE_DIR};VORLASH_BINARY_DIR=${PROJECT_BINARY_DIR}")

@@ -1,0 +1,136 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include <fmt/format.h>
+
+namespace vorlash::app {
+namespace {
+
+template <class T>
+bool parse_number(const std::string& text, T& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool parse_float(const std::string& text, float& out) {
+  char* end = nullptr;
+  out = std::strtof(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string usage() {
+  return
+      "Usage: vorlash [options]\n"
+      "\n"
+      "Runs the game in a window, or headless for tests and bots.\n"
+      "\n"
+      "  --headless             no window and no audio device; ticks run as fast as possible\n"
+      "  --frames N             stop after N ticks\n"
+      "  --dt S                 seconds per tick (default 1/60)\n"
+      "  --seed N               seed of the random source\n"
+      "  --data-dir DIR         where the save file and service files live\n"
+      "  --screenshot FILE      write a PNG of the last frame (also headless)\n"
+      "  --report FILE          write a JSON summary of the run\n"
+      "  --scene sandbox        start the engine sandbox instead of the game\n"
+      "  --zone N               start zone N at once (0 = tutorial)\n"
+      "  --remote-config URL    remote configuration address (or VORLASH_REMOTE_CONFIG_URL)\n"
+      "  --print-key KEY        print the configuration text for KEY and exit\n"
+      "  --dump-save FILE       print a save file as JSON and exit\n"
+      "  --input FILE           replay recorded input (\"FRAME down|up KEY\", \"FRAME pointer down|move|up X Y\")\n"
+      "  --trace FILE           write one JSON line per tick while a hero exists\n"
+      "  --record FILE          record what you play, in the --input format\n"
+      "  --fullscreen           start in fullscreen (F11 toggles)\n"
+      "  --verbose              keep log output on stderr\n"
+      "  --help                 show this text\n";
+}
+
+ParseResult parse_options(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  using Handler = std::function<std::string(const std::string&)>;
+  auto string_into = [](std::string& field) -> Handler {
+    return [&field](const std::string& v) { field = v; return std::string(); };
+  };
+  const std::map<std::string, Handler> with_value = {
+      {"--frames", [&](const std::string& v) {
+         uint64_t n;
+         if (!parse_number(v, n)) return fmt::format("--frames needs a whole number, not '{}'", v);
+         o.frames = n;
+         return std::string();
+       }},
+      {"--dt", [&](const std::string& v) {
+         if (!parse_float(v, o.dt) || o.dt <= 0 || o.dt > 1) return fmt::format("--dt needs seconds in (0, 1], not '{}'", v);
+         return std::string();
+       }},
+      {"--seed", [&](const std::string& v) {
+         if (!parse_number(v, o.seed)) return fmt::format("--seed needs a whole number, not '{}'", v);
+         o.seed_given = true;
+         return std::string();
+       }},
+      {"--zone", [&](const std::string& v) {
+         int z;
+         if (!parse_number(v, z) || z < 0) return fmt::format("--zone needs a zone number (0 or more), not '{}'", v);
+         o.zone = z;
+         return std::string();
+       }},
+      {"--remote-config", [&](const std::string& v) { o.remote_config = v; return std::string(); }},
+      {"--data-dir", string_into(o.data_dir)},
+      {"--screenshot", string_into(o.screenshot)},
+      {"--report", string_into(o.report)},
+      {"--scene", [&](const std::string& v) {
+         if (v != "sandbox") return fmt::format("--scene knows only 'sandbox', not '{}'", v);
+         o.scene = v;
+         return std::string();
+       }},
+      {"--print-key", string_into(o.print_key)},
+      {"--dump-save", string_into(o.dump_save)},
+      {"--input", string_into(o.input)},
+      {"--trace", string_into(o.trace)},
+      {"--record", string_into(o.record)},
+  };
+  const std::map<std::string, bool*> flags = {
+      {"--headless", &o.headless}, {"--fullscreen", &o.fullscreen}, {"--verbose", &o.verbose}, {"--help", &o.help},
+      {"-h", &o.help}};
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i], value;
+    bool inline_value = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      inline_value = true;
+    }
+    if (auto f = flags.find(arg); f != flags.end() && !inline_value) {
+      *f->second = true;
+      continue;
+    }
+    auto h = with_value.find(arg);
+    if (h == with_value.end()) {
+      r.error = fmt::format("unknown option '{}' (see --help)", args[i]);
+      return r;
+    }
+    if (!inline_value) {
+      if (i + 1 >= args.size()) {
+        r.error = fmt::format("{} needs a value (see --help)", arg);
+        return r;
+      }
+      value = args[++i];
+    }
+    if (std::string err = h->second(value); !err.empty()) {
+      r.error = err;
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace vorlash::app

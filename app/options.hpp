@@ -1,0 +1,40 @@
+#pragma once
+// The command line of `vorlash`. Settings come from flags and VORLASH_* environment variables.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlash::app {
+
+struct Options {
+  bool headless = false;
+  std::optional<uint64_t> frames;  // stop after this many ticks
+  float dt = 1.f / 60.f;           // seconds per tick
+  uint64_t seed = 0;
+  bool seed_given = false;
+  std::string data_dir;            // empty: the platform's per-user folder
+  std::string screenshot;          // PNG of the last frame
+  std::string report;              // JSON summary
+  std::string scene;               // "sandbox" for the engine sandbox
+  std::optional<int> zone;         // start this zone directly (0 = tutorial)
+  std::optional<std::string> remote_config;
+  std::string print_key;
+  std::string dump_save;
+  std::string input;               // recorded input to replay
+  std::string trace;               // per-tick JSON lines of the hero
+  std::string record;              // write what the player does, in the --input format
+  bool fullscreen = false;
+  bool verbose = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // non-empty: print it and exit with status 2
+};
+
+ParseResult parse_options(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace vorlash::app

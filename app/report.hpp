@@ -1,0 +1,13 @@
+#pragma once
+// The --report JSON summary of a run. Sections are added by the parts of the game that exist.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace vorlash::app {
+
+// The engine's part: frames, scene, time and log counts per level.
+nlohmann::ordered_json engine_report();
+bool write_report(const std::string& path, const nlohmann::ordered_json& report);
+
+}  // namespace vorlash::app

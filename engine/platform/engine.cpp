@@ -1,0 +1,270 @@
+#include "engine/platform/engine.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+
+#include "engine/assets/asset_store.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/components/collider.hpp"
+#include "engine/physics/components/physics.hpp"
+#include "engine/platform/pointer_mapping.hpp"
+#include "engine/render/null_renderer.hpp"
+#include "engine/render/png_io.hpp"
+#include "engine/render/sdl_renderer.hpp"
+#include "engine/routine/scheduler.hpp"
+#include "engine/scene/scene_manager.hpp"
+
+namespace engine {
+namespace {
+
+Engine*& current_engine() {
+  static Engine* e = nullptr;
+  return e;
+}
+
+std::atomic<bool> g_signal_quit{false};
+extern "C" void on_quit_signal(int) { g_signal_quit = true; }
+
+std::optional<Key> key_from_sdl(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_a: return Key::A;
+    case SDLK_d: return Key::D;
+    case SDLK_w: return Key::W;
+    case SDLK_s: return Key::S;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_F11: return Key::F11;
+    case SDLK_RETURN: return Key::Enter;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), audio_(mixer_) {
+  current_engine() = this;
+  World::set_current(&world_);
+  Physics::set_world(&physics_);
+  Time::reset(config_.tick_seconds);
+  std::signal(SIGTERM, on_quit_signal);
+  std::signal(SIGINT, on_quit_signal);
+}
+
+Engine::~Engine() {
+  world_.clear();
+  renderer_.reset();
+  audio_.close();
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdl_video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (World::current_or_null() == &world_) World::set_current(nullptr);
+  Physics::set_world(nullptr);
+  if (current_engine() == this) current_engine() = nullptr;
+}
+
+Engine* Engine::current() { return current_engine(); }
+
+bool Engine::start() {
+  if (config_.headless) {
+    renderer_ = std::make_unique<NullRenderer>(Vec2{static_cast<float>(config_.offscreen_width),
+                                                    static_cast<float>(config_.offscreen_height)});
+    audio_.open(true);
+    return true;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::errorf("WINDOW: Could not start video: {}", SDL_GetError());
+    return false;
+  }
+  sdl_video_ = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             config_.window_width, config_.window_height, flags);
+  if (!window_) {
+    Log::errorf("WINDOW: Could not open a window: {}", SDL_GetError());
+    return false;
+  }
+  auto sdl = SdlRenderer::create_for_window(window_, true);
+  if (!sdl) sdl = SdlRenderer::create_for_window(window_, false);
+  if (!sdl) {
+    Log::error("WINDOW: No renderer for the window");
+    return false;
+  }
+  renderer_ = std::move(sdl);
+  audio_.open(false);
+  return true;
+}
+
+Vec2 Engine::output_size() const { return renderer_ ? renderer_->output_size() : Vec2{1280, 720}; }
+
+void Engine::tick() {
+  Time::begin_tick();
+  if (on_tick_begin) on_tick_begin(Time::frame_count());
+  world_.for_each_object([](Object& o) { o.transform().record_previous_position(); });
+  Input::begin_tick();
+  SceneManager::process_pending();
+  AssetStore::instance().step();
+  Collider::sync_all();
+  world_.run_starts();
+  if (dispatch_pointers) dispatch_pointers(Input::pointer_events());
+  world_.run_updates();
+  world_.routines().step();
+  Collider::sync_all();
+  Physics::dispatch_triggers();
+  world_.run_late_updates();
+  world_.routines().step_end_of_frame();
+  world_.end_tick();
+  if (!audio_.has_device()) audio_.advance(Time::unscaled_delta_time());
+  if (on_tick_end) on_tick_end(Time::frame_count());
+}
+
+void Engine::draw_frame(Renderer& renderer, float alpha) {
+  scene_renderer_.draw(renderer, world_, alpha);
+  if (draw_overlay) draw_overlay(renderer);
+  renderer.end_frame();
+}
+
+void Engine::render(float alpha) {
+  if (!renderer_ || config_.headless) return;
+  draw_frame(*renderer_, alpha);
+}
+
+bool Engine::screenshot(const std::string& path) {
+  std::unique_ptr<SdlRenderer> offscreen;
+  SdlRenderer* target = nullptr;
+  if (!config_.headless) target = dynamic_cast<SdlRenderer*>(renderer_.get());
+  if (!target) {
+    Vec2 size = config_.headless ? Vec2{static_cast<float>(config_.offscreen_width),
+                                        static_cast<float>(config_.offscreen_height)}
+                                 : output_size();
+    offscreen = SdlRenderer::create_offscreen(static_cast<int>(size.x), static_cast<int>(size.y));
+    if (!offscreen) {
+      Log::error("SCREENSHOT: Could not create an off-screen renderer");
+      return false;
+    }
+    target = offscreen.get();
+  }
+  target->set_keep_last_frame(true);
+  draw_frame(*target, 1);
+  Image image;
+  if (!target->capture(image)) {
+    Log::error("SCREENSHOT: Could not read the frame back");
+    return false;
+  }
+  if (!write_png(image, path)) return false;
+  Log::infof("SCREENSHOT: [{}] {}x{} written", path, image.width, image.height);
+  return true;
+}
+
+void Engine::toggle_fullscreen() {
+  if (!window_) return;
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Engine::poll_events() {
+  if (g_signal_quit) quit_requested_ = true;
+  if (!sdl_video_) return;
+  SDL_Event e;
+  Vec2 out = output_size();
+  int win_w = 1, win_h = 1;
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  // Mouse coordinates come in window points; the renderer may have more pixels (high DPI).
+  Vec2 points_to_pixels{out.x / static_cast<float>(std::max(win_w, 1)), out.y / static_cast<float>(std::max(win_h, 1))};
+  auto pointer = [&](PointerPhase phase, int id, float x, float y) {
+    Input::queue_pointer({phase, id, pixel_to_canvas({x * points_to_pixels.x, y * points_to_pixels.y}, out)});
+  };
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: quit_requested_ = true; break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) toggle_fullscreen();
+        if (auto k = key_from_sdl(e.key.keysym.sym)) Input::queue_key(*k, e.type == SDL_KEYDOWN);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          pointer(PointerPhase::Down, 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          pointer(PointerPhase::Up, 0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+          pointer(PointerPhase::Move, 0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                             : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                      : PointerPhase::Move;
+        int id = 1 + static_cast<int>(e.tfinger.fingerId % 10);
+        Input::queue_pointer({phase, id, pixel_to_canvas({e.tfinger.x * out.x, e.tfinger.y * out.y}, out)});
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            Input::release_all();
+            world_.broadcast_application_focus(false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: world_.broadcast_application_focus(true); break;
+          case SDL_WINDOWEVENT_MINIMIZED: world_.broadcast_application_pause(true); break;
+          case SDL_WINDOWEVENT_RESTORED: world_.broadcast_application_pause(false); break;
+          default: break;
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+uint64_t Engine::run(const std::function<bool()>& should_stop) {
+  uint64_t ticks = 0;
+  if (config_.headless) {
+    while (!quit_requested_ && !(should_stop && should_stop())) {
+      poll_events();
+      if (quit_requested_) break;
+      tick();
+      ++ticks;
+    }
+  } else {
+    const double tick_s = config_.tick_seconds;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double backlog = tick_s;  // run the first tick at once
+    while (!quit_requested_ && !(should_stop && should_stop())) {
+      poll_events();
+      Uint64 now = SDL_GetPerformanceCounter();
+      backlog += static_cast<double>(now - last) / freq;
+      last = now;
+      int ran = 0;
+      while (backlog >= tick_s && ran < config_.max_catch_up_ticks && !quit_requested_) {
+        tick();
+        ++ticks;
+        ++ran;
+        backlog -= tick_s;
+        if (should_stop && should_stop()) break;
+      }
+      if (ran == config_.max_catch_up_ticks && backlog >= tick_s) backlog = 0;  // stall: drop the backlog
+      render(static_cast<float>(std::clamp(backlog / tick_s, 0.0, 1.0)));
+      if (ran == 0) SDL_Delay(1);
+    }
+  }
+  world_.broadcast_application_quit();
+  return ticks;
+}
+
+}  // namespace engine

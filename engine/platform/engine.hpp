@@ -1,0 +1,103 @@
+#pragma once
+// The frame loop. The game advances in fixed ticks (1/60 s unless set otherwise); a tick is the
+// "frame" of every game rule, and input is sampled per tick, so behaviour is identical at any
+// display refresh rate and between the window and headless runs. The window draws at the
+// display's own rate and interpolates drawn positions between the last two ticks; after a long
+// stall it runs at most `max_catch_up_ticks` ticks and drops the rest of the backlog rather than
+// spiralling.
+//
+// One tick, in order:
+//   clocks → input → pending scene load → asset loads → collider poses → starts → UI pointers
+//   → update → routines → collider poses → triggers → late_update → end-of-frame routines
+//   → destroys
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <span>
+
+#include "engine/audio/audio_device.hpp"
+#include "engine/input/input.hpp"
+#include "engine/audio/mixer.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/view/scene_renderer.hpp"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct EngineConfig {
+  bool headless = false;
+  float tick_seconds = 1.f / 60.f;
+  int window_width = 1280;
+  int window_height = 720;
+  bool fullscreen = false;
+  std::string title = "Vorlash";
+  int max_catch_up_ticks = 5;
+  // Size of off-screen frames (headless screenshots).
+  int offscreen_width = 1280;
+  int offscreen_height = 720;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* current();
+
+  // Opens the window and the audio device (not in headless mode). False with a logged reason.
+  bool start();
+
+  // Runs ticks until `should_stop` says so, the window closes or a quit is requested; in headless
+  // mode as fast as possible, in the window paced by the clock. Returns the ticks run.
+  uint64_t run(const std::function<bool()>& should_stop);
+  // One fixed tick.
+  void tick();
+  // Draws the current state into the window (or nothing headless).
+  void render(float alpha = 1);
+  // Renders the current state off screen and writes it as PNG.
+  bool screenshot(const std::string& path);
+
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+  void toggle_fullscreen();
+
+  // Called at the start of every tick, before input is sampled (scripted input feeds here).
+  std::function<void(uint64_t frame)> on_tick_begin;
+  // Called at the end of every tick.
+  std::function<void(uint64_t frame)> on_tick_end;
+  // Draws on top of the world (the UI canvases); set by whoever owns the UI.
+  std::function<void(Renderer&)> draw_overlay;
+  // Routes the tick's pointer events to widgets (set by whoever owns the UI).
+  std::function<void(std::span<const PointerEvent>)> dispatch_pointers;
+
+  const EngineConfig& config() const { return config_; }
+  World& world() { return world_; }
+  PhysicsWorld& physics() { return physics_; }
+  Mixer& mixer() { return mixer_; }
+  Renderer* renderer() { return renderer_.get(); }
+  bool headless() const { return config_.headless; }
+  Vec2 output_size() const;
+
+ private:
+  void poll_events();
+  void draw_frame(Renderer& renderer, float alpha);
+
+  EngineConfig config_;
+  World world_;
+  PhysicsWorld physics_;
+  Mixer mixer_;
+  AudioDevice audio_;
+  SceneRenderer scene_renderer_;
+  std::unique_ptr<Renderer> renderer_;
+  SDL_Window* window_ = nullptr;
+  bool sdl_video_ = false;
+  bool quit_requested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// A procedural look: a component that draws its object in world units through a WorldPainter.
+// Looks are drawn back to front by the z of their position (larger z is farther), then by
+// `sorting_order`. The painter's frame is the object's: its (interpolated) position, rotation and
+// scale; a negative z scale mirrors the picture left-right, which is how characters face.
+#include "engine/render/renderer.hpp"
+#include "engine/scene/object.hpp"
+
+namespace engine {
+
+class WorldPainter;
+
+class Look : public Component {
+ public:
+  int sorting_order = 0;
+  Color tint = Color::white();
+  // Called once per drawn frame.
+  virtual void draw(WorldPainter& painter) = 0;
+};
+
+// Maps an object's local units to output pixels for one look.
+class WorldPainter {
+ public:
+  WorldPainter(Renderer& renderer, Vec2 view_min, float pixels_per_unit, float viewport_height);
+
+  // Sets the frame: local point (0, 0) sits at `origin`; `rotation` in degrees; `scale` per axis.
+  void set_frame(Vec2 origin, float rotation_deg, Vec2 scale);
+  Renderer& renderer() { return renderer_; }
+  float pixels_per_unit() const { return ppu_; }
+  // Local units to pixels, and sizes.
+  Vec2 to_screen(Vec2 local) const;
+  float to_pixels(float units) const { return units * ppu_ * uniform_scale_; }
+  // World units to pixels, ignoring the frame.
+  Vec2 world_to_screen(Vec2 world) const;
+  // The visible world rectangle (for culling and backdrops).
+  Rect view_rect() const { return view_; }
+
+  void rect(Vec2 center, Vec2 size, Color color, float corner_radius = 0);
+  void rect_outline(Vec2 center, Vec2 size, Color color, float thickness, float corner_radius = 0);
+  void circle(Vec2 center, float radius, Color color);
+  void circle_outline(Vec2 center, float radius, Color color, float thickness);
+  void ellipse(Vec2 center, Vec2 radii, Color color);
+  void capsule(Vec2 a, Vec2 b, float radius, Color color);
+  void line(Vec2 a, Vec2 b, float thickness, Color color);
+  // Up to 16 points, convex.
+  void polygon(std::initializer_list<Vec2> points, Color color);
+  void polygon(std::span<const Vec2> points, Color color);
+  void text(std::string_view text, Vec2 at, float height, Color color, bool bold = false);
+  // A gradient over a world rectangle (not the frame), for skies.
+  void world_gradient(const Rect& world_rect, Color top, Color bottom);
+
+ private:
+  Renderer& renderer_;
+  Rect view_;
+  float ppu_;
+  float viewport_height_;
+  Vec2 origin_{};
+  float rot_ = 0, cos_ = 1, sin_ = 0;
+  Vec2 scale_{1, 1};
+  float uniform_scale_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// Draws one frame of the world: the main camera's view of every active Look, back to front.
+// Drawn positions are interpolated between the last two ticks by `alpha` (0..1), so play looks
+// smooth at any display rate while the rules run on fixed ticks.
+#include <vector>
+
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+
+class Look;
+class World;
+
+class SceneRenderer {
+ public:
+  void draw(Renderer& renderer, World& world, float alpha);
+  size_t last_drawn() const { return last_drawn_; }
+
+ private:
+  struct Item {
+    Look* look;
+    float z;
+  };
+  std::vector<Item> items_;  // reused every frame
+  size_t last_drawn_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "engine/render/image.hpp"
+#include "engine/render/png_io.hpp"
+#include "run_program.hpp"
+
+namespace {
+
+nlohmann::json read_json(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Distinct colours in a sparse grid of the image: a blank frame has one or two.
+size_t colour_variety(const engine::Image& image) {
+  std::vector<uint32_t> seen;
+  for (int y = 0; y < image.height; y += 8)
+    for (int x = 0; x < image.width; x += 8) {
+      const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+      uint32_t c = p[0] << 16 | p[1] << 8 | p[2];
+      if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    }
+  return seen.size();
+}
+
+TEST(Program, UnknownOrMalformedFlagsExitWithStatusTwoAndSayWhy) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--bogus", "unknown option '--bogus'"},
+      {"--frames", "--frames needs a value"},
+      {"--frames ten", "--frames needs a whole number"},
+      {"--dt 0", "--dt needs seconds"},
+      {"--scene nowhere", "--scene knows only 'sandbox'"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = run_vorlash(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+  }
+  ProgramResult help = run_vorlash("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--headless"), std::string::npos);
+}
+
+TEST(Program, HeadlessSandboxRunsTheFramesAndDrawsAScreenshot) {
+  auto dir = fresh_dir("sandbox");
+  ProgramResult r = run_vorlash("--headless --scene sandbox --frames 600 --data-dir " + dir.string() + " --report " +
+                                (dir / "r.json").string() + " --screenshot " + (dir / "s.png").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto report = read_json(dir / "r.json");
+  EXPECT_EQ(report["frames"], 600);
+  EXPECT_EQ(report["scene_name"], "sandbox");
+  EXPECT_NEAR(report["time"].get<double>(), 599.0 / 60.0, 1e-3);
+  EXPECT_EQ(report["log"]["error"], 0);
+  engine::Image shot;
+  ASSERT_TRUE(engine::read_png((dir / "s.png").string(), shot));
+  EXPECT_EQ(shot.width, 1280);
+  EXPECT_GE(colour_variety(shot), 4u) << "sky, ground, wall, platform and capsule";
+}
+
+TEST(Program, WindowedSandboxUnderXvfbShowsTheScene) {
+  if (run_command("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  auto dir = fresh_dir("window");
+  ProgramResult r = run_command("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + vorlash_binary() +
+                                " --scene sandbox --frames 120 --data-dir " + dir.string() + " --screenshot " +
+                                (dir / "w.png").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  engine::Image shot;
+  ASSERT_TRUE(engine::read_png((dir / "w.png").string(), shot));
+  EXPECT_GE(colour_variety(shot), 4u);
+}
+
+}  // namespace
