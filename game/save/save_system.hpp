@@ -1,0 +1,42 @@
+#pragma once
+// The save file against the game instance: save.sav in the data directory, written through a
+// temporary file that is synced and renamed over it, so a crash at any moment leaves a loadable save
+// (the new one, the old one, or the old one kept as the backup save.sav__).
+//
+// Files: P = <dir>/save.sav, T = P + "_" (being written), B = P + "__" (the previous P during a
+// replace), P + ".bad" (the newest file that failed to load, kept for inspection).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/date_time.hpp"
+#include "game/save/save_data.hpp"
+
+namespace vorlash {
+
+void set_save_directory(std::string directory);
+const std::string& save_directory();
+std::string save_path();  // P
+
+// Writes the game's state to P. Returns false (logged, P untouched) when the file cannot be written.
+bool save_save();
+// Loads P, or recovers the backup B, or creates a new save state when neither is a valid save.
+void load_or_create_save();
+// Loads one file; a file that is not a valid save is moved aside and the loader falls back as above.
+void load_save(const std::string& path);
+// A new save state in memory (tutorial mode, starting currencies); the first save writes the file.
+void create_save();
+// Deletes P (and B), then loads or creates as at start-up.
+void delete_save();
+
+// The pieces the above are made of, for tests and tools.
+Save_Data build_save_data(DateTime now);
+// Copies a decoded record into the game; the record must already have passed its version check.
+void apply_save_data(const Save_Data& data, DateTime now);
+// Whether today's session count carries over from the last session's date.
+bool keeps_today_sessions(DateTime now, DateTime last_session);
+// Writes bytes to `path` + "_", syncs it and renames it over `path`, keeping the old file as
+// `path` + "__" until the new one is in place. Returns false and sets `error` on failure.
+bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+
+}  // namespace vorlash
