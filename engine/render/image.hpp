@@ -30,13 +30,17 @@ struct Image {
   // The pixel at (x, y); transparent black outside the picture.
   Rgba8 pixel(int x, int y) const {
     if (!valid() || !contains(x, y)) return {};
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
   void set_pixel(int x, int y, Rgba8 c) {
     if (!valid() || !contains(x, y)) return;
     uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-    p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
   }
 };
 

@@ -13,18 +13,18 @@ struct NamedColor {
 
 // The names the game's texts use, with the usual web values (so "green" is the darker #008000).
 constexpr std::array kNamedColors = {
-    NamedColor{"red", Color::rgb(255, 0, 0)},         NamedColor{"green", Color::rgb(0, 128, 0)},
-    NamedColor{"blue", Color::rgb(0, 0, 255)},        NamedColor{"white", Color::rgb(255, 255, 255)},
-    NamedColor{"black", Color::rgb(0, 0, 0)},         NamedColor{"yellow", Color::rgb(255, 255, 0)},
-    NamedColor{"orange", Color::rgb(255, 165, 0)},    NamedColor{"cyan", Color::rgb(0, 255, 255)},
-    NamedColor{"magenta", Color::rgb(255, 0, 255)},   NamedColor{"grey", Color::rgb(128, 128, 128)},
-    NamedColor{"gray", Color::rgb(128, 128, 128)},    NamedColor{"lightblue", Color::rgb(173, 216, 230)},
-    NamedColor{"purple", Color::rgb(128, 0, 128)},    NamedColor{"darkred", Color::rgb(139, 0, 0)},
-    NamedColor{"darkblue", Color::rgb(0, 0, 160)},    NamedColor{"lime", Color::rgb(0, 255, 0)},
-    NamedColor{"aqua", Color::rgb(0, 255, 255)},      NamedColor{"brown", Color::rgb(165, 42, 42)},
-    NamedColor{"silver", Color::rgb(192, 192, 192)},  NamedColor{"maroon", Color::rgb(128, 0, 0)},
-    NamedColor{"navy", Color::rgb(0, 0, 128)},        NamedColor{"olive", Color::rgb(128, 128, 0)},
-    NamedColor{"teal", Color::rgb(0, 128, 128)},      NamedColor{"fuchsia", Color::rgb(255, 0, 255)},
+    NamedColor{"red", Color::rgb(255, 0, 0)},        NamedColor{"green", Color::rgb(0, 128, 0)},
+    NamedColor{"blue", Color::rgb(0, 0, 255)},       NamedColor{"white", Color::rgb(255, 255, 255)},
+    NamedColor{"black", Color::rgb(0, 0, 0)},        NamedColor{"yellow", Color::rgb(255, 255, 0)},
+    NamedColor{"orange", Color::rgb(255, 165, 0)},   NamedColor{"cyan", Color::rgb(0, 255, 255)},
+    NamedColor{"magenta", Color::rgb(255, 0, 255)},  NamedColor{"grey", Color::rgb(128, 128, 128)},
+    NamedColor{"gray", Color::rgb(128, 128, 128)},   NamedColor{"lightblue", Color::rgb(173, 216, 230)},
+    NamedColor{"purple", Color::rgb(128, 0, 128)},   NamedColor{"darkred", Color::rgb(139, 0, 0)},
+    NamedColor{"darkblue", Color::rgb(0, 0, 160)},   NamedColor{"lime", Color::rgb(0, 255, 0)},
+    NamedColor{"aqua", Color::rgb(0, 255, 255)},     NamedColor{"brown", Color::rgb(165, 42, 42)},
+    NamedColor{"silver", Color::rgb(192, 192, 192)}, NamedColor{"maroon", Color::rgb(128, 0, 0)},
+    NamedColor{"navy", Color::rgb(0, 0, 128)},       NamedColor{"olive", Color::rgb(128, 128, 0)},
+    NamedColor{"teal", Color::rgb(0, 128, 128)},     NamedColor{"fuchsia", Color::rgb(255, 0, 255)},
 };
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

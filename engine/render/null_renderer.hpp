@@ -10,8 +10,20 @@
 namespace engine {
 
 enum class DrawCall : uint8_t {
-  FillRect, OutlineRect, FillEllipse, OutlineEllipse, FillPolygon, Line, Polyline, Capsule, Gradient,
-  PushClip, PopClip, Text, RichText, Count
+  FillRect,
+  OutlineRect,
+  FillEllipse,
+  OutlineEllipse,
+  FillPolygon,
+  Line,
+  Polyline,
+  Capsule,
+  Gradient,
+  PushClip,
+  PopClip,
+  Text,
+  RichText,
+  Count
 };
 
 class NullRenderer final : public Renderer {
@@ -23,7 +35,10 @@ class NullRenderer final : public Renderer {
   uint64_t count(DrawCall call) const { return counts_[static_cast<size_t>(call)]; }
   // Every draw call (clips excluded) since construction or reset.
   uint64_t draw_calls() const;
-  void reset_counts() { counts_ = {}; frames_ = 0; }
+  void reset_counts() {
+    counts_ = {};
+    frames_ = 0;
+  }
 
   void begin_frame(Color) override {}
   void end_frame() override { ++frames_; }
@@ -39,8 +54,8 @@ class NullRenderer final : public Renderer {
   void fill_vertical_gradient(const Rect&, Color, Color) override { add(DrawCall::Gradient); }
   void push_clip(const Rect&) override { add(DrawCall::PushClip); }
   void pop_clip() override { add(DrawCall::PopClip); }
-  void draw_text(std::string_view, Vec2, float, Color, TextAlign = TextAlign::Left, TextAlign = TextAlign::Top,
-                 bool = false) override {
+  void draw_text(std::string_view, Vec2, float, Color, TextAlign = TextAlign::Left,
+                 TextAlign = TextAlign::Top, bool = false) override {
     add(DrawCall::Text);
   }
   Vec2 measure_text(std::string_view utf8, float pixel_size, bool = false) override {

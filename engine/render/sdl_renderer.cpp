@@ -23,9 +23,7 @@ uint8_t to_byte(float v) {
 
 SDL_Color to_sdl(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }
 
-float align_factor(TextAlign a) {
-  return a == TextAlign::Center ? 0.5f : (a == TextAlign::End ? 1.f : 0.f);
-}
+float align_factor(TextAlign a) { return a == TextAlign::Center ? 0.5f : (a == TextAlign::End ? 1.f : 0.f); }
 
 // Whole pixels for the font; zero when nothing should be drawn.
 int font_pixels(float pixel_size) {
@@ -33,7 +31,9 @@ int font_pixels(float pixel_size) {
   return std::clamp(static_cast<int>(std::lround(pixel_size)), 1, TextCache::kMaxPixelSize);
 }
 
-size_t line_count(std::string_view text) { return 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+size_t line_count(std::string_view text) {
+  return 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // Calls f(line) for every "\n"-separated line.
 template <class F>
@@ -41,7 +41,8 @@ void for_each_line(std::string_view text, F&& f) {
   size_t start = 0;
   while (true) {
     size_t end = text.find('\n', start);
-    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view line =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     f(line);
     if (end == std::string_view::npos) break;
@@ -64,7 +65,8 @@ SdlRenderer::~SdlRenderer() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::create_for_window(SDL_Window* window, bool accelerated, bool vsync) {
+std::unique_ptr<SdlRenderer> SdlRenderer::create_for_window(SDL_Window* window, bool accelerated,
+                                                            bool vsync) {
   if (!window) {
     Log::error("RENDER: no window to draw on");
     return nullptr;
@@ -193,7 +195,8 @@ void SdlRenderer::fill_rect(const Rect& rect, Color color, float corner_radius, 
 
 void SdlRenderer::outline_rect(const Rect& rect, Color color, float thickness, float corner_radius,
                                float rotation_deg) {
-  if (!drawable(color, finite(rect) && finite(thickness) && finite(corner_radius) && finite(rotation_deg))) return;
+  if (!drawable(color, finite(rect) && finite(thickness) && finite(corner_radius) && finite(rotation_deg)))
+    return;
   submit(shapes_.rect_outline(rect, std::max(thickness, 1.f), corner_radius, rotation_deg), color);
 }
 
@@ -232,8 +235,8 @@ void SdlRenderer::fill_vertical_gradient(const Rect& rect, Color top, Color bott
   SDL_Color t = to_sdl(top), b = to_sdl(bottom);
   float x0 = std::min(rect.min.x, rect.max.x), x1 = std::max(rect.min.x, rect.max.x);
   float y0 = rect.min.y, y1 = rect.max.y;
-  const SDL_Vertex quad[4] = {{{x0, y0}, t, {0, 0}}, {{x1, y0}, t, {0, 0}},
-                              {{x1, y1}, b, {0, 0}}, {{x0, y1}, b, {0, 0}}};
+  const SDL_Vertex quad[4] = {
+      {{x0, y0}, t, {0, 0}}, {{x1, y0}, t, {0, 0}}, {{x1, y1}, b, {0, 0}}, {{x0, y1}, b, {0, 0}}};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, nullptr, quad, 4, indices, 6);
 }
@@ -290,7 +293,8 @@ void SdlRenderer::apply_clip() {
     clip_empty_ = true;
     return;
   }
-  SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                static_cast<int>(y1 - y0)};
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 

@@ -9,8 +9,12 @@ Vec2 rotate_screen(Vec2 p, float cos_a, float sin_a) {
 }
 
 void push_quad(std::vector<Vec2>& tris, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
-  tris.push_back(a); tris.push_back(b); tris.push_back(c);
-  tris.push_back(a); tris.push_back(c); tris.push_back(d);
+  tris.push_back(a);
+  tris.push_back(b);
+  tris.push_back(c);
+  tris.push_back(a);
+  tris.push_back(c);
+  tris.push_back(d);
 }
 
 Vec2 perp(Vec2 d) { return {-d.y, d.x}; }
@@ -30,8 +34,10 @@ void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation
   float hx = std::abs(r.max.x - r.min.x) * 0.5f, hy = std::abs(r.max.y - r.min.y) * 0.5f;
   radius = std::clamp(radius, 0.f, std::min(hx, hy));
   float a = rotation_deg * kDegToRad, cos_a = std::cos(a), sin_a = std::sin(a);
-  const Vec2 corners[4] = {{hx - radius, hy - radius}, {-hx + radius, hy - radius},
-                           {-hx + radius, -hy + radius}, {hx - radius, -hy + radius}};
+  const Vec2 corners[4] = {{hx - radius, hy - radius},
+                           {-hx + radius, hy - radius},
+                           {-hx + radius, -hy + radius},
+                           {hx - radius, -hy + radius}};
   for (int k = 0; k < 4; ++k) {
     for (int j = 0; j <= corner_segments; ++j) {
       float t = corner_segments == 0 ? 0.5f : static_cast<float>(j) / static_cast<float>(corner_segments);

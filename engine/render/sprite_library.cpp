@@ -41,12 +41,24 @@ Color color_from_name(std::string_view name) {
   float x = 1.f - std::abs(std::fmod(hue, 2.f) - 1.f);
   std::array<float, 3> rgb{};
   switch (static_cast<int>(hue)) {
-    case 0: rgb = {1, x, 0}; break;
-    case 1: rgb = {x, 1, 0}; break;
-    case 2: rgb = {0, 1, x}; break;
-    case 3: rgb = {0, x, 1}; break;
-    case 4: rgb = {x, 0, 1}; break;
-    default: rgb = {1, 0, x}; break;
+    case 0:
+      rgb = {1, x, 0};
+      break;
+    case 1:
+      rgb = {x, 1, 0};
+      break;
+    case 2:
+      rgb = {0, 1, x};
+      break;
+    case 3:
+      rgb = {0, x, 1};
+      break;
+    case 4:
+      rgb = {x, 0, 1};
+      break;
+    default:
+      rgb = {1, 0, x};
+      break;
   }
   return {0.25f + rgb[0] * 0.5f, 0.25f + rgb[1] * 0.5f, 0.25f + rgb[2] * 0.5f, 1};
 }

@@ -1,5 +1,7 @@
 #include "engine/render/text_cache.hpp"
 
+#include <algorithm>
+
 #include "engine/core/embedded.hpp"
 #include "engine/core/log.hpp"
 
@@ -28,7 +30,8 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
   }
   ttf_ready_ = true;
   fonts_ok_ = embedded_file(kRegularFont).has_value() && embedded_file(kBoldFont).has_value();
-  if (!fonts_ok_) Log::errorf("RENDER: embedded fonts missing ({}, {}); text is not drawn", kRegularFont, kBoldFont);
+  if (!fonts_ok_)
+    Log::errorf("RENDER: embedded fonts missing ({}, {}); text is not drawn", kRegularFont, kBoldFont);
   entries_.resize(kCapacity);
 }
 
@@ -66,8 +69,13 @@ TTF_Font* TextCache::font(int pixel_size, bool bold) {
 }
 
 int TextCache::line_skip(int pixel_size, bool bold) {
-  TTF_Font* f = font(pixel_size, bold);
-  return f ? TTF_FontLineSkip(f) : 0;
+  pixel_size = std::clamp(pixel_size, 1, kMaxPixelSize);
+  int& skip = line_skips_[bold ? 1 : 0][static_cast<size_t>(pixel_size)];
+  if (skip == 0) {
+    TTF_Font* f = font(pixel_size, bold);
+    skip = f ? TTF_FontLineSkip(f) : 0;
+  }
+  return skip;
 }
 
 TextCache::Entry& TextCache::find_or_add(std::string_view text, int pixel_size, bool bold) {

@@ -73,6 +73,8 @@ class TextCache {
   std::vector<Entry> entries_;
   size_t used_ = 0;
   std::array<FontSlot, kFontSlots> fonts_{};
+  // Line spacing per weight and size, so layout with many sizes does not reopen faces.
+  std::array<std::array<int, kMaxPixelSize + 1>, 2> line_skips_{};
   uint64_t clock_ = 0;
   uint64_t rasterisations_ = 0;
 };

@@ -1,7 +1,7 @@
 // The side-view camera's figures.
-#include <gtest/gtest.h>
-
 #include "engine/render/camera2d.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -13,8 +13,11 @@ TEST(Camera2DTest, SixteenByNineAtTheGameFieldOfViewShowsAboutThirtyUnits) {
   EXPECT_NEAR(cam.view_width(16.f / 9.f), 30.f, 0.05f);
   EXPECT_NEAR(cam.view_height(), 16.87f, 0.01f);
   // The other shapes the game zooms for stay near 30 units across.
-  struct Shape { float aspect, fov, width; };
-  for (Shape s : {Shape{4.f / 3.f, 3.952f, 26.78f}, Shape{2.f, 3.f, 30.48f}, Shape{19.5f / 9.f, 2.762f, 30.40f}}) {
+  struct Shape {
+    float aspect, fov, width;
+  };
+  for (Shape s :
+       {Shape{4.f / 3.f, 3.952f, 26.78f}, Shape{2.f, 3.f, 30.48f}, Shape{19.5f / 9.f, 2.762f, 30.40f}}) {
     cam.fov_deg = s.fov;
     EXPECT_NEAR(cam.view_width(s.aspect), s.width, 0.05f) << s.aspect;
   }

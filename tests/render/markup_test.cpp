@@ -1,10 +1,10 @@
 // The mark-up subset of labels and log lines.
+#include "engine/render/markup.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/render/markup.hpp"
 
 using namespace engine;
 
@@ -34,8 +34,8 @@ std::vector<Run> runs_of(std::string_view text) {
 }
 
 void PrintTo(const Run& r, std::ostream* os) {
-  *os << "{\"" << r.text << "\", " << (r.color.empty() ? "-" : r.color) << (r.bold ? ", bold" : "") << ", line "
-      << r.line << "}";
+  *os << "{\"" << r.text << "\", " << (r.color.empty() ? "-" : r.color) << (r.bold ? ", bold" : "")
+      << ", line " << r.line << "}";
 }
 
 struct Case {
@@ -47,29 +47,40 @@ struct Case {
 TEST(MarkupTest, ParsesTheSubsetTheGameUses) {
   const std::vector<Case> cases = {
       {"plain", "Lvl. 3", {{"Lvl. 3", ""}}},
-      {"lives label", "<color=white>5</color><color=#AAF572>+2</color>",
+      {"lives label",
+       "<color=white>5</color><color=#AAF572>+2</color>",
        {{"5", "#FFFFFFFF"}, {"+2", "#AAF572FF"}}},
       {"hex with alpha", "<color=#FF000080>half</color>", {{"half", "#FF000080"}}},
       {"lower-case hex and quotes", "<color=\"#aaf572\">q</color>", {{"q", "#AAF572FF"}}},
-      {"nested colours return to the outer one", "<color=red>a<color=blue>b</color>c</color>d",
+      {"nested colours return to the outer one",
+       "<color=red>a<color=blue>b</color>c</color>d",
        {{"a", "#FF0000FF"}, {"b", "#0000FFFF"}, {"c", "#FF0000FF"}, {"d", ""}}},
-      {"bold inside colour, tags in any case", "<Color=darkred><b>Localization error: </b></color> key",
+      {"bold inside colour, tags in any case",
+       "<Color=darkred><b>Localization error: </b></color> key",
        {{"Localization error: ", "#8B0000FF", true}, {" key", ""}}},
-      {"log line", "<color=orange>Purchasing:</color> ProcessPurchase!",
+      {"log line",
+       "<color=orange>Purchasing:</color> ProcessPurchase!",
        {{"Purchasing:", "#FFA500FF"}, {" ProcessPurchase!", ""}}},
-      {"grey and gray", "<color=grey>a</color><color=GRAY>b</color>", {{"a", "#808080FF"}, {"b", "#808080FF"}}},
-      {"line breaks split runs and keep the style", "<b>one\ntwo</b>\n\nfour",
+      {"grey and gray",
+       "<color=grey>a</color><color=GRAY>b</color>",
+       {{"a", "#808080FF"}, {"b", "#808080FF"}}},
+      {"line breaks split runs and keep the style",
+       "<b>one\ntwo</b>\n\nfour",
        {{"one", "", true, 0}, {"two", "", true, 1}, {"four", "", false, 3}}},
       {"CR LF", "a\r\nb", {{"a", "", false, 0}, {"b", "", false, 1}}},
       {"unknown tags are text", "<i>x</i> <size=20>y", {{"<i>x</i> <size=20>y", ""}}},
       {"unknown tag between known ones", "<b>a<i>b</b>", {{"a<i>b", "", true}}},
-      {"bad colours are text", "<color=#12345>a</color><color=chartreuse>b",
+      {"bad colours are text",
+       "<color=#12345>a</color><color=chartreuse>b",
        {{"<color=#12345>a</color><color=chartreuse>b", ""}}},
       {"bad hex digit", "<color=#GG0000>a", {{"<color=#GG0000>a", ""}}},
       {"unterminated tag", "gold <color=red", {{"gold <color=red", ""}}},
-      {"unclosed colour runs to the end", "<color=red>a\nb", {{"a", "#FF0000FF", false, 0}, {"b", "#FF0000FF", false, 1}}},
+      {"unclosed colour runs to the end",
+       "<color=red>a\nb",
+       {{"a", "#FF0000FF", false, 0}, {"b", "#FF0000FF", false, 1}}},
       {"closing without opening is text", "a</color></b>b", {{"a</color></b>b", ""}}},
-      {"crossed tags close independently", "<b><color=red>x</b>y</color>z",
+      {"crossed tags close independently",
+       "<b><color=red>x</b>y</color>z",
        {{"x", "#FF0000FF", true}, {"y", "#FF0000FF"}, {"z", ""}}},
       {"lone angle brackets", "a < b > c <<b>d</b>", {{"a < b > c <", ""}, {"d", "", true}}},
       {"empty", "", {}},

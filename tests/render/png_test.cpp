@@ -30,8 +30,9 @@ TEST_F(PngTest, RoundTripKeepsEveryPixelAndAlpha) {
   img.resize(37, 19);  // odd sizes catch row-stride mistakes
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x)
-      img.set_pixel(x, y, {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 13),
-                           static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(255 - x - y)});
+      img.set_pixel(x, y,
+                    {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 13), static_cast<uint8_t>(x ^ y),
+                     static_cast<uint8_t>(255 - x - y)});
   ASSERT_TRUE(write_png(img, path("a.png")));
   Image back;
   ASSERT_TRUE(read_png(path("a.png"), back));

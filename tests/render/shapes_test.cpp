@@ -52,33 +52,92 @@ TEST_F(ShapesTest, ShapesCoverTheirAreaAndNothingElse) {
   const Vec2 zigzag[3] = {{20, 75}, {100, 75}, {100, 130}};
   // Probes keep 1.5 px from edges: the software rasteriser strays by up to 0.8 px.
   const std::vector<ShapeCase> cases = {
-      {"rect", [](Renderer& r) { r.fill_rect({{50, 40}, {150, 110}}, kRed); },
+      {"rect",
+       [](Renderer& r) {
+         r.fill_rect({{50, 40}, {150, 110}}, kRed);
+       },
        {{51, 41, kRed}, {148, 108, kRed}, {100, 75, kRed}, {48, 75, kBg}, {152, 75, kBg}, {100, 112, kBg}}},
       // A 45° turn moves the corners onto the axes: the old corner is empty, the diagonal tip is
       // past the old edge.
-      {"rotated rect", [](Renderer& r) { r.fill_rect({{70, 45}, {130, 105}}, kRed, 0, 45); },
+      {"rotated rect",
+       [](Renderer& r) {
+         r.fill_rect({{70, 45}, {130, 105}}, kRed, 0, 45);
+       },
        {{100, 75, kRed}, {72, 47, kBg}, {100, 35, kRed}, {137, 75, kRed}, {100, 118, kBg}}},
-      {"rounded rect", [](Renderer& r) { r.fill_rect({{50, 40}, {150, 110}}, kRed, 20); },
+      {"rounded rect",
+       [](Renderer& r) {
+         r.fill_rect({{50, 40}, {150, 110}}, kRed, 20);
+       },
        {{52, 42, kBg}, {148, 108, kBg}, {70, 42, kRed}, {52, 60, kRed}, {100, 75, kRed}}},
-      {"outlined rect", [](Renderer& r) { r.outline_rect({{50, 40}, {150, 110}}, kRed, 6); },
-       {{52, 75, kRed}, {147, 75, kRed}, {100, 42, kRed}, {100, 108, kRed}, {100, 75, kBg}, {60, 75, kBg},
+      {"outlined rect",
+       [](Renderer& r) {
+         r.outline_rect({{50, 40}, {150, 110}}, kRed, 6);
+       },
+       {{52, 75, kRed},
+        {147, 75, kRed},
+        {100, 42, kRed},
+        {100, 108, kRed},
+        {100, 75, kBg},
+        {60, 75, kBg},
         {47, 75, kBg}}},
-      {"circle", [](Renderer& r) { r.fill_circle({100, 75}, 40, kRed); },
-       {{100, 75, kRed}, {137, 75, kRed}, {100, 38, kRed}, {143, 75, kBg}, {130, 105, kBg}, {126, 101, kRed}}},
-      {"outlined circle", [](Renderer& r) { r.outline_circle({100, 75}, 40, kRed, 5); },
+      {"circle",
+       [](Renderer& r) {
+         r.fill_circle({100, 75}, 40, kRed);
+       },
+       {{100, 75, kRed},
+        {137, 75, kRed},
+        {100, 38, kRed},
+        {143, 75, kBg},
+        {130, 105, kBg},
+        {126, 101, kRed}}},
+      {"outlined circle",
+       [](Renderer& r) {
+         r.outline_circle({100, 75}, 40, kRed, 5);
+       },
        {{138, 75, kRed}, {62, 75, kRed}, {100, 75, kBg}, {130, 75, kBg}, {143, 75, kBg}}},
-      {"ellipse", [](Renderer& r) { r.fill_ellipse({100, 75}, {60, 20}, kRed); },
+      {"ellipse",
+       [](Renderer& r) {
+         r.fill_ellipse({100, 75}, {60, 20}, kRed);
+       },
        {{155, 75, kRed}, {45, 75, kRed}, {100, 58, kRed}, {100, 50, kBg}, {163, 75, kBg}}},
-      {"rotated ellipse", [](Renderer& r) { r.fill_ellipse({100, 75}, {60, 20}, kRed, 90); },
+      {"rotated ellipse",
+       [](Renderer& r) {
+         r.fill_ellipse({100, 75}, {60, 20}, kRed, 90);
+       },
        {{100, 20, kRed}, {100, 130, kRed}, {155, 75, kBg}, {125, 75, kBg}}},
-      {"triangle", [tri](Renderer& r) { r.fill_polygon(tri, kRed); },
+      {"triangle",
+       [tri](Renderer& r) { r.fill_polygon(tri, kRed); },
        {{30, 30, kRed}, {90, 23, kRed}, {23, 90, kRed}, {80, 80, kBg}, {110, 30, kBg}}},
-      {"thick line", [](Renderer& r) { r.draw_line({20, 75}, {180, 75}, kRed, 10); },
+      {"thick line",
+       [](Renderer& r) {
+         r.draw_line({20, 75}, {180, 75}, kRed, 10);
+       },
        {{100, 71, kRed}, {100, 79, kRed}, {25, 75, kRed}, {100, 67, kBg}, {100, 83, kBg}, {15, 75, kBg}}},
-      {"polyline with mitred corner", [zigzag](Renderer& r) { r.draw_polyline(zigzag, kRed, 8); },
+      {"polyline with mitred corner",
+       [zigzag](Renderer& r) { r.draw_polyline(zigzag, kRed, 8); },
        {{60, 75, kRed}, {100, 100, kRed}, {102, 73, kRed}, {60, 85, kBg}, {90, 100, kBg}}},
-      {"capsule", [](Renderer& r) { r.fill_capsule({60, 75}, {140, 75}, 20, kRed); },
-       {{100, 75, kRed}, {42, 75, kRed}, {158, 75, kRed}, {100, 57, kRed}, {100, 50, kBg}, {44, 59, kBg},
+      {"closed polyline outlines a square",
+       [](Renderer& r) {
+         const Vec2 square[4] = {{50, 30}, {150, 30}, {150, 120}, {50, 120}};
+         r.draw_polyline(square, kRed, 6, true);
+       },
+       {{50, 30, kRed},
+        {100, 31, kRed},
+        {150, 120, kRed},
+        {50, 75, kRed},
+        {100, 75, kBg},
+        {44, 24, kBg},
+        {57, 75, kBg}}},
+      {"capsule",
+       [](Renderer& r) {
+         r.fill_capsule({60, 75}, {140, 75}, 20, kRed);
+       },
+       {{100, 75, kRed},
+        {42, 75, kRed},
+        {158, 75, kRed},
+        {100, 57, kRed},
+        {100, 50, kBg},
+        {44, 59, kBg},
         {163, 75, kBg}}},
       {"later calls draw over earlier ones",
        [](Renderer& r) {
@@ -92,7 +151,10 @@ TEST_F(ShapesTest, ShapesCoverTheirAreaAndNothingElse) {
          r.fill_rect({{0, 0}, {100, 150}}, Color::white().with_alpha(0.5f));
        },
        {{50, 75, Color::rgb(128, 128, 128)}, {150, 75, Color::black()}}},
-      {"transparent draws nothing", [](Renderer& r) { r.fill_rect({{0, 0}, {200, 150}}, kRed.with_alpha(0)); },
+      {"transparent draws nothing",
+       [](Renderer& r) {
+         r.fill_rect({{0, 0}, {200, 150}}, kRed.with_alpha(0));
+       },
        {{100, 75, kBg}}},
   };
   for (const ShapeCase& c : cases) {
@@ -186,7 +248,9 @@ TEST_F(ShapesTest, BadNumbersAndDegenerateShapesAreSkippedSafely) {
 }
 
 TEST_F(ShapesTest, HugeShapeCoveringTheScreenStillFillsIt) {
-  Image img = draw_frame(*renderer, kBg, [](Renderer& r) { r.fill_rect({{-1e6f, -1e6f}, {1e6f, 1e6f}}, kRed); });
+  Image img = draw_frame(*renderer, kBg, [](Renderer& r) {
+    r.fill_rect({{-1e6f, -1e6f}, {1e6f, 1e6f}}, kRed);
+  });
   EXPECT_TRUE(color_near(img.pixel(0, 0), kRed));
   EXPECT_TRUE(color_near(img.pixel(199, 149), kRed));
 }

@@ -1,9 +1,10 @@
 // Procedural sprites by name, and the counting null renderer they are often drawn into.
+#include "engine/render/sprite_library.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
 #include "engine/render/null_renderer.hpp"
-#include "engine/render/sprite_library.hpp"
 #include "tests/render/offscreen.hpp"
 
 using namespace engine;
@@ -67,17 +68,18 @@ TEST(SpriteLibraryTest, PlaceholderShowsTheNameOnARoundedSquareFilledFromTheBott
   EXPECT_FALSE(color_near(full.pixel(50, 15), Color::black()));
   int white = 0;
   for (int y = 30; y < 70; ++y)
-    for (int x = 20; x < 80; ++x) white += full.pixel(x, y).r > 240 && full.pixel(x, y).g > 240 && full.pixel(x, y).b > 240;
+    for (int x = 20; x < 80; ++x)
+      white += full.pixel(x, y).r > 240 && full.pixel(x, y).g > 240 && full.pixel(x, y).b > 240;
   EXPECT_GT(white, 50) << "initials drawn in white";
 
   Image half = render_test::draw_frame(*r, Color::black(), [&](Renderer& rr) {
     lib.draw("MORE_DAMAGE", rr, {{10, 10}, {90, 90}}, Color::white(), 0.5f);
   });
   EXPECT_TRUE(color_near(half.pixel(50, 15), Color::black()));
-  EXPECT_TRUE(color_near(half.pixel(50, 85), full.pixel(50, 85) == Rgba8{} ? Color::black()
-                                                                           : Color::rgb(full.pixel(50, 85).r,
-                                                                                        full.pixel(50, 85).g,
-                                                                                        full.pixel(50, 85).b)));
+  EXPECT_TRUE(color_near(half.pixel(50, 85),
+                         full.pixel(50, 85) == Rgba8{}
+                             ? Color::black()
+                             : Color::rgb(full.pixel(50, 85).r, full.pixel(50, 85).g, full.pixel(50, 85).b)));
   Image none = render_test::draw_frame(*r, Color::black(), [&](Renderer& rr) {
     lib.draw("MORE_DAMAGE", rr, {{10, 10}, {90, 90}}, Color::white(), 0);
   });

@@ -97,9 +97,11 @@ TEST_F(TextTest, AlignmentPlacesTheBlockAroundTheAnchor) {
     float expected_dx, expected_dy;  // ink centre relative to anchor, in box sizes
   };
   Vec2 size = renderer->measure_text("MMMM", 40);
-  for (Case c : {Case{TextAlign::Center, TextAlign::Center, 0, 0}, Case{TextAlign::Left, TextAlign::Top, 0.5f, 0.5f},
-                 Case{TextAlign::Right, TextAlign::Bottom, -0.5f, -0.5f}}) {
-    Image img = draw_frame(*renderer, kBg, [&](Renderer& r) { r.draw_text("MMMM", anchor, 40, Color::white(), c.h, c.v); });
+  for (Case c :
+       {Case{TextAlign::Center, TextAlign::Center, 0, 0}, Case{TextAlign::Left, TextAlign::Top, 0.5f, 0.5f},
+        Case{TextAlign::Right, TextAlign::Bottom, -0.5f, -0.5f}}) {
+    Image img = draw_frame(*renderer, kBg,
+                           [&](Renderer& r) { r.draw_text("MMMM", anchor, 40, Color::white(), c.h, c.v); });
     Ink ink = find_ink(img);
     ASSERT_FALSE(ink.empty());
     EXPECT_NEAR(ink.center_x(), anchor.x + c.expected_dx * size.x, 4);
@@ -130,7 +132,8 @@ TEST_F(TextTest, CacheEvictsLeastRecentlyUsedLines) {
   renderer->end_frame();
   EXPECT_EQ(renderer->text_cache().size(), TextCache::kCapacity);
   uint64_t before = renderer->text_cache().rasterisations();
-  renderer->draw_text(std::to_string(TextCache::kCapacity + 9), {10, 10}, 20, Color::white());  // recent: cached
+  renderer->draw_text(std::to_string(TextCache::kCapacity + 9), {10, 10}, 20,
+                      Color::white());  // recent: cached
   EXPECT_EQ(renderer->text_cache().rasterisations(), before);
   renderer->draw_text("0", {10, 10}, 20, Color::white());  // evicted long ago
   EXPECT_EQ(renderer->text_cache().rasterisations(), before + 1);
