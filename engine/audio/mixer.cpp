@@ -106,6 +106,7 @@ VoiceId Mixer::play(AudioClipPtr clip, const VoiceParams& params) {
   v.clip = v.keep.get();
   v.cursor = 0;
   v.params = params;
+  if (static_cast<int>(params.group) >= kMixerGroupCount) v.params.group = MixerGroup::Sfx;
   v.params.volume = sane_volume(params.volume);
   if (!std::isfinite(v.params.pan)) v.params.pan = 0;
   v.params.pan = std::clamp(v.params.pan, -1.f, 1.f);

@@ -48,7 +48,8 @@ bool read_entry(const std::string& name, const json& j, SoundEntry& entry, std::
   }
   auto clip = j.find("clip");
   auto clips = j.find("clips");
-  if ((clip == j.end()) == (clips == j.end())) return error = "needs exactly one of 'clip' and 'clips'", false;
+  if ((clip == j.end()) == (clips == j.end()))
+    return error = "needs exactly one of 'clip' and 'clips'", false;
   if (clip != j.end()) return parse_clip_recipes(*clip, entry.loop, recipes, error);
   if (!clips->is_array() || clips->empty()) return error = "'clips' is not a list of clips", false;
   for (const json& c : *clips)
@@ -102,7 +103,8 @@ SoundTable SoundTable::from_json(std::string_view text, std::string_view source)
     if (it != root.end() && it->is_object()) sounds = &*it;
   }
   if (!sounds) {
-    Log::errorf("AUDIO: {} is not a sound table (expected an object with \"sounds\"); no sounds loaded", source);
+    Log::errorf("AUDIO: {} is not a sound table (expected an object with \"sounds\"); no sounds loaded",
+                source);
     return table;
   }
   std::vector<std::vector<ClipRecipe>> recipes_per_entry;

@@ -26,16 +26,16 @@ float poly_blep(float t, float dt) {
 
 // sin(2 pi turns) from a table: std::sin per sample was most of the start-up synthesis time.
 float sine_turns(float turns) {
-  constexpr int kSize = 4096;
+  constexpr size_t kSize = 4096;
   static const std::array<float, kSize + 1> table = [] {
     std::array<float, kSize + 1> t{};
-    for (int i = 0; i <= kSize; ++i) t[static_cast<size_t>(i)] = static_cast<float>(std::sin(2.0 * M_PI * i / kSize));
+    for (size_t i = 0; i <= kSize; ++i) t[i] = static_cast<float>(std::sin(2.0 * M_PI * double(i) / kSize));
     return t;
   }();
   float x = (turns - std::floor(turns)) * kSize;
-  int i = std::min(static_cast<int>(x), kSize - 1);
+  size_t i = std::min(static_cast<size_t>(x), kSize - 1);
   float frac = x - static_cast<float>(i);
-  return table[static_cast<size_t>(i)] + (table[static_cast<size_t>(i) + 1] - table[static_cast<size_t>(i)]) * frac;
+  return table[i] + (table[i + 1] - table[i]) * frac;
 }
 
 struct Noise {

@@ -176,7 +176,8 @@ void read_track(const json& j, const Timing& timing, std::vector<OscLayer>& laye
   const float pattern_seconds = step_seconds * static_cast<float>(tokens.size());
   const float length = timing.length > 0 ? timing.length : pattern_seconds;
   const int passes = repeat ? std::max(1, static_cast<int>(std::ceil(length / pattern_seconds - 1e-4f))) : 1;
-  const float base = instrument.freq > 0 ? instrument.freq : 440.f;
+  // "x" plays the instrument's own frequency, which for white noise is 0.
+  const float own = instrument.freq;
   std::vector<float> freqs;
   for (int pass = 0; pass < passes; ++pass) {
     size_t first_layer = layers.size();  // of the note now sounding, for "-"
@@ -190,14 +191,15 @@ void read_track(const json& j, const Timing& timing, std::vector<OscLayer>& laye
       }
       held_from = layers.size();
       if (token == ".") continue;
-      if (!token_frequencies(token, base, freqs))
+      if (!token_frequencies(token, own, freqs))
         return f.fail("unknown note '" + std::string(token) + "'");
       if (start >= length - 1e-4f) continue;
       for (float hz : freqs) {
         OscLayer note = instrument;
         note.start = start;
         note.freq = hz;
-        if (instrument.freq_end > 0) note.freq_end = std::min(kMaxFreq, instrument.freq_end * hz / base);
+        if (instrument.freq_end > 0 && own > 0)
+          note.freq_end = std::min(kMaxFreq, instrument.freq_end * hz / own);
         note.duration = step_seconds;
         note.seed = instrument.seed + static_cast<uint32_t>(layers.size());
         layers.push_back(note);

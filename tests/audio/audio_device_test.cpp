@@ -46,7 +46,8 @@ TEST(AudioDevice, HeadlessNeverTouchesSdlAudioAndAdvancesVoicesWithGameTime) {
   EXPECT_EQ(log.count_of("AUDIO: no output device (headless run)"), 1u);
 
   VoiceId shot = mixer.play(audio_test::constant_clip(22050, 0.1f), {});  // half a second
-  VoiceId music = mixer.play(audio_test::constant_clip(4410, 0.1f), {.group = MixerGroup::Music, .loop = true});
+  VoiceId music =
+      mixer.play(audio_test::constant_clip(4410, 0.1f), {.group = MixerGroup::Music, .loop = true});
   for (int tick = 0; tick < 29; ++tick) device.advance(1.0 / 60);
   EXPECT_TRUE(mixer.is_playing(shot));
   device.advance(1.0 / 60);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "engine/audio/decibel.hpp"
 #include "tests/audio/audio_test_util.hpp"
@@ -238,4 +240,34 @@ TEST(MixerOutput, SoftClipsLoudSumsWithinUnity) {
   float just_above = mix_frames(gentle, 4)[0];
   EXPECT_GT(just_above, 0.8f);
   EXPECT_LT(just_above, 0.81f);
+}
+
+TEST(MixerThreads, MainThreadControlsWhileTheAudioThreadMixes) {
+  Mixer mixer({.voice_count = 8});
+  auto clip = constant_clip(300, 0.05f);
+  std::atomic<bool> done{false};
+  std::atomic<bool> finite_output{true};
+  std::thread audio([&] {
+    std::vector<float> buffer(2 * 256);
+    while (!done) {
+      mixer.mix(buffer.data(), 256);
+      for (float s : buffer)
+        if (!std::isfinite(s) || std::fabs(s) > 1.f) finite_output = false;
+    }
+  });
+  std::vector<VoiceId> ids;
+  for (int i = 0; i < 5000; ++i) {
+    const Vec3 where{float(i % 30), 0, 0};
+    ids.push_back(mixer.play(clip, {.loop = i % 7 == 0, .spatial = i % 2 == 0, .position = where}));
+    if (i % 3 == 0) mixer.stop(ids[size_t(i) / 2]);
+    mixer.set_position(ids[size_t(i) / 3], {1, 2, 0});
+    mixer.set_parameter("sfx_vol", float(-(i % 80)));
+    mixer.set_listener({float(i % 10), 0, 0});
+    (void)mixer.is_playing(ids.back());
+  }
+  done = true;
+  audio.join();
+  EXPECT_TRUE(finite_output);
+  mixer.stop_all();
+  EXPECT_EQ(mixer.playing_count(), 0);
 }

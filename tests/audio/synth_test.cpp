@@ -40,7 +40,8 @@ TEST(NoteNames, MapToEqualTemperament) {
     EXPECT_NEAR(hz, c.hz, 0.01f) << c.name;
   }
   float hz = 0;
-  for (const char* bad : {"", "H4", "A", "A9", "a4", "A#", "A4#", "x"}) EXPECT_FALSE(note_frequency(bad, hz)) << bad;
+  for (const char* bad : {"", "H4", "A", "A9", "a4", "A#", "A4#", "x"})
+    EXPECT_FALSE(note_frequency(bad, hz)) << bad;
 }
 
 TEST(Synth, WavesHaveTheirPitchLengthAndEnvelope) {
@@ -100,7 +101,8 @@ TEST(Synth, LoopingSequenceHasItsBarLengthAndWrapsItsTail) {
 TEST(SoundTable, EveryGameSoundSynthesisesQuicklyToASaneClip) {
   LogCapture log;
   SoundTable table = SoundTable::load_default();
-  EXPECT_FALSE(log.contains(LogLevel::Error, "AUDIO")) << (log.messages().empty() ? "" : log.messages()[0].text);
+  EXPECT_FALSE(log.contains(LogLevel::Error, "AUDIO"))
+      << (log.messages().empty() ? "" : log.messages()[0].text);
   for (const char* name : {"player_shot", "take_damage", "jump", "fall", "level_up", "coin", "death_sound",
                            "win", "menu_theme", "gameplay_theme"})
     EXPECT_NE(table.find(name), nullptr) << name;
@@ -129,7 +131,11 @@ TEST(SoundTable, EveryGameSoundSynthesisesQuicklyToASaneClip) {
     EXPECT_GE(e.volume, 0.f);
     EXPECT_LE(e.volume, 1.f);
   }
+#if defined(NDEBUG)
   EXPECT_LT(table.build_seconds(), 1.0);
+#else
+  EXPECT_LT(table.build_seconds(), 5.0);  // debug and sanitizer builds run several times slower
+#endif
   std::printf("[ synth    ] %zu sounds in %.1f ms\n", table.entries().size(), table.build_seconds() * 1000);
 }
 
@@ -148,7 +154,8 @@ TEST(SoundTable, ReadsTheFieldsTheGameNeeds) {
   EXPECT_FALSE(zap->is_2d);
   EXPECT_FLOAT_EQ(zap->min_time_between_call, 0.25f);
   ASSERT_EQ(zap->clips.size(), 2u);
-  EXPECT_NEAR(measured_frequency(*zap->clips[1], 0, 4000) / measured_frequency(*zap->clips[0], 0, 4000), 1.5, 0.05);
+  const double low = measured_frequency(*zap->clips[0], 0, 4000);
+  EXPECT_NEAR(measured_frequency(*zap->clips[1], 0, 4000) / low, 1.5, 0.05);
   const SoundEntry* tune = table.find("tune");
   ASSERT_NE(tune, nullptr);
   EXPECT_EQ(tune->group, MixerGroup::Music);
@@ -180,19 +187,21 @@ TEST(SoundTable, MalformedSoundsAreLoggedAndSkipped) {
       {R"({"group": "sfx", "clip": {"layers": [{"duration": 1e9}]}})", "'duration'"},
       {R"({"group": "sfx", "clip": {"layers": [{"env": {"sustain": 2}}]}})", "layer 1 env: 'sustain'"},
       {R"({"group": "sfx", "clip": {"layers": [{"gain": null}]}})", "'gain' is not a number"},
-      {R"({"group": "sfx", "clip": {"tracks": [{"instrument": {}, "notes": "C4"}]}})", "tracks need a 'tempo'"},
+      {R"({"group": "sfx", "clip": {"tracks": [{"instrument": {}, "notes": "C4"}]}})",
+       "tracks need a 'tempo'"},
       {R"({"group": "sfx", "clip": {"bars": 2, "layers": [{}]}})", "'bars' needs a 'tempo'"},
       {R"({"group": "sfx", "clip": {"tempo": 20, "bars": 64, "layers": [{}]}})", "longer than the longest"},
       {R"({"group": "sfx", "clip": {"tempo": 90, "tracks": [{"instrument": {}, "notes": "C4 H2"}]}})",
        "track 1: unknown note 'H2'"},
       {R"({"group": "sfx", "clip": {"tempo": 90, "tracks": [{"notes": "C4"}]}})", "has no 'instrument'"},
-      {R"({"group": "sfx", "clip": {"tempo": 90, "tracks": [{"instrument": {}, "notes": " "}]}})", "no notes"},
+      {R"({"group": "sfx", "clip": {"tempo": 90, "tracks": [{"instrument": {}, "notes": " "}]}})",
+       "no notes"},
       {R"({"group": "sfx", "clip": {"variants": [9], "layers": [{}]}})", "variant factors"},
   };
   for (const Case& c : cases) {
     LogCapture log;
-    std::string text = std::string(R"({"sounds": {"good": {"group": "sfx", "clip": {"layers": [{}]}}, "bad": )") +
-                       c.entry + "}}";
+    const std::string good = R"("good": {"group": "sfx", "clip": {"layers": [{}]}})";
+    const std::string text = R"({"sounds": {)" + good + R"(, "bad": )" + c.entry + "}}";
     SoundTable table = SoundTable::from_json(text, "test table");
     EXPECT_NE(table.find("good"), nullptr) << c.entry;
     EXPECT_EQ(table.find("bad"), nullptr) << c.entry;
