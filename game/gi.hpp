@@ -143,6 +143,35 @@ struct GI {
   static inline PurchasingManager* purchasing_manager = nullptr;
   static inline int32_t player_xp_not_leveled_up = 0;
 
+  // --- Start-up (game/game_init.cpp) ---
+  static void game_init_before_splash_screen();
+  static void game_init_before_scene_load();
+  static void game_init_after_scene_load();
+
+  // --- Loading bracket and screens (game/loading.cpp) ---
+  static void show_loading_screen();
+  static void hide_loading_screen();
+  static void set_loading(bool value);
+  static void notify_screen_changed(const std::string& screenName);
+  static void increase_sessions_count();
+  static void reset();
+
+  // --- Run lifecycle and economy (game/run_lifecycle.cpp) ---
+  static void complete_level();
+  static void finished_run(bool successful_run);
+  static void on_run_end(bool successful_run);
+  static void return_to_main_menu();
+  static void gain_life(int amount);
+  static void lose_life(int amount);
+  static bool try_spend_crystals(int cost);
+  static void get_xp(int amount);
+  static void unlock_power_by_world(int worldIndex);
+  static void increase_power_uses(int power, int uses);
+  static bool is_last_level();
+  static void CreateNewGUID();
+  static std::string GetPerkSetString(const std::string& value);
+  static int calculate_the_run_time();
+
   // Appends a callback to onFinishLoad (creating the list when null).
   static void add_on_finish_load(std::function<void()> callback);
   // Puts every member back to its initial value (tests, and a fresh start in one process).
