@@ -283,8 +283,16 @@ AudioClipPtr Synth::clip_from_json(std::string_view json_text, std::string name,
   json parsed = json::parse(json_text, nullptr, false);
   std::vector<ClipRecipe> recipes;
   std::string error;
-  if (parsed.is_discarded()) error = "not valid JSON";
-  else parse_clip_recipes(parsed, loop, recipes, error);
+  if (parsed.is_discarded()) {
+    error = "not valid JSON";
+  } else {
+    try {
+      parse_clip_recipes(parsed, loop, recipes, error);
+    } catch (const json::exception& e) {
+      recipes.clear();
+      error = e.what();
+    }
+  }
   if (recipes.empty()) {
     Log::errorf("AUDIO: clip '{}' not made: {}", name, error.empty() ? "no recipe" : error);
     return nullptr;
