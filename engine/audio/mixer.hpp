@@ -54,8 +54,8 @@ class Mixer {
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
-  // A new named parameter on `group`. A group's gain is the sum of its parameters in dB.
-  // False when the name is taken or empty.
+  // A new named parameter on `group`. A group's gain is the sum of its parameters in dB, and
+  // any one of them at kSilenceDb mutes the group. False when the name is taken or empty.
   bool expose_parameter(std::string_view name, MixerGroup group, float initial_db = 0);
   // Sets a parameter, clamped to [kSilenceDb, kMaxDb]. False (nothing changes) for an unknown
   // name or a NaN value.
