@@ -40,6 +40,8 @@ function(vorlash_test target dir)
   target_compile_definitions(${target} PRIVATE
     VORLASH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VORLASH_BINARY_DIR="${PROJECT_BINARY_DIR}")
   vorlash_warnings(${target})
+  # Tests that count allocations replace operator new with malloc; GCC mistakes that for a mismatch.
+  target_compile_options(${target} PRIVATE -Wno-mismatched-new-delete)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VORLASH_SOURCE_DIR=${PROJECT_SOURCE_DIR};VORLASH_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
