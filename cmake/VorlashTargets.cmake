@@ -1,6 +1,7 @@
 # Warnings for our own code only; libraries from the system stay out of it.
+# -Wrestrict is off: GCC 12 reports false overlaps inside libstdc++'s string code at -O2/-O3.
 function(vorlash_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-restrict)
 endfunction()
 
 # A static library from the .cpp files of the given folders (relative to the source root).
