@@ -20,7 +20,7 @@ struct Corrupt {
 class Reader {
  public:
   explicit Reader(std::span<const uint8_t> bytes)
-      : bytes_(bytes), value_budget_(8 * bytes.size() + 65536) {}
+      : bytes_(bytes), value_budget_(bytes.size() + 4096) {}
 
   Graph run() {
     read_header();

@@ -135,7 +135,16 @@ int dump_save(const std::string& path, std::ostream& out, std::ostream& err) {
     err << path << ": cannot open the file\n";
     return 1;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  file.seekg(0, std::ios::end);
+  auto size = static_cast<std::streamoff>(file.tellg());
+  if (size < 0 || size > (1 << 20)) {
+    err << path << ": not a valid save: far larger than any save\n";
+    return 1;
+  }
+  file.seekg(0);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  file.read(reinterpret_cast<char*>(bytes.data()), size);
+  bytes.resize(static_cast<size_t>(file.gcount()));
   DecodeResult decoded = decode_save(bytes);
   if (!decoded.data) {
     err << path << ": not a valid save: " << decoded.error << "\n";

@@ -22,7 +22,7 @@ namespace {
 using engine::Log;
 
 // Far above any real save (a few kilobytes); a bigger file is not ours.
-constexpr off_t kMaxSaveBytes = 16 << 20;
+constexpr off_t kMaxSaveBytes = 1 << 20;
 
 std::string& directory() {
   static std::string dir = ".";

@@ -246,3 +246,52 @@ TEST(SaveDump, ReportsAnInvalidFile) {
 
 }  // namespace
 }  // namespace vorlash
+
+namespace vorlash {
+namespace {
+
+// Builds a stream the way other writers may: another library name, a forward reference to a string
+// defined at the end, a system class record and an extra unreferenced object.
+TEST(SaveCodec, AcceptsWhatOtherWritersProduce) {
+  Save_Data in = mid_run_save();
+  std::vector<uint8_t> ours = encode_save(in);
+  const size_t library_start = 17;
+  const size_t library_end = library_start + 5 + 1 + kSaveLibraryName.size();
+  nrbf::ByteWriter w;
+  w.bytes().assign(ours.begin(), ours.begin() + library_start);
+  w.record(nrbf::RecordType::BinaryLibrary);
+  w.i32(2);
+  w.string("Game.Code, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null");
+  std::vector<uint8_t> rest(ours.begin() + library_end, ours.end() - 1);  // without MessageEnd
+  // accountGUID is the first string: BinaryObjectString id 3, its length prefix and its text.
+  std::vector<uint8_t> inline_string = {6, 3, 0, 0, 0, static_cast<uint8_t>(in.accountGUID->size())};
+  inline_string.insert(inline_string.end(), in.accountGUID->begin(), in.accountGUID->end());
+  auto at = std::search(rest.begin(), rest.end(), inline_string.begin(), inline_string.end());
+  ASSERT_NE(at, rest.end());
+  const std::vector<uint8_t> forward = {9, 0x84, 3, 0, 0};  // MemberReference to id 900
+  at = rest.erase(at, at + static_cast<std::ptrdiff_t>(inline_string.size()));
+  rest.insert(at, forward.begin(), forward.end());
+  w.bytes().insert(w.bytes().end(), rest.begin(), rest.end());
+  w.record(nrbf::RecordType::SystemClassWithMembersAndTypes);
+  w.i32(901);
+  w.string("System.Collections.Generic.KeyValuePair`2");
+  w.i32(2);
+  w.string("key");
+  w.string("value");
+  w.u8(uint8_t(nrbf::BinaryType::String));
+  w.u8(uint8_t(nrbf::BinaryType::Primitive));
+  w.u8(uint8_t(nrbf::PrimitiveType::Int64));
+  w.record(nrbf::RecordType::MemberReference);
+  w.i32(900);
+  w.i64(-5);
+  w.record(nrbf::RecordType::BinaryObjectString);
+  w.i32(900);
+  w.string(*in.accountGUID);
+  w.record(nrbf::RecordType::MessageEnd);
+  DecodeResult out = decode_save(w.bytes());
+  ASSERT_TRUE(out.data) << out.error;
+  EXPECT_EQ(*out.data, in);
+}
+
+}  // namespace
+}  // namespace vorlash
