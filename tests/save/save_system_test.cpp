@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "audio/audio.hpp"
@@ -278,6 +279,32 @@ TEST_F(SaveSystem, RunDataCopiesTheHero) {
   GI::player = nullptr;
   world.clear();
   engine::World::set_current(nullptr);
+}
+
+// Files the real serialiser wrote (kept with the fuzz seeds) load into the game as they are.
+TEST_F(SaveSystem, LoadsFilesWrittenByTheRealSerialiser) {
+  const char* source_dir = std::getenv("VORLASH_SOURCE_DIR");
+  std::string seeds = std::string(source_dir ? source_dir : ".") + "/fuzz/seeds/";
+  for (const char* name : {"mono_fresh", "mono_in_progress", "mono_nulls", "mono_odd"}) {
+    SCOPED_TRACE(name);
+    reset_game_state();
+    std::vector<uint8_t> bytes = test::read_bytes(seeds + name + ".sav");
+    ASSERT_FALSE(bytes.empty());
+    test::write_bytes(save_path(), bytes);
+    load_or_create_save();
+    EXPECT_FALSE(is_new_state());
+    EXPECT_TRUE(fs::exists(save_path()));
+    EXPECT_EQ(GI::persistentRunData.run_upgrades.size(), 73u);
+    if (std::string_view(name) == "mono_in_progress") {
+      EXPECT_EQ(GI::gold, 12345);
+      EXPECT_EQ(GI::persistentRunData.current_health, 57.5f);
+      ASSERT_EQ(GI::persistentRunData.level_sequences.size(), 4u);
+      EXPECT_EQ(GI::persistentRunData.level_sequences[2].levels,
+                (std::vector<std::string>{"3_6", "3_7", "3_8"}));
+      EXPECT_EQ(GI::perks_chosen, "MORE_DAMAGE,FIRE_SHOT");
+      EXPECT_EQ(GI::upgrades[72], 72);
+    }
+  }
 }
 
 }  // namespace
