@@ -1,0 +1,49 @@
+#include "engine/ui/button.hpp"
+
+namespace engine::ui {
+
+void Button::awake() {
+  if (!target_graphic) target_graphic = object().get_component<Image>();
+}
+
+void Button::before_draw() {
+  Image* graphic = target_graphic.get();
+  if (!graphic) return;
+  graphic->set_state_tint(!interactable ? disabled_tint : is_pressed() ? pressed_tint : normal_tint);
+}
+
+void Button::on_pointer_down(const PointerData&) {
+  armed_ = interactable;
+  if (!interactable) return;
+  pressed_ = true;
+  over_ = true;
+  on_press.invoke();
+}
+
+void Button::on_pointer_enter(const PointerData&) { over_ = true; }
+
+void Button::on_pointer_exit(const PointerData&) {
+  over_ = false;
+  if (pressed_) on_exit.invoke();
+}
+
+void Button::on_pointer_up(const PointerData& data) {
+  armed_ = armed_ && data.inside;
+  if (!pressed_) return;
+  pressed_ = false;
+  on_release.invoke();
+}
+
+void Button::on_pointer_click(const PointerData&) {
+  bool click = armed_ && interactable;
+  armed_ = false;
+  if (click) on_click.invoke();
+}
+
+void Button::on_pointer_cancel() {
+  pressed_ = false;
+  over_ = false;
+  armed_ = false;
+}
+
+}  // namespace engine::ui

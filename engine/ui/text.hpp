@@ -1,0 +1,38 @@
+#pragma once
+// A text label in the object's rect. `font_size` is the em size in the label's own units (canvas
+// units unless scaled), so labels keep their proportions at every output size. The string may
+// carry the <color=…> / <b> mark-up (drawn through draw_rich_text) unless `rich_text` is off.
+// Alignment places the text inside the rect: Start/Center/End horizontally (left/right) and
+// vertically (top/bottom). Lines break only at "\n".
+// Drop shadows are not drawn here: a screen keeps a second label behind this one and writes the
+// same string to both. Labels do not block pointers unless `blocks_pointers` is set.
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.hpp"
+#include "engine/ui/widget.hpp"
+
+namespace engine::ui {
+
+class Text : public Widget {
+ public:
+  std::string text;
+  float font_size = 36;
+  Color color = Color::white();
+  TextAlign h_align = TextAlign::Center;
+  TextAlign v_align = TextAlign::Center;
+  bool bold = false;
+  bool rich_text = true;
+  bool blocks_pointers = false;
+
+  // Reuses the string's storage, so per-frame counters allocate nothing once warm.
+  void set_text(std::string_view value) { text.assign(value.data(), value.size()); }
+
+  // Where the alignment anchors the text in a rect (pixels or canvas units alike).
+  Vec2 anchor_in(const Rect& r) const;
+
+  bool raycast_target() const override { return blocks_pointers; }
+  void draw(Renderer& renderer, const DrawArea& area) override;
+};
+
+}  // namespace engine::ui
