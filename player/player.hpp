@@ -1,13 +1,15 @@
 #pragma once
 // The hero. One Player component on the hero object; it registers itself as GI::player on
-// wake-up. Its per-tick routine runs movement, aiming and firing, conditions and perk circles in a
-// fixed order. State is grouped by concern; lifetimes: movement state per room, run state (health,
-// experience, gold, perks) per run and copied into the run record.
+// wake-up. Its per-tick update runs movement, aiming and firing, conditions and perk circles in a
+// fixed order (player.cpp). State is grouped by concern; lifetimes: movement state per room, run
+// state (health, experience, gold, perks) per run and copied into the run record.
+// Units: world units and seconds; dp is units/s, p the displacement of the current tick.
 #include <array>
 #include <cstdint>
 
 #include "combat/upgrade.hpp"
 #include "engine/core/math.hpp"
+#include "engine/physics/components/collider.hpp"
 #include "engine/scene/object.hpp"
 #include "game/gi.hpp"
 #include "player/conditions.hpp"
@@ -15,12 +17,17 @@
 namespace engine {
 class CharacterController;
 class Collider;
+namespace ui {
+class Image;
+class Joystick;
+}  // namespace ui
 }  // namespace engine
 
 namespace vorlash {
 
 class HealthBar;
 class HUD;
+class UnitAnimator;
 
 class Player : public engine::Component {
  public:
@@ -38,7 +45,7 @@ class Player : public engine::Component {
   bool is_jumping = false;
   bool is_falling = false;
   bool fell_platform = false;
-  engine::Collider* active_platform_fall = nullptr;
+  engine::Ref<engine::Collider> active_platform_fall;  // weak: platforms die with their room
   int32_t jump_count = 0;
   float jump_buffer_time = 0.2f;
   float jump_buffer_counter = 0;
@@ -54,19 +61,35 @@ class Player : public engine::Component {
   float dash_cooldown = 2;
   float dash_counter = 0;
   bool dash_enabled = true;
+  engine::ui::Image* cooldown_dash = nullptr;
+  engine::Object* button_dash = nullptr;
+  engine::Object* button_levitate = nullptr;
+  engine::Object* button_stomp = nullptr;
   bool in_shovel = false;
   int32_t shovel_dir = -1;
   float radius_rocket = 2.5f;
   float damage_rocket = 150;
   engine::Transform* player_gfx = nullptr;
   engine::Transform* m_transform = nullptr;
+  UnitAnimator* unit_animator = nullptr;
   engine::Vec3 old_position{};
+
+  // --- Tutorial pointers (template) ---
+  engine::Object* joystick_arrow = nullptr;
+  engine::Object* button_arrow = nullptr;
+  engine::Object* jump_button = nullptr;
 
   // --- Stats and run state (per run; kept in the run record) ---
   float health = 0;
   ConditionArray conditions{};
+  std::array<float, CONDITIONS_COUNT> last_time_conditions{};
+  std::array<float, CONDITIONS_COUNT> conditions_duration{};
+  std::array<float, CONDITIONS_COUNT> last_tick_time{};
   bool took_damage_this_level = true;
   int32_t rooms_cleared_without_taking_damage = 0;
+  float time_to_recover = 0.5f;
+  int32_t killing_spree_count = 0;
+  bool last_chance = false;
   int32_t run_level = 0;
   int32_t xp_earned_this_zone = 0;
   int32_t xp_not_leveled_up = 0;
@@ -80,6 +103,19 @@ class Player : public engine::Component {
   float sneaky_counter = 0;
   HealthBar* health_bar = nullptr;
   HUD* hud = nullptr;
+  // Aim direction (unit, z = 0); filled by the targeting step.
+  engine::Vec3 target{1, 0, 0};
+  // Times death_menu ran (the revive screen is a later piece; tests read this).
+  int32_t death_menu_count = 0;
+
+  // --- Component hooks ---
+  void awake() override;
+  void start() override;
+  void update() override;
+  void on_destroy() override;
+  void on_application_pause(bool paused) override;
+  void on_application_focus(bool focused) override;
+  void on_application_quit() override;
 
   // --- Movement interface ---
   void move(engine::Vec2 v);
@@ -91,6 +127,7 @@ class Player : public engine::Component {
   void start_levitate();
   void end_levitate();
   void stomp();
+  void rocket_jump();
   void add_force(engine::Vec3 dir, float force);
   void shovel(int32_t dir);
   void teleport_player(engine::Vec3 position);
@@ -104,19 +141,47 @@ class Player : public engine::Component {
 
   // --- Stats interface ---
   float max_health() const;
+  float defense() const;
   void heal(float amount);
   void take_damage(float amount, bool passive_damage);
+  void death_menu();
   void add_condition(int32_t condition, float duration);
+  void expire_conditions();
   int32_t get_xp_needed_to_level_up(int32_t current_level) const;
   void calculate_total_xp_this_zone();
   void calculate_xp_gain_and_maybe_level_up();
   void gain_all_xp_animation_immediately();
   void gain_all_gold_animation_immediately();
 
+  // --- Aim hooks (targeting comes later) ---
+  void set_target();
+  void reset_aim();
+
   // --- Run and room ---
+  void run_start();
   void reset_player();
+  // Adds one stack of a perk (side effects of perks come with the perk catalogue).
+  void upgrade(int32_t index);
   bool has(Upgrade u) const { return run_upgrades[u] > 0; }
   bool condition_active(int32_t c) const { return is_condition_active(conditions[static_cast<size_t>(c)]); }
+  // Lowers the run record's health to the hero's and saves (app pause, focus, quit).
+  void save_run_health();
+
+ private:
+  void per_frame_step(float dt);
+  void integrate_motion(float dt);
+  void apply_contact();
+  void apply_vertical_velocity(float dt);
+  void update_dash_cooldown(float dt);
+  void update_animator();
+  void update_health_bar();
+  void release_platform(engine::Collider* platform);
+  void track_fell_platform(engine::Collider* platform);
+  void restore_released_platforms();
+  bool started_run_ = false;
+  bool jumped_this_frame_ = false;
+  // Platforms replaced as the tracked one but still non-solid; each is restored once clear.
+  std::array<engine::Ref<engine::Collider>, 4> released_platforms_{};
 };
 
 }  // namespace vorlash

@@ -1,0 +1,228 @@
+// Horizontal acceleration, gravity, jumps, probes and the movement perks.
+#include <cmath>
+
+#include "audio/audio.hpp"
+#include "engine/core/time.hpp"
+#include "engine/physics/components/physics.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/joystick.hpp"
+#include "game/config/player_config.hpp"
+#include "world/active_level.hpp"
+#include "player/player.hpp"
+#include "player/unit_animator.hpp"
+
+namespace vorlash {
+
+namespace {
+constexpr float kNormalAcceleration = 100;
+constexpr float kIceAcceleration = 10;
+constexpr float kBaseFriction = 15;
+constexpr float kIceFriction = 1.1f;
+constexpr float kDashSpeed = 30;
+
+bool is_ice(const engine::Collider* c) {
+  const std::string& tag = c->object().tag;
+  return tag == "IceGround" || tag == "IcePlatform";
+}
+}  // namespace
+
+void Player::integrate_motion(float dt) {
+  bool ice = on_ice_ground && !is_pushed_by_enemy;
+  float a = ice ? kIceAcceleration : kNormalAcceleration;
+  float f = player_friction();
+  ddp.x = a * ddp.x - f * dp.x;
+  ddp.y = a * ddp.y;
+  dp += dt * ddp;
+  p = dt * dp + 0.5f * dt * dt * ddp;
+  if (condition_active(SLOW)) p *= 1.f - GI::config.percent_slow;
+  if (condition_active(FROZEN)) {
+    dp = {0, 0};
+    ddp = {0, 0};
+    p = {0, 0};
+  }
+  if (condition_active(ROOTER)) p.x = 0;
+  if (!character_controller) return;
+  engine::MoveResult r = character_controller->move({p.x, p.y, 0});
+  // A head bump ends the rise instead of gliding along the ceiling until gravity wins.
+  if (r.above && dp.y > 0) dp.y = 0;
+}
+
+void Player::apply_contact() {
+  if (is_grounded() || on_the_wall()) {
+    if (is_jumping) Audio::Play("fall");
+    is_jumping = false;
+    is_falling = false;
+    fall_multiplier = 1;
+    jump_count = 0;
+  } else {
+    platform_fall(true);
+  }
+}
+
+void Player::apply_vertical_velocity(float dt) {
+  is_falling = dp.y < grounded_gravity;
+  bool wall = on_the_wall();
+  bool grounded = is_grounded();
+  if (wall || !grounded) {
+    if (is_falling && !wall)
+      dp.y += 0.5f * gravity * fall_multiplier * dt;
+    else if (!wall || fell_platform)
+      dp.y += 0.5f * gravity * dt;
+    else
+      dp.y = 2.f * grounded_gravity;
+  } else if (!jumped_this_frame_) {
+    // A jump taken on this frame (the buffered one on landing) keeps its take-off speed.
+    dp.y = grounded_gravity;
+    if (is_falling) Audio::Play("fall");
+    is_falling = false;
+  }
+}
+
+void Player::update_dash_cooldown(float dt) {
+  if (dash_counter <= 0) {
+    dash_enabled = true;
+    if (cooldown_dash) {
+      cooldown_dash->object().set_active(false);
+      cooldown_dash->fill_amount = 1;
+    }
+  } else {
+    dash_counter -= dt;
+    if (cooldown_dash) cooldown_dash->fill_amount = dash_counter * 0.5f;
+  }
+}
+
+void Player::move(engine::Vec2 v) {
+  if (condition_active(FROZEN) || condition_active(ROOTER)) {
+    is_moving = false;
+    return;
+  }
+  is_moving = v.x != 0;
+  if (is_moving)
+    stand_still_time = 0;
+  else
+    stand_still_time += engine::Time::delta_time();
+  if (condition_active(STUNNER)) return;
+  // Facing follows the input until aiming (with an enemy in sight) takes it over.
+  if (player_gfx && GI::level.enemys.empty()) {
+    if (v.x > 0) player_gfx->set_local_scale({1, 1, 1});
+    if (v.x < 0) player_gfx->set_local_scale({1, 1, -1});
+  }
+  ddp += v;
+}
+
+void Player::pressed_jump() {
+  jump_buffer_counter = jump_buffer_time;
+  if (extra_jumps() >= jump_count) jump();
+}
+
+void Player::released_jump() {
+  if (dp.y > 0) dp.y /= 3.f;
+}
+
+void Player::jump() {
+  if (condition_active(FROZEN) || condition_active(ROOTER) || condition_active(STUNNER)) return;
+  Audio::Play("jump");
+  is_jumping = true;
+  jump_buffer_counter = 0;
+  if (unit_animator) unit_animator->set_trigger("jump");
+  dp.y = inital_jump_velocity;
+  jump_count += 1;
+  jumped_this_frame_ = true;
+  if (has(ROCKET_JUMP)) rocket_jump();
+  // GRENADE_TOSS: the tossed grenade comes with the weapon's pools.
+}
+
+void Player::rocket_jump() {
+  // The blast needs the enemy side; the query is kept so the cost is already paid here.
+  std::array<engine::Collider*, 16> hits{};
+  engine::Physics::overlap_sphere(transform().position(), radius_rocket, hits);
+}
+
+void Player::drop_platform() { platform_fall(false); }
+
+void Player::dash() {
+  if (!dash_enabled || !has(DASH)) return;
+  if (condition_active(FROZEN) || condition_active(ROOTER)) return;
+  engine::Vec2 n = dp.sqr_length() > 1e-12f ? dp.normalized() : engine::Vec2{0, 0};
+  dp = {2.f * kDashSpeed * n.x, kDashSpeed * n.y};
+  add_condition(INVINCIBLE, 0.5f);
+  dash_enabled = false;
+  dash_counter = dash_cooldown;
+  if (cooldown_dash) cooldown_dash->object().set_active(true);
+}
+
+void Player::start_levitate() {
+  if (has(LEVITATE)) fall_multiplier = 0.1f;
+}
+
+void Player::end_levitate() {
+  if (has(LEVITATE)) fall_multiplier = 1;
+}
+
+void Player::stomp() {
+  if (has(STOMP) && !condition_active(FROZEN)) dp.y = -80;
+}
+
+void Player::add_force(engine::Vec3 dir, float force) {
+  dp.x = dir.x * force;
+  dp.y = std::fabs(dir.y) * force;
+  is_pushed_by_enemy = true;
+}
+
+void Player::shovel(int32_t dir) {
+  shovel_dir = dir;
+  in_shovel = true;
+}
+
+void Player::teleport_player(engine::Vec3 position) {
+  // An enabled controller would put the hero back where it was.
+  if (character_controller) character_controller->set_enabled(false);
+  transform().set_position(position);
+  if (character_controller) {
+    character_controller->set_enabled(true);
+    character_controller->sync_pose();
+  }
+  transform().snap_interpolation();
+  old_position = position;
+}
+
+bool Player::is_grounded() {
+  engine::Vec3 feet = transform().position();
+  size_t count = engine::Physics::overlap_sphere(feet + engine::Vec3{0, 0.05f, 0}, 0.15f, colliders,
+                                                 layer_collision, false);
+  engine::Collider* tracked = active_platform_fall.get();
+  for (size_t i = 0; i < count; ++i) {
+    if (tracked && colliders[i] == tracked) --count;
+    on_ice_ground = is_ice(colliders[i]);
+  }
+  return count > 0;
+}
+
+bool Player::on_the_wall() {
+  if (!has(WALL_JUMP) || in_shovel || dp.y > -1) return false;
+  engine::Vec3 feet = transform().position();
+  engine::Collider* tracked = active_platform_fall.get();
+  int total = 0;
+  for (float side : {0.25f, -0.25f}) {
+    size_t n = engine::Physics::overlap_sphere(feet + engine::Vec3{side, 0.5f, 0}, 0.19f, wall_collider,
+                                               layer_collision, false);
+    for (size_t i = 0; i < n; ++i)
+      if (wall_collider[i] != tracked) ++total;
+  }
+  return total > 0;
+}
+
+int32_t Player::extra_jumps() const { return has(TRIPLE_JUMP) ? 2 : 1; }
+
+float Player::player_friction() const {
+  float f = (on_ice_ground && !is_pushed_by_enemy) ? kIceFriction : kBaseFriction;
+  return f + GI::config.upgrade_tanker_friction_amount * static_cast<float>(run_upgrades[TANKER]);
+}
+
+void Player::reset_mobile_input() {
+  engine::Transform* parent = transform().parent();
+  if (!parent) return;
+  if (auto* stick = parent->object().get_component_in_children<engine::ui::Joystick>()) stick->force_release();
+}
+
+}  // namespace vorlash

@@ -1,0 +1,91 @@
+// Run start, the per-room reset and saving on application events.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "game/save/persistent_run_data.hpp"
+#include "game/save/save_system.hpp"
+#include "player/player.hpp"
+
+namespace vorlash {
+
+void Player::run_start() {
+  if (started_run_) return;
+  started_run_ = true;
+  selected_world = (GI::world_to_play - 1) / 5 + 1;
+  selected_zone = (GI::world_to_play - 1) % 5 + 1;
+  if (GI::world_to_play <= 0) {  // the tutorial is zone 0: keep it world 0, zone 0
+    selected_world = 0;
+    selected_zone = 0;
+  }
+  GI::time_the_run_start = static_cast<int32_t>(std::floor(engine::Time::unscaled_time()));
+  run_upgrades.fill(0);
+  for (int32_t i = 0; i < Upgrade::COUNT; ++i)
+    for (int32_t n = 0; n < GI::upgrades[static_cast<size_t>(i)]; ++n) upgrade(i);
+
+  PersistentRunData& record = GI::persistentRunData;
+  if (GI::ux_mode == UX_Mode::NORMAL && record.current_health > 0) {
+    health = record.current_health;
+    size_t n = std::min(record.run_upgrades.size(), run_upgrades.size());
+    std::copy_n(record.run_upgrades.begin(), n, run_upgrades.begin());
+    run_level = record.run_level;
+    xp = record.xp;
+    sc = record.sc;
+    xp_not_leveled_up = record.xp_not_leveled_up;
+    accumulated_xp = record.accumulated_xp;
+    rooms_cleared_without_taking_damage = record.rooms_cleared_without_taking_damage;
+    engine::Log::infof("Player: resumed run with {} health", health);
+  } else {
+    health = max_health();
+    record.current_health = health;
+  }
+  update_health_bar();
+  m_transform = &transform();
+}
+
+void Player::upgrade(int32_t index) {
+  if (index < 0 || index >= Upgrade::COUNT) return;
+  run_upgrades[static_cast<size_t>(index)] += 1;
+  auto show = [](engine::Object* o) {
+    if (o) o->set_active(true);
+  };
+  if (index == DASH) show(button_dash);
+  if (index == LEVITATE) show(button_levitate);
+  if (index == STOMP) show(button_stomp);
+}
+
+void Player::reset_player() {
+  if (engine::Collider* platform = active_platform_fall.get()) release_platform(platform);
+  for (auto& slot : released_platforms_) {
+    release_platform(slot.get());
+    slot = nullptr;
+  }
+  fell_platform = false;
+  active_platform_fall = nullptr;
+  dp = {0, 0};
+  ddp = {0, 0};
+  p = {0, 0};
+  killing_spree_count = 0;
+  conditions.fill(0);
+  reset_mobile_input();
+}
+
+void Player::save_run_health() {
+  // Only a run in progress is written; a finished run has no record health to lower.
+  if (GI::persistentRunData.current_health <= 0) return;
+  GI::persistentRunData.CopyHealthIfNegativeData();
+  save_save();
+}
+
+void Player::on_application_pause(bool paused) {
+  if (paused) save_run_health();  // the pause screen opens here once it exists
+}
+
+void Player::on_application_focus(bool focused) {
+  if (!focused) save_run_health();
+}
+
+void Player::on_application_quit() { save_run_health(); }
+
+}  // namespace vorlash

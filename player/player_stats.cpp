@@ -1,0 +1,152 @@
+// Health, damage, conditions and the run's experience arithmetic.
+#include <algorithm>
+
+#include "audio/audio.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "game/config/player_config.hpp"
+#include "player/player.hpp"
+
+namespace vorlash {
+
+namespace {
+float stacks(const Player& p, Upgrade u) { return static_cast<float>(p.run_upgrades[u]); }
+float now() { return static_cast<float>(engine::Time::time()); }
+}  // namespace
+
+float Player::max_health() const {
+  const Player_Config& c = GI::config;
+  float flawless = static_cast<float>(rooms_cleared_without_taking_damage) *
+                   stacks(*this, MORE_MAX_HP_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE);
+  float m = c.upgrade_life_per_life_plus * stacks(*this, LIFE_PLUS) +
+            c.base_health * (1 + c.upgrade_max_hp_inc * stacks(*this, MORE_MAX_HP) +
+                             c.upgrade_max_hp_when_cleared_room_not_taking_damage_inc * flawless);
+  if (has(BLOODSEEKER)) m *= 1 - c.upgrade_bloodseker_percent;
+  return m;
+}
+
+float Player::defense() const {
+  const Player_Config& c = GI::config;
+  return c.base_defense - c.upgrade_tanker_defense_amount * stacks(*this, TANKER) -
+         c.upgrade_less_incoming_damage_inc * stacks(*this, LESS_INCOMING_DAMAGE);
+}
+
+void Player::heal(float amount) {
+  if (amount < 0.001f) return;
+  health = std::min(health + amount, max_health());
+  update_health_bar();
+}
+
+void Player::take_damage(float amount, bool passive_damage) {
+  if (condition_active(INVINCIBLE)) return;
+  // Dodge while airborne, PHANTOM and BLOCK come with their perks and conditions.
+  if (condition_active(PHANTOM)) return;
+  if (amount > 0 && !passive_damage) add_condition(INVINCIBLE, time_to_recover);
+  float f = defense() + 1.1f * static_cast<float>(conditions[WEAK]);
+  if (f * amount <= 0) return;
+  Audio::Play("take_damage");
+  took_damage_this_level = true;
+  health -= f * amount;
+  if (health <= 0) {
+    if (has(LAST_CHANCE) && !last_chance && !passive_damage) {
+      last_chance = true;
+      health = 1;
+      conditions[INVINCIBLE] = std::max(conditions[INVINCIBLE], 1);
+      last_time_conditions[INVINCIBLE] = now();
+      conditions_duration[INVINCIBLE] = 2;
+    } else if (!has(EXTRA_CHANCE)) {
+      death_menu();
+    } else if (engine::Random::range(0.f, 0.99999f) <
+               GI::config.upgrade_extra_chance_inc * stacks(*this, EXTRA_CHANCE) +
+                   GI::config.upgrade_extra_chance_default) {
+      teleport_player(GI::player_start_pos);
+      health = max_health();
+    } else {
+      death_menu();
+    }
+  }
+  update_health_bar();
+}
+
+void Player::death_menu() {
+  ++death_menu_count;
+  engine::Log::info("Player: died, revive screen pending");
+}
+
+void Player::add_condition(int32_t condition, float duration) {
+  if (condition < 0 || condition >= CONDITIONS_COUNT) {
+    engine::Log::warningf("Player: unknown condition {}", condition);
+    return;
+  }
+  if (condition_active(INVINCIBLE)) return;
+  auto i = static_cast<size_t>(condition);
+  bool non_stacking = condition == SLOW || condition == WEAK || condition == STUNNER || condition == PHANTOM ||
+                      condition == INVINCIBLE;
+  if (condition == FROZEN && condition_active(FROZEN)) {
+    conditions[i] = 0;  // a second freeze breaks the ice
+    return;
+  }
+  if (condition == ROOTER && condition_active(ROOTER)) {
+    conditions[i] = 0;
+    return;
+  }
+  if (non_stacking && conditions[i] > 0) {
+    last_time_conditions[i] = now();
+    conditions_duration[i] = duration;
+    return;
+  }
+  conditions[i] += 1;
+  last_time_conditions[i] = now();
+  conditions_duration[i] = duration;
+}
+
+void Player::expire_conditions() {
+  float t = now();
+  for (size_t i = 0; i < conditions.size(); ++i) {
+    if (conditions[i] == 0 || conditions[i] == -1) continue;
+    if (t > last_time_conditions[i] + conditions_duration[i]) conditions[i] = 0;
+  }
+}
+
+int32_t Player::get_xp_needed_to_level_up(int32_t current_level) const {
+  const std::vector<int>& table = GI::config.xp_to_level_up_in_run;
+  if (table.empty()) return 1;  // never divide by an empty table
+  auto at = [&](int32_t i) { return table[static_cast<size_t>(std::clamp<int32_t>(i, 0, int32_t(table.size()) - 1))]; };
+  int32_t need = current_level <= 0 ? at(0) : at(current_level) - at(std::max(current_level - 1, 0));
+  // Past the end of the table the last step repeats, so a long run keeps levelling.
+  if (current_level >= int32_t(table.size()) && table.size() >= 2)
+    need = at(int32_t(table.size()) - 1) - at(int32_t(table.size()) - 2);
+  return std::max(need, 1);
+}
+
+void Player::calculate_total_xp_this_zone() {
+  int32_t level = run_level;
+  int32_t pending = xp_earned_this_zone;
+  while (pending >= get_xp_needed_to_level_up(level)) {
+    pending -= get_xp_needed_to_level_up(level);
+    ++level;
+  }
+  xp_not_leveled_up = pending;
+}
+
+void Player::calculate_xp_gain_and_maybe_level_up() {
+  int32_t gained = 0;
+  while (xp_earned_this_zone >= get_xp_needed_to_level_up(run_level)) {
+    xp_earned_this_zone -= get_xp_needed_to_level_up(run_level);
+    ++run_level;
+    ++gained;
+  }
+  if (gained > 0) {
+    Audio::Play("level_up");
+    engine::Log::infof("Player: {} level-up(s), run level {}", gained, run_level);
+  }
+}
+
+void Player::gain_all_xp_animation_immediately() {}
+
+void Player::gain_all_gold_animation_immediately() {}
+
+void Player::update_health_bar() {}
+
+}  // namespace vorlash
