@@ -2,11 +2,8 @@
 
 namespace engine::ui {
 
-void Button::awake() {
-  if (!target_graphic) target_graphic = object().get_component<Image>();
-}
-
 void Button::before_draw() {
+  if (!target_graphic) target_graphic = object().get_component<Image>();
   Image* graphic = target_graphic.get();
   if (!graphic) return;
   graphic->set_state_tint(!interactable ? disabled_tint : is_pressed() ? pressed_tint : normal_tint);

@@ -27,7 +27,6 @@ class Button : public Widget {
   // Held down with the pointer over it.
   bool is_pressed() const { return pressed_ && over_; }
 
-  void awake() override;
   bool handles_pointer() const override { return true; }
   void before_draw() override;
   void on_pointer_down(const PointerData& data) override;

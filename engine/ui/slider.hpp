@@ -39,7 +39,7 @@ class Slider : public Widget {
   void before_draw() override { update_visuals(); }
   void on_pointer_down(const PointerData& data) override;
   void on_pointer_drag(const PointerData& data) override;
-  void on_pointer_up(const PointerData& data) override { dragging_ = false; (void)data; }
+  void on_pointer_up(const PointerData&) override { dragging_ = false; }
   void on_pointer_cancel() override { dragging_ = false; }
 
  private:

@@ -17,7 +17,8 @@ class Toggle : public Widget {
   void set_is_on_without_notify(bool on) { set(on, false); }
 
   bool handles_pointer() const override { return true; }
-  void awake() override { show_checkmark(); }
+  // The checkmark is usually wired after the toggle is added, so it is first synced here.
+  void start() override { show_checkmark(); }
   void on_pointer_down(const PointerData&) override { armed_ = interactable; }
   void on_pointer_click(const PointerData&) override;
   void on_pointer_cancel() override { armed_ = false; }

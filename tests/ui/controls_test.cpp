@@ -93,6 +93,8 @@ TEST_F(UiTest, ToggleFlipsOnClickAndShowsItsCheckmark) {
   mark->object().add_component<Image>();
   auto* toggle = rt->object().add_component<Toggle>();
   toggle->checkmark = &mark->object();
+  tick();  // wired after the toggle was added: synced at start
+  EXPECT_FALSE(mark->object().active_self());
   toggle->set_is_on_without_notify(true);
   std::vector<bool> changes;
   toggle->on_value_changed.add([&](bool on) { changes.push_back(on); });

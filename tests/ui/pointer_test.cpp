@@ -194,6 +194,14 @@ TEST_F(UiTest, EventTriggerEntriesFirePressThenRelease) {
   up({1000, 500}, 2);
   EXPECT_EQ(log, (std::vector<std::string>{"press", "exit", "release"}));
 
+  // A click entry runs only for a release over the area.
+  int clicks = 0;
+  trigger->add_entry(TriggerEvent::PointerClick).callback.add([&](const PointerData&) { ++clicks; });
+  tap({1700, 900}, 2);
+  down({1700, 900}, 2);
+  up({1000, 500}, 2);
+  EXPECT_EQ(clicks, 1);
+
   LogCapture capture;
   EXPECT_EQ(trigger->entry(7), nullptr);
   EXPECT_FALSE(capture.messages().empty());
