@@ -18,6 +18,7 @@
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/routine/scheduler.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/ui/canvas.hpp"
 
 namespace engine {
 namespace {
@@ -110,11 +111,13 @@ void Engine::tick() {
   if (on_tick_begin) on_tick_begin(Time::frame_count());
   world_.for_each_object([](Object& o) { o.transform().record_previous_position(); });
   Input::begin_tick();
+  int scene_before = SceneManager::active_scene();
   SceneManager::process_pending();
+  if (SceneManager::active_scene() != scene_before) ui::Canvas::reset_pointers();
   AssetStore::instance().step();
   Collider::sync_all();
   world_.run_starts();
-  if (dispatch_pointers) dispatch_pointers(Input::pointer_events());
+  ui::Canvas::dispatch_pointers(Input::pointer_events());
   world_.run_updates();
   world_.routines().step();
   Collider::sync_all();
@@ -128,6 +131,7 @@ void Engine::tick() {
 
 void Engine::draw_frame(Renderer& renderer, float alpha) {
   scene_renderer_.draw(renderer, world_, alpha);
+  ui::Canvas::draw_all(renderer);
   if (draw_overlay) draw_overlay(renderer);
   renderer.end_frame();
 }

@@ -8,13 +8,11 @@
 //
 // One tick, in order:
 //   clocks → input → pending scene load → asset loads → collider poses → starts → UI pointers
-//   → update → routines → collider poses → triggers → late_update → end-of-frame routines
+//   (ui::Canvas) → update → routines → collider poses → triggers → late_update → end-of-frame routines
 //   → destroys
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <span>
 
 #include "engine/audio/audio_device.hpp"
 #include "engine/input/input.hpp"
@@ -71,10 +69,8 @@ class Engine {
   std::function<void(uint64_t frame)> on_tick_begin;
   // Called at the end of every tick.
   std::function<void(uint64_t frame)> on_tick_end;
-  // Draws on top of the world (the UI canvases); set by whoever owns the UI.
+  // Draws on top of the world and the UI canvases (developer overlays).
   std::function<void(Renderer&)> draw_overlay;
-  // Routes the tick's pointer events to widgets (set by whoever owns the UI).
-  std::function<void(std::span<const PointerEvent>)> dispatch_pointers;
 
   const EngineConfig& config() const { return config_; }
   World& world() { return world_; }

@@ -205,25 +205,25 @@ void Object::set_active(bool active) {
 void Object::propagate_active_change(bool was_active) {
   bool now_active = active_in_hierarchy();
   if (was_active == now_active || destroy_pending_) return;
-  // Walk the subtree: only objects whose own flag allows it change state.
-  std::vector<Object*> stack{this};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    // Below the changed object, an object switched off by itself keeps its state.
-    if ((o != this && !o->active_self_) || o->destroy_pending_) continue;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      if (c.destroyed_) continue;
-      if (now_active) {
-        world_.component_became_active(c);
-      } else {
-        world_.component_became_inactive(c);
-        world_.routines().stop_all(&c);  // deactivating an object stops its routines
-      }
+  apply_active_change(*this, now_active);
+}
+
+// Recursive rather than with a work list, so switching a subtree on or off allocates nothing.
+void Object::apply_active_change(Object& o, bool now_active) {
+  // Below the changed object, an object switched off by itself keeps its state.
+  if ((&o != this && !o.active_self_) || o.destroy_pending_) return;
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.destroyed_) continue;
+    if (now_active) {
+      world_.component_became_active(c);
+    } else {
+      world_.component_became_inactive(c);
+      world_.routines().stop_all(&c);  // deactivating an object stops its routines
     }
-    for (Transform* child : o->transform_.children_) stack.push_back(&child->owner_);
   }
+  for (size_t i = 0; i < o.transform_.children_.size(); ++i)
+    apply_active_change(o.transform_.children_[i]->owner_, now_active);
 }
 
 }  // namespace engine

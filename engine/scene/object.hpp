@@ -196,6 +196,7 @@ class Object {
   friend class Transform;
   void attach(std::unique_ptr<Component> component);
   void propagate_active_change(bool was_active);
+  void apply_active_change(Object& o, bool now_active);
 
   World& world_;
   ObjectId id_;
