@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.hpp"
+
 namespace vorlash {
 
 struct Utils {
@@ -12,6 +14,18 @@ struct Utils {
   // are handled (nothing is read past them). An exponent after the cut digits is kept, so
   // 1.5e-05 stays a small number instead of turning into 1.5.
   static std::string smaller_json_floating_point(std::string_view raw);
+
+  // Vector helpers (utils_vector.cpp).
+  // Rotates v about z by `degrees`, counter-clockwise.
+  static engine::Vec3 rotate_vector(engine::Vec3 v, float degrees);
+  static float lerp(float a, float b, float t);
+  static engine::Vec3 lerp(engine::Vec3 a, engine::Vec3 b, float t);
+  // Linear and unclamped: min maps to target_min, max to target_max. A zero-width source range
+  // gives target_min instead of a division by zero.
+  static float map_into_range(float value, float min, float max, float target_min, float target_max);
+  // Moves current toward target by at most max_delta, never past it.
+  static float move_towards(float current, float target, float max_delta);
+  static engine::Vec3 move_towards(engine::Vec3 current, engine::Vec3 target, float max_delta);
 };
 
 }  // namespace vorlash

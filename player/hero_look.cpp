@@ -1,0 +1,76 @@
+#include "player/hero_look.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "player/player.hpp"
+#include "player/unit_animator.hpp"
+
+namespace vorlash {
+
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+Color tinted(Color c, Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+}  // namespace
+
+void HeroLook::update() {
+  float x = transform().position().x;
+  float moved = std::fabs(x - last_x_);
+  last_x_ = x;
+  bool run = animator && animator->get_bool("run");
+  if (run)
+    stride_phase_ += moved * 4.2f;
+  else
+    stride_phase_ *= 0.8f;  // settle the legs when stopping
+  if (animator && animator->consume_trigger("jump")) rising_ = true;
+  if (Player* hero = GI::player.get(); hero && hero->dp.y <= 0) rising_ = false;
+}
+
+void HeroLook::draw(engine::WorldPainter& g) {
+  bool grounded = !animator || animator->get_bool("grounded");
+  float swing = std::sin(stride_phase_);
+  Color c = tinted(body, tint), s = tinted(skin, tint), d = tinted(dark, tint);
+  // Legs: swinging when running, tucked when rising, spread when falling.
+  Vec2 hip{0, 0.5f};
+  Vec2 foot_a, foot_b;
+  if (!grounded && rising_) {
+    foot_a = {0.18f, 0.18f};
+    foot_b = {-0.1f, 0.12f};
+  } else if (!grounded) {
+    foot_a = {0.2f, 0.04f};
+    foot_b = {-0.2f, 0.08f};
+  } else {
+    foot_a = {0.22f * swing, 0.04f + 0.06f * std::max(0.f, -swing)};
+    foot_b = {-0.22f * swing, 0.04f + 0.06f * std::max(0.f, swing)};
+  }
+  g.capsule(hip, foot_b, 0.07f, d);
+  g.capsule({0, 0.55f}, {0, 0.9f}, 0.17f, c);  // torso
+  g.capsule(hip, foot_a, 0.07f, d);
+  // Arms: opposite to the legs when running, raised when airborne.
+  Vec2 shoulder{0, 0.85f};
+  Vec2 hand_a = grounded ? Vec2{-0.2f * swing, 0.6f} : Vec2{0.25f, 1.02f};
+  Vec2 hand_b = grounded ? Vec2{0.2f * swing, 0.6f} : Vec2{-0.2f, 1.0f};
+  g.capsule(shoulder, hand_b, 0.05f, s);
+  g.circle({0.02f, 1.07f}, 0.14f, s);          // head
+  g.circle({0.09f, 1.09f}, 0.025f, d);         // eye, on the facing side
+  g.rect({-0.02f, 1.18f}, {0.3f, 0.07f}, c);   // headband
+  g.capsule(shoulder, hand_a, 0.05f, s);
+}
+
+void HeroHealthBarLook::late_update() {
+  Player* hero = GI::player.get();
+  if (!hero) return;
+  float m = hero->max_health();
+  fraction = m > 0 ? std::clamp(hero->health / m, 0.f, 1.f) : 0.f;
+  transform().set_position(hero->transform().position() + engine::Vec3{0, 1.55f, -0.01f});
+}
+
+void HeroHealthBarLook::draw(engine::WorldPainter& g) {
+  const float w = 0.9f, h = 0.1f;
+  g.rect({0, 0}, {w + 0.04f, h + 0.04f}, Color::rgb(20, 20, 24));
+  g.rect({-w * 0.5f * (1 - fraction), 0}, {w * fraction, h}, Color::rgb(80, 200, 90));
+}
+
+}  // namespace vorlash

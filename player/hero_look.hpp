@@ -1,0 +1,37 @@
+#pragma once
+// The hero's procedural figure: head, body, arms and legs drawn in the model's local units (feet
+// at 0, about 1.2 tall, facing +x; the model's negative z scale mirrors it). Poses come from the
+// animator: standing, running (legs and arms swing with distance run), rising after "jump" and
+// falling while not "grounded".
+#include "engine/view/look.hpp"
+
+namespace vorlash {
+
+class UnitAnimator;
+
+class HeroLook : public engine::Look {
+ public:
+  UnitAnimator* animator = nullptr;
+  engine::Color body = engine::Color::rgb(60, 120, 220);
+  engine::Color skin = engine::Color::rgb(250, 214, 170);
+  engine::Color dark = engine::Color::rgb(40, 40, 52);
+
+  void update() override;
+  void draw(engine::WorldPainter& painter) override;
+
+ private:
+  float stride_phase_ = 0;  // radians, advanced by distance run
+  float last_x_ = 0;
+  bool rising_ = false;
+};
+
+// A small world-space health bar above the hero (the HUD's bar comes later): reads the hero's
+// health over its maximum every frame.
+class HeroHealthBarLook : public engine::Look {
+ public:
+  void late_update() override;
+  void draw(engine::WorldPainter& painter) override;
+  float fraction = 1;
+};
+
+}  // namespace vorlash

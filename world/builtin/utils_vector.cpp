@@ -1,0 +1,31 @@
+#include <cmath>
+
+#include "world/builtin/utils_json.hpp"
+
+namespace vorlash {
+
+engine::Vec3 Utils::rotate_vector(engine::Vec3 v, float degrees) { return engine::rotate_z(v, degrees); }
+
+float Utils::lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+engine::Vec3 Utils::lerp(engine::Vec3 a, engine::Vec3 b, float t) { return a + (b - a) * t; }
+
+float Utils::map_into_range(float value, float min, float max, float target_min, float target_max) {
+  float span = max - min;
+  if (span == 0) return target_min;
+  return (value - min) / span * (target_max - target_min) + target_min;
+}
+
+float Utils::move_towards(float current, float target, float max_delta) {
+  if (std::fabs(target - current) <= max_delta) return target;
+  return current + (target > current ? max_delta : -max_delta);
+}
+
+engine::Vec3 Utils::move_towards(engine::Vec3 current, engine::Vec3 target, float max_delta) {
+  engine::Vec3 d = target - current;
+  float len = std::sqrt(dot(d, d));
+  if (len <= max_delta || len == 0) return target;
+  return current + d * (max_delta / len);
+}
+
+}  // namespace vorlash
