@@ -138,6 +138,8 @@ class Player : public engine::Component {
   void platform_fall(bool isUpper);
   void handle_fell_platform();
   void reset_mobile_input();
+  // Runs the jump buffer down by dt, at most once per tick (both input schemes may ask).
+  void count_down_jump_buffer(float dt);
 
   // --- Stats interface ---
   float max_health() const;
@@ -171,6 +173,7 @@ class Player : public engine::Component {
   void per_frame_step(float dt);
   void integrate_motion(float dt);
   void apply_contact();
+  bool solid_overhead() const;
   void apply_vertical_velocity(float dt);
   void update_dash_cooldown(float dt);
   void update_animator();
@@ -180,6 +183,8 @@ class Player : public engine::Component {
   void restore_released_platforms();
   bool started_run_ = false;
   bool jumped_this_frame_ = false;
+  uint64_t buffer_counted_frame_ = UINT64_MAX;
+  bool dropping_platform_ = false;  // the tracked platform was opened by a drop request
   // Platforms replaced as the tracked one but still non-solid; each is restored once clear.
   std::array<engine::Ref<engine::Collider>, 4> released_platforms_{};
 };

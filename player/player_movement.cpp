@@ -42,9 +42,17 @@ void Player::integrate_motion(float dt) {
   }
   if (condition_active(ROOTER)) p.x = 0;
   if (!character_controller) return;
+  // Open a platform overhead before the move, so the take-off frame passes it too.
+  if (p.y > 0) platform_fall(true);
   engine::MoveResult r = character_controller->move({p.x, p.y, 0});
-  // A head bump ends the rise instead of gliding along the ceiling until gravity wins.
-  if (r.above && dp.y > 0) dp.y = 0;
+  // A head bump on solid ground ends the rise instead of gliding along the ceiling.
+  if (r.above && dp.y > 0 && solid_overhead()) dp.y = 0;
+}
+
+bool Player::solid_overhead() const {
+  float height = character_controller ? character_controller->height() : 1.2f;
+  engine::Vec3 head = transform().position() + engine::Vec3{0, height - 0.05f, 0};
+  return engine::Physics::raycast(head, {0, 1, 0}, 0.2f, layer_collision & ~layer_platform).has_value();
 }
 
 void Player::apply_contact() {
@@ -73,6 +81,8 @@ void Player::apply_vertical_velocity(float dt) {
   } else if (!jumped_this_frame_) {
     // A jump taken on this frame (the buffered one on landing) keeps its take-off speed.
     dp.y = grounded_gravity;
+    // The probe reaches 0.1 below the feet; settle onto the ground instead of hovering there.
+    if (is_falling && character_controller) character_controller->move({0, -0.12f, 0});
     if (is_falling) Audio::Play("fall");
     is_falling = false;
   }
@@ -108,6 +118,13 @@ void Player::move(engine::Vec2 v) {
     if (v.x < 0) player_gfx->set_local_scale({1, 1, -1});
   }
   ddp += v;
+}
+
+void Player::count_down_jump_buffer(float dt) {
+  uint64_t frame = engine::Time::frame_count();
+  if (frame == buffer_counted_frame_) return;
+  buffer_counted_frame_ = frame;
+  jump_buffer_counter -= dt;
 }
 
 void Player::pressed_jump() {

@@ -8,6 +8,10 @@ namespace vorlash {
 namespace {
 float controller_height(const engine::CharacterController* c) { return c ? c->bounds().size().y : 1.2f; }
 
+float top_of(const engine::Collider& platform) {
+  return platform.transform().position().y + platform.bounds().size().y * 0.5f;
+}
+
 // Feet clear above the top, or head clear below the bottom.
 bool clear_above(const engine::Collider& platform, float feet) {
   float c = platform.transform().position().y;
@@ -30,13 +34,18 @@ void Player::platform_fall(bool isUpper) {
     auto hit = engine::Physics::raycast(base + engine::Vec3{dx, 0, 0}, dir, 1.25f * height, layer_platform);
     if (hit && hit->collider) {
       track_fell_platform(hit->collider);
+      dropping_platform_ = !isUpper;
       break;
     }
   }
+  // The side rays look below the feet; while falling they would open the platform about to be
+  // landed on, so they count only when rising or asked to drop.
+  if (isUpper && dp.y <= 0) return;
   for (float dx : {0.6f, -0.6f}) {
     auto hit = engine::Physics::raycast(feet + engine::Vec3{dx, 0, 0}, {0, -1, 0}, height, layer_platform);
     if (hit && hit->collider) {
       track_fell_platform(hit->collider);
+      dropping_platform_ = !isUpper;
       break;
     }
   }
@@ -74,10 +83,14 @@ void Player::handle_fell_platform() {
   }
   float feet = transform().position().y;
   float height = controller_height(character_controller);
-  if (clear_above(*platform, feet) || (clear_below(*platform, feet, height) && dp.y < 0)) {
+  // Coming down with the feet on or over the top (an apex just above it) lands instead of
+  // dropping back through; a requested drop is left to fall clear.
+  bool landing = !dropping_platform_ && dp.y <= 0 && feet >= top_of(*platform);
+  if (landing || clear_above(*platform, feet) || (clear_below(*platform, feet, height) && dp.y < 0)) {
     release_platform(platform);
     fell_platform = false;
     active_platform_fall = nullptr;
+    dropping_platform_ = false;
   }
 }
 

@@ -63,6 +63,7 @@ void Player::reset_player() {
   }
   fell_platform = false;
   active_platform_fall = nullptr;
+  dropping_platform_ = false;
   dp = {0, 0};
   ddp = {0, 0};
   p = {0, 0};
