@@ -24,20 +24,7 @@ namespace fs = std::filesystem;
 
 // Puts back what the save system reads and writes, as a new process would have it.
 void reset_game_state() {
-  GI::config = Player_Config{};
-  GI::persistentRunData = PersistentRunData{};
-  GI::ux_mode = UX_Mode::NORMAL;
-  GI::gold = GI::crystals = GI::lives = 0;
-  GI::upgrades = {};
-  GI::power_uses_left = {};
-  GI::unlocked_powers = {};
-  GI::power_tutorials_shown = {};
-  GI::myGUID.clear();
-  GI::angel_perks_chosen.clear();
-  GI::perks_chosen.clear();
-  GI::todaySessions = GI::totalSessions = 0;
-  GI::current_world_index = GI::current_level = GI::current_level_sequence = 0;
-  GI::last_life_time = GI::last_recorded_time = DateTime{};
+  GI::reset_static_state();
   Audio::MusicVolume = 0.8f;
   Audio::SFXVolume = 1.0f;
 }
