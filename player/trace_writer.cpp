@@ -1,0 +1,87 @@
+#include "player/trace_writer.hpp"
+
+#include <memory>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/platform/engine.hpp"
+#include "player/player.hpp"
+
+namespace vorlash {
+
+bool TraceWriter::open(const std::string& path) {
+  close();
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) engine::Log::errorf("TRACE: cannot write {}", path);
+  return file_ != nullptr;
+}
+
+void TraceWriter::write_frame(uint64_t frame) {
+  Player* hero = GI::player.get();
+  if (!file_ || !hero) return;
+  engine::Vec3 at = hero->transform().position();
+  // %.4f keeps the lines short and identical between runs of the same input.
+  std::fprintf(file_,
+               "{\"frame\":%llu,\"t\":%.4f,\"x\":%.4f,\"y\":%.4f,\"dp_x\":%.4f,\"dp_y\":%.4f,\"grounded\":%s,"
+               "\"on_wall\":%s,\"jump_count\":%d}\n",
+               static_cast<unsigned long long>(frame), engine::Time::time(), at.x, at.y, hero->dp.x, hero->dp.y,
+               hero->is_grounded() ? "true" : "false", hero->on_the_wall() ? "true" : "false", hero->jump_count);
+}
+
+void TraceWriter::close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool install_hero_io(engine::Engine& eng, const std::string& input_path, const std::string& trace_path,
+                     const std::string& record_path, std::string* error) {
+  std::shared_ptr<engine::InputScript> script;
+  if (!input_path.empty()) {
+    auto parsed = engine::InputScript::load(input_path, error);
+    if (!parsed) return false;
+    script = std::make_shared<engine::InputScript>(std::move(*parsed));
+  }
+  std::shared_ptr<TraceWriter> trace;
+  if (!trace_path.empty()) {
+    trace = std::make_shared<TraceWriter>();
+    if (!trace->open(trace_path)) trace.reset();
+  }
+  std::shared_ptr<engine::InputRecorder> recorder;
+  if (!record_path.empty()) {
+    recorder = std::make_shared<engine::InputRecorder>();
+    if (!recorder->open(record_path)) recorder.reset();
+  }
+  if (script) {
+    auto before = eng.on_tick_begin;
+    eng.on_tick_begin = [before, script](uint64_t frame) {
+      if (before) before(frame);
+      script->feed(frame);
+    };
+  }
+  if (trace || recorder) {
+    auto after = eng.on_tick_end;
+    eng.on_tick_end = [after, trace, recorder](uint64_t frame) {
+      if (after) after(frame);
+      if (recorder) recorder->capture(frame);
+      if (trace) trace->write_frame(frame);
+    };
+  }
+  return true;
+}
+
+nlohmann::ordered_json player_report() {
+  Player* hero = GI::player.get();
+  if (!hero) return nullptr;
+  engine::Vec3 at = hero->transform().position();
+  nlohmann::ordered_json j;
+  j["x"] = at.x;
+  j["y"] = at.y;
+  j["dp_x"] = hero->dp.x;
+  j["dp_y"] = hero->dp.y;
+  j["health"] = hero->health;
+  j["jump_count"] = hero->jump_count;
+  return j;
+}
+
+}  // namespace vorlash
