@@ -2,9 +2,11 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/game_app.hpp"
 #include "app/options.hpp"
 #include "app/report.hpp"
 #include "app/sandbox.hpp"
@@ -14,6 +16,9 @@
 #include "engine/platform/engine.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "game/save/save_dump.hpp"
+#include "game/save/save_system.hpp"
+#include "world/remote_config.hpp"
 
 namespace {
 
@@ -25,6 +30,8 @@ int run(const vorlash::app::Options& options) {
   Log::set_forced_output(options.verbose);
   Random::seed(options.seed_given ? options.seed : 1);
   set_persistent_data_path(resolve_data_directory(options.data_dir));
+  vorlash::set_save_directory(persistent_data_path());
+  vorlash::RemoteConfigService::settings = vorlash::remote_settings_from(options.remote_config);
 
   EngineConfig config;
   config.headless = options.headless;
@@ -35,8 +42,13 @@ int run(const vorlash::app::Options& options) {
     std::fprintf(stderr, "vorlash: could not start (see the log above); try --headless\n");
     return 1;
   }
-  vorlash::app::register_sandbox_scene(kSandboxScene);
-  SceneManager::load_scene_now(kSandboxScene);
+  if (options.scene == "sandbox") {
+    vorlash::app::register_sandbox_scene(kSandboxScene);
+    SceneManager::load_scene_now(kSandboxScene);
+  } else {
+    vorlash::app::register_game();
+    vorlash::app::start_game();
+  }
 
   // --- The loop ---
   eng.run([&] { return options.frames && Time::frame_count() >= *options.frames; });
@@ -44,8 +56,11 @@ int run(const vorlash::app::Options& options) {
   // --- Shutdown ---
   int status = 0;
   if (!options.screenshot.empty() && !eng.screenshot(options.screenshot)) status = 1;
-  if (!options.report.empty() && !vorlash::app::write_report(options.report, vorlash::app::engine_report()))
-    status = 1;
+  if (!options.report.empty()) {
+    nlohmann::ordered_json report = vorlash::app::engine_report();
+    if (options.scene != "sandbox") report["gi"] = vorlash::app::game_report();
+    if (!vorlash::app::write_report(options.report, report)) status = 1;
+  }
   return status;
 }
 
@@ -62,5 +77,12 @@ int main(int argc, char** argv) {
     std::fputs(vorlash::app::usage().c_str(), stdout);
     return 0;
   }
-  return run(parsed.options);
+  const vorlash::app::Options& options = parsed.options;
+  if (!options.dump_save.empty()) return vorlash::dump_save(options.dump_save, std::cout, std::cerr);
+  if (!options.print_key.empty()) {
+    // The placement keys answer nothing and only log what is loaded; that line is the answer here.
+    engine::Log::set_forced_output(true);
+    return vorlash::app::print_key(options.print_key, options.remote_config);
+  }
+  return run(options);
 }

@@ -18,7 +18,7 @@
 #include "world/records/level.hpp"
 #include "world/records/worlds.hpp"
 
-namespace engine {
+namespace engine::ui {
 class Image;
 }
 
@@ -60,8 +60,8 @@ class WorldSystem : public engine::Component {
   engine::Routine spawn_addressables_for_bones(std::string addr, engine::Vec3 p, float time_to_destroy);
   // Loads a sprite by address and shows it in a UI image (the image must outlive the load or be
   // checked through a handle; the routine checks).
-  void set_addressable_image_start_routine(std::string addr, engine::Ref<engine::Image> image);
-  engine::Routine set_addressable_image(std::string addr, engine::Ref<engine::Image> image);
+  void set_addressable_image_start_routine(std::string addr, engine::Ref<engine::ui::Image> image);
+  engine::Routine set_addressable_image(std::string addr, engine::Ref<engine::ui::Image> image);
   void prefetch_addr_routine(std::string addr, engine::AssetKind kind = engine::AssetKind::Template);
   engine::Routine prefetch_addr(std::string addr, engine::AssetKind kind);
   // Places a copy of a loaded template and returns its component of type T (or null).
@@ -80,5 +80,11 @@ class WorldSystem : public engine::Component {
  private:
   engine::Routine run_routine();
 };
+
+template <class T>
+T* WorldSystem::instantiate(const engine::AssetHandle& template_handle, engine::Vec3 position) {
+  engine::Object* copy = engine::AssetStore::instance().instantiate(template_handle, position);
+  return copy ? copy->get_component<T>() : nullptr;
+}
 
 }  // namespace vorlash

@@ -1,0 +1,105 @@
+#include "app/game_app.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/time.hpp"
+#include "engine/platform/engine.hpp"
+#include "engine/routine/scheduler.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "game/gi.hpp"
+#include "game/startup_templates.hpp"
+#include "player/player_template.hpp"
+#include "ui/menu/main_menu.hpp"
+#include "world/builtin/builtin_content.hpp"
+#include "world/remote_config.hpp"
+#include "world/templates/room_templates.hpp"
+#include "world/world_system.hpp"
+
+namespace vorlash::app {
+
+void register_game() {
+  register_startup_templates();
+  register_world_templates();
+  register_player_template();
+  engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
+  register_run_scene();
+}
+
+void start_game() {
+  GI::game_init_before_splash_screen();
+  GI::game_init_before_scene_load();
+  engine::SceneManager::load_scene_now(kMenuScene);
+  GI::game_init_after_scene_load();
+}
+
+namespace {
+
+// Holds the request's routine; the answer slot outlives it.
+class KeyRequest : public engine::Component {};
+
+engine::Routine ask(RemoteConfig* source, std::string key, std::shared_ptr<Json_Container_For_Corotines> slot,
+                    bool* done) {
+  co_await source->get_data(std::move(key), slot);
+  *done = true;
+}
+
+}  // namespace
+
+int print_key(const std::string& key, const std::optional<std::string>& remote_flag) {
+  RemoteConfigService::settings = remote_settings_from(remote_flag);
+  auto slot = std::make_shared<Json_Container_For_Corotines>();
+  if (RemoteConfigService::settings.url.empty()) {
+    answer_from_builtin(key, *slot);
+  } else {
+    engine::EngineConfig config;
+    config.headless = true;
+    engine::Engine eng(config);
+    if (!eng.start()) return 1;
+    engine::Object* host = engine::create_object("GI");
+    GI::go = host;
+    auto* service = host->add_component<RemoteConfigService>();
+    GI::remote_config = service;
+    auto* holder = host->add_component<KeyRequest>();
+    bool done = false;
+    engine::start_routine(holder, ask(service, key, slot, &done));
+    // The service gives up on its own after its time-out; the frame cap is only a backstop.
+    eng.run([&] { return done || engine::Time::frame_count() > 100000; });
+    if (!done) answer_from_builtin(key, *slot);
+    GI::go = {};
+    GI::remote_config = nullptr;
+  }
+  if (slot->result && !slot->result->empty()) {
+    std::fwrite(slot->result->data(), 1, slot->result->size(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+  }
+  const auto& known = builtin_keys();
+  return std::find(known.begin(), known.end(), key) != known.end() ? 0 : 1;
+}
+
+nlohmann::ordered_json game_report() {
+  nlohmann::ordered_json gi;
+  gi["loading_count"] = GI::loading_count;
+  gi["max_loading_count"] = GI::max_loading_count;
+  gi["is_loading"] = GI::is_loading;
+  gi["loading_screen"] = static_cast<bool>(GI::loading_screen);
+  gi["first_load_of_this_instance"] = GI::first_load_of_this_instance;
+  gi["todaySessions"] = GI::todaySessions;
+  gi["totalSessions"] = GI::totalSessions;
+  gi["current_screen"] = GI::current_screen;
+  gi["previous_screen"] = GI::previous_screen;
+  gi["lives"] = GI::lives;
+  gi["gold"] = GI::gold;
+  gi["crystals"] = GI::crystals;
+  gi["world_to_play"] = GI::world_to_play;
+  gi["last_unlocked_world"] = GI::last_unlocked_world;
+  gi["Last_world_index"] = GI::Last_world_index;
+  gi["ux_mode"] = static_cast<int>(GI::ux_mode);
+  gi["loading_addressables"] = GI::world_system ? GI::world_system->loading_addressables : 0;
+  const auto* service = dynamic_cast<const RemoteConfigService*>(GI::remote_config);
+  gi["remote_config"] = service ? (service->ready_to_rock ? "remote" : "remote (not ready)") : "built-in";
+  return gi;
+}
+
+}  // namespace vorlash::app

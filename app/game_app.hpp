@@ -1,0 +1,24 @@
+#pragma once
+// The game as a program: its scenes, the start-up around loading the menu scene, the --print-key
+// command and the game's part of the --report summary.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace vorlash::app {
+
+constexpr int kMenuScene = 0;
+
+// Registers every template and the two scenes (0 menu, 1 run). Call once after the engine starts.
+void register_game();
+// Start-up phase 1, phase 2, load scene 0, phase 3 (the engine then ticks the game).
+void start_game();
+// Prints the text of the configuration source in force for `key` on stdout: the remote one when
+// `remote_flag` (or VORLASH_REMOTE_CONFIG_URL) names it and it answers, the built-in one otherwise.
+// 0 when the key is known (a known key may have no text: placement keys only log), 1 when not.
+int print_key(const std::string& key, const std::optional<std::string>& remote_flag);
+// The game instance's part of the report.
+nlohmann::ordered_json game_report();
+
+}  // namespace vorlash::app

@@ -1,0 +1,18 @@
+#pragma once
+// A pile of bones left by an undead enemy; it stays `time_to_destroy` seconds of game time and
+// then goes away (the rise of the enemy from it arrives with the enemy behaviours).
+#include "engine/scene/object.hpp"
+
+namespace vorlash {
+
+class BonePiles : public engine::Component {
+ public:
+  float time_to_destroy = 5;  // seconds, set by the spawner
+
+  void update() override;
+
+ private:
+  float age_ = 0;
+};
+
+}  // namespace vorlash

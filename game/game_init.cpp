@@ -1,0 +1,50 @@
+// The three start-up phases the program calls once each.
+#include "engine/core/log.hpp"
+#include "engine/scene/world.hpp"
+#include "game/config/player_config.hpp"
+#include "game/gi.hpp"
+#include "game/save/persistent_run_data.hpp"
+#include "game/save/save_system.hpp"
+#include "services/ad_manager.hpp"
+#include "services/attribution_events.hpp"
+#include "services/notifications.hpp"
+#include "services/session_start_data.hpp"
+#include "ui/i18n/i18n.hpp"
+#include "world/remote_config.hpp"
+#include "world/world_system.hpp"
+
+namespace vorlash {
+
+void GI::game_init_before_splash_screen() {
+  // The screen never sleeping is the window's default on the desktop (SDL keeps the screen saver off).
+  config = Player_Config();
+  persistentRunData = PersistentRunData();
+  load_or_create_save();
+  increase_sessions_count();
+  VorlashNotifications::create_notification_channels();
+  VorlashNotifications::cancel_all_displayed_notications();
+}
+
+void GI::game_init_before_scene_load() {}
+
+void GI::game_init_after_scene_load() {
+  engine::Log::set_output_enabled(false);
+
+  engine::Object* host = engine::create_object("GI");
+  go = host;
+  world_system = host->add_component<WorldSystem>();  // marks the host to survive scene loads
+  attribution_sdk = host->add_component<AttributionSdk>();
+  attribution_events = host->add_component<AttributionEvents>();
+  analytics_session_start = host->add_component<SessionStartData>();
+  remote_config = host->add_component<RemoteConfigService>();
+
+  world_system->start_spawn_addressable_routine("audio_player", {0, 0, 0});
+  world_system->prefetch_addr_routine("loading_screen");
+  world_system->start_spawn_addressable_routine("vfx_player", {0, 0, 0});
+  world_system->prefetch_addr_routine("Shop");
+  AdManager::initialise();
+  I18N::init_i18n_data();
+  show_loading_screen();
+}
+
+}  // namespace vorlash

@@ -1,0 +1,23 @@
+#include "ui/i18n/i18n.hpp"
+
+#include "engine/core/log.hpp"
+
+namespace vorlash {
+
+void I18N::init_i18n_data() {
+  i18n_data = {{"[zone]", "ZONE "},
+               {"[full]", "FULL"},
+               {"[world_1]", "VERILIAN FOREST"},
+               {"[world_2]", "STARDUST GRAVEYARD"},
+               {"[world_3]", "DUNGEON CITY"},
+               {"[world_4]", "CURSED FOREST"}};
+}
+
+std::string I18N::get(const std::string& key) {
+  auto it = i18n_data.find(key);
+  if (it != i18n_data.end()) return it->second;
+  engine::Log::warning("Missing localisation key " + key);
+  return key;
+}
+
+}  // namespace vorlash

@@ -1,0 +1,16 @@
+#pragma once
+// The localisation table: one language, keys in square brackets ("[btn_play]"). For now it holds
+// the keys the start-up screens show; the full table comes with the localisation issue. An unknown
+// key is logged as a warning and shown as itself.
+#include <map>
+#include <string>
+
+namespace vorlash {
+
+struct I18N {
+  static inline std::map<std::string, std::string> i18n_data;
+  static void init_i18n_data();
+  static std::string get(const std::string& key);
+};
+
+}  // namespace vorlash

@@ -1,0 +1,96 @@
+#pragma once
+// The content loader: a key's text from the configuration source in force, parsed once per
+// process into WorldSystem::objects_to_load. Two loaders of one key cooperate through the cache
+// entry: the first marks it LOADING and asks the source, later ones poll the entry every 0.1 s and
+// take the record once it is LOADED (or take over when the first gave up).
+//
+// Include this header to run load_routine; it knows the record types Worlds, World, Level and
+// Player_Config (instantiated once in content_loader.cpp).
+#include <memory>
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/routine/routine.hpp"
+#include "game/config/player_config.hpp"
+#include "game/gi.hpp"
+#include "world/records/content_loading.hpp"
+#include "world/records/level.hpp"
+#include "world/records/record_json.hpp"
+#include "world/records/worlds.hpp"
+#include "world/remote_config.hpp"
+#include "world/world_system.hpp"
+
+namespace vorlash {
+
+// Asks the source in force, or the built-in texts when there is none yet (tests, early start-up).
+inline engine::Routine ask_configuration_source(std::string key, std::shared_ptr<Json_Container_For_Corotines> slot) {
+  if (GI::remote_config) {
+    co_await GI::remote_config->get_data(key, slot);
+  } else {
+    answer_from_builtin(key, *slot);
+  }
+}
+
+// Marks the entry UNLOADED again when a loader that claimed it is stopped before it stored the
+// record (its owner died), so the loaders polling the key take over instead of waiting for ever.
+struct Loading_Claim {
+  const std::string& key;
+  bool held = false;
+  ~Loading_Claim() {
+    if (!held) return;
+    auto it = WorldSystem::objects_to_load.find(key);
+    if (it != WorldSystem::objects_to_load.end() && it->second.loading_state == Loading_State::LOADING)
+      it->second.loading_state = Loading_State::UNLOADED;
+  }
+};
+
+template <class T>
+engine::Routine WorldSystem::load_routine(std::string key, std::shared_ptr<Loaded_Object<T>> result, bool) {
+  while (true) {
+    Object_To_Load entry = objects_to_load[key];  // absent: a new UNLOADED entry
+    if (entry.loading_state == Loading_State::LOADING) {
+      // Decide on the copy read before the wait, as every poller does.
+      do {
+        entry = objects_to_load[key];
+        co_await wait_0_1s;
+      } while (entry.loading_state == Loading_State::LOADING);
+      if (entry.loading_state == Loading_State::UNLOADED) {
+        engine::Log::info("*** Loading failed by someone else, I'm taking over ***");
+        continue;
+      }
+    }
+    if (entry.loading_state == Loading_State::LOADED) {
+      result->obj = loaded_record<T>(objects_to_load[key]);
+      co_return;
+    }
+
+    objects_to_load[key].loading_state = Loading_State::LOADING;
+    Loading_Claim claim{key, true};
+    auto slot = std::make_shared<Json_Container_For_Corotines>();
+    co_await ask_configuration_source(key, slot);
+    claim.held = false;
+    if (slot->failed) {
+      objects_to_load[key].loading_state = Loading_State::UNLOADED;
+      engine::Log::info("*** REMOTE CONFIG FAILED. Trying again soon. ***");
+      co_await engine::wait_seconds(1);
+      continue;
+    }
+    if (!slot->result || slot->result->empty()) engine::Log::error("Could not load key: " + key);
+    // Empty text parses to a record of defaults, so callers always receive a record.
+    Record_Handle<T> record = parse_record<T>(slot->result ? *slot->result : std::string());
+    store_loaded_record<T>(objects_to_load[key], record);
+    result->obj = loaded_record<T>(objects_to_load[key]);
+    co_return;
+  }
+}
+
+extern template engine::Routine WorldSystem::load_routine<Worlds>(std::string, std::shared_ptr<Loaded_Object<Worlds>>,
+                                                                  bool);
+extern template engine::Routine WorldSystem::load_routine<World>(std::string, std::shared_ptr<Loaded_Object<World>>,
+                                                                 bool);
+extern template engine::Routine WorldSystem::load_routine<Level>(std::string, std::shared_ptr<Loaded_Object<Level>>,
+                                                                 bool);
+extern template engine::Routine WorldSystem::load_routine<Player_Config>(
+    std::string, std::shared_ptr<Loaded_Object<Player_Config>>, bool);
+
+}  // namespace vorlash

@@ -1,0 +1,69 @@
+#pragma once
+// The two configuration sources behind one interface. A plain RemoteConfig is the built-in
+// source: it answers from the built-in default texts in the same step. RemoteConfigService is the
+// remote source on the host object: it fetches once at start-up and answers once the fetched values
+// are active.
+//
+// Requests never wait for ever: while the remote source can still become ready they wait a frame
+// at a time; once it is dead (no usable address), replaced (the fetch failed) or past its answer
+// deadline (the client's total time-out plus a margin), they are answered from the built-in texts.
+// A key the remote service does not hold is answered from the built-in text too, so a partial
+// remote table overrides only the keys it names.
+#include <any>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/routine/routine.hpp"
+#include "engine/scene/object.hpp"
+#include "services/remote_config/remote_config_client.hpp"
+#include "world/records/content_loading.hpp"
+
+namespace vorlash {
+
+// Fills a slot from the built-in texts (result empty when the table has no text for the key).
+void answer_from_builtin(const std::string& key, Json_Container_For_Corotines& cont);
+
+class RemoteConfig : public engine::Component {
+ public:
+  std::map<std::string, std::any> defaults;  // in-service defaults; stays empty
+
+  // Finishes with cont->failed false and cont->result the text for key (or empty).
+  virtual engine::Routine get_data(std::string key, std::shared_ptr<Json_Container_For_Corotines> cont);
+};
+
+class RemoteConfigService : public RemoteConfig {
+ public:
+  enum class State { Starting, Dead, Fetching, Pending, Ready, Replaced };
+
+  // Where new services fetch from; the program sets it from --remote-config or the environment.
+  static inline RemoteConfigSettings settings{};
+  // Added to the client's total time-out before waiting requests give up on the remote source.
+  static constexpr int64_t kAnswerMarginMs = 2000;
+
+  DependencyStatus dependency_status = DependencyStatus::UnavailableMissing;
+  bool ready_to_rock = false;
+
+  void awake() override;
+  void update() override;
+  void on_destroy() override;
+  engine::Routine get_data(std::string key, std::shared_ptr<Json_Container_For_Corotines> cont) override;
+
+  State state() const { return state_; }
+  // True once requests are answered from the built-in texts instead (dead, replaced, timed out).
+  bool gave_up() const;
+  const RemoteConfigClient* client() const { return client_.get(); }
+
+ private:
+  void on_fetch_delivered(const FetchOutcome& outcome);
+  void replace_with_builtin_source();
+
+  std::unique_ptr<RemoteConfigClient> client_;
+  State state_ = State::Starting;
+  // The fetch runs on real network time, not game time (headless ticks run faster than the clock).
+  std::chrono::steady_clock::time_point answer_deadline_{};
+};
+
+}  // namespace vorlash
