@@ -1,0 +1,63 @@
+#include "ui/hud/run_hooks.hpp"
+
+#include "engine/core/log.hpp"
+
+namespace vorlash {
+
+void RunHooks::show_screen(bool angel, bool canReroll, bool canAdReroll) {
+  if (ShowScreen) return ShowScreen(angel, canReroll, canAdReroll);
+  ++starting_perk_screens;
+  engine::Log::infof("Level-up screen requested (angel {}, reroll {}, ad reroll {})", angel, canReroll, canAdReroll);
+}
+
+bool RunHooks::is_level_up_screen_active() { return level_up_screen_active && level_up_screen_active(); }
+
+void RunHooks::pause_game(bool pause) {
+  if (PauseGame) return PauseGame(pause);
+  if (pause) ++pauses;
+}
+
+void RunHooks::health_bar(float fraction) {
+  if (set_health_bar) set_health_bar(fraction);
+}
+
+void RunHooks::powers(bool value) {
+  if (show_powers) show_powers(value);
+}
+
+void RunHooks::refresh_powers() {
+  if (update_all_powers) update_all_powers();
+}
+
+void RunHooks::power_tutorial(int power) {
+  if (show_power_tutorial) show_power_tutorial(power);
+}
+
+// The menu that should show the notice is still being loaded when the advertisement closes, so the
+// request waits in a flag for the menu the new scene creates.
+void RunHooks::ad_advise() {
+  if (show_ad_advise) return show_ad_advise();
+  ad_advise_pending = true;
+}
+
+void RunHooks::shop() {
+  if (open_shop) return open_shop();
+  engine::Log::info("Shop requested (no shop screen yet)");
+}
+
+void RunHooks::reset() {
+  ShowScreen = {};
+  level_up_screen_active = {};
+  PauseGame = {};
+  set_health_bar = {};
+  show_powers = {};
+  update_all_powers = {};
+  show_power_tutorial = {};
+  show_ad_advise = {};
+  open_shop = {};
+  starting_perk_screens = 0;
+  pauses = 0;
+  ad_advise_pending = false;
+}
+
+}  // namespace vorlash

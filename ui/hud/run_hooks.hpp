@@ -1,0 +1,45 @@
+#pragma once
+// Hooks into the in-run screens (level-up screen, HUD pause, power menu, health bar) and the menu's
+// advertisement notice, for the room and run code. Until those screens exist the hooks are no-ops
+// that only record what was asked, so the run plays headless and tests can see the requests.
+// A screen replaces the hook it implements when it is created.
+#include <functional>
+
+namespace vorlash {
+
+struct RunHooks {
+  // Level-up screen: open it (angel offer or level-up), and whether its object is active.
+  static inline std::function<void(bool angel, bool canReroll, bool canAdReroll)> ShowScreen;
+  static inline std::function<bool()> level_up_screen_active;
+  // HUD.
+  static inline std::function<void(bool pause)> PauseGame;
+  static inline std::function<void(float fraction)> set_health_bar;
+  // Power menu.
+  static inline std::function<void(bool value)> show_powers;
+  static inline std::function<void()> update_all_powers;
+  static inline std::function<void(int power)> show_power_tutorial;
+  // Menu: the notice after a run-end advertisement, and the shop.
+  static inline std::function<void()> show_ad_advise;
+  static inline std::function<void()> open_shop;
+
+  // What was asked of the default hooks (tests and the run report read these).
+  static inline int starting_perk_screens = 0;  // ShowScreen calls while no screen exists
+  static inline int pauses = 0;                 // PauseGame(true) calls while no HUD exists
+  // Set when the notice was asked for before a menu could show it; the next menu shows it.
+  static inline bool ad_advise_pending = false;
+
+  // Callers go through these: they fall back to the recording defaults when a hook is empty.
+  static void show_screen(bool angel, bool canReroll, bool canAdReroll);
+  static bool is_level_up_screen_active();
+  static void pause_game(bool pause);
+  static void health_bar(float fraction);
+  static void powers(bool value);
+  static void refresh_powers();
+  static void power_tutorial(int power);
+  static void ad_advise();
+  static void shop();
+  // Forgets every hook and count (tests).
+  static void reset();
+};
+
+}  // namespace vorlash

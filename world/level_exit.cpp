@@ -1,0 +1,80 @@
+#include "world/level_exit.hpp"
+
+#include "audio/audio.hpp"
+#include "engine/core/log.hpp"
+#include "engine/routine/scheduler.hpp"
+#include "fmt/format.h"
+#include "game/gi.hpp"
+#include "player/player.hpp"
+#include "services/onboarding_steps.hpp"
+#include "ui/hud/run_hooks.hpp"
+#include "world/active_level.hpp"
+#include "world/templates/room_looks.hpp"
+#include "world/world_system.hpp"
+
+namespace vorlash {
+namespace {
+
+std::string app_version() {
+  return fmt::format("{}.{}.{}", GI::MAJOR_VERSION, GI::MINOR_VERSION, GI::PATCH_VERSION);
+}
+
+}  // namespace
+
+void Level_Exit::start() {
+  my_transform = &transform();
+  mesh = object().get_component<PortalLook>();
+  Audio::Play("win");
+}
+
+void Level_Exit::activate() {
+  if (mesh) mesh->light_up();
+  active = true;
+}
+
+void Level_Exit::update() {
+  WorldSystem* ws = GI::world_system;
+  // An open loading bracket counts as loading too: without a loading screen (headless, or a screen
+  // that failed to load) is_loading stays false while the next room is still being built, and an
+  // exit placed before the enemies would light up and complete the room under the hero.
+  if (GI::is_loading || GI::loading_count > 0 || (ws && ws->loading_addressables > 0)) return;
+  if (!active) {
+    if (GI::level.enemys.empty()) {
+      activate();
+      if (ws) {
+        for (engine::RoutineHandle h : ws->list_spawn_addressables) engine::stop_routine(h);
+        ws->list_spawn_addressables.clear();
+      }
+    }
+    if (!active) return;
+  }
+  Player* hero = GI::player.get();
+  if (!player_transform) {
+    if (!hero) return;
+    player_transform = &hero->object();
+  }
+  engine::Object* hero_object = player_transform.get();
+  if (!hero_object || !hero || collided) return;
+  engine::Vec3 a = hero_object->transform().position(), b = my_transform->position();
+  float dx = a.x - b.x, dy = a.y - b.y;
+  if (dx * dx + dy * dy > kReach * kReach) return;
+  if (!GI::level.enemys.empty()) return;  // enemies appeared after it lit up
+  // A pending run level-up is taken first.
+  if (hero->xp_earned_this_zone >= hero->get_xp_needed_to_level_up(hero->run_level)) return;
+  if (RunHooks::is_level_up_screen_active()) return;
+
+  if (GI::world_to_play == 0 && GI::current_world_index == 0 && GI::current_level == 4 &&
+      GI::current_level_sequence == 3) {
+    engine::Log::info("Tutorial Finished");
+    OnboardingSteps::initialize_onboarding_step("Tutorial_4_Lonely_Spider", "FALL_PLATFORM", "2", app_version(), 1);
+  }
+  hero->calculate_xp_gain_and_maybe_level_up();
+  hero->gain_all_gold_animation_immediately();
+  hero->gain_all_xp_animation_immediately();
+  // Set before completing: completing starts the next room, and nothing may complete it twice.
+  collided = true;
+  GI::show_loading_screen();
+  GI::complete_level();
+}
+
+}  // namespace vorlash

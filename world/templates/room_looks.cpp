@@ -1,0 +1,348 @@
+#include "world/templates/room_looks.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/time.hpp"
+
+namespace vorlash {
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using engine::Vec2;
+using engine::WorldPainter;
+
+// A stable pseudo-random number in [0, 1) for an integer cell, so textures do not flicker.
+float cell_noise(int x, int y = 0) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65536.f;
+}
+
+// Draws in world units from here on: origin at the object's position, no rotation or scale.
+Vec2 world_frame(WorldPainter& p, const engine::Transform& t) {
+  Vec2 at = t.position().xy();
+  p.set_frame(at, 0, {1, 1});
+  return at;
+}
+
+Vec2 world_size(const engine::Transform& t, Vec2 local) {
+  engine::Vec3 s = t.lossy_scale();
+  return {std::abs(s.x) * local.x, std::abs(s.y) * local.y};
+}
+
+struct Sky {
+  Color top, bottom, far, near, glow;
+};
+
+// Five times of day per setting, variant 1 to 5.
+const Sky& sky_of(Setting setting, int variant) {
+  static const std::array<Sky, 5> forest = {{
+      {Color::rgb(96, 170, 232), Color::rgb(206, 236, 214), Color::rgb(120, 172, 132), Color::rgb(70, 128, 84),
+       Color::rgb(255, 246, 196)},
+      {Color::rgb(110, 160, 224), Color::rgb(236, 226, 176), Color::rgb(128, 168, 118), Color::rgb(76, 122, 76),
+       Color::rgb(255, 232, 170)},
+      {Color::rgb(120, 120, 196), Color::rgb(250, 186, 130), Color::rgb(128, 128, 120), Color::rgb(78, 96, 74),
+       Color::rgb(255, 196, 128)},
+      {Color::rgb(70, 78, 150), Color::rgb(214, 140, 136), Color::rgb(92, 96, 120), Color::rgb(54, 72, 70),
+       Color::rgb(255, 176, 150)},
+      {Color::rgb(28, 38, 84), Color::rgb(78, 96, 140), Color::rgb(50, 66, 92), Color::rgb(30, 50, 56),
+       Color::rgb(230, 236, 255)},
+  }};
+  static const std::array<Sky, 5> graveyard = {{
+      {Color::rgb(46, 40, 86), Color::rgb(128, 104, 150), Color::rgb(70, 62, 96), Color::rgb(44, 40, 62),
+       Color::rgb(240, 236, 210)},
+      {Color::rgb(36, 44, 90), Color::rgb(100, 120, 150), Color::rgb(58, 68, 96), Color::rgb(38, 44, 62),
+       Color::rgb(226, 236, 240)},
+      {Color::rgb(60, 34, 70), Color::rgb(160, 96, 110), Color::rgb(80, 56, 80), Color::rgb(48, 34, 54),
+       Color::rgb(255, 210, 190)},
+      {Color::rgb(24, 30, 56), Color::rgb(70, 90, 110), Color::rgb(44, 56, 72), Color::rgb(28, 34, 46),
+       Color::rgb(210, 230, 220)},
+      {Color::rgb(16, 14, 30), Color::rgb(60, 44, 80), Color::rgb(38, 30, 54), Color::rgb(22, 18, 34),
+       Color::rgb(250, 220, 240)},
+  }};
+  static const std::array<Sky, 5> dungeon = {{
+      {Color::rgb(34, 30, 38), Color::rgb(70, 58, 60), Color::rgb(84, 74, 78), Color::rgb(62, 54, 58),
+       Color::rgb(255, 170, 80)},
+      {Color::rgb(28, 32, 40), Color::rgb(58, 66, 74), Color::rgb(76, 84, 92), Color::rgb(56, 62, 70),
+       Color::rgb(140, 200, 255)},
+      {Color::rgb(36, 28, 30), Color::rgb(80, 50, 44), Color::rgb(96, 70, 64), Color::rgb(70, 50, 46),
+       Color::rgb(255, 140, 60)},
+      {Color::rgb(26, 34, 30), Color::rgb(54, 70, 58), Color::rgb(74, 88, 76), Color::rgb(52, 64, 56),
+       Color::rgb(160, 255, 140)},
+      {Color::rgb(30, 20, 36), Color::rgb(66, 40, 70), Color::rgb(86, 62, 92), Color::rgb(62, 44, 68),
+       Color::rgb(220, 120, 255)},
+  }};
+  size_t i = static_cast<size_t>(std::clamp(variant, 1, 5) - 1);
+  switch (setting) {
+    case Setting::Graveyard: return graveyard[i];
+    case Setting::Dungeon: return dungeon[i];
+    case Setting::Forest: break;
+  }
+  return forest[i];
+}
+
+// The cells of width `step` that cover [from, to] (a few beyond, so shapes at the edges show).
+template <class F>
+void for_cells(float from, float to, float step, F&& f) {
+  int first = static_cast<int>(std::floor(from / step)) - 1, last = static_cast<int>(std::ceil(to / step)) + 1;
+  for (int i = first; i <= last && i - first < 400; ++i) f(i, i * step);
+}
+
+}  // namespace
+
+// --- Backdrops ---------------------------------------------------------------------------------
+
+void BackdropLook::draw(WorldPainter& p) {
+  p.set_frame({0, 0}, 0, {1, 1});
+  Rect view = p.view_rect();
+  const Sky& sky = sky_of(setting_, variant_);
+  p.world_gradient(view, sky.top, sky.bottom);
+  switch (setting_) {
+    case Setting::Forest: draw_forest(p, view); break;
+    case Setting::Graveyard: draw_graveyard(p, view); break;
+    case Setting::Dungeon: draw_dungeon(p, view); break;
+  }
+}
+
+void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
+  const Sky& sky = sky_of(setting_, variant_);
+  Vec2 sun{view.min.x + view.size().x * 0.78f, view.max.y - view.size().y * 0.2f};
+  p.circle(sun, 2.4f, sky.glow.with_alpha(0.25f));
+  p.circle(sun, 1.4f, sky.glow);
+  // Clouds drift slowly in the sky; they are the only moving part of the backdrop.
+  float drift = static_cast<float>(std::fmod(engine::Time::unscaled_time() * 0.3, 60.0));
+  for_cells(view.min.x - drift, view.max.x - drift, 12.f, [&](int i, float x) {
+    float y = 9.f + cell_noise(i, 7) * 5.f;
+    Color c = Color::white().with_alpha(0.55f);
+    p.ellipse({x + drift, y}, {2.2f, 0.7f}, c);
+    p.ellipse({x + drift + 1.2f, y + 0.4f}, {1.4f, 0.7f}, c);
+  });
+  for_cells(view.min.x, view.max.x, 7.f, [&](int i, float x) {
+    float r = 5.f + cell_noise(i, 1) * 4.f;
+    p.ellipse({x, 1.f}, {r, 3.f + cell_noise(i, 2) * 4.f}, sky.far);
+  });
+  for_cells(view.min.x, view.max.x, 1.6f, [&](int i, float x) {
+    float h = 3.f + cell_noise(i, 3) * 3.f, w = 0.9f + cell_noise(i, 4) * 0.5f;
+    p.rect({x, 0.5f + 0.3f * h}, {0.22f, 0.6f * h}, sky.near);
+    p.polygon({Vec2{x - w, 1.2f + h * 0.35f}, Vec2{x + w, 1.2f + h * 0.35f}, Vec2{x, 1.2f + h}}, sky.near);
+    p.polygon({Vec2{x - w * 0.8f, 1.2f + h * 0.6f}, Vec2{x + w * 0.8f, 1.2f + h * 0.6f}, Vec2{x, 1.5f + h}},
+              sky.near);
+  });
+  p.world_gradient({{view.min.x, -8.f}, {view.max.x, 3.f}}, sky.bottom.with_alpha(0.f), sky.bottom.with_alpha(0.6f));
+}
+
+void BackdropLook::draw_graveyard(WorldPainter& p, const Rect& view) {
+  const Sky& sky = sky_of(setting_, variant_);
+  Vec2 moon{view.min.x + view.size().x * 0.22f, view.max.y - view.size().y * 0.22f};
+  p.circle(moon, 2.6f, sky.glow.with_alpha(0.18f));
+  p.circle(moon, 1.5f, sky.glow);
+  p.circle(moon + Vec2{0.5f, 0.3f}, 0.35f, mix(sky.glow, sky.far, 0.25f));
+  for_cells(view.min.x, view.max.x, 9.f, [&](int i, float x) {
+    p.ellipse({x, 0.f}, {7.f + cell_noise(i, 1) * 3.f, 3.f + cell_noise(i, 2) * 2.5f}, sky.far);
+  });
+  for_cells(view.min.x, view.max.x, 2.3f, [&](int i, float x) {
+    float n = cell_noise(i, 5);
+    float jitter = cell_noise(i, 6) * 1.2f;
+    float bx = x + jitter, base = 0.6f;
+    if (n < 0.45f) {  // a rounded headstone
+      p.rect({bx, base + 0.55f}, {0.8f, 1.1f}, sky.near, 0.3f);
+      p.rect({bx, base + 0.55f}, {0.45f, 0.08f}, mix(sky.near, sky.glow, 0.15f));
+    } else if (n < 0.75f) {  // a cross
+      p.rect({bx, base + 0.8f}, {0.22f, 1.6f}, sky.near);
+      p.rect({bx, base + 1.15f}, {0.9f, 0.22f}, sky.near);
+    } else if (n < 0.88f) {  // a bare tree
+      p.line({bx, base}, {bx, base + 4.f}, 0.25f, sky.near);
+      p.line({bx, base + 2.5f}, {bx - 1.2f, base + 3.6f}, 0.12f, sky.near);
+      p.line({bx, base + 3.1f}, {bx + 1.0f, base + 4.3f}, 0.12f, sky.near);
+      p.line({bx - 0.7f, base + 3.1f}, {bx - 0.9f, base + 4.0f}, 0.08f, sky.near);
+    }
+  });
+  p.world_gradient({{view.min.x, -6.f}, {view.max.x, 2.5f}}, sky.bottom.with_alpha(0.f), sky.bottom.with_alpha(0.55f));
+}
+
+void BackdropLook::draw_dungeon(WorldPainter& p, const Rect& view) {
+  const Sky& sky = sky_of(setting_, variant_);
+  const float bw = 1.6f, bh = 0.8f;
+  int row0 = static_cast<int>(std::floor(view.min.y / bh)) - 1, row1 = static_cast<int>(std::ceil(view.max.y / bh));
+  for (int row = row0; row <= row1 && row - row0 < 80; ++row) {
+    float y = row * bh + bh * 0.5f, offset = (row & 1) ? bw * 0.5f : 0.f;
+    for_cells(view.min.x - offset, view.max.x - offset, bw, [&](int i, float x) {
+      float shade = cell_noise(i, row) * 0.35f;
+      p.rect({x + offset + bw * 0.5f, y}, {bw - 0.08f, bh - 0.08f}, mix(sky.far, sky.near, shade), 0.05f);
+    });
+  }
+  // Arched alcoves with torches, every 10 units.
+  for_cells(view.min.x, view.max.x, 10.f, [&](int i, float x) {
+    float cx = x + 5.f;
+    p.rect({cx, 2.5f}, {3.f, 4.f}, sky.top);
+    p.circle({cx, 4.5f}, 1.5f, sky.top);
+    p.line({cx - 2.4f, 0.f}, {cx - 2.4f, 6.f}, 0.12f, mix(sky.top, sky.near, 0.5f));
+    float flicker = 0.85f + 0.15f * std::sin(static_cast<float>(engine::Time::unscaled_time()) * 9.f + i);
+    Vec2 torch{cx + 2.6f, 3.6f};
+    p.circle(torch + Vec2{0, 0.5f}, 2.2f * flicker, sky.glow.with_alpha(0.12f));
+    p.rect(torch, {0.18f, 0.7f}, Color::rgb(70, 50, 36));
+    p.polygon({torch + Vec2{-0.22f, 0.35f}, torch + Vec2{0.22f, 0.35f}, torch + Vec2{0, 0.35f + 0.75f * flicker}},
+              sky.glow);
+    if (cell_noise(i, 9) < 0.5f) {  // hanging chains
+      for (int k = 0; k < 6; ++k) p.circle_outline({cx - 0.6f, 7.5f - k * 0.35f}, 0.14f, sky.near, 0.05f);
+    }
+  });
+  p.world_gradient({view.min, {view.max.x, view.min.y + view.size().y * 0.5f}}, sky.top.with_alpha(0.f),
+                   sky.top.with_alpha(0.5f));
+}
+
+// --- Ground and platforms ------------------------------------------------------------------------
+
+namespace {
+
+struct GroundPalette {
+  Color body, dark, cap, cap_dark, speck;
+};
+
+const GroundPalette& ground_palette(Setting s) {
+  static const GroundPalette forest{Color::rgb(122, 84, 54), Color::rgb(86, 58, 38), Color::rgb(96, 176, 64),
+                                    Color::rgb(58, 124, 44), Color::rgb(150, 110, 76)};
+  static const GroundPalette graveyard{Color::rgb(64, 56, 66), Color::rgb(42, 36, 46), Color::rgb(78, 112, 92),
+                                       Color::rgb(48, 76, 64), Color::rgb(196, 190, 170)};
+  static const GroundPalette dungeon{Color::rgb(96, 92, 100), Color::rgb(62, 58, 68), Color::rgb(136, 132, 140),
+                                     Color::rgb(88, 84, 94), Color::rgb(120, 116, 126)};
+  switch (s) {
+    case Setting::Graveyard: return graveyard;
+    case Setting::Dungeon: return dungeon;
+    case Setting::Forest: break;
+  }
+  return forest;
+}
+
+// Stone courses for the dungeon and the walls, clipped to the block.
+void draw_courses(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c) {
+  const float bw = 1.2f, bh = 0.6f;
+  float left = -size.x * 0.5f, bottom = -size.y * 0.5f;
+  int rows = std::min(200, static_cast<int>(std::ceil(size.y / bh)));
+  for (int r = 0; r < rows; ++r) {
+    float y0 = bottom + r * bh, y1 = std::min(y0 + bh, size.y * 0.5f);
+    int wr = static_cast<int>(std::floor((at.y + y0) / bh));
+    float shift = (wr & 1) ? bw * 0.5f : 0.f;
+    int cols = std::min(200, static_cast<int>(std::ceil((size.x + bw) / bw)));
+    for (int k = 0; k < cols; ++k) {
+      float x0 = std::max(left, left - shift + k * bw), x1 = std::min(size.x * 0.5f, left - shift + (k + 1) * bw);
+      if (x1 - x0 < 0.05f) continue;
+      float n = cell_noise(static_cast<int>(std::floor(at.x + x0)), wr);
+      p.rect({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {x1 - x0 - 0.06f, y1 - y0 - 0.06f}, mix(c.body, c.dark, n * 0.5f),
+             0.05f);
+    }
+  }
+}
+
+void draw_specks(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c, float top_margin) {
+  int cols = std::min(120, static_cast<int>(size.x / 0.9f)), rows = std::min(60, static_cast<int>(size.y / 0.9f));
+  for (int i = 0; i < cols; ++i)
+    for (int j = 0; j < rows; ++j) {
+      int gx = static_cast<int>(std::floor(at.x)) + i * 7, gy = static_cast<int>(std::floor(at.y)) + j * 13;
+      if (cell_noise(gx, gy) > 0.35f) continue;
+      float x = -size.x * 0.5f + (i + cell_noise(gx, gy + 1)) * (size.x / cols);
+      float y = -size.y * 0.5f + (j + cell_noise(gx + 1, gy)) * (size.y / rows);
+      if (y > size.y * 0.5f - top_margin) continue;
+      p.rect({x, y}, {0.18f, 0.12f}, c.speck, 0.05f);
+    }
+}
+
+}  // namespace
+
+void GroundLook::draw(WorldPainter& p) {
+  Vec2 size = world_size(transform(), {1, 1});
+  if (size.x < 0.01f || size.y < 0.01f) return;  // a wall with no block on that side
+  Vec2 at = world_frame(p, transform());
+  const GroundPalette& c = ground_palette(setting_);
+  bool stone = setting_ == Setting::Dungeon || piece_ == Piece::Wall;
+  p.rect({0, 0}, size, c.body);
+  if (stone)
+    draw_courses(p, size, at, c);
+  else
+    draw_specks(p, size, at, c, piece_ == Piece::Top ? 0.45f : 0.f);
+  if (piece_ == Piece::Bottom) p.rect({0, -size.y * 0.5f + 0.12f}, {size.x, 0.24f}, c.dark);
+  if (piece_ == Piece::Top || piece_ == Piece::Wall) {
+    float top = size.y * 0.5f, cap = setting_ == Setting::Dungeon ? 0.25f : 0.35f;
+    p.rect({0, top - cap * 0.5f}, {size.x, cap}, c.cap);
+    p.rect({0, top - cap - 0.04f}, {size.x, 0.08f}, c.cap_dark);
+    if (setting_ != Setting::Dungeon) {  // tufts along the edge
+      int n = std::min(160, static_cast<int>(size.x / 0.45f));
+      for (int i = 0; i < n; ++i) {
+        float x = -size.x * 0.5f + (i + 0.5f) * size.x / n;
+        float h = 0.12f + 0.12f * cell_noise(static_cast<int>(std::floor((at.x + x) * 4)), 3);
+        p.polygon({Vec2{x - 0.12f, top}, Vec2{x + 0.12f, top}, Vec2{x, top + h}}, c.cap);
+      }
+    }
+  }
+  p.rect_outline({0, 0}, size, c.dark, 0.06f);
+}
+
+void PlatformLook::draw(WorldPainter& p) {
+  Vec2 size = world_size(transform(), {1, 0.3f});
+  world_frame(p, transform());
+  Color wood = Color::rgb(164, 112, 64), dark = Color::rgb(104, 68, 40), top = Color::rgb(196, 146, 88);
+  if (setting_ == Setting::Graveyard) {
+    wood = Color::rgb(120, 116, 128), dark = Color::rgb(70, 66, 80), top = Color::rgb(150, 146, 160);
+  } else if (setting_ == Setting::Dungeon) {
+    wood = Color::rgb(110, 96, 80), dark = Color::rgb(60, 52, 46), top = Color::rgb(150, 130, 104);
+  }
+  p.rect({0, 0}, size, wood, 0.06f);
+  p.rect({0, size.y * 0.5f - 0.05f}, {size.x, 0.1f}, top);
+  int planks = std::max(1, static_cast<int>(size.x / 1.1f));
+  for (int i = 1; i < planks; ++i) {
+    float x = -size.x * 0.5f + i * size.x / planks;
+    p.line({x, -size.y * 0.5f}, {x, size.y * 0.5f - 0.1f}, 0.05f, dark);
+  }
+  // Supports hanging under the ends.
+  for (float sx : {-size.x * 0.5f + 0.3f, size.x * 0.5f - 0.3f})
+    p.polygon({Vec2{sx - 0.12f, -size.y * 0.5f}, Vec2{sx + 0.12f, -size.y * 0.5f}, Vec2{sx, -size.y * 0.5f - 0.3f}},
+              dark);
+  p.rect_outline({0, 0}, size, dark, 0.04f, 0.06f);
+}
+
+// --- Exit ----------------------------------------------------------------------------------------
+
+void PortalLook::light_up() {
+  if (!lit_) lit_since_ = engine::Time::unscaled_time();
+  lit_ = true;
+}
+
+void PortalLook::draw(WorldPainter& p) {
+  world_frame(p, transform());
+  double t = engine::Time::unscaled_time();
+  Color stone = Color::rgb(110, 106, 118), stone_dark = Color::rgb(66, 62, 74);
+  Color inner = lit_ ? Color::rgb(120, 230, 255) : Color::rgb(36, 34, 48);
+  // The exit's point is its centre; the arch stands on the floor about half a unit below.
+  const float base = -0.5f;
+  if (lit_) {
+    float pulse = 0.8f + 0.2f * static_cast<float>(std::sin(t * 4));
+    p.ellipse({0, base + 1.2f}, {1.6f * pulse, 2.0f * pulse}, Color::rgb(120, 230, 255, 60));
+  }
+  p.rect({-0.85f, base + 1.0f}, {0.35f, 2.0f}, stone);
+  p.rect({0.85f, base + 1.0f}, {0.35f, 2.0f}, stone);
+  p.ellipse({0, base + 2.0f}, {1.03f, 0.7f}, stone);
+  p.ellipse({0, base + 1.9f}, {0.68f, 0.5f}, inner);
+  p.rect({0, base + 1.0f}, {1.36f, 1.9f}, inner);
+  if (lit_) {
+    // Swirl and a short burst of sparks when it has just opened.
+    for (int i = 0; i < 6; ++i) {
+      float a = static_cast<float>(t * 2.5) + i * 1.047f;
+      p.circle({0.45f * std::cos(a), base + 1.2f + 0.7f * std::sin(a)}, 0.08f, Color::white());
+    }
+    float since = static_cast<float>(t - lit_since_);
+    if (since < 1.f)
+      for (int i = 0; i < 10; ++i) {
+        float a = i * 0.628f, r = 0.3f + since * 2.5f;
+        p.circle({r * std::cos(a), base + 1.2f + r * std::sin(a)}, 0.1f * (1 - since), Color::rgb(255, 255, 200));
+      }
+  }
+  p.rect({0, base + 0.08f}, {2.2f, 0.16f}, stone_dark);
+  p.rect_outline({-0.85f, base + 1.0f}, {0.35f, 2.0f}, stone_dark, 0.05f);
+  p.rect_outline({0.85f, base + 1.0f}, {0.35f, 2.0f}, stone_dark, 0.05f);
+  p.circle({0, base + 2.55f}, 0.16f, lit_ ? Color::rgb(255, 240, 150) : stone_dark);
+}
+
+}  // namespace vorlash

@@ -1,0 +1,98 @@
+#pragma once
+// Procedural looks of the room templates: backdrops per setting, ground pieces and platforms, the
+// exit portal, creatures by family, hazards and the friendly figures. Blocks and backdrops draw in
+// world units (they read their own scale), so textures keep their size however a piece is scaled.
+#include <cstdint>
+#include <string>
+
+#include "engine/view/look.hpp"
+
+namespace vorlash {
+
+enum class Setting : uint8_t { Forest, Graveyard, Dungeon };
+
+// The sky, the far scenery and the haze of one setting; `variant` 1..5 shifts the time of day.
+class BackdropLook : public engine::Look {
+ public:
+  BackdropLook(Setting setting, int variant) : setting_(setting), variant_(variant) {}
+  void draw(engine::WorldPainter& p) override;
+
+ private:
+  void draw_forest(engine::WorldPainter& p, const engine::Rect& view);
+  void draw_graveyard(engine::WorldPainter& p, const engine::Rect& view);
+  void draw_dungeon(engine::WorldPainter& p, const engine::Rect& view);
+  Setting setting_;
+  int variant_;
+};
+
+// One piece of a solid ground block; the unit box of the template is scaled to the block.
+class GroundLook : public engine::Look {
+ public:
+  enum class Piece : uint8_t { Top, Middle, Bottom, Wall };
+  GroundLook(Setting setting, Piece piece) : setting_(setting), piece_(piece) {}
+  void draw(engine::WorldPainter& p) override;
+
+ private:
+  Setting setting_;
+  Piece piece_;
+};
+
+// A one-way platform, one unit wide before its scale.
+class PlatformLook : public engine::Look {
+ public:
+  explicit PlatformLook(Setting setting) : setting_(setting) {}
+  void draw(engine::WorldPainter& p) override;
+
+ private:
+  Setting setting_;
+};
+
+// The exit: a dim stone arch that fills with a swirling light once it is active.
+class PortalLook : public engine::Look {
+ public:
+  void draw(engine::WorldPainter& p) override;
+  void light_up();
+  bool lit() const { return lit_; }
+
+ private:
+  bool lit_ = false;
+  double lit_since_ = 0;
+};
+
+enum class CreatureFamily : uint8_t {
+  Bat, Spider, Snake, Wolf, Skeleton, Dragon, Bee, Beetle, Plant, Ghost, Fairy, Robed, Knight, Blob, Cactus, Robot,
+  Reaper
+};
+// The family a creature key belongs to ("e_forest_dad_wolf" is a wolf).
+CreatureFamily creature_family(const std::string& key);
+
+// A creature of a family drawn around its body centre, facing left; `radius` in world units.
+class CreatureLook : public engine::Look {
+ public:
+  CreatureLook(CreatureFamily family, float radius, engine::Color body, bool feet_at_origin)
+      : family_(family), radius_(radius), body_(body), feet_(feet_at_origin) {}
+  void draw(engine::WorldPainter& p) override;
+
+ private:
+  CreatureFamily family_;
+  float radius_;
+  engine::Color body_;
+  bool feet_;
+};
+
+// Hazards and friends, by placement key.
+class HazardLook : public engine::Look {
+ public:
+  enum class Kind : uint8_t { Spikes, Hole, Web, Gargoyle, Angel, GhostAngel, Merchant, Dummy };
+  // `rotation` turns spikes (0 up, 90 left, 180 down, 270 right); gargoyles face right when
+  // `mirrored`.
+  HazardLook(Kind kind, float rotation, bool mirrored) : kind_(kind), rotation_(rotation), mirrored_(mirrored) {}
+  void draw(engine::WorldPainter& p) override;
+
+ private:
+  Kind kind_;
+  float rotation_;
+  bool mirrored_;
+};
+
+}  // namespace vorlash

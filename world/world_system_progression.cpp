@@ -1,0 +1,239 @@
+// World progression: the run routine that reloads the run scene and picks each room, the room
+// builder, the advance through a zone's sequences, and the follow-ups after a room has loaded.
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/routine/scheduler.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "game/config/player_config.hpp"
+#include "game/gi.hpp"
+#include "game/save/persistent_run_data.hpp"
+#include "game/save/save_system.hpp"
+#include "player/camera_follow_player.hpp"
+#include "player/player.hpp"
+#include "services/analytics.hpp"
+#include "ui/hud/run_hooks.hpp"
+#include "world/active_level.hpp"
+#include "world/content_loader.hpp"
+#include "world/remote_config.hpp"
+#include "world/world_system.hpp"
+
+namespace vorlash {
+namespace {
+
+constexpr int kRunScene = 1;
+// How long the room builder waits for the hero to exist and have started. A run scene whose
+// player start is broken would otherwise hang the loading screen for ever.
+constexpr double kPlayerWaitSeconds = 10.0;
+
+bool player_ready() {
+  Player* hero = GI::player.get();
+  return hero && hero->m_transform != nullptr;  // set by the hero's run start
+}
+
+// The run data of a fresh run (the hero is created anew and starts from these).
+void clear_run_data(PersistentRunData& run) {
+  run.run_upgrades.assign(Upgrade::COUNT, 0);
+  run.rooms_cleared_without_taking_damage = 0;
+  run.accumulated_xp = 0;
+  run.xp_not_leveled_up = 0;
+  run.xp = 0;
+  run.sc = 0;
+  run.run_level = 0;
+}
+
+// Draws a room from the sequence, without repetition while more than one is left.
+std::string draw_room(Level_Sequence& sequence) {
+  auto& rooms = sequence.levels;
+  if (rooms.empty()) return {};
+  int index = engine::Random::range(0, static_cast<int>(rooms.size()));
+  std::string room = rooms[static_cast<size_t>(index)];
+  if (rooms.size() > 1) rooms.erase(rooms.begin() + index);
+  return room;
+}
+
+std::string stem_of(const std::string& env) { return env.empty() ? env : env.substr(0, env.size() - 1); }
+
+}  // namespace
+
+void WorldSystem::play_world() { engine::start_routine(this, run_routine()); }
+
+engine::Routine WorldSystem::run_routine() {
+  GI::show_loading_screen();
+  co_await engine::next_frame();
+  if (GI::ux_mode == UX_Mode::GO_TO_TUTORIAL) GI::ux_mode = UX_Mode::NORMAL;
+  if (Player* hero = GI::player.get()) hero->reset_player();
+  GI::level.clear_room_lists();
+  co_await engine::next_frame();
+
+  auto scene = engine::SceneManager::load_scene_async(kRunScene);
+  while (!scene->is_done()) co_await engine::next_frame();
+
+  auto& run = GI::persistentRunData;
+  if (!GI::current_world) {
+    engine::Log::error("play_world: no zone to play (current_world is null)");
+    GI::hide_loading_screen();
+    GI::hide_loading_screen();
+    co_return;
+  }
+  auto& sequences = GI::current_world->level_sequences;
+  bool resumed = false;
+  std::string room;
+  if (GI::ux_mode == UX_Mode::NORMAL && run.current_health > 0 && !GI::player) {
+    // The process was restarted during a run: the saved room, with the saved remaining rooms.
+    resumed = true;
+    if (!run.level_sequences.empty())
+      sequences = run.level_sequences;
+    else
+      run.level_sequences = sequences;
+    GI::current_level_sequence = run.current_level_sequence;
+    room = run.level_name;
+  } else {
+    if (!GI::player) clear_run_data(run);
+    if (GI::current_level_sequence < 0 || GI::current_level_sequence >= static_cast<int32_t>(sequences.size())) {
+      engine::Log::errorf("play_world: the zone has no sequence {}", GI::current_level_sequence);
+      GI::hide_loading_screen();
+      GI::hide_loading_screen();
+      co_return;
+    }
+    room = draw_room(sequences[static_cast<size_t>(GI::current_level_sequence)]);
+    run.level_sequences = sequences;
+    run.current_level_sequence = GI::current_level_sequence;
+    run.level_name = room;
+  }
+  std::string env;
+  if (GI::current_level_sequence >= 0 && GI::current_level_sequence < static_cast<int32_t>(sequences.size()))
+    env = sequences[static_cast<size_t>(GI::current_level_sequence)].env;
+  co_await engine::next_frame();
+
+  auto loaded = std::make_shared<Loaded_Object<Level>>();
+  co_await load_routine<Level>(room, loaded);
+  std::shared_ptr<Level> level = loaded->obj;
+  if (!level) {
+    engine::Log::errorf("Room {} has no layout; building an empty room", room);
+    level = std::make_shared<Level>();
+  }
+  co_await load_level_with_scene_already_loaded(level, env);
+
+  GI::hide_loading_screen();  // this routine's bracket
+  GI::hide_loading_screen();  // the bracket the room exit opened
+  co_await engine::next_frame();
+
+  Player* hero = GI::player.get();
+  if (hero) RunHooks::health_bar(hero->max_health() > 0 ? hero->health / hero->max_health() : 0.f);
+  int rooms_done = run.rooms_completed;
+  if (rooms_done == 0 || rooms_done == 5 || rooms_done == 10) {
+    RunHooks::powers(false);
+  } else {
+    RunHooks::refresh_powers();
+    RunHooks::powers(true);
+    GI::add_on_finish_load([] {
+      if (GI::world_system) GI::world_system->ShowTutorial();
+    });
+  }
+  if (GI::current_world_index > 0 && GI::current_level == 1 && GI::current_level_sequence == 0)
+    RunHooks::show_screen(false, true, true);  // the starting perk
+  if (!RunHooks::is_level_up_screen_active()) engine::Time::set_time_scale(1);
+  if (resumed && room != "t1") engine::start_routine(this, PauseAfterLoading());
+}
+
+engine::Routine WorldSystem::load_level_with_scene_already_loaded(std::shared_ptr<Level> level, std::string env) {
+  GI::level.xp = level->xp;
+  GI::level.run_xp = level->run_xp;
+  GI::level.sc = level->sc;
+  start_spawn_addressable_routine(env, {0, 0, 0});
+  start_spawn_addressable_routine("level_exit", {level->exit.x, level->exit.y, 0});
+  GI::level.exit = level->exit;
+  increment_loading_addr();
+  engine::start_routine(this, spawn_addressables_for_platforms(stem_of(env) + "platform", level->plat));
+  increment_loading_addr();
+  engine::start_routine(this, spawn_addressables_for_grounds(stem_of(env) + "ground", level->grounds));
+  co_await engine::until([this] { return loading_addressables <= 0; });
+
+  double waited_from = engine::Time::unscaled_time();
+  co_await engine::until([waited_from] {
+    return player_ready() || engine::Time::unscaled_time() - waited_from >= kPlayerWaitSeconds;
+  });
+  if (!player_ready())
+    engine::Log::errorf("No player after {} s; the room is built without one", kPlayerWaitSeconds);
+
+  for (engine::RoutineHandle h : list_spawn_addressables) engine::stop_routine(h);
+  list_spawn_addressables.clear();
+  for (const Enemy_Placement& placement : level->e)
+    spawn_addressables_for_enemies_routine(placement.n, placement.p, 0, 0, 0);
+
+  GI::level.entry = level->entr;
+  engine::Vec3 entry{level->entr.x, level->entr.y, 0};
+  if (Player* hero = GI::player.get()) {
+    hero->reset_player();
+    hero->teleport_player(entry);
+    GI::player_start_pos = entry;
+    engine::Transform* rig = hero->transform().parent();
+    Camera_FollowPlayer* follow =
+        rig ? rig->object().get_component_in_children<Camera_FollowPlayer>() : nullptr;
+    if (follow)
+      follow->follow_player_between_entry_and_exit(true);
+    else
+      engine::Log::error("No camera follower on the player rig");
+  }
+  co_await engine::until([this] { return loading_addressables <= 0; });
+
+  if (Player* hero = GI::player.get(); hero && hero->has(Upgrade::SNEAKY))
+    hero->sneaky_counter = GI::config.upgrade_sneaky_count;
+}
+
+bool WorldSystem::advance_current_level() {
+  GI::current_level += 1;
+  if (!GI::current_world) return false;
+  const auto& sequences = GI::current_world->level_sequences;
+  int32_t seq = GI::current_level_sequence;
+  if (seq >= 0 && seq < static_cast<int32_t>(sequences.size()) &&
+      GI::current_level <= sequences[static_cast<size_t>(seq)].last)
+    return true;
+  GI::current_level_sequence += 1;
+  return GI::current_level_sequence < static_cast<int32_t>(sequences.size());
+}
+
+void WorldSystem::ShowTutorial() {
+  for (int i = 0; i < kPowerCount; ++i) {
+    auto index = static_cast<size_t>(i);
+    if (GI::unlocked_powers[index] && !GI::power_tutorials_shown[index]) {
+      GI::power_tutorials_shown[index] = true;
+      save_save();
+      RunHooks::power_tutorial(i);
+      return;
+    }
+  }
+}
+
+engine::Routine WorldSystem::PauseAfterLoading() {
+  while (GI::is_loading || GI::loading_screen) co_await engine::next_frame();
+  co_await engine::next_frame();
+  RunHooks::pause_game(true);
+}
+
+engine::Routine WorldSystem::prefetch_all_worlds() {
+  auto worlds = std::make_shared<Loaded_Object<Worlds>>();
+  co_await load_routine<Worlds>("worlds", worlds);
+  for (const std::string& key : worlds->obj.w)
+    engine::start_routine(this, load_routine<World>(key, std::make_shared<Loaded_Object<World>>()));
+}
+
+engine::Routine WorldSystem::load_save_when_remote_config_is_done() {
+  if (GI::remote_config) {
+    auto slot = std::make_shared<Json_Container_For_Corotines>();
+    co_await GI::remote_config->get_data("player_config", slot);
+  } else {
+    engine::Log::error("No configuration source; the starting currencies come from the record in force");
+  }
+  GI::gold = GI::config.starting_sc;
+  GI::crystals = GI::config.starting_hc;
+  GI::lives = GI::config.starting_lives;
+  Analytics::SetUserCardProperty(AnalyticUserProperty::current_sc_wallet, static_cast<int64_t>(GI::gold));
+  Analytics::SetUserCardProperty(AnalyticUserProperty::current_hc_wallet, static_cast<int64_t>(GI::crystals));
+  Analytics::SetUserCardProperty(AnalyticUserProperty::current_lives, static_cast<int64_t>(GI::lives));
+}
+
+}  // namespace vorlash
