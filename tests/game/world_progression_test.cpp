@@ -177,3 +177,25 @@ TEST_F(WorldProgressionTest, RestartMidZoneResumesTheSavedRoomAndPausesOnce) {
 
 }  // namespace
 }  // namespace vorlash
+
+namespace vorlash {
+namespace {
+
+// Renders the first room of a forest, a graveyard and a dungeon zone to PNG files in the build
+// directory, for looking at the templates.
+TEST_F(WorldProgressionTest, ScreenshotsOfTheThreeSettings) {
+  for (int zone : {1, 6, 11}) {
+    shut_down();
+    boot();
+    GI::last_unlocked_world = zone;
+    resume_or_start_zone(zone);
+    ASSERT_TRUE(wait_room()) << zone;
+    ticks(60);
+    std::string path = std::string(VORLASH_BINARY_DIR) + "/world_zone_" + std::to_string(zone) + ".png";
+    EXPECT_TRUE(eng->screenshot(path)) << path;
+    EXPECT_TRUE(std::filesystem::exists(path));
+  }
+}
+
+}  // namespace
+}  // namespace vorlash
