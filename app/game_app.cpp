@@ -8,13 +8,17 @@
 #include "engine/routine/scheduler.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "game/gi.hpp"
+#include "game/save/persistent_run_data.hpp"
+#include "player/trace_writer.hpp"
 #include "game/startup_templates.hpp"
 #include "player/player_template.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "world/builtin/builtin_content.hpp"
 #include "world/remote_config.hpp"
 #include "world/templates/room_templates.hpp"
+#include "world/world_report.hpp"
 #include "world/world_system.hpp"
+#include "world/zone_start.hpp"
 
 namespace vorlash::app {
 
@@ -26,11 +30,16 @@ void register_game() {
   register_run_scene();
 }
 
-void start_game() {
+void start_game(std::optional<int> zone) {
   GI::game_init_before_splash_screen();
   GI::game_init_before_scene_load();
   engine::SceneManager::load_scene_now(kMenuScene);
   GI::game_init_after_scene_load();
+  if (zone) {
+    // The zone replaces the saved run; the menu must not resume that one as well.
+    GI::persistentRunData.current_health = 0;
+    resume_or_start_zone(zone);
+  }
 }
 
 namespace {
@@ -78,6 +87,22 @@ int print_key(const std::string& key, const std::optional<std::string>& remote_f
   return std::find(known.begin(), known.end(), key) != known.end() ? 0 : 1;
 }
 
+namespace {
+
+// "remote" once fetched values answer; otherwise why the built-in texts answer.
+const char* remote_config_state() {
+  const auto* service = dynamic_cast<const RemoteConfigService*>(GI::remote_config);
+  if (!service) return GI::remote_config ? "built-in (fetch failed)" : "none";
+  switch (service->state()) {
+    case RemoteConfigService::State::Ready: return "remote";
+    case RemoteConfigService::State::Dead: return "built-in (no usable address)";
+    case RemoteConfigService::State::Replaced: return "built-in (fetch failed)";
+    default: return service->gave_up() ? "built-in (timed out)" : "fetching";
+  }
+}
+
+}  // namespace
+
 nlohmann::ordered_json game_report() {
   nlohmann::ordered_json gi;
   gi["loading_count"] = GI::loading_count;
@@ -97,9 +122,15 @@ nlohmann::ordered_json game_report() {
   gi["Last_world_index"] = GI::Last_world_index;
   gi["ux_mode"] = static_cast<int>(GI::ux_mode);
   gi["loading_addressables"] = GI::world_system ? GI::world_system->loading_addressables : 0;
-  const auto* service = dynamic_cast<const RemoteConfigService*>(GI::remote_config);
-  gi["remote_config"] = service ? (service->ready_to_rock ? "remote" : "remote (not ready)") : "built-in";
+  gi["remote_config"] = remote_config_state();
   return gi;
+}
+
+nlohmann::ordered_json full_report(nlohmann::ordered_json engine_part) {
+  engine_part["gi"] = game_report();
+  engine_part["world"] = world_report();
+  engine_part["player"] = player_report();
+  return engine_part;
 }
 
 }  // namespace vorlash::app

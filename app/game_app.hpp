@@ -12,13 +12,17 @@ constexpr int kMenuScene = 0;
 
 // Registers every template and the two scenes (0 menu, 1 run). Call once after the engine starts.
 void register_game();
-// Start-up phase 1, phase 2, load scene 0, phase 3 (the engine then ticks the game).
-void start_game();
+// Start-up phase 1, phase 2, load scene 0, phase 3 (the engine then ticks the game). With `zone`,
+// that zone starts at once as the menu's play button would; without it the menu resumes a run in
+// progress on its own.
+void start_game(std::optional<int> zone = std::nullopt);
 // Prints the text of the configuration source in force for `key` on stdout: the remote one when
 // `remote_flag` (or VORLASH_REMOTE_CONFIG_URL) names it and it answers, the built-in one otherwise.
 // 0 when the key is known (a known key may have no text: placement keys only log), 1 when not.
 int print_key(const std::string& key, const std::optional<std::string>& remote_flag);
 // The game instance's part of the report.
 nlohmann::ordered_json game_report();
+// The whole report of a game run: the engine's part plus "gi", "world" and "player".
+nlohmann::ordered_json full_report(nlohmann::ordered_json engine_part);
 
 }  // namespace vorlash::app

@@ -18,6 +18,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/save/save_dump.hpp"
 #include "game/save/save_system.hpp"
+#include "player/trace_writer.hpp"
 #include "world/remote_config.hpp"
 
 namespace {
@@ -47,7 +48,12 @@ int run(const vorlash::app::Options& options) {
     SceneManager::load_scene_now(kSandboxScene);
   } else {
     vorlash::app::register_game();
-    vorlash::app::start_game();
+    vorlash::app::start_game(options.zone);
+  }
+  std::string io_error;
+  if (!vorlash::install_hero_io(eng, options.input, options.trace, options.record, &io_error)) {
+    std::fprintf(stderr, "vorlash: %s\n", io_error.c_str());
+    return 2;
   }
 
   // --- The loop ---
@@ -58,7 +64,7 @@ int run(const vorlash::app::Options& options) {
   if (!options.screenshot.empty() && !eng.screenshot(options.screenshot)) status = 1;
   if (!options.report.empty()) {
     nlohmann::ordered_json report = vorlash::app::engine_report();
-    if (options.scene != "sandbox") report["gi"] = vorlash::app::game_report();
+    if (options.scene != "sandbox") report = vorlash::app::full_report(std::move(report));
     if (!vorlash::app::write_report(options.report, report)) status = 1;
   }
   return status;

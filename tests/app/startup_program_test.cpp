@@ -212,4 +212,30 @@ TEST(StartupProgram, TheRemoteOverrideReachesTheRunningGame) {
   EXPECT_EQ(server.hits.load(), 1);
 }
 
+TEST(StartupProgram, PlayOnTheTitleScreenStartsTheTutorialAndZoneStartsAZoneAtOnce) {
+  auto dir = fresh_dir("startup_play");
+  {
+    std::ofstream script(dir / "play.txt");
+    script << "200 pointer down 960 720\n203 pointer up 960 720\n";  // the PLAY button
+  }
+  ProgramResult r = run_vorlash("--headless --frames 900 --data-dir " + dir.string() + " --input " +
+                                (dir / "play.txt").string() + " --report " + (dir / "r.json").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto report = read_report(dir / "r.json");
+  EXPECT_EQ(report["scene_name"], "run");
+  EXPECT_EQ(report["world"]["level_name"], "t1");
+  EXPECT_EQ(report["gi"]["is_loading"], false);
+  EXPECT_EQ(report["gi"]["loading_count"], 0);
+  EXPECT_TRUE(report["player"].is_object());
+
+  auto zone_dir = fresh_dir("startup_zone");
+  ProgramResult z = run_vorlash("--headless --frames 600 --zone 1 --data-dir " + zone_dir.string() + " --report " +
+                                (zone_dir / "r.json").string());
+  ASSERT_EQ(z.status, 0) << z.output;
+  auto zr = read_report(zone_dir / "r.json");
+  EXPECT_EQ(zr["scene_name"], "run");
+  EXPECT_EQ(zr["world"]["current_world_index"], 1);
+  EXPECT_EQ(zr["gi"]["is_loading"], false);
+}
+
 }  // namespace
