@@ -94,10 +94,14 @@ const char* remote_config_state() {
   const auto* service = dynamic_cast<const RemoteConfigService*>(GI::remote_config);
   if (!service) return GI::remote_config ? "built-in (fetch failed)" : "none";
   switch (service->state()) {
-    case RemoteConfigService::State::Ready: return "remote";
-    case RemoteConfigService::State::Dead: return "built-in (no usable address)";
-    case RemoteConfigService::State::Replaced: return "built-in (fetch failed)";
-    default: return service->gave_up() ? "built-in (timed out)" : "fetching";
+    case RemoteConfigService::State::Ready:
+      return "remote";
+    case RemoteConfigService::State::Dead:
+      return "built-in (no usable address)";
+    case RemoteConfigService::State::Replaced:
+      return "built-in (fetch failed)";
+    default:
+      return service->gave_up() ? "built-in (timed out)" : "fetching";
   }
 }
 

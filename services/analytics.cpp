@@ -15,16 +15,36 @@ constexpr size_t kRecentSetsKept = 256;
 constexpr std::array<std::string_view, 5> kPackageNames = {"run_started", "run_ended", "upgrade_performed",
                                                            "tp_ads_impression", "tp_iap_purchase"};
 constexpr std::array<std::string_view, 28> kDataNames = {
-    "starter_perk", "run_id", "run_world_zone", "enemies_defeated", "overcome_rooms", "won_the_run", "room_lost",
-    "npc_rewarded", "perks_set", "sc_received", "hc_received", "time_spent", "frost_nova_used", "armageddon_used",
-    "invincibility_used", "level_reached", "sc_spent", "improved_attribute", "timpression_id", "tadtype",
-    "tadnetwork", "tadlocation", "tiap_id", "product_id", "tprice", "tpurchase_valid", "tpurchase_restore",
+    "starter_perk",     "run_id",          "run_world_zone",
+    "enemies_defeated", "overcome_rooms",  "won_the_run",
+    "room_lost",        "npc_rewarded",    "perks_set",
+    "sc_received",      "hc_received",     "time_spent",
+    "frost_nova_used",  "armageddon_used", "invincibility_used",
+    "level_reached",    "sc_spent",        "improved_attribute",
+    "timpression_id",   "tadtype",         "tadnetwork",
+    "tadlocation",      "tiap_id",         "product_id",
+    "tprice",           "tpurchase_valid", "tpurchase_restore",
     "tpurchase_error"};
-constexpr std::array<std::string_view, 20> kPropertyNames = {
-    "current_screen", "previous_screen", "previous_screen_2", "notification_allowed", "cumulative_sessions",
-    "experiment_1", "experiment_2", "experiment_3", "experiment_4", "cumulative_purchases", "current_level",
-    "max_world_zone_unlocked", "total_runs_completed", "total_runs_won", "current_sc_wallet", "current_hc_wallet",
-    "current_lives", "powerup_armageddon_wallet", "powerup_frostnova_wallet", "powerup_invincibility_wallet"};
+constexpr std::array<std::string_view, 20> kPropertyNames = {"current_screen",
+                                                             "previous_screen",
+                                                             "previous_screen_2",
+                                                             "notification_allowed",
+                                                             "cumulative_sessions",
+                                                             "experiment_1",
+                                                             "experiment_2",
+                                                             "experiment_3",
+                                                             "experiment_4",
+                                                             "cumulative_purchases",
+                                                             "current_level",
+                                                             "max_world_zone_unlocked",
+                                                             "total_runs_completed",
+                                                             "total_runs_won",
+                                                             "current_sc_wallet",
+                                                             "current_hc_wallet",
+                                                             "current_lives",
+                                                             "powerup_armageddon_wallet",
+                                                             "powerup_frostnova_wallet",
+                                                             "powerup_invincibility_wallet"};
 
 template <size_t N, class E>
 std::string_view name_of(const std::array<std::string_view, N>& names, E value) {
@@ -60,8 +80,9 @@ void append_line(const nlohmann::json& line) {
 void collect(AnalyticDataPackage package, AnalyticData data, nlohmann::json value, std::string_view kind) {
   auto i = static_cast<size_t>(package);
   if (i >= kPackageNames.size()) return;
-  engine::Log::infof("{} '{}' added to {} as {}", kind, value.is_string() ? value.get<std::string>() : value.dump(),
-                     to_string(package), to_string(data));
+  engine::Log::infof("{} '{}' added to {} as {}", kind,
+                     value.is_string() ? value.get<std::string>() : value.dump(), to_string(package),
+                     to_string(data));
   state().packages[i][std::string(to_string(data))] = std::move(value);
 }
 
@@ -82,9 +103,15 @@ std::string_view to_string(AnalyticDataPackage package) { return name_of(kPackag
 std::string_view to_string(AnalyticData data) { return name_of(kDataNames, data); }
 std::string_view to_string(AnalyticUserProperty property) { return name_of(kPropertyNames, property); }
 
-void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, bool value) { collect(e, d, value, "Bool"); }
-void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, int64_t value) { collect(e, d, value, "Long"); }
-void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, double value) { collect(e, d, value, "Double"); }
+void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, bool value) {
+  collect(e, d, value, "Bool");
+}
+void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, int64_t value) {
+  collect(e, d, value, "Long");
+}
+void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, double value) {
+  collect(e, d, value, "Double");
+}
 void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, const std::string& value) {
   collect(e, d, or_null(value), "String");
 }
@@ -101,11 +128,14 @@ void Analytics::SendCollectedData(AnalyticDataPackage analyticEvent) {
 }
 
 void Analytics::SendRealTimeData(AnalyticData dataType, bool value) {
-  append_line({{"type", "event"}, {"name", to_string(dataType)}, {"parameters", {{to_string(dataType), value}}}});
+  append_line(
+      {{"type", "event"}, {"name", to_string(dataType)}, {"parameters", {{to_string(dataType), value}}}});
   ++state().sent;
 }
 
-void Analytics::SetUserCardProperty(AnalyticUserProperty p, const std::string& value) { set_property(p, or_null(value)); }
+void Analytics::SetUserCardProperty(AnalyticUserProperty p, const std::string& value) {
+  set_property(p, or_null(value));
+}
 void Analytics::SetUserCardProperty(AnalyticUserProperty p, bool value) { set_property(p, value); }
 void Analytics::SetUserCardProperty(AnalyticUserProperty p, int64_t value) { set_property(p, value); }
 void Analytics::SetUserCardProperty(AnalyticUserProperty p, double value) { set_property(p, value); }

@@ -13,20 +13,66 @@
 
 namespace vorlash {
 
-enum class AnalyticDataPackage : int32_t { run_started, run_ended, upgrade_performed, tp_ads_impression, tp_iap_purchase };
+enum class AnalyticDataPackage : int32_t {
+  run_started,
+  run_ended,
+  upgrade_performed,
+  tp_ads_impression,
+  tp_iap_purchase
+};
 
 enum class AnalyticData : int32_t {
-  starter_perk, run_id, run_world_zone, enemies_defeated, overcome_rooms, won_the_run, room_lost, npc_rewarded,
-  perks_set, sc_received, hc_received, time_spent, frost_nova_used, armageddon_used, invincibility_used,
-  level_reached, sc_spent, improved_attribute, timpression_id, tadtype, tadnetwork, tadlocation, tiap_id,
-  product_id, tprice, tpurchase_valid, tpurchase_restore, tpurchase_error
+  starter_perk,
+  run_id,
+  run_world_zone,
+  enemies_defeated,
+  overcome_rooms,
+  won_the_run,
+  room_lost,
+  npc_rewarded,
+  perks_set,
+  sc_received,
+  hc_received,
+  time_spent,
+  frost_nova_used,
+  armageddon_used,
+  invincibility_used,
+  level_reached,
+  sc_spent,
+  improved_attribute,
+  timpression_id,
+  tadtype,
+  tadnetwork,
+  tadlocation,
+  tiap_id,
+  product_id,
+  tprice,
+  tpurchase_valid,
+  tpurchase_restore,
+  tpurchase_error
 };
 
 enum class AnalyticUserProperty : int32_t {
-  current_screen, previous_screen, previous_screen_2, notification_allowed, cumulative_sessions, experiment_1,
-  experiment_2, experiment_3, experiment_4, cumulative_purchases, current_level, max_world_zone_unlocked,
-  total_runs_completed, total_runs_won, current_sc_wallet, current_hc_wallet, current_lives,
-  powerup_armageddon_wallet, powerup_frostnova_wallet, powerup_invincibility_wallet
+  current_screen,
+  previous_screen,
+  previous_screen_2,
+  notification_allowed,
+  cumulative_sessions,
+  experiment_1,
+  experiment_2,
+  experiment_3,
+  experiment_4,
+  cumulative_purchases,
+  current_level,
+  max_world_zone_unlocked,
+  total_runs_completed,
+  total_runs_won,
+  current_sc_wallet,
+  current_hc_wallet,
+  current_lives,
+  powerup_armageddon_wallet,
+  powerup_frostnova_wallet,
+  powerup_invincibility_wallet
 };
 
 std::string_view to_string(AnalyticDataPackage package);

@@ -23,7 +23,9 @@ class LoadingTest : public StartupTest {
     GI::attribution_events = GI::go->add_component<vorlash::AttributionEvents>();
   }
   LoadingScreen* screen() const { return GI::loading_screen.get(); }
-  bool screen_up() { return tick_until([&] { return screen() != nullptr; }, 600); }
+  bool screen_up() {
+    return tick_until([&] { return screen() != nullptr; }, 600);
+  }
   int label_percent() const {
     const std::string& t = screen()->loading_text->text;
     EXPECT_EQ(t, screen()->loading_text_shadow->text);
@@ -83,7 +85,10 @@ TEST_F(LoadingTest, AFinishCallbackRunsOnceWhenTheBarIsFullAndFirstLoadHooksOnly
   std::vector<int> order;
   GI::show_loading_screen();
   ASSERT_TRUE(screen_up());
-  GI::add_on_finish_load([&] { ++runs; order.push_back(1); });
+  GI::add_on_finish_load([&] {
+    ++runs;
+    order.push_back(1);
+  });
   GI::add_on_finish_load([&] { order.push_back(2); });
   GI::hide_loading_screen();
   ticks(5);
@@ -125,7 +130,8 @@ TEST_F(LoadingTest, AScreenAssetThatCannotLoadStillFinishesTheLoadAfterTheTimeOu
   GI::add_on_finish_load([&] { ++runs; });
   GI::show_loading_screen();
   ticks(60);
-  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Tried spawning invalid addressable! spawn_addressable(loading_screen)"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                           "Tried spawning invalid addressable! spawn_addressable(loading_screen)"));
   EXPECT_EQ(runs, 0);
   const int timeout_ticks = static_cast<int>(vorlash::kLoadingScreenFailureTimeout * 60) + 60;
   EXPECT_TRUE(tick_until([&] { return runs == 1; }, timeout_ticks));

@@ -150,7 +150,8 @@ TEST_F(RemoteConfigTest, AClosedPortIsAnsweredFromTheBuiltInTextsWithinTheTimeOu
   start_ask(service, "e_bat", bat);
   auto began = std::chrono::steady_clock::now();
   ASSERT_TRUE(tick_until_real([&] { return bat.done; }, std::chrono::seconds(5)));
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(2000 + RemoteConfigService::kAnswerMarginMs));
+  EXPECT_LT(std::chrono::steady_clock::now() - began,
+            std::chrono::milliseconds(2000 + RemoteConfigService::kAnswerMarginMs));
   ASSERT_TRUE(bat.slot->result.has_value());
   EXPECT_NE(bat.slot->result->find("\"hp\""), std::string::npos);
   EXPECT_FALSE(service->ready_to_rock);
@@ -167,7 +168,8 @@ TEST_F(RemoteConfigTest, AServerThatHangsCannotHoldRequestsPastTheTimeOut) {
   start_ask(service, "w1-1", zone);
   auto began = std::chrono::steady_clock::now();
   ASSERT_TRUE(tick_until_real([&] { return zone.done; }, std::chrono::seconds(5)));
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(600 + RemoteConfigService::kAnswerMarginMs));
+  EXPECT_LT(std::chrono::steady_clock::now() - began,
+            std::chrono::milliseconds(600 + RemoteConfigService::kAnswerMarginMs));
   EXPECT_NE(zone.slot->result->find("level_sequences"), std::string::npos);
   server.release();
 }
@@ -176,7 +178,8 @@ TEST_F(RemoteConfigTest, WithoutAnAddressTheServiceIsDeadAndAnswersAtOnce) {
   engine::LogCapture log;
   RemoteConfigService* service = start_service("");
   EXPECT_EQ(service->state(), RemoteConfigService::State::Dead);
-  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Could not resolve all remote config dependencies: UnavailableMissing"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error,
+                           "Could not resolve all remote config dependencies: UnavailableMissing"));
   Ask zone;
   start_ask(service, "w1-1", zone);
   EXPECT_TRUE(zone.done);

@@ -117,8 +117,8 @@ using engine::Color;
 using engine::ui::create_ui_object;
 using engine::ui::RectLayout;
 
-engine::ui::Text* label(engine::Transform* parent, const char* name, engine::Vec2 position, float size, Color color,
-                        const char* text) {
+engine::ui::Text* label(engine::Transform* parent, const char* name, engine::Vec2 position, float size,
+                        Color color, const char* text) {
   auto* rt = create_ui_object(name, parent, RectLayout::at({0.5f, 0.5f}, position, {1200, size * 1.5f}));
   auto* t = rt->object().add_component<engine::ui::Text>();
   t->font_size = size;
@@ -138,7 +138,8 @@ void build_menu_scene() {
   label(&panel->transform(), "title_shadow", {6, -234}, 150, Color::black(), "VORLASH");
   label(&panel->transform(), "title", {0, -240}, 150, Color::rgb(250, 200, 90), "VORLASH");
 
-  auto* button_rt = create_ui_object("play_button", &panel->transform(), RectLayout::at({0.5f, 0.5f}, {0, 180}, {460, 150}));
+  auto* button_rt = create_ui_object("play_button", &panel->transform(),
+                                     RectLayout::at({0.5f, 0.5f}, {0, 180}, {460, 150}));
   auto* button_image = button_rt->object().add_component<engine::ui::Image>();
   button_image->color = Color::rgb(90, 190, 90);
   button_image->corner_radius = 24;
