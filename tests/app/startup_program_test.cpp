@@ -201,7 +201,9 @@ TEST(StartupProgram, TheRemoteOverrideReachesTheRunningGame) {
   const std::string bat = R"({"mult":"1","hp":"4321","crit":".5","dmg":"9","fr":"1"})";
   TinyServer server(200, nlohmann::json({{"e_bat", bat}}).dump());
   auto dir = fresh_dir("startup_remote");
-  ProgramResult r = run_vorlash("--headless --frames 600 --data-dir " + dir.string() + " --remote-config " +
+  // Headless ticks outrun the wall clock that the fetch takes, so give the menu ticks to spare
+  // (a menu tick costs microseconds).
+  ProgramResult r = run_vorlash("--headless --frames 30000 --data-dir " + dir.string() + " --remote-config " +
                                 server.url() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   auto gi = read_report(dir / "r.json")["gi"];
