@@ -30,6 +30,17 @@ void register_game() {
   register_run_scene();
 }
 
+namespace {
+
+// As the menu's play button would: once the menu has started, since its start picks the zone to
+// play from the save and would undo an earlier choice.
+engine::Routine start_zone_after_menu(int zone) {
+  co_await engine::next_frame();
+  resume_or_start_zone(zone);
+}
+
+}  // namespace
+
 void start_game(std::optional<int> zone) {
   GI::game_init_before_splash_screen();
   GI::game_init_before_scene_load();
@@ -38,7 +49,7 @@ void start_game(std::optional<int> zone) {
   if (zone) {
     // The zone replaces the saved run; the menu must not resume that one as well.
     GI::persistentRunData.current_health = 0;
-    resume_or_start_zone(zone);
+    engine::start_routine(GI::world_system, start_zone_after_menu(*zone));
   }
 }
 
