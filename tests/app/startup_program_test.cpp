@@ -237,6 +237,7 @@ TEST(StartupProgram, PlayOnTheTitleScreenStartsTheTutorialAndZoneStartsAZoneAtOn
   auto zr = read_report(zone_dir / "r.json");
   EXPECT_EQ(zr["scene_name"], "run");
   EXPECT_EQ(zr["world"]["current_world_index"], 1);
+  EXPECT_EQ(zr["world"]["world_to_play"], 1) << "the menu's start must not undo the chosen zone";
   EXPECT_EQ(zr["gi"]["is_loading"], false);
 }
 
