@@ -64,19 +64,9 @@ void LoadingScreen::show_progress() {
 namespace {
 
 using engine::Color;
+using engine::ui::create_label;
 using engine::ui::create_ui_object;
 using engine::ui::RectLayout;
-
-engine::ui::Text* add_label(engine::Transform* parent, const char* name, engine::Vec2 position, float size,
-                            Color color, const char* text) {
-  auto* rt = create_ui_object(name, parent, RectLayout::at({0.5f, 0.5f}, position, {900, size * 1.5f}));
-  auto* label = rt->object().add_component<engine::ui::Text>();
-  label->font_size = size;
-  label->color = color;
-  label->bold = true;
-  label->text = text;
-  return label;
-}
 
 engine::Object* build_loading_screen(engine::Vec3 position, engine::Transform* parent) {
   engine::Object* root = engine::create_object("loading_screen", parent);
@@ -87,8 +77,8 @@ engine::Object* build_loading_screen(engine::Vec3 position, engine::Transform* p
   auto* panel = create_ui_object("panel", screen, RectLayout::stretch());
   panel->object().add_component<engine::ui::Panel>()->color = Color::rgb(18, 16, 30);
 
-  add_label(&panel->transform(), "title_shadow", {6, -194}, 140, Color::rgb(0, 0, 0), "VORLASH");
-  add_label(&panel->transform(), "title", {0, -200}, 140, Color::rgb(250, 200, 90), "VORLASH");
+  create_label(&panel->transform(), "title_shadow", {6, -194}, 140, Color::rgb(0, 0, 0), "VORLASH", 900);
+  create_label(&panel->transform(), "title", {0, -200}, 140, Color::rgb(250, 200, 90), "VORLASH", 900);
 
   auto* bar =
       create_ui_object("slider", &panel->transform(), RectLayout::at({0.5f, 0.5f}, {0, 160}, {1100, 56}));
@@ -106,8 +96,8 @@ engine::Object* build_loading_screen(engine::Vec3 position, engine::Transform* p
   slider->interactable = false;
 
   auto* shadow =
-      add_label(&panel->transform(), "loading_text_shadow", {4, 264}, 64, Color::rgb(0, 0, 0), "0%");
-  auto* label = add_label(&panel->transform(), "loading_text", {0, 260}, 64, Color::white(), "0%");
+      create_label(&panel->transform(), "loading_text_shadow", {4, 264}, 64, Color::rgb(0, 0, 0), "0%", 900);
+  auto* label = create_label(&panel->transform(), "loading_text", {0, 260}, 64, Color::white(), "0%", 900);
 
   auto* screen_component = root->add_component<LoadingScreen>();
   screen_component->slider = slider;

@@ -29,3 +29,19 @@ void Text::draw(Renderer& renderer, const DrawArea& area) {
 }
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+Text* create_label(Transform* parent, std::string name, Vec2 position, float font_size, Color color,
+                   std::string_view text, float width) {
+  RectLayout layout = RectLayout::at({0.5f, 0.5f}, position, {width, font_size * 1.5f});
+  RectTransform* rt = create_ui_object(std::move(name), parent, layout);
+  auto* label = rt->object().add_component<Text>();
+  label->font_size = font_size;
+  label->color = color;
+  label->bold = true;
+  label->set_text(text);
+  return label;
+}
+
+}  // namespace engine::ui

@@ -36,3 +36,11 @@ class Text : public Widget {
 };
 
 }  // namespace engine::ui
+
+namespace engine::ui {
+
+// A bold label centred on `position` (canvas units from its parent's centre), `width` wide.
+Text* create_label(Transform* parent, std::string name, Vec2 position, float font_size, Color color,
+                   std::string_view text, float width = 1200);
+
+}  // namespace engine::ui

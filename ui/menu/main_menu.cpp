@@ -114,19 +114,9 @@ engine::Routine MainMenu::play_world_routine() {
 namespace {
 
 using engine::Color;
+using engine::ui::create_label;
 using engine::ui::create_ui_object;
 using engine::ui::RectLayout;
-
-engine::ui::Text* label(engine::Transform* parent, const char* name, engine::Vec2 position, float size,
-                        Color color, const char* text) {
-  auto* rt = create_ui_object(name, parent, RectLayout::at({0.5f, 0.5f}, position, {1200, size * 1.5f}));
-  auto* t = rt->object().add_component<engine::ui::Text>();
-  t->font_size = size;
-  t->color = color;
-  t->bold = true;
-  t->text = text;
-  return t;
-}
 
 }  // namespace
 
@@ -135,8 +125,8 @@ void build_menu_scene() {
   root->add_component<engine::ui::Canvas>();
   auto* panel = create_ui_object("main_screen", &root->transform(), RectLayout::stretch());
   panel->object().add_component<engine::ui::Panel>()->color = Color::rgb(28, 40, 52);
-  label(&panel->transform(), "title_shadow", {6, -234}, 150, Color::black(), "VORLASH");
-  label(&panel->transform(), "title", {0, -240}, 150, Color::rgb(250, 200, 90), "VORLASH");
+  create_label(&panel->transform(), "title_shadow", {6, -234}, 150, Color::black(), "VORLASH");
+  create_label(&panel->transform(), "title", {0, -240}, 150, Color::rgb(250, 200, 90), "VORLASH");
 
   auto* button_rt = create_ui_object("play_button", &panel->transform(),
                                      RectLayout::at({0.5f, 0.5f}, {0, 180}, {460, 150}));
@@ -144,8 +134,8 @@ void build_menu_scene() {
   button_image->color = Color::rgb(90, 190, 90);
   button_image->corner_radius = 24;
   auto* button = button_rt->object().add_component<engine::ui::Button>();
-  label(&button_rt->transform(), "play_shadow", {4, 4}, 80, Color::black(), "PLAY");
-  label(&button_rt->transform(), "play_text", {0, 0}, 80, Color::white(), "PLAY");
+  create_label(&button_rt->transform(), "play_shadow", {4, 4}, 80, Color::black(), "PLAY");
+  create_label(&button_rt->transform(), "play_text", {0, 0}, 80, Color::white(), "PLAY");
 
   auto* menu = root->add_component<MainMenu>();
   menu->play_button = button;
