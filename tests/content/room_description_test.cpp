@@ -23,8 +23,8 @@ place e_graveyard_bat 1 6; 2 7
   ASSERT_EQ(parsed.rooms.size(), 1u);
   Level level = finish_level(parsed.rooms[0]);
   ASSERT_EQ(level.grounds.size(), 5u);
-  EXPECT_EQ(level.grounds[0], (engine::Vec4{-23, 6, 6, 18}));
-  EXPECT_EQ(level.grounds[1], (engine::Vec4{23, 6, 6, 18}));
+  EXPECT_EQ(level.grounds[0], (engine::Vec4{-23, 4.25f, 6, 21.5f}));
+  EXPECT_EQ(level.grounds[1], (engine::Vec4{23, 4.25f, 6, 21.5f}));
   EXPECT_EQ(level.grounds[2], (engine::Vec4{-11, -2.5f, 18, 6}));
   EXPECT_EQ(level.grounds[3], (engine::Vec4{2.5f, 1.25f, 3, 2.5f}));
   EXPECT_EQ(level.plat[0], (engine::Vec3{3, 2.81f, 3}));  // two decimals

@@ -13,7 +13,7 @@ namespace vorlash::rooms {
 namespace {
 
 constexpr float kWallWidth = 6.0f;
-constexpr float kWallBottom = -3.0f;
+constexpr float kWallBottom = -6.5f;  // below the 6-deep floor, so no gap shows under a wall
 constexpr float kWallTop = 15.0f;
 constexpr float kFloorDepth = 6.0f;
 
