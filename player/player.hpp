@@ -31,6 +31,13 @@ class UnitAnimator;
 
 class Player : public engine::Component {
  public:
+  // Horizontal response per unit of input (units/s²) and friction (1/s), on normal ground and on
+  // ice; the terminal run speed is their ratio.
+  static constexpr float kNormalAcceleration = 100;
+  static constexpr float kIceAcceleration = 10;
+  static constexpr float kBaseFriction = 15;
+  static constexpr float kIceFriction = 1.1f;
+
   // --- Movement (per room) ---
   engine::CharacterController* character_controller = nullptr;
   engine::Vec2 ddp{};

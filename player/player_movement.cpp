@@ -14,10 +14,10 @@
 namespace vorlash {
 
 namespace {
-constexpr float kNormalAcceleration = 100;
-constexpr float kIceAcceleration = 10;
-constexpr float kBaseFriction = 15;
-constexpr float kIceFriction = 1.1f;
+constexpr float kNormalAcceleration = Player::kNormalAcceleration;
+constexpr float kIceAcceleration = Player::kIceAcceleration;
+constexpr float kBaseFriction = Player::kBaseFriction;
+constexpr float kIceFriction = Player::kIceFriction;
 constexpr float kDashSpeed = 30;
 
 bool is_ice(const engine::Collider* c) {

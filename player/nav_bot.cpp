@@ -1,0 +1,288 @@
+#include "player/nav_bot.hpp"
+
+#include <cmath>
+
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/components/physics.hpp"
+#include "fmt/format.h"
+#include "game/gi.hpp"
+#include "player/player.hpp"
+
+namespace vorlash {
+namespace {
+
+using engine::Key;
+constexpr Key kKeys[4] = {Key::A, Key::D, Key::W, Key::S};
+constexpr float kTakeOffTolerance = 0.1f;
+constexpr float kTakeOffSpeed = 0.25f;
+
+int platform_index(const NavRoom& room, const engine::Collider* c) {
+  if (!c) return -1;
+  engine::Rect r = c->bounds();
+  for (size_t i = 0; i < room.platforms.size(); ++i) {
+    const NavBox& p = room.platforms[i];
+    if (std::fabs(p.x0 - r.min.x) < 1e-3f && std::fabs(p.y0 - r.min.y) < 1e-3f && std::fabs(p.x1 - r.max.x) < 1e-3f)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+int NavBot::locate(const HeroState& s) const {
+  int stand = room_.stand_at(s.x, s.y);
+  if (stand >= 0) return stand;
+  // Under a low platform the hero stands with its head in the (open) platform, where no stand is
+  // counted; it walks out of there freely, so it belongs to the stand beside it on that top.
+  float best = 2.0f;
+  for (size_t i = 0; i < room_.stands.size(); ++i) {
+    const NavStand& n = room_.stands[i];
+    if (std::fabs(n.y - s.y) > 0.12f) continue;
+    float d = std::max(n.x0 - s.x, s.x - n.x1);
+    if (d < best) {
+      best = d;
+      stand = static_cast<int>(i);
+    }
+  }
+  return stand;
+}
+
+void NavBot::begin_room(engine::Vec2 exit) {
+  release_keys();
+  Player* hero = GI::player.get();
+  motion_ = hero ? HeroMotion::of(*hero, engine::Time::delta_time() > 0 ? engine::Time::delta_time() : 1.f / 60.f)
+                 : HeroMotion{};
+  room_ = NavRoom::from_colliders(motion_);
+  planner_.emplace(room_, motion_);
+  exit_ = exit;
+  status_ = NavStatus::Running;
+  failure_.clear();
+  phase_ = Phase::Plan;
+  route_ = {};
+  edge_ = 0;
+  trace_.clear();
+  ticks_ = replans_ = corrections_ = waiting_ = 0;
+  last_replan_ = nullptr;
+}
+
+HeroState NavBot::read_hero(Player& hero) const {
+  HeroState s;
+  engine::Vec3 feet = hero.transform().position();
+  s.x = feet.x;
+  s.y = feet.y;
+  s.vx = hero.dp.x;
+  s.vy = hero.dp.y;
+  s.jumps_used = hero.jump_count;
+  s.on_ice = hero.on_ice_ground;
+  s.buffer = hero.jump_buffer_counter;
+  // The hero's ground probe, without its side effect on the ice flag.
+  std::array<engine::Collider*, 2> hits{};
+  size_t n = engine::Physics::overlap_sphere(feet + engine::Vec3{0, 0.05f, 0}, 0.15f, hits, hero.layer_collision, false);
+  engine::Collider* tracked = hero.active_platform_fall.get();
+  int count = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (hits[i] != tracked) ++count;
+  s.grounded = count > 0 && s.vy <= 0;
+  if (hero.fell_platform) s.open_platform(platform_index(room_, tracked), phase_ == Phase::Fly &&
+                                                                             maneuver_.kind == Maneuver::Kind::Drop);
+  return s;
+}
+
+void NavBot::step() {
+  if (status_ != NavStatus::Running && status_ != NavStatus::Arrived) return;
+  Player* hero = GI::player.get();
+  if (!hero || !planner_) return;
+  HeroState s = read_hero(*hero);
+  if (++ticks_ > config_.max_ticks) {
+    fail(fmt::format("time bound of {} ticks", config_.max_ticks), s);
+    return;
+  }
+  queue(decide(s));
+}
+
+TickInput NavBot::decide(const HeroState& s) {
+  // Two passes at most: a phase may hand over to the next one within the tick.
+  TickInput in;
+  for (int pass = 0; pass < 3 && status_ != NavStatus::Failed; ++pass) {
+    again_ = false;
+    switch (phase_) {
+      case Phase::Plan: in = plan_from(s); break;
+      case Phase::Walk: in = walk(s); break;
+      case Phase::Fly: in = fly_on(s); break;
+    }
+    if (!again_) return in;
+  }
+  return status_ == NavStatus::Failed ? TickInput{} : in;
+}
+
+TickInput NavBot::replan(const char* why) {
+  last_replan_ = why;
+  ++replans_;
+  phase_ = Phase::Plan;
+  waiting_ = 0;
+  return {};
+}
+
+void NavBot::fail(std::string why, const HeroState& s) {
+  int stand = locate(s);
+  std::string where = stand >= 0 ? fmt::format("stand [{:.2f}, {:.2f}] at y {:.2f}", room_.stands[stand].x0,
+                                               room_.stands[stand].x1, room_.stands[stand].y)
+                                 : std::string("no stand");
+  failure_ = fmt::format("{}; hero at ({:.2f}, {:.2f}) on {}, {} replans (last: {})", why, s.x, s.y, where, replans_,
+                         last_replan_ ? last_replan_ : "none");
+  status_ = NavStatus::Failed;
+  release_keys();
+}
+
+TickInput NavBot::plan_from(const HeroState& s) {
+  if (replans_ > config_.max_replans) {
+    fail("too many replans", s);
+    return {};
+  }
+  if (!s.grounded) {
+    if (++waiting_ > 300) fail("airborne for 5 s without a plan", s);
+    return {};
+  }
+  int stand = locate(s);
+  if (stand < 0) {
+    if (++waiting_ > 60) fail("standing where no stand is known", s);
+    return {};
+  }
+  route_ = planner_->plan(stand, s.x, exit_, config_.exit_reach);
+  if (!route_.found) {
+    fail("no route to the exit", s);
+    return {};
+  }
+  edge_ = 0;
+  waiting_ = 0;
+  phase_ = Phase::Walk;
+  again_ = true;
+  return {};
+}
+
+TickInput NavBot::walk(const HeroState& s) {
+  if (!s.grounded) {
+    // Knocked off or walked off by the stop: wait for the ground and replan.
+    if (++waiting_ > 20) return replan("left the ground while walking");
+    return {};
+  }
+  int stand = locate(s);
+  if (edge_ >= route_.edges.size()) {
+    if (stand != route_.goal_stand) return replan("not on the goal stand");
+    float dx = s.x - exit_.x, dy = s.y - exit_.y;
+    if (dx * dx + dy * dy <= config_.exit_reach * config_.exit_reach) status_ = NavStatus::Arrived;
+    TickInput in;
+    in.dir = steer_toward(s, motion_, route_.goal_x);
+    return in;
+  }
+  const NavEdge& edge = route_.edges[edge_];
+  if (edge.maneuver.kind == Maneuver::Kind::Walk) {
+    if (stand == edge.to) {
+      ++edge_;
+      again_ = true;
+      return {};
+    }
+    if (stand != edge.from || ++waiting_ > 600) return replan("could not walk out from under the platform");
+    TickInput in;
+    in.dir = steer_toward(s, motion_, edge.landing_x);
+    return in;
+  }
+  if (stand != edge.from) return replan("not on the planned stand");
+  if (std::fabs(s.x - edge.takeoff_x) > kTakeOffTolerance || std::fabs(s.vx) > kTakeOffSpeed) {
+    if (++waiting_ > 600) {
+      planner_->report_failure(edge.from, edge.to);
+      planner_->report_failure(edge.from, edge.to);
+      return replan("could not reach the take-off point");
+    }
+    TickInput in;
+    in.dir = steer_toward(s, motion_, edge.takeoff_x);
+    return in;
+  }
+  return take_off(s, edge);
+}
+
+TickInput NavBot::take_off(const HeroState& s, const NavEdge& edge) {
+  bool was_jump = held_[2];
+  std::vector<HeroState> trace;
+  Flight f = fly(room_, motion_, s, edge.maneuver, 0, -1, was_jump, &trace);
+  Maneuver chosen = edge.maneuver;
+  if (f.stand != edge.to || !f.clean) {
+    std::optional<Maneuver> other = planner_->maneuver_from(s, edge.from, edge.to, was_jump);
+    if (!other) {
+      planner_->report_failure(edge.from, edge.to);
+      planner_->report_failure(edge.from, edge.to);
+      return replan("take-off no longer lands");
+    }
+    chosen = *other;
+    trace.clear();
+    fly(room_, motion_, s, chosen, 0, -1, was_jump, &trace);
+  }
+  maneuver_ = chosen;
+  trace_ = std::move(trace);
+  trace_base_ = 0;
+  tick_ = 0;
+  air_ = -1;
+  waiting_ = 0;
+  phase_ = Phase::Fly;
+  return fly_on(s);
+}
+
+TickInput NavBot::fly_on(const HeroState& s) {
+  const NavEdge& edge = route_.edges[edge_];
+  if (tick_ > 0) {
+    if (air_ >= 0)
+      ++air_;
+    else if (!s.grounded)
+      air_ = 0;
+  }
+  if (air_ >= 0 && s.grounded) {
+    int stand = locate(s);
+    if (stand == edge.to) {
+      ++edge_;
+      phase_ = Phase::Walk;
+      waiting_ = 0;
+      again_ = true;
+      return {};
+    }
+    planner_->report_failure(edge.from, edge.to);
+    return replan("landed somewhere else");
+  }
+  if (tick_ > 360) return replan("flight did not end");
+  if (tick_ > 0 && (air_ >= 0 || tick_ > 90)) {
+    size_t at = static_cast<size_t>(tick_ - trace_base_);
+    bool off = at >= trace_.size() || std::fabs(trace_[at].x - s.x) > config_.deviation ||
+               std::fabs(trace_[at].y - s.y) > config_.deviation;
+    if (off) {
+      bool was_jump = held_[2];
+      std::vector<HeroState> trace;
+      Flight f = fly(room_, motion_, s, maneuver_, tick_, air_, was_jump, &trace);
+      if (f.stand != edge.to || !f.clean) {
+        if (std::optional<Maneuver> fix = planner_->correction(s, air_, edge.to, was_jump)) {
+          ++corrections_;
+          maneuver_ = *fix;
+          trace.clear();
+          fly(room_, motion_, s, maneuver_, tick_, air_, was_jump, &trace);
+        }
+      }
+      trace_ = std::move(trace);
+      trace_base_ = tick_;
+    }
+  }
+  TickInput in = maneuver_.input(tick_, air_, s, motion_);
+  ++tick_;
+  return in;
+}
+
+void NavBot::queue(TickInput in) {
+  std::array<bool, 4> want{in.dir < 0, in.dir > 0, in.jump, in.drop};
+  for (size_t i = 0; i < want.size(); ++i)
+    if (want[i] != held_[i]) {
+      engine::Input::queue_key(kKeys[i], want[i]);
+      held_[i] = want[i];
+    }
+}
+
+void NavBot::release_keys() { queue({}); }
+
+}  // namespace vorlash

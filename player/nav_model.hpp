@@ -1,0 +1,118 @@
+#pragma once
+// What the navigation bot knows of a room and of the hero: the room as solid boxes, one-way
+// platforms and standable stretches, and a tick-for-tick model of the hero's motion under key
+// input (the same order of steps as the keyboard controller followed by the hero's own tick).
+// The model is kept a little stricter than the hero (a box instead of a capsule, no landing on
+// corners), so a flight that works in the model works in play; the bot still checks the real hero
+// every tick and corrects. Units: world units, seconds, one tick = `dt`.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace vorlash {
+
+class Player;
+
+struct NavBox {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool ice = false;
+  bool overlaps(float ax0, float ay0, float ax1, float ay1) const {
+    return ax0 < x1 && x0 < ax1 && ay0 < y1 && y0 < ay1;
+  }
+};
+
+// A stretch of one top where the hero fits standing; its feet x may be anywhere in [x0, x1].
+struct NavStand {
+  float y = 0;
+  float x0 = 0, x1 = 0;
+  int platform = -1;  // index into NavRoom::platforms, or -1 on solid ground
+  bool ice = false;
+  // Under a one-way platform lower than the hero: it stands here only with its head in the
+  // (open) platform, and can walk out but not in.
+  bool cramped = false;
+  float width() const { return x1 - x0; }
+  float clamp(float x) const { return x < x0 ? x0 : (x > x1 ? x1 : x); }
+};
+
+// The hero's motion constants, read from the Player so the bot jumps as the hero does.
+struct HeroMotion {
+  float dt = 1.0f / 60.0f;
+  float jump_velocity = 8;   // inital_jump_velocity
+  float half_gravity = -16;  // the hero adds half its gravity per second while airborne
+  float grounded_gravity = -0.5f;
+  float acceleration = 100;  // per unit of input
+  float friction = 15;
+  float ice_acceleration = 10;
+  float ice_friction = 1.1f;
+  int extra_jumps = 1;  // a jump is allowed while jumps used <= extra_jumps
+  float radius = 0.3f;
+  float height = 1.2f;
+
+  static HeroMotion of(const Player& hero, float dt);
+  float run_speed() const { return acceleration / friction; }
+  // Height of one full jump and of all jumps chained at their apex.
+  float jump_height() const { return jump_velocity * jump_velocity / (-2 * half_gravity); }
+  float reach_height() const { return jump_height() * static_cast<float>(extra_jumps + 1); }
+};
+
+// The hero as the model sees it between ticks (after one tick, before the next one's input).
+struct HeroState {
+  float x = 0, y = 0;    // feet
+  float vx = 0, vy = 0;  // dp
+  int jumps_used = 0;    // jump_count
+  bool grounded = false;
+  bool on_ice = false;
+  float buffer = 0;  // jump_buffer_counter
+  // One-way platforms the hero is passing through (indices into NavRoom::platforms), -1 free;
+  // `dropping` marks those opened by a drop request, which do not catch the hero on the way down.
+  static constexpr int kOpen = 4;
+  int open[kOpen] = {-1, -1, -1, -1};
+  bool dropping[kOpen] = {};
+  bool is_open(int platform) const;
+  void open_platform(int platform, bool drop);
+};
+
+// The keys of one tick, as edges: the bot queues exactly these.
+struct TickInput {
+  int8_t dir = 0;  // D held minus A held
+  bool jump = false;  // W held this tick (went down when it was not held before)
+  bool drop = false;  // S held
+};
+
+class NavRoom {
+ public:
+  std::vector<NavBox> solids;     // ground and walls
+  std::vector<NavBox> platforms;  // one-way platforms
+  std::vector<NavStand> stands;
+  float lowest = 0;               // lowest solid bottom: below it the hero has left the room
+
+  // Reads the enabled, non-trigger colliders on the ground and platform layers of the running
+  // world (tag "IceGround" / "IcePlatform" marks ice).
+  static NavRoom from_colliders(const HeroMotion& motion);
+  static NavRoom from_boxes(std::vector<NavBox> solids, std::vector<NavBox> platforms, const HeroMotion& motion);
+
+  // The stand whose top is within `below` under or `above` over the feet and whose span, widened
+  // by `slack`, holds x; the highest such, or -1.
+  int stand_at(float x, float y, float below = 0.12f, float above = 0.05f, float slack = 0.15f) const;
+  // Whether the hero's capsule with feet at (x, y) overlaps a solid, or, with `s`, a one-way
+  // platform that is not open for it.
+  bool capsule_hits(float x, float y, const HeroMotion& m, const HeroState* s = nullptr) const;
+  // The nearest platform a vertical ray from (x, y) meets within `length` (up when `up`); a
+  // platform holding the origin is not met, as with the engine's rays. -1 when none.
+  int ray_platform(float x, float y, bool up, float length) const;
+
+ private:
+  void build_stands(const HeroMotion& motion);
+};
+
+// One tick of the model: the controller's reading of `in` (drop, move, jump press and release),
+// then the hero's tick. `was_jump` is whether W was held on the tick before.
+struct StepResult {
+  bool landed = false;      // airborne before, grounded now
+  bool corner = false;      // came down on a corner the capsule would slide off: not trusted
+  bool out_of_room = false;
+};
+StepResult step_hero(const NavRoom& room, const HeroMotion& m, HeroState& s, TickInput in, bool was_jump);
+
+}  // namespace vorlash
