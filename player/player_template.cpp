@@ -54,7 +54,9 @@ ui::Joystick* build_joystick(engine::Transform* canvas) {
   // The touch area is the lower-left part of the screen; the stick appears under the finger.
   ui::RectTransform* area = ui::create_ui_object("joystick", canvas, {{0, 0.35f}, {0.45f, 1}, {0, 1}, {}, {0, 0}});
   auto* stick = area->object().add_component<ui::Joystick>();
-  ui::RectTransform* bg = ui::create_ui_object("background", &area->transform(), ui::RectLayout::at({0, 0}, {}, {240, 240}));
+  // Until the first touch the stick rests in the lower-left corner, fully on screen.
+  ui::RectTransform* bg =
+      ui::create_ui_object("background", &area->transform(), ui::RectLayout::at({0, 1}, {230, -230}, {240, 240}));
   ui::Image* bg_img = round_image(bg, Color::rgb(255, 255, 255, 50));
   bg_img->outline_color = Color::rgb(255, 255, 255, 140);
   bg_img->outline_thickness = 4;
