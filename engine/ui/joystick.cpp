@@ -51,6 +51,8 @@ void Joystick::place_visuals() {
 void Joystick::centre() {
   held_ = false;
   input_ = {};
+  // The handle goes back to the middle of the ring, wherever the ring rests.
+  if (RectTransform* bg = background.get()) center_ = bg->rect().center();
   place_visuals();
   if (hide_when_released)
     if (RectTransform* bg = background.get()) bg->object().set_active(false);

@@ -166,6 +166,8 @@ TEST_F(JoystickTest, ForceReleaseCentresAndDropsThePointer) {
   stick->force_release();
   EXPECT_FLOAT_EQ(stick->horizontal(), 0);
   EXPECT_FALSE(stick->is_held());
+  EXPECT_NEAR(handle->rect().center().x, background->rect().center().x, 1e-3f) << "the handle returns to the ring";
+  EXPECT_NEAR(handle->rect().center().y, background->rect().center().y, 1e-3f);
   EXPECT_FALSE(Canvas::is_pointer_captured(1));
   move({490, 700});  // the same finger keeps moving: ignored until it presses again
   EXPECT_FLOAT_EQ(stick->horizontal(), 0);
