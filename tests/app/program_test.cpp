@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -74,6 +76,38 @@ TEST(Program, WindowedSandboxUnderXvfbShowsTheScene) {
   engine::Image shot;
   ASSERT_TRUE(engine::read_png((dir / "w.png").string(), shot));
   EXPECT_GE(colour_variety(shot), 4u);
+}
+
+// Pixels within `tolerance` of `color` in the rectangle [x0, x1) × [y0, y1) of the image.
+size_t pixels_near(const engine::Image& image, int x0, int y0, int x1, int y1, engine::Rgba8 color, int tolerance) {
+  size_t n = 0;
+  for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(image.width, x1); ++x) {
+      const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+      if (std::abs(p[0] - color.r) <= tolerance && std::abs(p[1] - color.g) <= tolerance &&
+          std::abs(p[2] - color.b) <= tolerance)
+        ++n;
+    }
+  return n;
+}
+
+TEST(Program, WindowedRoomShowsTheHeroAndTheOnScreenControls) {
+  if (run_command("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  auto dir = fresh_dir("window_room");
+  ProgramResult r = run_command("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + vorlash_binary() +
+                                " --zone 1 --frames 240 --data-dir " + dir.string() + " --screenshot " +
+                                (dir / "room.png").string() + " --report " + (dir / "r.json").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto report = read_json(dir / "r.json");
+  ASSERT_EQ(report["scene_name"], "run");
+  ASSERT_TRUE(report["player"].is_object());
+  engine::Image shot;
+  ASSERT_TRUE(engine::read_png((dir / "room.png").string(), shot));
+  ASSERT_EQ(shot.width, 1280);
+  EXPECT_GE(colour_variety(shot), 20u) << "a drawn room, not a blank frame";
+  // The jump button in the lower right and the joystick ring with its handle in the lower left.
+  EXPECT_GT(pixels_near(shot, 1040, 500, 1280, 720, {88, 128, 178, 255}, 12), 2000u);
+  EXPECT_GT(pixels_near(shot, 0, 440, 400, 720, {230, 230, 230, 255}, 60), 500u);
 }
 
 }  // namespace
