@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "combat/damage_text.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/engine.hpp"
 #include "engine/routine/scheduler.hpp"
@@ -24,6 +25,7 @@ namespace vorlash::app {
 
 void register_game() {
   register_startup_templates();
+  register_damage_text_template();
   register_world_templates();
   register_player_template();
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);

@@ -2,11 +2,13 @@
 #include <algorithm>
 
 #include "audio/audio.hpp"
+#include "combat/damage_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "game/config/player_config.hpp"
 #include "player/player.hpp"
+#include "world/active_level.hpp"
 
 namespace vorlash {
 
@@ -36,6 +38,8 @@ void Player::heal(float amount) {
   if (amount < 0.001f) return;
   health = std::min(health + amount, max_health());
   update_health_bar();
+  if (Damage_Text* text = GI::level.get_free_text())
+    text->init(transform().position() + engine::Vec3{0, 1.4f, 0}, std::to_string(static_cast<int>(amount)), true);
 }
 
 void Player::take_damage(float amount, bool passive_damage) {

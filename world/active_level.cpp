@@ -1,5 +1,8 @@
 #include "world/active_level.hpp"
 
+#include "combat/damage_text.hpp"
+#include "engine/assets/asset_store.hpp"
+
 namespace vorlash {
 
 Active_Level::Active_Level() = default;
@@ -9,6 +12,18 @@ void Active_Level::clear_room_lists() {
   platforms.clear();
   free_enemy_bullets.clear();
   free_texts.clear();
+}
+
+Damage_Text* Active_Level::get_free_text() {
+  while (!free_texts.empty()) {
+    Damage_Text* text = free_texts.front().get();
+    free_texts.erase(free_texts.begin());
+    if (text) return text;  // texts of a room that is gone read as null and are skipped
+  }
+  engine::AssetStore& store = engine::AssetStore::instance();
+  if (!store.has("Damage_Text", engine::AssetKind::Template)) return nullptr;
+  engine::Object* copy = store.instantiate_now("Damage_Text", {});
+  return copy ? copy->get_component<Damage_Text>() : nullptr;
 }
 
 }  // namespace vorlash

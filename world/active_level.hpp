@@ -23,7 +23,7 @@ class Active_Level {
   std::vector<engine::ObjectRef> platforms;          // one-way platforms of the room
   std::map<std::string, std::vector<engine::Ref<BulletEnemy>>> free_enemy_bullets;  // by template
   std::vector<engine::Ref<Damage_Text>> free_texts;
-  engine::ObjectRef damage_text_template;
+  engine::ObjectRef damage_text_template;  // unused: copies come from the asset store's template
   engine::Transform* dummy = nullptr;  // no reader
   int32_t xp = 0;
   int32_t run_xp = 0;
@@ -34,6 +34,9 @@ class Active_Level {
 
   // Empties the four containers (room entry).
   void clear_room_lists();
+  // A damage number from the front of the pool, or a new one from the "Damage_Text" template
+  // (null when that template does not exist).
+  Damage_Text* get_free_text();
 };
 
 }  // namespace vorlash
