@@ -35,15 +35,20 @@ void Player::platform_fall(bool isUpper) {
     if (hit && hit->collider) {
       track_fell_platform(hit->collider);
       dropping_platform_ = !isUpper;
+      // A platform overhead must stay open; the side rays below would swap it for one already
+      // passed and the hero would hit its head on the one it is jumping through.
+      if (isUpper) return;
       break;
     }
   }
   // The side rays look below the feet; while falling they would open the platform about to be
-  // landed on, so they count only when rising or asked to drop.
+  // landed on, so they count only when rising or asked to drop, and never for a platform whose
+  // top is already under the feet of a rising hero.
   if (isUpper && dp.y <= 0) return;
   for (float dx : {0.6f, -0.6f}) {
     auto hit = engine::Physics::raycast(feet + engine::Vec3{dx, 0, 0}, {0, -1, 0}, height, layer_platform);
     if (hit && hit->collider) {
+      if (isUpper && top_of(*hit->collider) <= feet.y) continue;
       track_fell_platform(hit->collider);
       dropping_platform_ = !isUpper;
       break;

@@ -91,3 +91,32 @@ TEST_F(HeroTest, WallSlideHoldsSlowFallAndGivesFreshJumps) {
   EXPECT_FLOAT_EQ(hero->dp.y, -1.f);
   EXPECT_EQ(hero->jump_count, 0);
 }
+
+TEST_F(HeroTest, DoubleJumpsUpThroughTwoStackedPlatformsAndLandsOnTheUpperOne) {
+  floor();
+  platform(0, 1.5f, 6);   // top at 1.65
+  platform(0, 3.3f, 6);   // top at 3.45
+  spawn();
+  ASSERT_TRUE(settle());
+  hero->pressed_jump();
+  tick(25);  // near the first apex
+  hero->pressed_jump();
+  tick(150);
+  EXPECT_TRUE(hero->is_grounded());
+  EXPECT_NEAR(pos().y, 3.45f, 0.1f);
+  EXPECT_FALSE(hero->fell_platform);
+}
+
+TEST_F(HeroTest, JumpsFromOnePlatformUpThroughTheNextAndLandsOnIt) {
+  floor();
+  platform(0, 1.5f, 6);   // top at 1.65
+  platform(0, 3.3f, 6);   // top at 3.45, 1.8 above the lower top: inside one jump
+  spawn({0, 1.7f, 0});
+  ASSERT_TRUE(settle());
+  tick(10);
+  ASSERT_NEAR(pos().y, 1.65f, 0.06f);
+  hero->pressed_jump();
+  tick(150);
+  EXPECT_TRUE(hero->is_grounded());
+  EXPECT_NEAR(pos().y, 3.45f, 0.1f);
+}
