@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/intervals.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/components/collider.hpp"
 #include "engine/physics/components/physics.hpp"
@@ -30,19 +31,6 @@ float capsule_box_distance(float x, float y, const HeroMotion& m, const NavBox& 
 
 float edge_distance(float x, const NavBox& b) { return std::max({b.x0 - x, 0.f, x - b.x1}); }
 
-// Cuts [a, b] out of every interval of `spans`.
-void subtract(std::vector<std::pair<float, float>>& spans, float a, float b) {
-  std::vector<std::pair<float, float>> out;
-  for (auto [s0, s1] : spans) {
-    if (b <= s0 || a >= s1) {
-      out.push_back({s0, s1});
-      continue;
-    }
-    if (a > s0) out.push_back({s0, a});
-    if (b < s1) out.push_back({b, s1});
-  }
-  spans = std::move(out);
-}
 
 }  // namespace
 
@@ -118,19 +106,20 @@ void NavRoom::build_stands(const HeroMotion& m) {
     tops.push_back({platforms[i].y1, platforms[i].x0, platforms[i].x1, static_cast<int>(i), platforms[i].ice});
   std::vector<NavStand> raw;
   for (const Top& top : tops) {
-    std::vector<std::pair<float, float>> spans{{top.x0, top.x1}};
-    auto cut = [&](std::vector<std::pair<float, float>>& from, const NavBox& b) {
-      if (b.y1 > top.y + 0.01f && b.y0 < top.y + m.height) subtract(from, b.x0 - m.radius, b.x1 + m.radius);
+    engine::Intervals spans{{top.x0, top.x1}};
+    auto cut = [&](engine::Intervals& from, const NavBox& b) {
+      if (b.y1 > top.y + 0.01f && b.y0 < top.y + m.height)
+        engine::subtract_interval(from, b.x0 - m.radius, b.x1 + m.radius);
     };
     for (const NavBox& b : solids) cut(spans, b);
-    std::vector<std::pair<float, float>> open = spans;
+    engine::Intervals open = spans;
     for (size_t i = 0; i < platforms.size(); ++i)
       if (static_cast<int>(i) != top.platform) cut(open, platforms[i]);
     for (auto [s0, s1] : open)
       if (s1 - s0 >= 0.05f) raw.push_back({top.y, s0, s1, top.platform, top.ice, false});
     // What the platforms took is cramped room.
-    std::vector<std::pair<float, float>> cramped = spans;
-    for (auto [s0, s1] : open) subtract(cramped, s0, s1);
+    engine::Intervals cramped = spans;
+    for (auto [s0, s1] : open) engine::subtract_interval(cramped, s0, s1);
     for (auto [s0, s1] : cramped)
       if (s1 - s0 >= 0.05f) raw.push_back({top.y, s0, s1, top.platform, top.ice, true});
   }

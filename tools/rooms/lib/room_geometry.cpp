@@ -2,24 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/intervals.hpp"
+
 namespace vorlash::rooms {
-namespace {
-
-// Cuts [a, b] out of every interval of `spans`.
-void subtract(std::vector<std::pair<float, float>>& spans, float a, float b) {
-  std::vector<std::pair<float, float>> out;
-  for (auto [s0, s1] : spans) {
-    if (b <= s0 || a >= s1) {
-      out.push_back({s0, s1});
-      continue;
-    }
-    if (a > s0) out.push_back({s0, a});
-    if (b < s1) out.push_back({b, s1});
-  }
-  spans = std::move(out);
-}
-
-}  // namespace
 
 Box ground_box(const engine::Vec4& g) { return {g.x - g.z / 2, g.y - g.w / 2, g.x + g.z / 2, g.y + g.w / 2}; }
 
@@ -46,9 +31,10 @@ Room_Shape shape_of(const Level& level) {
   shape.lowest = 0;
   for (const Box& b : shape.blocks) shape.lowest = std::min(shape.lowest, b.y0);
   for (const Surface& top : shape.tops) {
-    std::vector<std::pair<float, float>> spans{{top.x0, top.x1}};
+    engine::Intervals spans{{top.x0, top.x1}};
     for (const Box& b : shape.blocks)
-      if (b.y1 > top.y + 0.01f && b.y0 < top.y + kHeroHeight) subtract(spans, b.x0 - kHeroRadius, b.x1 + kHeroRadius);
+      if (b.y1 > top.y + 0.01f && b.y0 < top.y + kHeroHeight)
+        engine::subtract_interval(spans, b.x0 - kHeroRadius, b.x1 + kHeroRadius);
     for (auto [s0, s1] : spans)
       if (s1 - s0 >= 0.05f) shape.stands.push_back({top.y, s0, s1, top.platform, top.ground});
   }
