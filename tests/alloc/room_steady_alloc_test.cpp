@@ -1,0 +1,65 @@
+// Steady play in a built room allocates nothing per tick: the hero runs and jumps among the
+// room's enemies, platforms and exit, with the camera and on-screen controls alive.
+// A program of its own, since it replaces the global operator new.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/game/world_fixture.hpp"
+#include "world/zone_start.hpp"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using vorlash::GI;
+
+class SteadyRoom : public WorldTest {
+ protected:
+  bool room_ready() const {
+    return engine::SceneManager::active_scene() == 1 && GI::player && GI::loading_count == 0 &&
+           ws->loading_addressables == 0 && !GI::level.enemys.empty();
+  }
+  // Runs right and left and jumps now and then, by keys, as a player would.
+  void play(int ticks_to_run) {
+    for (int i = 0; i < ticks_to_run; ++i) {
+      ++frame_;
+      if (frame_ % 90 == 0) {
+        engine::Input::queue_key(right_ ? engine::Key::D : engine::Key::A, false);
+        right_ = !right_;
+        engine::Input::queue_key(right_ ? engine::Key::D : engine::Key::A, true);
+      }
+      if (frame_ % 40 == 0) engine::Input::queue_key(engine::Key::W, true);
+      if (frame_ % 40 == 8) engine::Input::queue_key(engine::Key::W, false);
+      eng->tick();
+    }
+  }
+  int frame_ = 0;
+  bool right_ = false;
+};
+
+TEST_F(SteadyRoom, PlayingARoomAllocatesNothingOnceWarm) {
+  GI::last_unlocked_world = 1;
+  vorlash::resume_or_start_zone(1);
+  ASSERT_TRUE(tick_until([&] { return room_ready(); }));
+  engine::Time::set_time_scale(1);  // past the starting-perk hook
+  play(600);
+  float x_before = GI::player->transform().position().x;
+  long before = g_allocations.load();
+  play(600);
+  EXPECT_EQ(g_allocations.load() - before, 0) << "allocations in 600 ticks of play";
+  ASSERT_TRUE(GI::player);
+  EXPECT_NE(GI::player->transform().position().x, x_before) << "the hero really played";
+}
+
+}  // namespace
