@@ -69,6 +69,9 @@ void Player::reset_player() {
   p = {0, 0};
   killing_spree_count = 0;
   conditions.fill(0);
+  // Each room starts unhurt, so a room cleared without a hit counts for the flawless-room perks
+  // and the dynamic difficulty (the flag would otherwise stay set from the run's first hit).
+  took_damage_this_level = false;
   reset_mobile_input();
 }
 
