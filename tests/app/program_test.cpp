@@ -67,11 +67,10 @@ TEST(Program, HeadlessSandboxRunsTheFramesAndDrawsAScreenshot) {
 }
 
 TEST(Program, WindowedSandboxUnderXvfbShowsTheScene) {
-  if (run_command("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!has_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   auto dir = fresh_dir("window");
-  ProgramResult r = run_command("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + vorlash_binary() +
-                                " --scene sandbox --frames 120 --data-dir " + dir.string() + " --screenshot " +
-                                (dir / "w.png").string());
+  ProgramResult r = run_vorlash_in_window("--scene sandbox --frames 120 --data-dir " + dir.string() +
+                                          " --screenshot " + (dir / "w.png").string());
   ASSERT_EQ(r.status, 0) << r.output;
   engine::Image shot;
   ASSERT_TRUE(engine::read_png((dir / "w.png").string(), shot));
@@ -92,11 +91,10 @@ size_t pixels_near(const engine::Image& image, int x0, int y0, int x1, int y1, e
 }
 
 TEST(Program, WindowedRoomShowsTheHeroAndTheOnScreenControls) {
-  if (run_command("command -v xvfb-run").status != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!has_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   auto dir = fresh_dir("window_room");
-  ProgramResult r = run_command("SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' " + vorlash_binary() +
-                                " --zone 1 --frames 240 --data-dir " + dir.string() + " --screenshot " +
-                                (dir / "room.png").string() + " --report " + (dir / "r.json").string());
+  ProgramResult r = run_vorlash_in_window("--zone 1 --frames 240 --data-dir " + dir.string() + " --screenshot " +
+                                          (dir / "room.png").string() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   auto report = read_json(dir / "r.json");
   ASSERT_EQ(report["scene_name"], "run");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 struct ProgramResult {
   int status = -1;
@@ -30,6 +31,21 @@ inline ProgramResult run_command(const std::string& command) {
 }
 
 inline ProgramResult run_vorlash(const std::string& args) { return run_command(vorlash_binary() + " " + args); }
+
+inline bool has_xvfb() { return run_command("command -v xvfb-run").status == 0; }
+
+// Runs `vorlash args` in a window on a virtual X server. Parallel tests start their search for a
+// free display at different numbers, and a server that fails to come up is tried again.
+inline ProgramResult run_vorlash_in_window(const std::string& args) {
+  ProgramResult r;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int first_display = 100 + static_cast<int>((::getpid() * 7 + attempt * 131) % 800);
+    r = run_command("SDL_AUDIODRIVER=dummy xvfb-run -a -n " + std::to_string(first_display) +
+                    " -s '-screen 0 1280x720x24' " + vorlash_binary() + " " + args);
+    if (r.output.find("Xvfb failed to start") == std::string::npos) break;
+  }
+  return r;
+}
 
 // A fresh folder under the test's temporary directory.
 inline std::filesystem::path fresh_dir(const std::string& name) {
