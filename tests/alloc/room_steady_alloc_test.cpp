@@ -1,24 +1,9 @@
 // Steady play in a built room allocates nothing per tick: the hero runs and jumps among the
 // room's enemies, platforms and exit, with the camera and on-screen controls alive.
 // A program of its own, since it replaces the global operator new.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/game/world_fixture.hpp"
+#include "tests/support/allocation_counter.hpp"
 #include "world/zone_start.hpp"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -55,9 +40,9 @@ TEST_F(SteadyRoom, PlayingARoomAllocatesNothingOnceWarm) {
   engine::Time::set_time_scale(1);  // past the starting-perk hook
   play(600);
   float x_before = GI::player->transform().position().x;
-  long before = g_allocations.load();
+  long before = test_support::allocation_count();
   play(600);
-  EXPECT_EQ(g_allocations.load() - before, 0) << "allocations in 600 ticks of play";
+  EXPECT_EQ(test_support::allocation_count() - before, 0) << "allocations in 600 ticks of play";
   ASSERT_TRUE(GI::player);
   EXPECT_NE(GI::player->transform().position().x, x_before) << "the hero really played";
 }

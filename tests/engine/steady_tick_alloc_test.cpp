@@ -2,25 +2,12 @@
 // fire without touching the heap once the buffers have grown.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "engine/physics/components/collider.hpp"
 #include "engine/platform/engine.hpp"
 #include "engine/routine/scheduler.hpp"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.hpp"
 
 namespace {
 
@@ -80,9 +67,9 @@ TEST(SteadyTick, AllocatesNothingOnceWarm) {
   auto* toucher = zone->add_component<Toucher>();
 
   for (int i = 0; i < 300; ++i) eng.tick();  // warm up: buffers reach their size
-  long before = g_allocations.load();
+  long before = test_support::allocation_count();
   for (int i = 0; i < 300; ++i) eng.tick();
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test_support::allocation_count() - before, 0);
   EXPECT_GT(toucher->touches, 0);
 }
 

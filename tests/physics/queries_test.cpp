@@ -2,27 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/log.hpp"
 #include "tests/physics/scene_helpers.hpp"
-
-// Counts every allocation of this test program, so a test can prove a stretch of code made none.
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.hpp"
 
 namespace physics_test {
 namespace {
@@ -169,9 +155,9 @@ TEST(Allocation, QueriesMovesAndTriggerStepsAllocateNothingInSteadyState) {
     w.step_triggers();
   };
   for (int f = 0; f < 4; ++f) frame(f);
-  long before = g_allocations.load();
+  long before = test_support::allocation_count();
   for (int f = 0; f < 100; ++f) frame(f);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test_support::allocation_count() - before, 0);
 }
 
 TEST(Ids, StaleIdsAreRefusedAndNeverReachTheReusedSlot) {

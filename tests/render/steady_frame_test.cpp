@@ -2,27 +2,12 @@
 // C++ heap: the shape, vertex, mark-up and text buffers are all reused.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/render/sprite_library.hpp"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-// Kept out of line so the optimiser does not pair the malloc with a delete it can see.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.hpp"
 
 using namespace engine;
 
@@ -56,17 +41,14 @@ TEST(SteadyFrameTest, RepeatedFramesAllocateNothing) {
   // Two warm-up frames so both gold texts are cached.
   hud_like_frame(*r, sprites, 0);
   hud_like_frame(*r, sprites, 1);
-  g_allocations = 0;
-  g_counting = true;
+  long before = test_support::allocation_count();
   for (int i = 0; i < 10; ++i) hud_like_frame(*r, sprites, i);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0u);
+  EXPECT_EQ(test_support::allocation_count() - before, 0);
   // The counter itself works.
-  g_counting = true;
+  before = test_support::allocation_count();
   std::string* volatile probe = new std::string(100, 'x');
   delete probe;
-  g_counting = false;
-  EXPECT_GT(g_allocations.load(), 0u);
+  EXPECT_GT(test_support::allocation_count() - before, 0);
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 // everything drawn — allocates nothing on the C++ heap once warm.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include "engine/render/null_renderer.hpp"
 #include "engine/ui/button.hpp"
@@ -15,20 +13,7 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/ui/ui_fixture.hpp"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-// Kept out of line so the optimiser does not pair the malloc with a delete it can see.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.hpp"
 
 using namespace engine;
 using namespace engine::ui;
@@ -73,11 +58,9 @@ TEST_F(UiTest, SteadyHudFrameAllocatesNothing) {
     renderer.end_frame();
   };
   for (int i = 0; i < 5; ++i) frame(i);
-  g_allocations = 0;
-  g_counting = true;
+  long before = test_support::allocation_count();
   for (int i = 5; i < 125; ++i) frame(i);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0u);
+  EXPECT_EQ(test_support::allocation_count() - before, 0);
   EXPECT_EQ(clicks, 125);
   EXPECT_EQ(presses, 125);
   EXPECT_GT(stick->horizontal(), 0);
