@@ -116,28 +116,27 @@ void World::run_starts() {
   }
 }
 
-void World::run_updates() {
-  size_t count = objects_.size();  // objects made during the phase wait for the next tick
-  for (size_t i = 0; i < count; ++i) {
-    Object& o = *objects_[i];
-    if (o.destroy_pending_ || !o.active_in_hierarchy()) continue;
-    for (size_t c = 0; c < o.components_.size(); ++c) {
-      Component& comp = *o.components_[c];
-      if (comp.started_ && comp.is_active_and_enabled()) comp.update();
-    }
-  }
-}
-
-void World::run_late_updates() {
+// Calls `hook` on every started, active and enabled component, in creation order. Objects made
+// during the walk wait for the next tick.
+template <class Hook>
+void World::run_started(Hook hook) {
   size_t count = objects_.size();
   for (size_t i = 0; i < count; ++i) {
     Object& o = *objects_[i];
     if (o.destroy_pending_ || !o.active_in_hierarchy()) continue;
     for (size_t c = 0; c < o.components_.size(); ++c) {
       Component& comp = *o.components_[c];
-      if (comp.started_ && comp.is_active_and_enabled()) comp.late_update();
+      if (comp.started_ && comp.is_active_and_enabled()) hook(comp);
     }
   }
+}
+
+void World::run_updates() {
+  run_started([](Component& c) { c.update(); });
+}
+
+void World::run_late_updates() {
+  run_started([](Component& c) { c.late_update(); });
 }
 
 void World::run_destroy_hooks(Object& o) {

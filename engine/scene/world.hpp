@@ -89,6 +89,8 @@ class World {
   uint32_t next_serial() { return ++serial_counter_; }
 
  private:
+  template <class Hook>
+  void run_started(Hook hook);
   void run_destroy_hooks(Object& object);
   void detach_and_free(Object* object);
 

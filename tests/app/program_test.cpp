@@ -12,11 +12,6 @@
 
 namespace {
 
-nlohmann::json read_json(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
 // Distinct colours in a sparse grid of the image: a blank frame has one or two.
 size_t colour_variety(const engine::Image& image) {
   std::vector<uint32_t> seen;

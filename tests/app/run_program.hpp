@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +47,12 @@ inline ProgramResult run_vorlash_in_window(const std::string& args) {
     if (r.output.find("Xvfb failed to start") == std::string::npos) break;
   }
   return r;
+}
+
+// A JSON file (a --report), or a discarded value when it is missing or broken.
+inline nlohmann::json read_json(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in, nullptr, false);
 }
 
 // A fresh folder under the test's temporary directory.

@@ -20,11 +20,6 @@
 
 namespace {
 
-nlohmann::json read_report(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
 // Share of pixels within 3 of a colour.
 double share_of(const engine::Image& image, int r, int g, int b) {
   size_t hits = 0, total = 0;
@@ -109,7 +104,7 @@ TEST(StartupProgram, BootsThroughThePhasesAndTheFirstLoadingScreenOpensAndCloses
   ProgramResult r = run_vorlash("--headless --frames 900 --data-dir " + dir.string() + " --report " +
                                 (dir / "r.json").string() + " --screenshot " + (dir / "menu.png").string());
   ASSERT_EQ(r.status, 0) << r.output;
-  auto report = read_report(dir / "r.json");
+  auto report = read_json(dir / "r.json");
   ASSERT_TRUE(report.contains("gi")) << report.dump();
   const auto& gi = report["gi"];
   EXPECT_EQ(report["scene_name"], "menu");
@@ -136,7 +131,7 @@ TEST(StartupProgram, AScreenshotWhileLoadingShowsTheLoadingScreenAndItsBar) {
   ProgramResult r = run_vorlash("--headless --frames 30 --data-dir " + dir.string() + " --report " +
                                 (dir / "r.json").string() + " --screenshot " + (dir / "s.png").string());
   ASSERT_EQ(r.status, 0) << r.output;
-  auto gi = read_report(dir / "r.json")["gi"];
+  auto gi = read_json(dir / "r.json")["gi"];
   EXPECT_EQ(gi["is_loading"], true);
   EXPECT_EQ(gi["loading_screen"], true);
   engine::Image shot;
@@ -206,7 +201,7 @@ TEST(StartupProgram, TheRemoteOverrideReachesTheRunningGame) {
   ProgramResult r = run_vorlash("--headless --frames 30000 --data-dir " + dir.string() + " --remote-config " +
                                 server.url() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
-  auto gi = read_report(dir / "r.json")["gi"];
+  auto gi = read_json(dir / "r.json")["gi"];
   EXPECT_EQ(gi["remote_config"], "remote");
   EXPECT_EQ(gi["is_loading"], false);
   EXPECT_EQ(gi["loading_count"], 0);
@@ -223,7 +218,7 @@ TEST(StartupProgram, PlayOnTheTitleScreenStartsTheTutorialAndZoneStartsAZoneAtOn
   ProgramResult r = run_vorlash("--headless --frames 900 --data-dir " + dir.string() + " --input " +
                                 (dir / "play.txt").string() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
-  auto report = read_report(dir / "r.json");
+  auto report = read_json(dir / "r.json");
   EXPECT_EQ(report["scene_name"], "run");
   EXPECT_EQ(report["world"]["level_name"], "t1");
   EXPECT_EQ(report["gi"]["is_loading"], false);
@@ -234,7 +229,7 @@ TEST(StartupProgram, PlayOnTheTitleScreenStartsTheTutorialAndZoneStartsAZoneAtOn
   ProgramResult z = run_vorlash("--headless --frames 600 --zone 1 --data-dir " + zone_dir.string() +
                                 " --report " + (zone_dir / "r.json").string());
   ASSERT_EQ(z.status, 0) << z.output;
-  auto zr = read_report(zone_dir / "r.json");
+  auto zr = read_json(zone_dir / "r.json");
   EXPECT_EQ(zr["scene_name"], "run");
   EXPECT_EQ(zr["world"]["current_world_index"], 1);
   EXPECT_EQ(zr["world"]["world_to_play"], 1) << "the menu's start must not undo the chosen zone";

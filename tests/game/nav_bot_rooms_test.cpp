@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "enemies/enemy.hpp"
+#include "engine/core/embedded.hpp"
 #include "fmt/format.h"
 #include "player/nav_bot.hpp"
 #include "tests/game/world_fixture.hpp"
@@ -21,11 +22,16 @@ namespace {
 
 constexpr int kRoomTicks = 3600;  // 60 s of game time per room
 
+// Every room the game carries, from the embedded layouts.
 std::vector<std::string> all_room_keys() {
+  constexpr std::string_view kPrefix = "content/rooms/", kSuffix = ".json";
   std::vector<std::string> keys;
-  for (int n = 1; n <= 4; ++n) keys.push_back(fmt::format("t{}", n));
-  for (int world = 1; world <= 4; ++world)
-    for (int n = 1; n <= 50; ++n) keys.push_back(fmt::format("{}_{}", world, n));
+  for (std::string_view path : engine::embedded_files(kPrefix)) {
+    std::string_view name = path.substr(kPrefix.size());
+    if (name.size() > kSuffix.size() && name.substr(name.size() - kSuffix.size()) == kSuffix &&
+        name.find('/') == std::string_view::npos)
+      keys.emplace_back(name.substr(0, name.size() - kSuffix.size()));
+  }
   return keys;
 }
 
