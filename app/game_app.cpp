@@ -10,9 +10,9 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/gi.hpp"
 #include "game/save/persistent_run_data.hpp"
-#include "player/trace_writer.hpp"
 #include "game/startup_templates.hpp"
 #include "player/player_template.hpp"
+#include "player/trace_writer.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "world/builtin/builtin_content.hpp"
 #include "world/remote_config.hpp"
@@ -107,14 +107,10 @@ const char* remote_config_state() {
   const auto* service = dynamic_cast<const RemoteConfigService*>(GI::remote_config);
   if (!service) return GI::remote_config ? "built-in (fetch failed)" : "none";
   switch (service->state()) {
-    case RemoteConfigService::State::Ready:
-      return "remote";
-    case RemoteConfigService::State::Dead:
-      return "built-in (no usable address)";
-    case RemoteConfigService::State::Replaced:
-      return "built-in (fetch failed)";
-    default:
-      return service->gave_up() ? "built-in (timed out)" : "fetching";
+    case RemoteConfigService::State::Ready: return "remote";
+    case RemoteConfigService::State::Dead: return "built-in (no usable address)";
+    case RemoteConfigService::State::Replaced: return "built-in (fetch failed)";
+    default: return service->gave_up() ? "built-in (timed out)" : "fetching";
   }
 }
 

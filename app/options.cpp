@@ -28,29 +28,28 @@ bool parse_float(const std::string& text, float& out) {
 }  // namespace
 
 std::string usage() {
-  return
-      "Usage: vorlash [options]\n"
-      "\n"
-      "Runs the game in a window, or headless for tests and bots.\n"
-      "\n"
-      "  --headless             no window and no audio device; ticks run as fast as possible\n"
-      "  --frames N             stop after N ticks\n"
-      "  --dt S                 seconds per tick (default 1/60)\n"
-      "  --seed N               seed of the random source\n"
-      "  --data-dir DIR         where the save file and service files live\n"
-      "  --screenshot FILE      write a PNG of the last frame (also headless)\n"
-      "  --report FILE          write a JSON summary of the run\n"
-      "  --scene sandbox        start the engine sandbox instead of the game\n"
-      "  --zone N               start zone N at once (0 = tutorial)\n"
-      "  --remote-config URL    remote configuration address (or VORLASH_REMOTE_CONFIG_URL)\n"
-      "  --print-key KEY        print the configuration text for KEY and exit\n"
-      "  --dump-save FILE       print a save file as JSON and exit\n"
-      "  --input FILE           replay recorded input (\"FRAME down|up KEY\", \"FRAME pointer down|move|up X Y\")\n"
-      "  --trace FILE           write one JSON line per tick while a hero exists\n"
-      "  --record FILE          record what you play, in the --input format\n"
-      "  --fullscreen           start in fullscreen (F11 toggles)\n"
-      "  --verbose              keep log output on stderr\n"
-      "  --help                 show this text\n";
+  return "Usage: vorlash [options]\n"
+         "\n"
+         "Runs the game in a window, or headless for tests and bots.\n"
+         "\n"
+         "  --headless             no window and no audio device; ticks run as fast as possible\n"
+         "  --frames N             stop after N ticks\n"
+         "  --dt S                 seconds per tick (default 1/60)\n"
+         "  --seed N               seed of the random source\n"
+         "  --data-dir DIR         where the save file and service files live\n"
+         "  --screenshot FILE      write a PNG of the last frame (also headless)\n"
+         "  --report FILE          write a JSON summary of the run\n"
+         "  --scene sandbox        start the engine sandbox instead of the game\n"
+         "  --zone N               start zone N at once (0 = tutorial)\n"
+         "  --remote-config URL    remote configuration address (or VORLASH_REMOTE_CONFIG_URL)\n"
+         "  --print-key KEY        print the configuration text for KEY and exit\n"
+         "  --dump-save FILE       print a save file as JSON and exit\n"
+         "  --input FILE           replay recorded input (\"FRAME down|up KEY\", \"FRAME pointer down|move|up X Y\")\n"
+         "  --trace FILE           write one JSON line per tick while a hero exists\n"
+         "  --record FILE          record what you play, in the --input format\n"
+         "  --fullscreen           start in fullscreen (F11 toggles)\n"
+         "  --verbose              keep log output on stderr\n"
+         "  --help                 show this text\n";
 }
 
 ParseResult parse_options(const std::vector<std::string>& args) {
@@ -58,35 +57,48 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   Options& o = r.options;
   using Handler = std::function<std::string(const std::string&)>;
   auto string_into = [](std::string& field) -> Handler {
-    return [&field](const std::string& v) { field = v; return std::string(); };
+    return [&field](const std::string& v) {
+      field = v;
+      return std::string();
+    };
   };
   const std::map<std::string, Handler> with_value = {
-      {"--frames", [&](const std::string& v) {
+      {"--frames",
+       [&](const std::string& v) {
          uint64_t n;
          if (!parse_number(v, n)) return fmt::format("--frames needs a whole number, not '{}'", v);
          o.frames = n;
          return std::string();
        }},
-      {"--dt", [&](const std::string& v) {
-         if (!parse_float(v, o.dt) || o.dt <= 0 || o.dt > 1) return fmt::format("--dt needs seconds in (0, 1], not '{}'", v);
+      {"--dt",
+       [&](const std::string& v) {
+         if (!parse_float(v, o.dt) || o.dt <= 0 || o.dt > 1)
+           return fmt::format("--dt needs seconds in (0, 1], not '{}'", v);
          return std::string();
        }},
-      {"--seed", [&](const std::string& v) {
+      {"--seed",
+       [&](const std::string& v) {
          if (!parse_number(v, o.seed)) return fmt::format("--seed needs a whole number, not '{}'", v);
          o.seed_given = true;
          return std::string();
        }},
-      {"--zone", [&](const std::string& v) {
+      {"--zone",
+       [&](const std::string& v) {
          int z;
          if (!parse_number(v, z) || z < 0) return fmt::format("--zone needs a zone number (0 or more), not '{}'", v);
          o.zone = z;
          return std::string();
        }},
-      {"--remote-config", [&](const std::string& v) { o.remote_config = v; return std::string(); }},
+      {"--remote-config",
+       [&](const std::string& v) {
+         o.remote_config = v;
+         return std::string();
+       }},
       {"--data-dir", string_into(o.data_dir)},
       {"--screenshot", string_into(o.screenshot)},
       {"--report", string_into(o.report)},
-      {"--scene", [&](const std::string& v) {
+      {"--scene",
+       [&](const std::string& v) {
          if (v != "sandbox") return fmt::format("--scene knows only 'sandbox', not '{}'", v);
          o.scene = v;
          return std::string();
@@ -97,9 +109,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--trace", string_into(o.trace)},
       {"--record", string_into(o.record)},
   };
-  const std::map<std::string, bool*> flags = {
-      {"--headless", &o.headless}, {"--fullscreen", &o.fullscreen}, {"--verbose", &o.verbose}, {"--help", &o.help},
-      {"-h", &o.help}};
+  const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
+                                              {"--fullscreen", &o.fullscreen},
+                                              {"--verbose", &o.verbose},
+                                              {"--help", &o.help},
+                                              {"-h", &o.help}};
 
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i], value;

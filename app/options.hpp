@@ -13,17 +13,17 @@ struct Options {
   float dt = 1.f / 60.f;           // seconds per tick
   uint64_t seed = 0;
   bool seed_given = false;
-  std::string data_dir;            // empty: the platform's per-user folder
-  std::string screenshot;          // PNG of the last frame
-  std::string report;              // JSON summary
-  std::string scene;               // "sandbox" for the engine sandbox
-  std::optional<int> zone;         // start this zone directly (0 = tutorial)
+  std::string data_dir;     // empty: the platform's per-user folder
+  std::string screenshot;   // PNG of the last frame
+  std::string report;       // JSON summary
+  std::string scene;        // "sandbox" for the engine sandbox
+  std::optional<int> zone;  // start this zone directly (0 = tutorial)
   std::optional<std::string> remote_config;
   std::string print_key;
   std::string dump_save;
-  std::string input;               // recorded input to replay
-  std::string trace;               // per-tick JSON lines of the hero
-  std::string record;              // write what the player does, in the --input format
+  std::string input;   // recorded input to replay
+  std::string trace;   // per-tick JSON lines of the hero
+  std::string record;  // write what the player does, in the --input format
   bool fullscreen = false;
   bool verbose = false;
   bool help = false;

@@ -95,8 +95,8 @@ void build_sandbox() {
   hero->layer = kLayerPlayer;
   hero->transform().set_position({-8, 0.05f, 0});
   hero->add_component<CharacterController>(0.3f, 1.2f);
-  hero->add_component<ShapeLook>(ShapeLook::Shape::Capsule, Vec2{0.6f, 1.2f}, Color::rgb(240, 200, 80),
-                                 Color::black(), Vec2{0, 0.6f});
+  hero->add_component<ShapeLook>(ShapeLook::Shape::Capsule, Vec2{0.6f, 1.2f}, Color::rgb(240, 200, 80), Color::black(),
+                                 Vec2{0, 0.6f});
   hero->add_component<SandboxMover>();
 
   Object* cam = create_object("camera");

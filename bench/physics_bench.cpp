@@ -41,7 +41,8 @@ struct BusyRoom {
     }
     world.set_layer_collision(engine::kLayerEnemy, engine::kLayerEnemy, false);
     for (int i = 0; i < 30; ++i) {
-      walkers.push_back(world.create({.shape = ColliderShape::capsule(0.4f, 1.2f), .center = {0, 0.6f},
+      walkers.push_back(world.create({.shape = ColliderShape::capsule(0.4f, 1.2f),
+                                      .center = {0, 0.6f},
                                       .layer = i == 0 ? engine::kLayerPlayer : engine::kLayerEnemy},
                                      {1.f + i * 1.9f, 0.f + (i % 4) * 2.2f}));
       walker_dir.push_back(i % 2 ? 1.f : -1.f);

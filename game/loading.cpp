@@ -63,8 +63,7 @@ void GI::notify_screen_changed(const std::string& screenName) {
 void GI::increase_sessions_count() {
   ++todaySessions;
   ++totalSessions;
-  Analytics::SetUserCardProperty(AnalyticUserProperty::cumulative_sessions,
-                                 static_cast<int64_t>(todaySessions));
+  Analytics::SetUserCardProperty(AnalyticUserProperty::cumulative_sessions, static_cast<int64_t>(todaySessions));
   engine::Log::infof("Sessions today: {0}. Total sessions: {1}", todaySessions, totalSessions);
 }
 

@@ -80,8 +80,7 @@ engine::Object* build_loading_screen(engine::Vec3 position, engine::Transform* p
   create_label(&panel->transform(), "title_shadow", {6, -194}, 140, Color::rgb(0, 0, 0), "VORLASH", 900);
   create_label(&panel->transform(), "title", {0, -200}, 140, Color::rgb(250, 200, 90), "VORLASH", 900);
 
-  auto* bar =
-      create_ui_object("slider", &panel->transform(), RectLayout::at({0.5f, 0.5f}, {0, 160}, {1100, 56}));
+  auto* bar = create_ui_object("slider", &panel->transform(), RectLayout::at({0.5f, 0.5f}, {0, 160}, {1100, 56}));
   auto* track = bar->object().add_component<engine::ui::Image>();
   track->color = Color::rgb(50, 46, 70);
   track->corner_radius = 12;
@@ -95,8 +94,7 @@ engine::Object* build_loading_screen(engine::Vec3 position, engine::Transform* p
   slider->fill_rect = fill;
   slider->interactable = false;
 
-  auto* shadow =
-      create_label(&panel->transform(), "loading_text_shadow", {4, 264}, 64, Color::rgb(0, 0, 0), "0%", 900);
+  auto* shadow = create_label(&panel->transform(), "loading_text_shadow", {4, 264}, 64, Color::rgb(0, 0, 0), "0%", 900);
   auto* label = create_label(&panel->transform(), "loading_text", {0, 260}, 64, Color::white(), "0%", 900);
 
   auto* screen_component = root->add_component<LoadingScreen>();

@@ -30,8 +30,8 @@ void register_startup_templates() {
     if (!parent) engine::dont_destroy_on_load(o);
     return o;
   });
-  store.register_template(
-      "Shop", [](engine::Vec3 p, engine::Transform* parent) { return make_root("Shop", p, parent); });
+  store.register_template("Shop",
+                          [](engine::Vec3 p, engine::Transform* parent) { return make_root("Shop", p, parent); });
 }
 
 }  // namespace vorlash

@@ -53,9 +53,9 @@ void HeroLook::draw(engine::WorldPainter& g) {
   Vec2 hand_a = grounded ? Vec2{-0.2f * swing, 0.6f} : Vec2{0.25f, 1.02f};
   Vec2 hand_b = grounded ? Vec2{0.2f * swing, 0.6f} : Vec2{-0.2f, 1.0f};
   g.capsule(shoulder, hand_b, 0.05f, s);
-  g.circle({0.02f, 1.07f}, 0.14f, s);          // head
-  g.circle({0.09f, 1.09f}, 0.025f, d);         // eye, on the facing side
-  g.rect({-0.02f, 1.18f}, {0.3f, 0.07f}, c);   // headband
+  g.circle({0.02f, 1.07f}, 0.14f, s);         // head
+  g.circle({0.09f, 1.09f}, 0.025f, d);        // eye, on the facing side
+  g.rect({-0.02f, 1.18f}, {0.3f, 0.07f}, c);  // headband
   g.capsule(shoulder, hand_a, 0.05f, s);
 }
 

@@ -78,14 +78,15 @@ HeroState NavBot::read_hero(Player& hero) const {
   s.buffer = hero.jump_buffer_counter;
   // The hero's ground probe, without its side effect on the ice flag.
   std::array<engine::Collider*, 2> hits{};
-  size_t n = engine::Physics::overlap_sphere(feet + engine::Vec3{0, 0.05f, 0}, 0.15f, hits, hero.layer_collision, false);
+  size_t n =
+      engine::Physics::overlap_sphere(feet + engine::Vec3{0, 0.05f, 0}, 0.15f, hits, hero.layer_collision, false);
   engine::Collider* tracked = hero.active_platform_fall.get();
   int count = 0;
   for (size_t i = 0; i < n; ++i)
     if (hits[i] != tracked) ++count;
   s.grounded = count > 0 && s.vy <= 0;
-  if (hero.fell_platform) s.open_platform(platform_index(room_, tracked), phase_ == Phase::Fly &&
-                                                                             maneuver_.kind == Maneuver::Kind::Drop);
+  if (hero.fell_platform)
+    s.open_platform(platform_index(room_, tracked), phase_ == Phase::Fly && maneuver_.kind == Maneuver::Kind::Drop);
   return s;
 }
 
@@ -275,7 +276,7 @@ TickInput NavBot::fly_on(const HeroState& s) {
 }
 
 void NavBot::queue(TickInput in) {
-  std::array<bool, 4> want{in.dir < 0, in.dir > 0, in.jump, in.drop};
+  std::array<bool, 4> want{in.dir<0, in.dir> 0, in.jump, in.drop};
   for (size_t i = 0; i < want.size(); ++i)
     if (want[i] != held_[i]) {
       engine::Input::queue_key(kKeys[i], want[i]);

@@ -91,7 +91,8 @@ class NavBot {
   int corrections_ = 0;
   int waiting_ = 0;  // ticks spent without progress in the current phase
   bool again_ = false;
-  const char* last_replan_ = nullptr;  // why the bot last replanned  // the phase changed and wants to decide this tick too
+  const char* last_replan_ =
+      nullptr;                  // why the bot last replanned  // the phase changed and wants to decide this tick too
   std::array<bool, 4> held_{};  // A, D, W, S as queued
 };
 

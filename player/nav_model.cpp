@@ -31,7 +31,6 @@ float capsule_box_distance(float x, float y, const HeroMotion& m, const NavBox& 
 
 float edge_distance(float x, const NavBox& b) { return std::max({b.x0 - x, 0.f, x - b.x1}); }
 
-
 }  // namespace
 
 HeroMotion HeroMotion::of(const Player& hero, float dt) {
@@ -124,9 +123,8 @@ void NavRoom::build_stands(const HeroMotion& m) {
       if (s1 - s0 >= 0.05f) raw.push_back({top.y, s0, s1, top.platform, top.ice, true});
   }
   // Stretches at one height that touch are one walk.
-  std::sort(raw.begin(), raw.end(), [](const NavStand& a, const NavStand& b) {
-    return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-  });
+  std::sort(raw.begin(), raw.end(),
+            [](const NavStand& a, const NavStand& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
   stands.clear();
   for (const NavStand& s : raw) {
     if (!stands.empty()) {
@@ -256,8 +254,7 @@ void move_up(const NavRoom& room, const HeroMotion& m, HeroState& s, float py, S
 
 // Moving down: lands on the highest top crossed (solid, or a platform not open) that the feet
 // are over; a top only under the capsule's rim is a corner the hero would slide off.
-void move_down(const NavRoom& room, const HeroMotion& m, HeroState& s, float py, bool was_airborne,
-               StepResult& r) {
+void move_down(const NavRoom& room, const HeroMotion& m, HeroState& s, float py, bool was_airborne, StepResult& r) {
   float ny = s.y + py;
   const NavBox* best = nullptr;
   // The hero's ground probe reaches a little below the feet, and a hero that finds ground there

@@ -75,7 +75,7 @@ struct HeroState {
 
 // The keys of one tick, as edges: the bot queues exactly these.
 struct TickInput {
-  int8_t dir = 0;  // D held minus A held
+  int8_t dir = 0;     // D held minus A held
   bool jump = false;  // W held this tick (went down when it was not held before)
   bool drop = false;  // S held
 };
@@ -85,7 +85,7 @@ class NavRoom {
   std::vector<NavBox> solids;     // ground and walls
   std::vector<NavBox> platforms;  // one-way platforms
   std::vector<NavStand> stands;
-  float lowest = 0;               // lowest solid bottom: below it the hero has left the room
+  float lowest = 0;  // lowest solid bottom: below it the hero has left the room
 
   // Reads the enabled, non-trigger colliders on the ground and platform layers of the running
   // world (tag "IceGround" / "IcePlatform" marks ice).
@@ -109,8 +109,8 @@ class NavRoom {
 // One tick of the model: the controller's reading of `in` (drop, move, jump press and release),
 // then the hero's tick. `was_jump` is whether W was held on the tick before.
 struct StepResult {
-  bool landed = false;      // airborne before, grounded now
-  bool corner = false;      // came down on a corner the capsule would slide off: not trusted
+  bool landed = false;  // airborne before, grounded now
+  bool corner = false;  // came down on a corner the capsule would slide off: not trusted
   bool out_of_room = false;
 };
 StepResult step_hero(const NavRoom& room, const HeroMotion& m, HeroState& s, TickInput in, bool was_jump);

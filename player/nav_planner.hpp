@@ -21,13 +21,13 @@ namespace vorlash {
 struct Maneuver {
   enum class Kind : uint8_t { Jump, WalkOff, Drop, Walk };
   Kind kind = Kind::Jump;
-  int8_t dir = 0;           // WalkOff: the side walked off
+  int8_t dir = 0;  // WalkOff: the side walked off
   float target_x = 0;
   float clear_y = -1e9f;
-  int hold_first = 31;      // Jump: ticks W is held for the take-off jump (fewer: a short hop)
-  int second_at = -1;       // next jump press: Jump counts ticks, WalkOff/Drop air ticks; -1 none
+  int hold_first = 31;  // Jump: ticks W is held for the take-off jump (fewer: a short hop)
+  int second_at = -1;   // next jump press: Jump counts ticks, WalkOff/Drop air ticks; -1 none
   int hold_second = 31;
-  int third_at = -1;        // WalkOff/Drop: a second air jump, in air ticks
+  int third_at = -1;  // WalkOff/Drop: a second air jump, in air ticks
 
   TickInput input(int tick, int air_tick, const HeroState& s, const HeroMotion& m) const;
 };

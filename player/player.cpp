@@ -70,7 +70,7 @@ void Player::per_frame_step(float dt) {
   else
     set_target();
 
-  update_animator();           // 8
+  update_animator();            // 8
   apply_vertical_velocity(dt);  // 9
   expire_conditions();          // 10
   // 11: stillness, block and perk-circle hooks.

@@ -7,9 +7,9 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/joystick.hpp"
 #include "game/config/player_config.hpp"
-#include "world/active_level.hpp"
 #include "player/player.hpp"
 #include "player/unit_animator.hpp"
+#include "world/active_level.hpp"
 
 namespace vorlash {
 
@@ -205,8 +205,8 @@ void Player::teleport_player(engine::Vec3 position) {
 
 bool Player::is_grounded() {
   engine::Vec3 feet = transform().position();
-  size_t count = engine::Physics::overlap_sphere(feet + engine::Vec3{0, 0.05f, 0}, 0.15f, colliders,
-                                                 layer_collision, false);
+  size_t count =
+      engine::Physics::overlap_sphere(feet + engine::Vec3{0, 0.05f, 0}, 0.15f, colliders, layer_collision, false);
   engine::Collider* tracked = active_platform_fall.get();
   for (size_t i = 0; i < count; ++i) {
     if (tracked && colliders[i] == tracked) --count;

@@ -85,8 +85,8 @@ void Player::add_condition(int32_t condition, float duration) {
   }
   if (condition_active(INVINCIBLE)) return;
   auto i = static_cast<size_t>(condition);
-  bool non_stacking = condition == SLOW || condition == WEAK || condition == STUNNER || condition == PHANTOM ||
-                      condition == INVINCIBLE;
+  bool non_stacking =
+      condition == SLOW || condition == WEAK || condition == STUNNER || condition == PHANTOM || condition == INVINCIBLE;
   if (condition == FROZEN && condition_active(FROZEN)) {
     conditions[i] = 0;  // a second freeze breaks the ice
     return;

@@ -61,7 +61,8 @@ ui::Joystick* build_joystick(engine::Transform* canvas) {
   bg_img->outline_color = Color::rgb(255, 255, 255, 140);
   bg_img->outline_thickness = 4;
   bg_img->blocks_pointers = false;
-  ui::RectTransform* handle = ui::create_ui_object("handle", &bg->transform(), ui::RectLayout::at({0.5f, 0.5f}, {}, {110, 110}));
+  ui::RectTransform* handle =
+      ui::create_ui_object("handle", &bg->transform(), ui::RectLayout::at({0.5f, 0.5f}, {}, {110, 110}));
   round_image(handle, Color::rgb(255, 255, 255, 150))->blocks_pointers = false;
   stick->background = bg;
   stick->handle = handle;
@@ -119,7 +120,8 @@ engine::Object* build_player_rig(engine::Vec3 position, engine::Transform* paren
   mobile->joystick = build_joystick(c);
   mobile->jump_button = action_button(c, "jump_button", {-170, -170}, 200, Color::rgb(70, 150, 240, 170), "JUMP");
   mobile->dash_button = action_button(c, "dash_button", {-400, -130}, 140, Color::rgb(240, 150, 70, 170), "DASH");
-  mobile->levitate_button = action_button(c, "levitate_button", {-170, -400}, 140, Color::rgb(150, 90, 220, 170), "FLY");
+  mobile->levitate_button =
+      action_button(c, "levitate_button", {-170, -400}, 140, Color::rgb(150, 90, 220, 170), "FLY");
   mobile->stomp_button = action_button(c, "stomp_button", {-400, -330}, 140, Color::rgb(220, 80, 80, 170), "STOMP");
 
   // Player last: its wake-up finds the controller, animator and the rig.
@@ -137,8 +139,6 @@ engine::Object* build_player_rig(engine::Vec3 position, engine::Transform* paren
   return rig;
 }
 
-void register_player_template() {
-  engine::AssetStore::instance().register_template("player", build_player_rig);
-}
+void register_player_template() { engine::AssetStore::instance().register_template("player", build_player_rig); }
 
 }  // namespace vorlash

@@ -14,17 +14,16 @@ constexpr size_t kRecentSetsKept = 256;
 
 constexpr std::array<std::string_view, 5> kPackageNames = {"run_started", "run_ended", "upgrade_performed",
                                                            "tp_ads_impression", "tp_iap_purchase"};
-constexpr std::array<std::string_view, 28> kDataNames = {
-    "starter_perk",     "run_id",          "run_world_zone",
-    "enemies_defeated", "overcome_rooms",  "won_the_run",
-    "room_lost",        "npc_rewarded",    "perks_set",
-    "sc_received",      "hc_received",     "time_spent",
-    "frost_nova_used",  "armageddon_used", "invincibility_used",
-    "level_reached",    "sc_spent",        "improved_attribute",
-    "timpression_id",   "tadtype",         "tadnetwork",
-    "tadlocation",      "tiap_id",         "product_id",
-    "tprice",           "tpurchase_valid", "tpurchase_restore",
-    "tpurchase_error"};
+constexpr std::array<std::string_view, 28> kDataNames = {"starter_perk",     "run_id",          "run_world_zone",
+                                                         "enemies_defeated", "overcome_rooms",  "won_the_run",
+                                                         "room_lost",        "npc_rewarded",    "perks_set",
+                                                         "sc_received",      "hc_received",     "time_spent",
+                                                         "frost_nova_used",  "armageddon_used", "invincibility_used",
+                                                         "level_reached",    "sc_spent",        "improved_attribute",
+                                                         "timpression_id",   "tadtype",         "tadnetwork",
+                                                         "tadlocation",      "tiap_id",         "product_id",
+                                                         "tprice",           "tpurchase_valid", "tpurchase_restore",
+                                                         "tpurchase_error"};
 constexpr std::array<std::string_view, 20> kPropertyNames = {"current_screen",
                                                              "previous_screen",
                                                              "previous_screen_2",
@@ -80,9 +79,8 @@ void append_line(const nlohmann::json& line) {
 void collect(AnalyticDataPackage package, AnalyticData data, nlohmann::json value, std::string_view kind) {
   auto i = static_cast<size_t>(package);
   if (i >= kPackageNames.size()) return;
-  engine::Log::infof("{} '{}' added to {} as {}", kind,
-                     value.is_string() ? value.get<std::string>() : value.dump(), to_string(package),
-                     to_string(data));
+  engine::Log::infof("{} '{}' added to {} as {}", kind, value.is_string() ? value.get<std::string>() : value.dump(),
+                     to_string(package), to_string(data));
   state().packages[i][std::string(to_string(data))] = std::move(value);
 }
 
@@ -103,15 +101,9 @@ std::string_view to_string(AnalyticDataPackage package) { return name_of(kPackag
 std::string_view to_string(AnalyticData data) { return name_of(kDataNames, data); }
 std::string_view to_string(AnalyticUserProperty property) { return name_of(kPropertyNames, property); }
 
-void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, bool value) {
-  collect(e, d, value, "Bool");
-}
-void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, int64_t value) {
-  collect(e, d, value, "Long");
-}
-void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, double value) {
-  collect(e, d, value, "Double");
-}
+void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, bool value) { collect(e, d, value, "Bool"); }
+void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, int64_t value) { collect(e, d, value, "Long"); }
+void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, double value) { collect(e, d, value, "Double"); }
 void Analytics::CollectData(AnalyticDataPackage e, AnalyticData d, const std::string& value) {
   collect(e, d, or_null(value), "String");
 }
@@ -128,8 +120,7 @@ void Analytics::SendCollectedData(AnalyticDataPackage analyticEvent) {
 }
 
 void Analytics::SendRealTimeData(AnalyticData dataType, bool value) {
-  append_line(
-      {{"type", "event"}, {"name", to_string(dataType)}, {"parameters", {{to_string(dataType), value}}}});
+  append_line({{"type", "event"}, {"name", to_string(dataType)}, {"parameters", {{to_string(dataType), value}}}});
   ++state().sent;
 }
 
@@ -140,9 +131,7 @@ void Analytics::SetUserCardProperty(AnalyticUserProperty p, bool value) { set_pr
 void Analytics::SetUserCardProperty(AnalyticUserProperty p, int64_t value) { set_property(p, value); }
 void Analytics::SetUserCardProperty(AnalyticUserProperty p, double value) { set_property(p, value); }
 
-void Analytics::SendTheUserLevel(int index) {
-  append_line({{"type", "level_up"}, {"level", index < 2 ? 1 : index}});
-}
+void Analytics::SendTheUserLevel(int index) { append_line({{"type", "level_up"}, {"level", index < 2 ? 1 : index}}); }
 
 const Analytics::ParameterSet& Analytics::GetEventParameters(AnalyticDataPackage package) {
   static const ParameterSet empty;
@@ -160,9 +149,7 @@ nlohmann::json Analytics::user_property(AnalyticUserProperty property) {
   return it == state().card.end() ? nlohmann::json() : it->second;
 }
 
-const std::vector<std::pair<std::string, nlohmann::json>>& Analytics::recent_property_sets() {
-  return state().recent;
-}
+const std::vector<std::pair<std::string, nlohmann::json>>& Analytics::recent_property_sets() { return state().recent; }
 
 int Analytics::events_sent() { return state().sent; }
 

@@ -44,12 +44,11 @@ void AttributionEvents::session_start(const std::string& status, double duration
 engine::Routine AttributionEvents::initialize_session_start() {
   co_await engine::end_of_frame();
   const SessionStartData* data = GI::analytics_session_start;
-  session_start(data ? data->current_device_status : std::string("offline"),
-                data ? data->load_duration_mili : 0, data ? data->is_game_resumed : 0);
+  session_start(data ? data->current_device_status : std::string("offline"), data ? data->load_duration_mili : 0,
+                data ? data->is_game_resumed : 0);
 }
 
-void AttributionEvents::initialize_onboarding_step(const std::string& tutorial_name,
-                                                   const std::string& step_name,
+void AttributionEvents::initialize_onboarding_step(const std::string& tutorial_name, const std::string& step_name,
                                                    const std::string& step_number,
                                                    const std::string& onboarding_version, int optional) {
   nlohmann::json line = {{"event", "tp_onboarding_step"},

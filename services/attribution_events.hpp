@@ -24,8 +24,7 @@ class AttributionEvents : public engine::Component {
   // Sends the session start at the end of the frame the first load finished in.
   engine::Routine initialize_session_start();
   void initialize_onboarding_step(const std::string& tutorial_name, const std::string& step_name,
-                                  const std::string& step_number, const std::string& onboarding_version,
-                                  int optional);
+                                  const std::string& step_number, const std::string& onboarding_version, int optional);
 };
 
 // One JSON line in <data dir>/<file>; nothing when no data directory is set.

@@ -7,9 +7,9 @@
 namespace vorlash {
 
 struct OnboardingSteps {
-  using Sender = std::function<void(const std::string& tutorial_name, const std::string& step_name,
-                                    const std::string& step_number, const std::string& onboarding_version,
-                                    int optional)>;
+  using Sender =
+      std::function<void(const std::string& tutorial_name, const std::string& step_name, const std::string& step_number,
+                         const std::string& onboarding_version, int optional)>;
   static inline Sender sender;
   static inline int reported = 0;  // steps reported (tests)
 

@@ -19,12 +19,12 @@ class Active_Level {
  public:
   Active_Level();
 
-  std::vector<engine::Ref<Enemy>> enemys;            // live enemies; empty means cleared
-  std::vector<engine::ObjectRef> platforms;          // one-way platforms of the room
+  std::vector<engine::Ref<Enemy>> enemys;                                           // live enemies; empty means cleared
+  std::vector<engine::ObjectRef> platforms;                                         // one-way platforms of the room
   std::map<std::string, std::vector<engine::Ref<BulletEnemy>>> free_enemy_bullets;  // by template
   std::vector<engine::Ref<Damage_Text>> free_texts;
   engine::ObjectRef damage_text_template;  // unused: copies come from the asset store's template
-  engine::Transform* dummy = nullptr;  // no reader
+  engine::Transform* dummy = nullptr;      // no reader
   int32_t xp = 0;
   int32_t run_xp = 0;
   int32_t sc = 0;

@@ -23,8 +23,7 @@
 namespace vorlash {
 
 // Asks the source in force, or the built-in texts when there is none yet (tests, early start-up).
-inline engine::Routine ask_configuration_source(std::string key,
-                                                std::shared_ptr<Json_Container_For_Corotines> slot) {
+inline engine::Routine ask_configuration_source(std::string key, std::shared_ptr<Json_Container_For_Corotines> slot) {
   if (GI::remote_config) {
     co_await GI::remote_config->get_data(key, slot);
   } else {
@@ -85,14 +84,14 @@ engine::Routine WorldSystem::load_routine(std::string key, std::shared_ptr<Loade
   }
 }
 
-extern template engine::Routine WorldSystem::load_routine<Worlds>(std::string,
-                                                                  std::shared_ptr<Loaded_Object<Worlds>>,
+extern template engine::Routine WorldSystem::load_routine<Worlds>(std::string, std::shared_ptr<Loaded_Object<Worlds>>,
                                                                   bool);
-extern template engine::Routine WorldSystem::load_routine<World>(std::string,
-                                                                 std::shared_ptr<Loaded_Object<World>>, bool);
-extern template engine::Routine WorldSystem::load_routine<Level>(std::string,
-                                                                 std::shared_ptr<Loaded_Object<Level>>, bool);
-extern template engine::Routine WorldSystem::load_routine<Player_Config>(
-    std::string, std::shared_ptr<Loaded_Object<Player_Config>>, bool);
+extern template engine::Routine WorldSystem::load_routine<World>(std::string, std::shared_ptr<Loaded_Object<World>>,
+                                                                 bool);
+extern template engine::Routine WorldSystem::load_routine<Level>(std::string, std::shared_ptr<Loaded_Object<Level>>,
+                                                                 bool);
+extern template engine::Routine WorldSystem::load_routine<Player_Config>(std::string,
+                                                                         std::shared_ptr<Loaded_Object<Player_Config>>,
+                                                                         bool);
 
 }  // namespace vorlash

@@ -15,9 +15,7 @@
 namespace vorlash {
 namespace {
 
-std::string app_version() {
-  return fmt::format("{}.{}.{}", GI::MAJOR_VERSION, GI::MINOR_VERSION, GI::PATCH_VERSION);
-}
+std::string app_version() { return fmt::format("{}.{}.{}", GI::MAJOR_VERSION, GI::MINOR_VERSION, GI::PATCH_VERSION); }
 
 }  // namespace
 

@@ -45,16 +45,10 @@ void RemoteConfigService::on_destroy() {
 
 void RemoteConfigService::on_fetch_delivered(const FetchOutcome& outcome) {
   switch (outcome.status) {
-    case FetchStatus::Canceled:
-      engine::Log::info("Fetch canceled.");
-      break;
+    case FetchStatus::Canceled: engine::Log::info("Fetch canceled."); break;
     case FetchStatus::Failure:
-    case FetchStatus::Throttled:
-      engine::Log::info("Fetch encountered an error.");
-      break;
-    case FetchStatus::Success:
-      engine::Log::info("Fetch completed successfully!");
-      break;
+    case FetchStatus::Throttled: engine::Log::info("Fetch encountered an error."); break;
+    case FetchStatus::Success: engine::Log::info("Fetch completed successfully!"); break;
   }
   switch (client_->last_fetch_status()) {
     case LastFetchStatus::Success: {
@@ -78,8 +72,7 @@ void RemoteConfigService::on_fetch_delivered(const FetchOutcome& outcome) {
       state_ = State::Pending;
       engine::Log::info("Latest Fetch call still pending.");
       break;
-    case LastFetchStatus::NoFetchYet:
-      break;
+    case LastFetchStatus::NoFetchYet: break;
   }
 }
 
@@ -95,8 +88,7 @@ bool RemoteConfigService::gave_up() const {
   return !ready_to_rock && std::chrono::steady_clock::now() >= answer_deadline_;
 }
 
-engine::Routine RemoteConfigService::get_data(std::string key,
-                                              std::shared_ptr<Json_Container_For_Corotines> cont) {
+engine::Routine RemoteConfigService::get_data(std::string key, std::shared_ptr<Json_Container_For_Corotines> cont) {
   // The service may go away while a request waits (end of a test, shutdown): check it every frame.
   engine::Ref<RemoteConfigService> self(this);
   while (self && !self->ready_to_rock && !self->gave_up()) co_await engine::next_frame();

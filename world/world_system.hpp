@@ -44,7 +44,8 @@ class WorldSystem : public engine::Component {
   // Sets result->obj to the record for `key` parsed as T, fetching and parsing it only once per
   // process. `pre_fetch` has no effect.
   template <class T>
-  static engine::Routine load_routine(std::string key, std::shared_ptr<Loaded_Object<T>> result, bool pre_fetch = false);
+  static engine::Routine load_routine(std::string key, std::shared_ptr<Loaded_Object<T>> result,
+                                      bool pre_fetch = false);
 
   // --- Asset primitives ---
   void increment_loading_addr();

@@ -168,15 +168,14 @@ engine::Routine WorldSystem::spawn_addressables_for_grounds(std::string addr, st
   decrement_loading_addr();
 }
 
-void WorldSystem::spawn_addressables_for_enemies_routine(std::string addr, std::vector<engine::Vec2> p,
-                                                         float dp_x, float dp_y, float delay) {
+void WorldSystem::spawn_addressables_for_enemies_routine(std::string addr, std::vector<engine::Vec2> p, float dp_x,
+                                                         float dp_y, float delay) {
   increment_loading_addr();
-  engine::start_routine(
-      this, spawn_addressables_for_enemies(std::move(addr), std::move(p), dp_x, dp_y, delay, true));
+  engine::start_routine(this, spawn_addressables_for_enemies(std::move(addr), std::move(p), dp_x, dp_y, delay, true));
 }
 
-engine::Routine WorldSystem::spawn_addressables_for_enemies(std::string addr, std::vector<engine::Vec2> p,
-                                                            float dp_x, float dp_y, float delay,
+engine::Routine WorldSystem::spawn_addressables_for_enemies(std::string addr, std::vector<engine::Vec2> p, float dp_x,
+                                                            float dp_y, float delay,
                                                             bool should_decrement_loading_addr) {
   if (delay > 0)
     co_await engine::wait_seconds(delay);
@@ -213,8 +212,7 @@ engine::Routine WorldSystem::spawn_addressables_for_enemies(std::string addr, st
   list_loaded_addressables.push_back(handle);
 }
 
-engine::Routine WorldSystem::spawn_addressables_for_bones(std::string addr, engine::Vec3 p,
-                                                          float time_to_destroy) {
+engine::Routine WorldSystem::spawn_addressables_for_bones(std::string addr, engine::Vec3 p, float time_to_destroy) {
   increment_loading_addr();
   AssetHandle handle = AssetStore::instance().load(addr);
   co_await wait_for_load(handle, "spawn_addressable", true);
@@ -230,8 +228,7 @@ engine::Routine WorldSystem::spawn_addressables_for_bones(std::string addr, engi
   list_loaded_addressables.push_back(handle);
 }
 
-void WorldSystem::set_addressable_image_start_routine(std::string addr,
-                                                      engine::Ref<engine::ui::Image> image) {
+void WorldSystem::set_addressable_image_start_routine(std::string addr, engine::Ref<engine::ui::Image> image) {
   engine::start_routine(this, set_addressable_image(std::move(addr), image));
 }
 

@@ -153,11 +153,9 @@ engine::Routine WorldSystem::load_level_with_scene_already_loaded(std::shared_pt
   co_await engine::until([this] { return loading_addressables <= 0; });
 
   double waited_from = engine::Time::unscaled_time();
-  co_await engine::until([waited_from] {
-    return player_ready() || engine::Time::unscaled_time() - waited_from >= kPlayerWaitSeconds;
-  });
-  if (!player_ready())
-    engine::Log::errorf("No player after {} s; the room is built without one", kPlayerWaitSeconds);
+  co_await engine::until(
+      [waited_from] { return player_ready() || engine::Time::unscaled_time() - waited_from >= kPlayerWaitSeconds; });
+  if (!player_ready()) engine::Log::errorf("No player after {} s; the room is built without one", kPlayerWaitSeconds);
 
   for (engine::RoutineHandle h : list_spawn_addressables) engine::stop_routine(h);
   list_spawn_addressables.clear();
@@ -171,8 +169,7 @@ engine::Routine WorldSystem::load_level_with_scene_already_loaded(std::shared_pt
     hero->teleport_player(entry);
     GI::player_start_pos = entry;
     engine::Transform* rig = hero->transform().parent();
-    Camera_FollowPlayer* follow =
-        rig ? rig->object().get_component_in_children<Camera_FollowPlayer>() : nullptr;
+    Camera_FollowPlayer* follow = rig ? rig->object().get_component_in_children<Camera_FollowPlayer>() : nullptr;
     if (follow)
       follow->follow_player_between_entry_and_exit(true);
     else

@@ -13,8 +13,7 @@ class AudioClip {
  public:
   static constexpr int kSampleRate = 44100;
 
-  AudioClip(std::string name, std::vector<float> samples)
-      : name_(std::move(name)), samples_(std::move(samples)) {}
+  AudioClip(std::string name, std::vector<float> samples) : name_(std::move(name)), samples_(std::move(samples)) {}
 
   const std::string& name() const { return name_; }
   const float* data() const { return samples_.data(); }

@@ -124,9 +124,7 @@ Mixer::Voice* Mixer::live_voice(VoiceId id) {
   return v.generation == id.generation && v.state == VoiceState::Playing ? &v : nullptr;
 }
 
-const Mixer::Voice* Mixer::live_voice(VoiceId id) const {
-  return const_cast<Mixer*>(this)->live_voice(id);
-}
+const Mixer::Voice* Mixer::live_voice(VoiceId id) const { return const_cast<Mixer*>(this)->live_voice(id); }
 
 bool Mixer::stop(VoiceId id) {
   std::lock_guard lock(mutex_);
@@ -201,8 +199,7 @@ void Mixer::target_gains(const Voice& v, float& left, float& right) const {
     pan = settings_.pan_width > 0 ? std::clamp(offset.x / settings_.pan_width, -1.f, 1.f) : 0.f;
     float min_distance = std::max(p.min_distance, 0.01f);
     float distance = offset.length();
-    if (distance > min_distance)
-      gain *= min_distance / (min_distance + settings_.rolloff * (distance - min_distance));
+    if (distance > min_distance) gain *= min_distance / (min_distance + settings_.rolloff * (distance - min_distance));
   }
   // Balance law: the centre is unity on both sides, so a 2D sound plays at its recorded level.
   left = gain * std::min(1.f, 1.f - pan);

@@ -43,8 +43,8 @@ struct VoiceParams {
 
 struct MixerSettings {
   int voice_count = 32;
-  float pan_width = 15;    // x offset from the listener that pans a spatial voice fully aside
-  float rolloff = 0.5f;    // gain = min / (min + rolloff * (distance - min)) beyond min_distance
+  float pan_width = 15;  // x offset from the listener that pans a spatial voice fully aside
+  float rolloff = 0.5f;  // gain = min / (min + rolloff * (distance - min)) beyond min_distance
 };
 
 class Mixer {

@@ -20,7 +20,7 @@ bool read_entry(const std::string& name, const json& j, SoundEntry& entry, std::
                 std::string& error) {
   if (!j.is_object()) return error = "is not an object", false;
   static constexpr std::string_view kKeys[] = {"group", "volume", "loop", "2d", "min_time_between_call",
-                                               "clip", "clips"};
+                                               "clip",  "clips"};
   for (const auto& [key, value] : j.items())
     if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
       return error = "unknown key '" + key + "'", false;
@@ -48,8 +48,7 @@ bool read_entry(const std::string& name, const json& j, SoundEntry& entry, std::
   }
   auto clip = j.find("clip");
   auto clips = j.find("clips");
-  if ((clip == j.end()) == (clips == j.end()))
-    return error = "needs exactly one of 'clip' and 'clips'", false;
+  if ((clip == j.end()) == (clips == j.end())) return error = "needs exactly one of 'clip' and 'clips'", false;
   if (clip != j.end()) return parse_clip_recipes(*clip, entry.loop, recipes, error);
   if (!clips->is_array() || clips->empty()) return error = "'clips' is not a list of clips", false;
   for (const json& c : *clips)
@@ -103,8 +102,7 @@ SoundTable SoundTable::from_json(std::string_view text, std::string_view source)
     if (it != root.end() && it->is_object()) sounds = &*it;
   }
   if (!sounds) {
-    Log::errorf("AUDIO: {} is not a sound table (expected an object with \"sounds\"); no sounds loaded",
-                source);
+    Log::errorf("AUDIO: {} is not a sound table (expected an object with \"sounds\"); no sounds loaded", source);
     return table;
   }
   std::vector<std::vector<ClipRecipe>> recipes_per_entry;

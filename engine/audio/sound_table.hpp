@@ -19,7 +19,7 @@ struct SoundEntry {
   std::vector<AudioClipPtr> clips;  // interchangeable takes; never empty in a loaded table
   float volume = 1;
   bool loop = false;
-  bool is_2d = true;  // plays without spatial placement
+  bool is_2d = true;                // plays without spatial placement
   float min_time_between_call = 0;  // seconds of game time between positional plays
   MixerGroup group = MixerGroup::Sfx;
 };

@@ -74,8 +74,8 @@ float layer_end(const OscLayer& l) { return l.start + l.duration + std::max(0.f,
 void render_layer(const OscLayer& layer, std::vector<float>& out, bool wrap) {
   const float max_seconds = Synth::kMaxClipSeconds;
   const float release = layer.env.release;
-  if (!(layer.duration >= 0 && layer.duration <= max_seconds && release <= max_seconds &&
-        layer.start >= 0 && layer.start <= max_seconds && std::isfinite(layer.freq)))
+  if (!(layer.duration >= 0 && layer.duration <= max_seconds && release <= max_seconds && layer.start >= 0 &&
+        layer.start <= max_seconds && std::isfinite(layer.freq)))
     return;  // nonsense from a hand-built recipe: skip the layer rather than run away
   const size_t length = out.size();
   const size_t first = static_cast<size_t>(std::max(0.f, layer.start) * kRate);

@@ -25,10 +25,10 @@ struct Envelope {
 // One oscillator sounding from `start` for `duration` seconds (the gate) plus its release.
 struct OscLayer {
   Wave wave = Wave::Sine;
-  float freq = 440;      // Hz at the start; for noise, the sample-and-hold rate (0: white)
-  float freq_end = 0;    // Hz reached at the end of the gate; 0 keeps `freq`
-  bool exp_sweep = true; // exponential sweeps sound even across octaves; linear is the other choice
-  float duty = 0.5f;     // square wave high fraction
+  float freq = 440;       // Hz at the start; for noise, the sample-and-hold rate (0: white)
+  float freq_end = 0;     // Hz reached at the end of the gate; 0 keeps `freq`
+  bool exp_sweep = true;  // exponential sweeps sound even across octaves; linear is the other choice
+  float duty = 0.5f;      // square wave high fraction
   float start = 0;
   float duration = 0.2f;
   float gain = 1;
@@ -41,9 +41,9 @@ struct OscLayer {
 
 struct ClipRecipe {
   std::vector<OscLayer> layers;
-  float length = 0;       // seconds; 0 takes the end of the last layer's release
-  bool wrap_tail = false; // loops: sound past the end wraps to the start so the seam is inaudible
-  float peak = 0.8f;      // normalised to this peak; 0 keeps the raw level
+  float length = 0;        // seconds; 0 takes the end of the last layer's release
+  bool wrap_tail = false;  // loops: sound past the end wraps to the start so the seam is inaudible
+  float peak = 0.8f;       // normalised to this peak; 0 keeps the raw level
 };
 
 class Synth {

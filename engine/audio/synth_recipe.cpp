@@ -36,8 +36,7 @@ class Fields {
     if (!v) return;
     if (!v->is_number()) return fail(std::string("'") + key + "' is not a number");
     float read = v->get<float>();
-    if (!(read >= lo && read <= hi))
-      return fail(fmt::format("'{}' = {} is outside [{}, {}]", key, v->dump(), lo, hi));
+    if (!(read >= lo && read <= hi)) return fail(fmt::format("'{}' = {} is outside [{}, {}]", key, v->dump(), lo, hi));
     value = read;
   }
 
@@ -74,9 +73,11 @@ class Fields {
 };
 
 bool parse_wave(std::string_view name, Wave& wave) {
-  static constexpr std::pair<std::string_view, Wave> kWaves[] = {
-      {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle},
-      {"saw", Wave::Saw},   {"noise", Wave::Noise}};
+  static constexpr std::pair<std::string_view, Wave> kWaves[] = {{"sine", Wave::Sine},
+                                                                 {"square", Wave::Square},
+                                                                 {"triangle", Wave::Triangle},
+                                                                 {"saw", Wave::Saw},
+                                                                 {"noise", Wave::Noise}};
   for (const auto& [n, w] : kWaves)
     if (n == name) {
       wave = w;
@@ -87,8 +88,8 @@ bool parse_wave(std::string_view name, Wave& wave) {
 
 void read_layer(const json& j, OscLayer& layer, std::string& error, const std::string& where) {
   Fields f(j, error, where);
-  f.only({"wave", "freq", "freq_end", "sweep", "duty", "start", "duration", "gain", "env", "vibrato",
-          "lowpass", "seed"});
+  f.only(
+      {"wave", "freq", "freq_end", "sweep", "duty", "start", "duration", "gain", "env", "vibrato", "lowpass", "seed"});
   std::string wave = "sine", sweep = "exp";
   f.text("wave", wave);
   if (f.ok() && !parse_wave(wave, layer.wave)) f.fail("unknown wave '" + wave + "'");
@@ -160,8 +161,10 @@ void read_track(const json& j, const Timing& timing, std::vector<OscLayer>& laye
   f.only({"instrument", "notes", "step", "gate", "repeat"});
   if (f.ok() && timing.tempo <= 0) return f.fail("tracks need a 'tempo'");
   OscLayer instrument;
-  if (const json* inst = f.find("instrument")) read_layer(*inst, instrument, error, where + " instrument");
-  else f.fail("has no 'instrument'");
+  if (const json* inst = f.find("instrument"))
+    read_layer(*inst, instrument, error, where + " instrument");
+  else
+    f.fail("has no 'instrument'");
   std::string notes;
   float step = 0.5f, gate = 0.9f;
   bool repeat = true;
@@ -191,15 +194,13 @@ void read_track(const json& j, const Timing& timing, std::vector<OscLayer>& laye
       }
       held_from = layers.size();
       if (token == ".") continue;
-      if (!token_frequencies(token, own, freqs))
-        return f.fail("unknown note '" + std::string(token) + "'");
+      if (!token_frequencies(token, own, freqs)) return f.fail("unknown note '" + std::string(token) + "'");
       if (start >= length - 1e-4f) continue;
       for (float hz : freqs) {
         OscLayer note = instrument;
         note.start = start;
         note.freq = hz;
-        if (instrument.freq_end > 0 && own > 0)
-          note.freq_end = std::min(kMaxFreq, instrument.freq_end * hz / own);
+        if (instrument.freq_end > 0 && own > 0) note.freq_end = std::min(kMaxFreq, instrument.freq_end * hz / own);
         note.duration = step_seconds;
         note.seed = instrument.seed + static_cast<uint32_t>(layers.size());
         layers.push_back(note);
@@ -217,8 +218,10 @@ bool note_frequency(std::string_view name, float& hz) {
   if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return false;
   int semitone = kSemitone[name[0] - 'A'];
   size_t i = 1;
-  if (name[i] == '#') ++semitone, ++i;
-  else if (name[i] == 'b') --semitone, ++i;
+  if (name[i] == '#')
+    ++semitone, ++i;
+  else if (name[i] == 'b')
+    --semitone, ++i;
   if (i + 1 != name.size() || name[i] < '0' || name[i] > '8') return false;
   int midi = 12 * (name[i] - '0' + 1) + semitone;
   hz = 440.f * std::exp2(static_cast<float>(midi - 69) / 12.f);
@@ -239,8 +242,10 @@ bool parse_clip_recipes(const json& clip, bool loop, std::vector<ClipRecipe>& ou
   f.number("length", recipe.length, 0, Synth::kMaxClipSeconds);
   f.number("peak", recipe.peak, 0, 1);
   if (f.ok() && bars > 0) {
-    if (timing.tempo <= 0) f.fail("'bars' needs a 'tempo'");
-    else recipe.length = bars * beats_per_bar * 60.f / timing.tempo;
+    if (timing.tempo <= 0)
+      f.fail("'bars' needs a 'tempo'");
+    else
+      recipe.length = bars * beats_per_bar * 60.f / timing.tempo;
     if (recipe.length > Synth::kMaxClipSeconds) f.fail("is longer than the longest clip allowed");
   }
   timing.length = recipe.length;
@@ -258,13 +263,16 @@ bool parse_clip_recipes(const json& clip, bool loop, std::vector<ClipRecipe>& ou
     read_track((*tracks)[i], timing, recipe.layers, error, fmt::format("track {}", i + 1));
   std::vector<float> variants{1.f};
   if (const json* v = f.find("variants")) {
-    if (!v->is_array() || v->empty() || v->size() > 16) f.fail("'variants' is not a list of 1 to 16 factors");
-    else variants.clear();
+    if (!v->is_array() || v->empty() || v->size() > 16)
+      f.fail("'variants' is not a list of 1 to 16 factors");
+    else
+      variants.clear();
     for (size_t i = 0; f.ok() && i < v->size(); ++i) {
       const json& factor = (*v)[i];
       if (!factor.is_number() || !(factor.get<float>() >= 0.25f && factor.get<float>() <= 4.f))
         f.fail("variant factors must be numbers in [0.25, 4]");
-      else variants.push_back(factor.get<float>());
+      else
+        variants.push_back(factor.get<float>());
     }
   }
   if (!f.ok()) return false;

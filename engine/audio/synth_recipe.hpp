@@ -25,8 +25,7 @@ namespace engine {
 
 // Appends the recipes of one clip (several with "variants") to `out`. On a malformed recipe
 // returns false with `error` saying where, and leaves `out` as it was.
-bool parse_clip_recipes(const nlohmann::json& clip, bool loop, std::vector<ClipRecipe>& out,
-                        std::string& error);
+bool parse_clip_recipes(const nlohmann::json& clip, bool loop, std::vector<ClipRecipe>& out, std::string& error);
 
 // The frequency of a note name such as "A4" (440 Hz), "C#5" or "Bb2"; false for anything else.
 bool note_frequency(std::string_view name, float& hz);

@@ -21,7 +21,8 @@ class Curve {
     for (size_t i = 1; i < keys_.size(); ++i) {
       const Key& a = keys_[i - 1];
       const Key& b = keys_[i];
-      if (t <= b.time) return b.time > a.time ? a.value + (b.value - a.value) * (t - a.time) / (b.time - a.time) : b.value;
+      if (t <= b.time)
+        return b.time > a.time ? a.value + (b.value - a.value) * (t - a.time) / (b.time - a.time) : b.value;
     }
     return keys_.back().value;
   }

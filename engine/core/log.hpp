@@ -27,11 +27,17 @@ class Log {
   static void write(LogLevel level, std::string_view text);
 
   template <class... A>
-  static void infof(fmt::format_string<A...> f, A&&... a) { info(fmt::format(f, std::forward<A>(a)...)); }
+  static void infof(fmt::format_string<A...> f, A&&... a) {
+    info(fmt::format(f, std::forward<A>(a)...));
+  }
   template <class... A>
-  static void warningf(fmt::format_string<A...> f, A&&... a) { warning(fmt::format(f, std::forward<A>(a)...)); }
+  static void warningf(fmt::format_string<A...> f, A&&... a) {
+    warning(fmt::format(f, std::forward<A>(a)...));
+  }
   template <class... A>
-  static void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+  static void errorf(fmt::format_string<A...> f, A&&... a) {
+    error(fmt::format(f, std::forward<A>(a)...));
+  }
 
   // Whether messages reach stderr. Off still counts and captures them.
   static void set_output_enabled(bool enabled);

@@ -20,14 +20,22 @@ struct Xoshiro {
   }
   uint64_t next() {
     uint64_t result = rotl(s[1] * 5, 7) * 9, t = s[1] << 17;
-    s[2] ^= s[0]; s[3] ^= s[1]; s[1] ^= s[2]; s[0] ^= s[3];
-    s[2] ^= t; s[3] = rotl(s[3], 45);
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = rotl(s[3], 45);
     return result;
   }
 };
 
 Xoshiro& gen() {
-  static Xoshiro g = [] { Xoshiro x; x.seed(1); return x; }();
+  static Xoshiro g = [] {
+    Xoshiro x;
+    x.seed(1);
+    return x;
+  }();
   return g;
 }
 

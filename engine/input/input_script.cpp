@@ -28,8 +28,8 @@ bool number(std::string_view w, T& out) {
   return r.ec == std::errc() && r.ptr == w.data() + w.size();
 }
 
-constexpr Key kScriptKeys[] = {Key::A, Key::D, Key::W, Key::S, Key::Left, Key::Right, Key::Up, Key::Down,
-                               Key::Space, Key::Escape};
+constexpr Key kScriptKeys[] = {Key::A,     Key::D,  Key::W,    Key::S,     Key::Left,
+                               Key::Right, Key::Up, Key::Down, Key::Space, Key::Escape};
 
 std::optional<Key> script_key(std::string_view name) {
   auto k = key_from_name(name);
@@ -125,8 +125,10 @@ bool InputRecorder::open(const std::string& path) {
 void InputRecorder::capture(uint64_t frame) {
   if (!file_) return;
   for (Key k : kScriptKeys) {
-    if (Input::went_down(k)) std::fprintf(file_, "%llu down %s\n", (unsigned long long)frame, std::string(key_name(k)).c_str());
-    if (Input::went_up(k)) std::fprintf(file_, "%llu up %s\n", (unsigned long long)frame, std::string(key_name(k)).c_str());
+    if (Input::went_down(k))
+      std::fprintf(file_, "%llu down %s\n", (unsigned long long)frame, std::string(key_name(k)).c_str());
+    if (Input::went_up(k))
+      std::fprintf(file_, "%llu up %s\n", (unsigned long long)frame, std::string(key_name(k)).c_str());
   }
   for (const PointerEvent& e : Input::pointer_events()) {
     const char* phase = e.phase == PointerPhase::Down ? "down" : e.phase == PointerPhase::Move ? "move" : "up";

@@ -14,15 +14,18 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxSteps = 256;       // beyond that a move is a teleport and may tunnel
+constexpr int kMaxSteps = 256;        // beyond that a move is a teleport and may tunnel
 constexpr int kMaxPushesPerStep = 4;  // floor + wall + ceiling + one spare
 constexpr float kStepOfRadius = 0.25f;
 constexpr float kGroundNormalY = 0.7071f;  // cos 45 degrees
 
-Rect grown(Rect r, float margin) { return {{r.min.x - margin, r.min.y - margin}, {r.max.x + margin, r.max.y + margin}}; }
+Rect grown(Rect r, float margin) {
+  return {{r.min.x - margin, r.min.y - margin}, {r.max.x + margin, r.max.y + margin}};
+}
 
 Rect merged(Rect a, Rect b) {
-  return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)}, {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)}};
+  return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)},
+          {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)}};
 }
 
 Rect shifted(Rect r, Vec2 d) { return {r.min + d, r.max + d}; }

@@ -50,12 +50,12 @@ struct ColliderShape {
 // Everything a collider is created from. The world centre is position + center * scale.
 struct ColliderDesc {
   ColliderShape shape{};
-  Vec2 center{};             // local offset of the shape from the pose position
-  int layer = 0;             // 0..31; out-of-range values are logged and taken as 0
-  TagId tag = kUntagged;     // from PhysicsWorld::intern_tag
-  bool is_trigger = false;   // reports overlaps, never blocks a controller
-  bool enabled = true;       // a disabled collider is invisible to queries, moves and triggers
-  uint64_t user_data = 0;    // owner's cookie (the component wrapper keeps its component id here)
+  Vec2 center{};            // local offset of the shape from the pose position
+  int layer = 0;            // 0..31; out-of-range values are logged and taken as 0
+  TagId tag = kUntagged;    // from PhysicsWorld::intern_tag
+  bool is_trigger = false;  // reports overlaps, never blocks a controller
+  bool enabled = true;      // a disabled collider is invisible to queries, moves and triggers
+  uint64_t user_data = 0;   // owner's cookie (the component wrapper keeps its component id here)
 };
 
 // First hit of a ray. `normal` is the surface normal at `point`, `distance` runs from the origin.

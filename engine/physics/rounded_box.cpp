@@ -11,8 +11,7 @@ float sign_or_plus(float v) { return v < 0 ? -1.f : 1.f; }
 
 // Per-axis gap between the two inner boxes (0 where their projections overlap).
 Vec2 inner_gap(const RoundedBox& a, const RoundedBox& b, Vec2 d) {
-  return {std::max(0.f, std::abs(d.x) - (a.half.x + b.half.x)),
-          std::max(0.f, std::abs(d.y) - (a.half.y + b.half.y))};
+  return {std::max(0.f, std::abs(d.x) - (a.half.x + b.half.x)), std::max(0.f, std::abs(d.y) - (a.half.y + b.half.y))};
 }
 
 }  // namespace
@@ -21,12 +20,8 @@ RoundedBox make_rounded_box(const ColliderShape& shape, Vec2 world_center, Vec2 
   float sx = std::abs(scale.x), sy = std::abs(scale.y);
   RoundedBox out{world_center, {}, 0};
   switch (shape.kind) {
-    case ShapeKind::Box:
-      out.half = {std::abs(shape.half_extents.x) * sx, std::abs(shape.half_extents.y) * sy};
-      break;
-    case ShapeKind::Sphere:
-      out.radius = std::abs(shape.radius) * std::max(sx, sy);
-      break;
+    case ShapeKind::Box: out.half = {std::abs(shape.half_extents.x) * sx, std::abs(shape.half_extents.y) * sy}; break;
+    case ShapeKind::Sphere: out.radius = std::abs(shape.radius) * std::max(sx, sy); break;
     case ShapeKind::Capsule:
       out.radius = std::abs(shape.radius) * sx;
       out.half.y = std::max(0.f, std::abs(shape.height) * sy * 0.5f - out.radius);

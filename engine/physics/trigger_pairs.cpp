@@ -18,8 +18,7 @@ TriggerEvent with_phase(TriggerEvent e, TriggerPhase phase) {
 
 }  // namespace
 
-void TriggerPairs::add(ColliderId trigger, uint64_t trigger_user_data, ColliderId other,
-                       uint64_t other_user_data) {
+void TriggerPairs::add(ColliderId trigger, uint64_t trigger_user_data, ColliderId other, uint64_t other_user_data) {
   current_.push_back({TriggerPhase::Stay, trigger, other, trigger_user_data, other_user_data});
 }
 

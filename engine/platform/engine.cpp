@@ -75,8 +75,8 @@ Engine* Engine::current() { return current_engine(); }
 
 bool Engine::start() {
   if (config_.headless) {
-    renderer_ = std::make_unique<NullRenderer>(Vec2{static_cast<float>(config_.offscreen_width),
-                                                    static_cast<float>(config_.offscreen_height)});
+    renderer_ = std::make_unique<NullRenderer>(
+        Vec2{static_cast<float>(config_.offscreen_width), static_cast<float>(config_.offscreen_height)});
     audio_.open(true);
     return true;
   }
@@ -146,9 +146,9 @@ bool Engine::screenshot(const std::string& path) {
   SdlRenderer* target = nullptr;
   if (!config_.headless) target = dynamic_cast<SdlRenderer*>(renderer_.get());
   if (!target) {
-    Vec2 size = config_.headless ? Vec2{static_cast<float>(config_.offscreen_width),
-                                        static_cast<float>(config_.offscreen_height)}
-                                 : output_size();
+    Vec2 size = config_.headless
+                    ? Vec2{static_cast<float>(config_.offscreen_width), static_cast<float>(config_.offscreen_height)}
+                    : output_size();
     offscreen = SdlRenderer::create_offscreen(static_cast<int>(size.x), static_cast<int>(size.y));
     if (!offscreen) {
       Log::error("SCREENSHOT: Could not create an off-screen renderer");

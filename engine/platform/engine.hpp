@@ -15,8 +15,8 @@
 #include <string>
 
 #include "engine/audio/audio_device.hpp"
-#include "engine/input/input.hpp"
 #include "engine/audio/mixer.hpp"
+#include "engine/input/input.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/world.hpp"

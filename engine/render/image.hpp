@@ -23,15 +23,13 @@ struct Image {
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
   }
   bool valid() const {
-    return width > 0 && height > 0 &&
-           pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    return width > 0 && height > 0 && pixels.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   }
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   // The pixel at (x, y); transparent black outside the picture.
   Rgba8 pixel(int x, int y) const {
     if (!valid() || !contains(x, y)) return {};
-    const uint8_t* p =
-        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
   void set_pixel(int x, int y, Rgba8 c) {

@@ -54,15 +54,15 @@ class NullRenderer final : public Renderer {
   void fill_vertical_gradient(const Rect&, Color, Color) override { add(DrawCall::Gradient); }
   void push_clip(const Rect&) override { add(DrawCall::PushClip); }
   void pop_clip() override { add(DrawCall::PopClip); }
-  void draw_text(std::string_view, Vec2, float, Color, TextAlign = TextAlign::Left,
-                 TextAlign = TextAlign::Top, bool = false) override {
+  void draw_text(std::string_view, Vec2, float, Color, TextAlign = TextAlign::Left, TextAlign = TextAlign::Top,
+                 bool = false) override {
     add(DrawCall::Text);
   }
   Vec2 measure_text(std::string_view utf8, float pixel_size, bool = false) override {
     return approximate_text_size(utf8, pixel_size);
   }
-  void draw_rich_text(std::string_view, Vec2, float, Color, TextAlign = TextAlign::Left,
-                      TextAlign = TextAlign::Top, bool = false) override {
+  void draw_rich_text(std::string_view, Vec2, float, Color, TextAlign = TextAlign::Left, TextAlign = TextAlign::Top,
+                      bool = false) override {
     add(DrawCall::RichText);
   }
 

@@ -12,8 +12,8 @@ namespace engine {
 // keeps setjmp away from C++ destructors.
 bool write_png(const Image& image, const std::string& path) {
   if (!image.valid()) {
-    Log::errorf("PNG: [{}] refusing to write an invalid {}x{} image ({} bytes)", path, image.width,
-                image.height, image.pixels.size());
+    Log::errorf("PNG: [{}] refusing to write an invalid {}x{} image ({} bytes)", path, image.width, image.height,
+                image.pixels.size());
     return false;
   }
   png_image png;

@@ -5,12 +5,9 @@ namespace {
 
 float align_factor(TextAlign a) {
   switch (a) {
-    case TextAlign::Start:
-      return 0.f;
-    case TextAlign::Center:
-      return 0.5f;
-    case TextAlign::End:
-      return 1.f;
+    case TextAlign::Start: return 0.f;
+    case TextAlign::Center: return 0.5f;
+    case TextAlign::End: return 1.f;
   }
   return 0.f;
 }

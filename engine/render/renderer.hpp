@@ -30,14 +30,12 @@ class Renderer {
   virtual void outline_rect(const Rect& rect, Color color, float thickness, float corner_radius = 0,
                             float rotation_deg = 0) = 0;
   virtual void fill_ellipse(Vec2 center, Vec2 radii, Color color, float rotation_deg = 0) = 0;
-  virtual void outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness,
-                               float rotation_deg = 0) = 0;
+  virtual void outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness, float rotation_deg = 0) = 0;
   // A convex polygon in either winding; concave input draws wrongly but safely.
   virtual void fill_polygon(std::span<const Vec2> points, Color color) = 0;
   virtual void draw_line(Vec2 a, Vec2 b, Color color, float thickness) = 0;
   // Mitred joins; `closed` also joins the last point to the first.
-  virtual void draw_polyline(std::span<const Vec2> points, Color color, float thickness,
-                             bool closed = false) = 0;
+  virtual void draw_polyline(std::span<const Vec2> points, Color color, float thickness, bool closed = false) = 0;
   // A stadium: every point within `radius` of the segment a-b.
   virtual void fill_capsule(Vec2 a, Vec2 b, float radius, Color color) = 0;
   // `top` at rect.min.y blending linearly to `bottom` at rect.max.y.
@@ -49,8 +47,8 @@ class Renderer {
 
   // `pixel_size` is the font's em size in pixels. `pos` is the anchor the alignment refers to.
   // "\n" starts a new line; each line is aligned on its own horizontally.
-  virtual void draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color,
-                         TextAlign h = TextAlign::Left, TextAlign v = TextAlign::Top, bool bold = false) = 0;
+  virtual void draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h = TextAlign::Left,
+                         TextAlign v = TextAlign::Top, bool bold = false) = 0;
   // Width of the widest line and height of all lines (line count × line spacing).
   virtual Vec2 measure_text(std::string_view utf8, float pixel_size, bool bold = false) = 0;
 

@@ -31,9 +31,7 @@ int font_pixels(float pixel_size) {
   return std::clamp(static_cast<int>(std::lround(pixel_size)), 1, TextCache::kMaxPixelSize);
 }
 
-size_t line_count(std::string_view text) {
-  return 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
+size_t line_count(std::string_view text) { return 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 // Calls f(line) for every "\n"-separated line.
 template <class F>
@@ -41,8 +39,7 @@ void for_each_line(std::string_view text, F&& f) {
   size_t start = 0;
   while (true) {
     size_t end = text.find('\n', start);
-    std::string_view line =
-        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     f(line);
     if (end == std::string_view::npos) break;
@@ -65,8 +62,7 @@ SdlRenderer::~SdlRenderer() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::create_for_window(SDL_Window* window, bool accelerated,
-                                                            bool vsync) {
+std::unique_ptr<SdlRenderer> SdlRenderer::create_for_window(SDL_Window* window, bool accelerated, bool vsync) {
   if (!window) {
     Log::error("RENDER: no window to draw on");
     return nullptr;
@@ -195,8 +191,7 @@ void SdlRenderer::fill_rect(const Rect& rect, Color color, float corner_radius, 
 
 void SdlRenderer::outline_rect(const Rect& rect, Color color, float thickness, float corner_radius,
                                float rotation_deg) {
-  if (!drawable(color, finite(rect) && finite(thickness) && finite(corner_radius) && finite(rotation_deg)))
-    return;
+  if (!drawable(color, finite(rect) && finite(thickness) && finite(corner_radius) && finite(rotation_deg))) return;
   submit(shapes_.rect_outline(rect, std::max(thickness, 1.f), corner_radius, rotation_deg), color);
 }
 
@@ -293,8 +288,7 @@ void SdlRenderer::apply_clip() {
     clip_empty_ = true;
     return;
   }
-  SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                static_cast<int>(y1 - y0)};
+  SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
@@ -316,8 +310,8 @@ Vec2 SdlRenderer::measure_text(std::string_view utf8, float pixel_size, bool bol
   return {widest, static_cast<float>(text_.line_skip(px, bold)) * static_cast<float>(line_count(utf8))};
 }
 
-void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h,
-                            TextAlign v, bool bold) {
+void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h, TextAlign v,
+                            bool bold) {
   if (!drawable(color, finite(pos) && finite(pixel_size))) return;
   int px = font_pixels(pixel_size);
   if (px == 0 || utf8.empty() || !text_.fonts_ok()) return;

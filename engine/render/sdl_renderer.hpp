@@ -25,8 +25,7 @@ class SdlRenderer final : public Renderer {
   static constexpr size_t kMaxClipDepth = 32;
 
   // Null (and a logged error) when SDL cannot make a renderer for the window.
-  static std::unique_ptr<SdlRenderer> create_for_window(SDL_Window* window, bool accelerated = true,
-                                                        bool vsync = true);
+  static std::unique_ptr<SdlRenderer> create_for_window(SDL_Window* window, bool accelerated = true, bool vsync = true);
   static std::unique_ptr<SdlRenderer> create_offscreen(int width, int height);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
@@ -50,18 +49,16 @@ class SdlRenderer final : public Renderer {
   void outline_rect(const Rect& rect, Color color, float thickness, float corner_radius = 0,
                     float rotation_deg = 0) override;
   void fill_ellipse(Vec2 center, Vec2 radii, Color color, float rotation_deg = 0) override;
-  void outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness,
-                       float rotation_deg = 0) override;
+  void outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness, float rotation_deg = 0) override;
   void fill_polygon(std::span<const Vec2> points, Color color) override;
   void draw_line(Vec2 a, Vec2 b, Color color, float thickness) override;
-  void draw_polyline(std::span<const Vec2> points, Color color, float thickness,
-                     bool closed = false) override;
+  void draw_polyline(std::span<const Vec2> points, Color color, float thickness, bool closed = false) override;
   void fill_capsule(Vec2 a, Vec2 b, float radius, Color color) override;
   void fill_vertical_gradient(const Rect& rect, Color top, Color bottom) override;
   void push_clip(const Rect& rect) override;
   void pop_clip() override;
-  void draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color,
-                 TextAlign h = TextAlign::Left, TextAlign v = TextAlign::Top, bool bold = false) override;
+  void draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h = TextAlign::Left,
+                 TextAlign v = TextAlign::Top, bool bold = false) override;
   Vec2 measure_text(std::string_view utf8, float pixel_size, bool bold = false) override;
 
  protected:

@@ -4,9 +4,7 @@ namespace engine {
 namespace {
 
 // Counter-clockwise on screen, where y points down.
-Vec2 rotate_screen(Vec2 p, float cos_a, float sin_a) {
-  return {p.x * cos_a + p.y * sin_a, -p.x * sin_a + p.y * cos_a};
-}
+Vec2 rotate_screen(Vec2 p, float cos_a, float sin_a) { return {p.x * cos_a + p.y * sin_a, -p.x * sin_a + p.y * cos_a}; }
 
 void push_quad(std::vector<Vec2>& tris, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
   tris.push_back(a);
@@ -108,8 +106,7 @@ const std::vector<Vec2>& ShapeBuilder::ellipse(Vec2 center, Vec2 radii, float ro
   return tris_;
 }
 
-const std::vector<Vec2>& ShapeBuilder::ellipse_outline(Vec2 center, Vec2 radii, float thickness,
-                                                       float rotation_deg) {
+const std::vector<Vec2>& ShapeBuilder::ellipse_outline(Vec2 center, Vec2 radii, float thickness, float rotation_deg) {
   tris_.clear();
   radii = {std::abs(radii.x), std::abs(radii.y)};
   thickness = std::clamp(thickness, 0.f, std::min(radii.x, radii.y));

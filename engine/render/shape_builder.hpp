@@ -15,8 +15,7 @@ class ShapeBuilder {
   static int circle_segments(float radius);
 
   const std::vector<Vec2>& rect(const Rect& r, float corner_radius, float rotation_deg);
-  const std::vector<Vec2>& rect_outline(const Rect& r, float thickness, float corner_radius,
-                                        float rotation_deg);
+  const std::vector<Vec2>& rect_outline(const Rect& r, float thickness, float corner_radius, float rotation_deg);
   const std::vector<Vec2>& ellipse(Vec2 center, Vec2 radii, float rotation_deg);
   const std::vector<Vec2>& ellipse_outline(Vec2 center, Vec2 radii, float thickness, float rotation_deg);
   const std::vector<Vec2>& polygon(std::span<const Vec2> points);

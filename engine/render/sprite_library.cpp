@@ -17,8 +17,8 @@ std::array<char, 3> initials(std::string_view name) {
   std::array<char, 3> out{};
   size_t n = 0;
   for (size_t i = 0; i < name.size() && n < 2; ++i) {
-    bool starts_word = is_alnum(name[i]) &&
-                       (i == 0 || !is_alnum(name[i - 1]) || (is_upper(name[i]) && !is_upper(name[i - 1])));
+    bool starts_word =
+        is_alnum(name[i]) && (i == 0 || !is_alnum(name[i - 1]) || (is_upper(name[i]) && !is_upper(name[i - 1])));
     if (starts_word) out[n++] = upper(name[i]);
   }
   if (n == 1) {
@@ -41,24 +41,12 @@ Color color_from_name(std::string_view name) {
   float x = 1.f - std::abs(std::fmod(hue, 2.f) - 1.f);
   std::array<float, 3> rgb{};
   switch (static_cast<int>(hue)) {
-    case 0:
-      rgb = {1, x, 0};
-      break;
-    case 1:
-      rgb = {x, 1, 0};
-      break;
-    case 2:
-      rgb = {0, 1, x};
-      break;
-    case 3:
-      rgb = {0, x, 1};
-      break;
-    case 4:
-      rgb = {x, 0, 1};
-      break;
-    default:
-      rgb = {1, 0, x};
-      break;
+    case 0: rgb = {1, x, 0}; break;
+    case 1: rgb = {x, 1, 0}; break;
+    case 2: rgb = {0, 1, x}; break;
+    case 3: rgb = {0, x, 1}; break;
+    case 4: rgb = {x, 0, 1}; break;
+    default: rgb = {1, 0, x}; break;
   }
   return {0.25f + rgb[0] * 0.5f, 0.25f + rgb[1] * 0.5f, 0.25f + rgb[2] * 0.5f, 1};
 }
@@ -87,8 +75,7 @@ void SpriteLibrary::clear() {
   warned_.clear();
 }
 
-void SpriteLibrary::draw(std::string_view name, Renderer& renderer, const Rect& dest, Color tint,
-                         float fill_amount) {
+void SpriteLibrary::draw(std::string_view name, Renderer& renderer, const Rect& dest, Color tint, float fill_amount) {
   fill_amount = std::isfinite(fill_amount) ? clamp01(fill_amount) : 0.f;
   auto it = sprites_.find(name);
   if (it != sprites_.end()) {

@@ -30,8 +30,7 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
   }
   ttf_ready_ = true;
   fonts_ok_ = embedded_file(kRegularFont).has_value() && embedded_file(kBoldFont).has_value();
-  if (!fonts_ok_)
-    Log::errorf("RENDER: embedded fonts missing ({}, {}); text is not drawn", kRegularFont, kBoldFont);
+  if (!fonts_ok_) Log::errorf("RENDER: embedded fonts missing ({}, {}); text is not drawn", kRegularFont, kBoldFont);
   entries_.resize(kCapacity);
 }
 
@@ -59,8 +58,7 @@ TTF_Font* TextCache::font(int pixel_size, bool bold) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixel_size) : nullptr;
   if (!f) {
-    Log::errorf("RENDER: cannot open the {} font at {} px: {}", bold ? "bold" : "regular", pixel_size,
-                TTF_GetError());
+    Log::errorf("RENDER: cannot open the {} font at {} px: {}", bold ? "bold" : "regular", pixel_size, TTF_GetError());
     fonts_ok_ = false;
     return nullptr;
   }
@@ -114,8 +112,7 @@ void TextCache::rasterise(Entry& e) {
   ++rasterisations_;
   SDL_Surface* surface = TTF_RenderUTF8_Blended(f, e.text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surface) {
-    Log::warningf("RENDER: cannot rasterise a {}-byte text at {} px: {}", e.text.size(), e.pixel_size,
-                  TTF_GetError());
+    Log::warningf("RENDER: cannot rasterise a {}-byte text at {} px: {}", e.text.size(), e.pixel_size, TTF_GetError());
     return;
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -33,7 +33,7 @@ void* routine_frame_alloc(std::size_t size) {
     head = node->next;
     return node;
   }
-  return ::operator new(bucket * kBucketBytes);
+  return ::operator new(bucket* kBucketBytes);
 }
 
 void routine_frame_free(void* p, std::size_t size) {

@@ -82,21 +82,15 @@ Vec3 Transform::inverse_transform_point(Vec3 world) const {
 
 Vec3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
 
-void Transform::set_position(Vec3 p) {
-  local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
-}
+void Transform::set_position(Vec3 p) { local_position_ = parent_ ? parent_->inverse_transform_point(p) : p; }
 
-float Transform::rotation_z() const {
-  return parent_ ? parent_->rotation_z() + local_rotation_z_ : local_rotation_z_;
-}
+float Transform::rotation_z() const { return parent_ ? parent_->rotation_z() + local_rotation_z_ : local_rotation_z_; }
 
 void Transform::set_rotation_z(float degrees) {
   local_rotation_z_ = parent_ ? degrees - parent_->rotation_z() : degrees;
 }
 
-Vec3 Transform::lossy_scale() const {
-  return parent_ ? scale(parent_->lossy_scale(), local_scale_) : local_scale_;
-}
+Vec3 Transform::lossy_scale() const { return parent_ ? scale(parent_->lossy_scale(), local_scale_) : local_scale_; }
 
 Vec3 Transform::right() const { return engine::rotate_z({1, 0, 0}, rotation_z()); }
 Vec3 Transform::up() const { return engine::rotate_z({0, 1, 0}, rotation_z()); }

@@ -93,9 +93,7 @@ void Canvas::set_output_size(Vec2 pixels) {
   output_size_ = pixels;
 }
 
-float Canvas::scale() {
-  return std::min(output_size_.x / kReferenceCanvas.x, output_size_.y / kReferenceCanvas.y);
-}
+float Canvas::scale() { return std::min(output_size_.x / kReferenceCanvas.x, output_size_.y / kReferenceCanvas.y); }
 
 Vec2 Canvas::canvas_to_pixels(Vec2 p) {
   float s = scale();

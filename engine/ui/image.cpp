@@ -73,10 +73,16 @@ void Image::draw(Renderer& renderer, const DrawArea& area) {
       Rect part = r;
       if (fill_method == FillMethod::Horizontal) {
         float w = r.size().x * fill;
-        if (fill_reversed) part.min.x = r.max.x - w; else part.max.x = r.min.x + w;
+        if (fill_reversed)
+          part.min.x = r.max.x - w;
+        else
+          part.max.x = r.min.x + w;
       } else {
         float h = r.size().y * fill;
-        if (fill_reversed) part.max.y = r.min.y + h; else part.min.y = r.max.y - h;
+        if (fill_reversed)
+          part.max.y = r.min.y + h;
+        else
+          part.min.y = r.max.y - h;
       }
       renderer.push_clip(part);
     }

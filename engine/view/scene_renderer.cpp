@@ -23,9 +23,7 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
   float ppu = view.pixels_per_unit(viewport);
 
   items_.clear();
-  world.for_each_component<Look>([&](Look& look) {
-    items_.push_back({&look, look.transform().position().z});
-  });
+  world.for_each_component<Look>([&](Look& look) { items_.push_back({&look, look.transform().position().z}); });
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.z != b.z) return a.z > b.z;  // farther first
     return a.look->sorting_order < b.look->sorting_order;

@@ -28,11 +28,11 @@ struct Player_Config {
   int starting_hc = 150;
   int starting_lives = 5;
   int max_recharging_lives = 5;
-  int recharge_life_time = 1800;     // seconds per life
-  int ad_merchand_cooldown = 120;    // seconds
-  int interstitial_cooldown = 120;   // minutes
-  int ad_revive_cooldown = 120;      // seconds
-  int ad_reroll_cooldown = 120;      // seconds
+  int recharge_life_time = 1800;    // seconds per life
+  int ad_merchand_cooldown = 120;   // seconds
+  int interstitial_cooldown = 120;  // minutes
+  int ad_revive_cooldown = 120;     // seconds
+  int ad_reroll_cooldown = 120;     // seconds
   float ad_merchant_appear_rate = 0.5f;
   float intestitial_rate = 0.5f;
   float ad_revive_rate = 0.5f;
@@ -40,7 +40,7 @@ struct Player_Config {
   int sc_OnLevelUp = 50;
   int hc_OnLevelUp = 50;
   float base_health = 500;
-  float base_attack_speed = 1.25f;   // shots per second
+  float base_attack_speed = 1.25f;  // shots per second
   float base_damage = 100;
   float base_crit_damage = 1.5f;
   float base_crit_chance = 0.05f;
@@ -120,9 +120,9 @@ struct Player_Config {
   float effect_bolt_default = 0.25f;
   float effect_dark_default = 0.025f;
   float upgrade_phantom_orb_chance = 0.05f;
-  std::vector<int> power_unlock_world = {1, 2, 3};  // by Power value
+  std::vector<int> power_unlock_world = {1, 2, 3};   // by Power value
   std::vector<float> power_duration = {10, 10, 10};  // seconds, by Power value
-  std::vector<int> power_cost = {50, 50, 50};         // crystals, by Power value
+  std::vector<int> power_cost = {50, 50, 50};        // crystals, by Power value
 
   // The default tables, each call a fresh array.
   static std::vector<int> default_perm_upgrade_cost();

@@ -19,8 +19,7 @@ struct Corrupt {
 
 class Reader {
  public:
-  explicit Reader(std::span<const uint8_t> bytes)
-      : bytes_(bytes), value_budget_(bytes.size() + 4096) {}
+  explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes), value_budget_(bytes.size() + 4096) {}
 
   Graph run() {
     read_header();
@@ -119,10 +118,8 @@ class Reader {
       case RecordType::BinaryArray:
       case RecordType::ArraySinglePrimitive:
       case RecordType::ArraySingleObject:
-      case RecordType::ArraySingleString:
-        return true;
-      default:
-        return false;
+      case RecordType::ArraySingleString: return true;
+      default: return false;
     }
   }
 
@@ -163,12 +160,8 @@ class Reader {
     t.binary = binary;
     switch (binary) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray:
-        t.primitive = primitive_code();
-        break;
-      case BinaryType::SystemClass:
-        t.class_name = lps();
-        break;
+      case BinaryType::PrimitiveArray: t.primitive = primitive_code(); break;
+      case BinaryType::SystemClass: t.class_name = lps(); break;
       case BinaryType::Class:
         t.class_name = lps();
         t.library_id = i32();
@@ -177,10 +170,8 @@ class Reader {
       case BinaryType::String:
       case BinaryType::Object:
       case BinaryType::ObjectArray:
-      case BinaryType::StringArray:
-        break;
-      default:
-        fail("invalid binary type " + std::to_string(int(binary)));
+      case BinaryType::StringArray: break;
+      default: fail("invalid binary type " + std::to_string(int(binary)));
     }
     return t;
   }
@@ -191,12 +182,8 @@ class Reader {
     for (;;) {
       auto type = static_cast<RecordType>(u8());
       switch (type) {
-        case RecordType::BinaryLibrary:
-          read_library();
-          continue;
-        case RecordType::ObjectNull:
-          null_run = 1;
-          return Value{};
+        case RecordType::BinaryLibrary: read_library(); continue;
+        case RecordType::ObjectNull: null_run = 1; return Value{};
         case RecordType::ObjectNullMultiple256:
           null_run = u8();
           if (null_run == 0) fail("empty null run");
@@ -263,7 +250,8 @@ class Reader {
     // Inline value types all carry negative ids that nothing refers to; some writers repeat them.
     while (id < 0 && graph_.objects.count(id)) id = synthetic_id_--;
     object.id = id;
-    if (!graph_.objects.emplace(id, std::move(object)).second) fail("object id " + std::to_string(id) + " defined twice");
+    if (!graph_.objects.emplace(id, std::move(object)).second)
+      fail("object id " + std::to_string(id) + " defined twice");
     return id;
   }
 
@@ -288,16 +276,12 @@ class Reader {
       case RecordType::ClassWithMembersAndTypes:
       case RecordType::SystemClassWithMembersAndTypes:
       case RecordType::ClassWithMembers:
-      case RecordType::SystemClassWithMembers:
-        return read_class(type);
+      case RecordType::SystemClassWithMembers: return read_class(type);
       case RecordType::ArraySinglePrimitive:
       case RecordType::ArraySingleObject:
-      case RecordType::ArraySingleString:
-        return read_single_array(type);
-      case RecordType::BinaryArray:
-        return read_binary_array();
-      default:
-        fail("not an object record");
+      case RecordType::ArraySingleString: return read_single_array(type);
+      case RecordType::BinaryArray: return read_binary_array();
+      default: fail("not an object record");
     }
   }
 
@@ -392,23 +376,18 @@ size_t primitive_size(PrimitiveType type) {
   switch (type) {
     case PrimitiveType::Boolean:
     case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-      return 1;
+    case PrimitiveType::SByte: return 1;
     case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-      return 2;
+    case PrimitiveType::UInt16: return 2;
     case PrimitiveType::Int32:
     case PrimitiveType::UInt32:
-    case PrimitiveType::Single:
-      return 4;
+    case PrimitiveType::Single: return 4;
     case PrimitiveType::Int64:
     case PrimitiveType::UInt64:
     case PrimitiveType::Double:
     case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime:
-      return 8;
-    default:
-      return 0;
+    case PrimitiveType::DateTime: return 8;
+    default: return 0;
   }
 }
 

@@ -110,12 +110,12 @@ struct Object {
   enum class Kind : uint8_t { String, Class, Array };
   Kind kind = Kind::String;
   int32_t id = 0;
-  std::string text;                   // String
+  std::string text;                     // String
   const ClassLayout* layout = nullptr;  // Class
-  std::vector<Value> members;         // Class, in the layout's member order
-  MemberType element_type;            // Array
-  std::vector<int32_t> lengths;       // Array, one per rank
-  std::vector<Value> elements;        // Array, row-major
+  std::vector<Value> members;           // Class, in the layout's member order
+  MemberType element_type;              // Array
+  std::vector<int32_t> lengths;         // Array, one per rank
+  std::vector<Value> elements;          // Array, row-major
 
   // The value of the member with this name, or nullptr.
   const Value* member(std::string_view name) const;

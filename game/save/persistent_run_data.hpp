@@ -18,11 +18,11 @@ struct PersistentRunData {
   int32_t sc = 0;
   int32_t accumulated_xp = 0;
   int32_t xp_not_leveled_up = 0;
-  std::vector<int32_t> run_upgrades;  // 73 entries by Upgrade once a save is loaded or created
-  std::string world;                  // no reader
-  int32_t current_world_index = 0;    // no reader
-  int32_t current_level = 0;          // no reader
-  int32_t LevelInSequence = 0;        // no reader
+  std::vector<int32_t> run_upgrades;            // 73 entries by Upgrade once a save is loaded or created
+  std::string world;                            // no reader
+  int32_t current_world_index = 0;              // no reader
+  int32_t current_level = 0;                    // no reader
+  int32_t LevelInSequence = 0;                  // no reader
   std::vector<Level_Sequence> level_sequences;  // the zone's sequences minus the rooms already drawn
   int32_t current_level_sequence = 0;
   std::string level_name;

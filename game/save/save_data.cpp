@@ -14,20 +14,60 @@ using nrbf::ByteWriter;
 using nrbf::PrimitiveType;
 using nrbf::RecordType;
 
-#define FIELD(name) SaveField{#name, &Save_Data::name}
+#define FIELD(name) \
+  SaveField { #name, &Save_Data::name }
 const std::array<SaveField, kSaveFieldCount> kFields = {
-    FIELD(version), FIELD(is_premium), FIELD(accountGUID), FIELD(lives), FIELD(crystals), FIELD(gold),
-    FIELD(SucessfullPurchases), FIELD(total_played_time), FIELD(total_sessions), FIELD(today_sessions),
-    FIELD(total_won_runs), FIELD(total_runs_completed), FIELD(player_level), FIELD(player_xp),
-    FIELD(last_unlocked_level), FIELD(world_to_play), FIELD(upgrades), FIELD(powerUsesLeft),
-    FIELD(unlocked_powers), FIELD(power_tutorials_shown), FIELD(last_session_date), FIELD(last_life_time),
-    FIELD(last_recorded_time), FIELD(last_interstitial_time), FIELD(last_ad_revive_time),
-    FIELD(last_ad_merchant_time), FIELD(last_ad_reroll_time), FIELD(current_health), FIELD(xp), FIELD(sc),
-    FIELD(accumulated_xp), FIELD(xp_not_leveled_up), FIELD(run_upgrades), FIELD(world),
-    FIELD(current_world_index), FIELD(current_level), FIELD(level_in_sequence), FIELD(level_Sequence),
-    FIELD(angel_perk_save), FIELD(perk_chosen_save), FIELD(level_sequences), FIELD(current_level_sequence),
-    FIELD(level_name), FIELD(rooms_cleared_without_taking_damage), FIELD(run_level), FIELD(rooms_completed),
-    FIELD(reroll_count), FIELD(revives_this_run), FIELD(SFXVolume), FIELD(MusicVolume), FIELD(xp_to_level_up),
+    FIELD(version),
+    FIELD(is_premium),
+    FIELD(accountGUID),
+    FIELD(lives),
+    FIELD(crystals),
+    FIELD(gold),
+    FIELD(SucessfullPurchases),
+    FIELD(total_played_time),
+    FIELD(total_sessions),
+    FIELD(today_sessions),
+    FIELD(total_won_runs),
+    FIELD(total_runs_completed),
+    FIELD(player_level),
+    FIELD(player_xp),
+    FIELD(last_unlocked_level),
+    FIELD(world_to_play),
+    FIELD(upgrades),
+    FIELD(powerUsesLeft),
+    FIELD(unlocked_powers),
+    FIELD(power_tutorials_shown),
+    FIELD(last_session_date),
+    FIELD(last_life_time),
+    FIELD(last_recorded_time),
+    FIELD(last_interstitial_time),
+    FIELD(last_ad_revive_time),
+    FIELD(last_ad_merchant_time),
+    FIELD(last_ad_reroll_time),
+    FIELD(current_health),
+    FIELD(xp),
+    FIELD(sc),
+    FIELD(accumulated_xp),
+    FIELD(xp_not_leveled_up),
+    FIELD(run_upgrades),
+    FIELD(world),
+    FIELD(current_world_index),
+    FIELD(current_level),
+    FIELD(level_in_sequence),
+    FIELD(level_Sequence),
+    FIELD(angel_perk_save),
+    FIELD(perk_chosen_save),
+    FIELD(level_sequences),
+    FIELD(current_level_sequence),
+    FIELD(level_name),
+    FIELD(rooms_cleared_without_taking_damage),
+    FIELD(run_level),
+    FIELD(rooms_completed),
+    FIELD(reroll_count),
+    FIELD(revives_this_run),
+    FIELD(SFXVolume),
+    FIELD(MusicVolume),
+    FIELD(xp_to_level_up),
     FIELD(room_zero_completed),
 };
 #undef FIELD
@@ -48,7 +88,10 @@ Overloaded(F...) -> Overloaded<F...>;
 // queue, each string once (later uses refer back to it).
 class SaveEncoder {
  public:
-  explicit SaveEncoder(std::vector<uint8_t>& out) { w_.bytes().swap(out); w_.clear(); }
+  explicit SaveEncoder(std::vector<uint8_t>& out) {
+    w_.bytes().swap(out);
+    w_.clear();
+  }
   void finish(std::vector<uint8_t>& out) { w_.bytes().swap(out); }
 
   void encode(const Save_Data& data) {
@@ -136,9 +179,7 @@ class SaveEncoder {
   void member(int32_t v) { w_.i32(v); }
   void member(bool v) { w_.u8(v ? 1 : 0); }
   void member(float v) { w_.f32(v); }
-  void member(const SaveDateTime& v) {
-    w_.i64(static_cast<int64_t>(nrbf::pack_date_time(v.ticks, v.kind)));
-  }
+  void member(const SaveDateTime& v) { w_.i64(static_cast<int64_t>(nrbf::pack_date_time(v.ticks, v.kind))); }
   void member(const NullableString& v) {
     if (!v) {
       w_.record(RecordType::ObjectNull);

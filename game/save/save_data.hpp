@@ -94,8 +94,8 @@ struct Save_Data {
 
 // One member of the file layout: its name and a pointer to the C++ field.
 using SaveFieldPtr = std::variant<int32_t Save_Data::*, bool Save_Data::*, float Save_Data::*,
-                                  SaveDateTime Save_Data::*, NullableString Save_Data::*,
-                                  IntArray Save_Data::*, BoolArray Save_Data::*, SavedSequences Save_Data::*>;
+                                  SaveDateTime Save_Data::*, NullableString Save_Data::*, IntArray Save_Data::*,
+                                  BoolArray Save_Data::*, SavedSequences Save_Data::*>;
 struct SaveField {
   std::string_view name;
   SaveFieldPtr field;

@@ -104,8 +104,7 @@ bool RemoteConfigClient::start_fetch() {
 void RemoteConfigClient::run_worker() {
   FetchOutcome outcome;
   try {
-    outcome =
-        interpret_http_answer(http_.get(settings_, cancel_requested_), settings_.max_body_bytes, utc_now());
+    outcome = interpret_http_answer(http_.get(settings_, cancel_requested_), settings_.max_body_bytes, utc_now());
   } catch (const std::exception& e) {
     outcome = failure(fmt::format("fetch failed: {}", e.what()), 0, utc_now());
   }
@@ -147,9 +146,9 @@ void RemoteConfigClient::record(const FetchOutcome& outcome) {
   }
   const engine::LogLevel level =
       outcome.status == FetchStatus::Canceled ? engine::LogLevel::Info : engine::LogLevel::Warning;
-  engine::Log::write(
-      level, fmt::format("Remote config: fetch from {} did not succeed: {}",
-                         printable_url_.empty() ? "(no address)" : printable_url_, outcome.failure_reason));
+  engine::Log::write(level,
+                     fmt::format("Remote config: fetch from {} did not succeed: {}",
+                                 printable_url_.empty() ? "(no address)" : printable_url_, outcome.failure_reason));
 }
 
 void RemoteConfigClient::cancel() {

@@ -10,8 +10,7 @@ std::string_view to_string(DependencyStatus status) {
   switch (status) {
     case DependencyStatus::Available: return "Available";
     case DependencyStatus::UnavailableMissing: return "UnavailableMissing (no remote configuration address)";
-    case DependencyStatus::UnavailableInvalid:
-      return "UnavailableInvalid (address is not http:// or https://)";
+    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid (address is not http:// or https://)";
   }
   return "Unknown";
 }
@@ -41,8 +40,8 @@ std::string format_utc(UtcTime time) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
   std::tm utc{};
   if (!gmtime_r(&seconds, &utc)) return "unknown time";
-  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} UTC", utc.tm_year + 1900, utc.tm_mon + 1,
-                     utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} UTC", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                     utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
 }  // namespace vorlash

@@ -54,9 +54,8 @@ RemoteValuesParse parse_remote_values(std::string_view body) {
     const nlohmann::json& value = item.value();
     if (value.is_null()) continue;
     // Replace, not throw, on broken UTF-8 inside a string: the text is only data to us.
-    std::string text = value.is_string()
-                           ? value.get<std::string>()
-                           : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text = value.is_string() ? value.get<std::string>()
+                                         : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     result.values.insert_or_assign(item.key(), std::move(text));
   }
   return result;

@@ -69,10 +69,10 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 void configure(CURL* easy, const RemoteConfigSettings& settings, Transfer& transfer, char* error_buffer) {
   const RemoteConfigSettings defaults;
-  const long connect_ms = static_cast<long>(settings.connect_timeout_ms > 0 ? settings.connect_timeout_ms
-                                                                            : defaults.connect_timeout_ms);
-  const long total_ms = static_cast<long>(settings.total_timeout_ms > 0 ? settings.total_timeout_ms
-                                                                        : defaults.total_timeout_ms);
+  const long connect_ms =
+      static_cast<long>(settings.connect_timeout_ms > 0 ? settings.connect_timeout_ms : defaults.connect_timeout_ms);
+  const long total_ms =
+      static_cast<long>(settings.total_timeout_ms > 0 ? settings.total_timeout_ms : defaults.total_timeout_ms);
   curl_easy_setopt(easy, CURLOPT_URL, settings.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -174,8 +174,7 @@ std::optional<std::chrono::seconds> parse_retry_after(std::string_view value, Ut
   } else {
     const time_t when = curl_getdate(std::string(value).c_str(), nullptr);
     if (when < 0) return std::nullopt;
-    wait =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::from_time_t(when) - now);
+    wait = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::from_time_t(when) - now);
   }
   return std::clamp<std::chrono::seconds>(wait, std::chrono::seconds(0), kMaxRetryAfter);
 }

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/render/image.hpp"
 #include "engine/render/png_io.hpp"
@@ -64,8 +64,8 @@ TEST(Program, HeadlessSandboxRunsTheFramesAndDrawsAScreenshot) {
 TEST(Program, WindowedSandboxUnderXvfbShowsTheScene) {
   if (!has_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   auto dir = fresh_dir("window");
-  ProgramResult r = run_vorlash_in_window("--scene sandbox --frames 120 --data-dir " + dir.string() +
-                                          " --screenshot " + (dir / "w.png").string());
+  ProgramResult r = run_vorlash_in_window("--scene sandbox --frames 120 --data-dir " + dir.string() + " --screenshot " +
+                                          (dir / "w.png").string());
   ASSERT_EQ(r.status, 0) << r.output;
   engine::Image shot;
   ASSERT_TRUE(engine::read_png((dir / "w.png").string(), shot));

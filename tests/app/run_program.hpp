@@ -7,18 +7,16 @@
 #include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 struct ProgramResult {
   int status = -1;
   std::string output;  // stdout and stderr together
 };
 
-inline std::string vorlash_binary() {
-  return std::string(VORLASH_BINARY_DIR) + "/app/vorlash";
-}
+inline std::string vorlash_binary() { return std::string(VORLASH_BINARY_DIR) + "/app/vorlash"; }
 
 inline ProgramResult run_command(const std::string& command) {
   ProgramResult r;

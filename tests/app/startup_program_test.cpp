@@ -35,9 +35,10 @@ double share_of(const engine::Image& image, int r, int g, int b) {
 class TinyServer {
  public:
   TinyServer(int status, std::string body) {
-    response_ = "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") +
-                "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                std::to_string(body.size()) + "\r\n\r\n" + body;
+    response_ =
+        "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") +
+        "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\n\r\n" + body;
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -179,8 +180,8 @@ TEST(StartupProgram, PrintKeyTakesARemoteOverrideAndFallsBackWhenTheServerIsAway
     EXPECT_EQ(r.output.find("4321"), std::string::npos);
   }
   auto began = std::chrono::steady_clock::now();
-  ProgramResult closed = print_key(
-      "--print-key e_bat --remote-config http://127.0.0.1:" + std::to_string(closed_port()) + "/config");
+  ProgramResult closed =
+      print_key("--print-key e_bat --remote-config http://127.0.0.1:" + std::to_string(closed_port()) + "/config");
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
   ASSERT_EQ(closed.status, 0);
   EXPECT_NE(closed.output.find("\"hp\""), std::string::npos);
@@ -226,8 +227,8 @@ TEST(StartupProgram, PlayOnTheTitleScreenStartsTheTutorialAndZoneStartsAZoneAtOn
   EXPECT_TRUE(report["player"].is_object());
 
   auto zone_dir = fresh_dir("startup_zone");
-  ProgramResult z = run_vorlash("--headless --frames 600 --zone 1 --data-dir " + zone_dir.string() +
-                                " --report " + (zone_dir / "r.json").string());
+  ProgramResult z = run_vorlash("--headless --frames 600 --zone 1 --data-dir " + zone_dir.string() + " --report " +
+                                (zone_dir / "r.json").string());
   ASSERT_EQ(z.status, 0) << z.output;
   auto zr = read_json(zone_dir / "r.json");
   EXPECT_EQ(zr["scene_name"], "run");

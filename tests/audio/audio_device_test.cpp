@@ -25,8 +25,10 @@ class ScopedEnv {
     setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (old_.empty()) unsetenv(name_);
-    else setenv(name_, old_.c_str(), 1);
+    if (old_.empty())
+      unsetenv(name_);
+    else
+      setenv(name_, old_.c_str(), 1);
   }
 
  private:
@@ -46,8 +48,7 @@ TEST(AudioDevice, HeadlessNeverTouchesSdlAudioAndAdvancesVoicesWithGameTime) {
   EXPECT_EQ(log.count_of("AUDIO: no output device (headless run)"), 1u);
 
   VoiceId shot = mixer.play(audio_test::constant_clip(22050, 0.1f), {});  // half a second
-  VoiceId music =
-      mixer.play(audio_test::constant_clip(4410, 0.1f), {.group = MixerGroup::Music, .loop = true});
+  VoiceId music = mixer.play(audio_test::constant_clip(4410, 0.1f), {.group = MixerGroup::Music, .loop = true});
   for (int tick = 0; tick < 29; ++tick) device.advance(1.0 / 60);
   EXPECT_TRUE(mixer.is_playing(shot));
   device.advance(1.0 / 60);

@@ -116,7 +116,7 @@ TEST(MixerVoices, OneShotEndsAfterItsLengthWhileALoopGoesOn) {
   EXPECT_TRUE(mixer.is_playing(once));
   out = mix_frames(mixer, 3);
   EXPECT_FALSE(mixer.is_playing(once));
-  EXPECT_NEAR(out[0], 0.5f, 1e-6f);  // last frame of the one-shot plus the loop
+  EXPECT_NEAR(out[0], 0.5f, 1e-6f);   // last frame of the one-shot plus the loop
   EXPECT_NEAR(out[2], 0.25f, 1e-6f);  // the loop alone, wrapped to its start
   EXPECT_TRUE(mixer.is_playing(looped));
   for (int i = 0; i < 20; ++i) mix_frames(mixer, 257);
@@ -195,10 +195,10 @@ TEST(MixerSpatial, PansByOffsetAndFadesBeyondMinDistance) {
     float min_distance, left, right;
   };
   const Case cases[] = {
-      {{100, 5, 0}, 4, 0.5f, 0.5f},    // at the listener: centred, full
-      {{103, 5, 0}, 4, 0.35f, 0.5f},   // 3 right, inside min distance: pan only
-      {{97, 5, 0}, 4, 0.5f, 0.35f},    // mirrored
-      {{130, 5, 0}, 40, 0.0f, 0.5f},   // far right but inside a large min distance: hard right
+      {{100, 5, 0}, 4, 0.5f, 0.5f},         // at the listener: centred, full
+      {{103, 5, 0}, 4, 0.35f, 0.5f},        // 3 right, inside min distance: pan only
+      {{97, 5, 0}, 4, 0.5f, 0.35f},         // mirrored
+      {{130, 5, 0}, 40, 0.0f, 0.5f},        // far right but inside a large min distance: hard right
       {{100, 13, 0}, 4, 1 / 3.f, 1 / 3.f},  // 8 above, 4 past min: 0.5 * 4 / (4 + 0.5 * 4)
   };
   for (size_t i = 0; i < std::size(cases); ++i) {

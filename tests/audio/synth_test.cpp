@@ -32,7 +32,7 @@ TEST(NoteNames, MapToEqualTemperament) {
     const char* name;
     float hz;
   };
-  const Case cases[] = {{"A4", 440.f}, {"A3", 220.f}, {"C4", 261.626f}, {"C#5", 554.365f},
+  const Case cases[] = {{"A4", 440.f},     {"A3", 220.f},   {"C4", 261.626f}, {"C#5", 554.365f},
                         {"Bb2", 116.541f}, {"E2", 82.407f}, {"Cb4", 246.942f}};
   for (const Case& c : cases) {
     float hz = 0;
@@ -40,14 +40,15 @@ TEST(NoteNames, MapToEqualTemperament) {
     EXPECT_NEAR(hz, c.hz, 0.01f) << c.name;
   }
   float hz = 0;
-  for (const char* bad : {"", "H4", "A", "A9", "a4", "A#", "A4#", "x"})
-    EXPECT_FALSE(note_frequency(bad, hz)) << bad;
+  for (const char* bad : {"", "H4", "A", "A9", "a4", "A#", "A4#", "x"}) EXPECT_FALSE(note_frequency(bad, hz)) << bad;
 }
 
 TEST(Synth, WavesHaveTheirPitchLengthAndEnvelope) {
   for (Wave wave : {Wave::Sine, Wave::Square, Wave::Triangle, Wave::Saw}) {
     ClipRecipe recipe;
-    recipe.layers.push_back({.wave = wave, .freq = 441, .duration = 1.0f,
+    recipe.layers.push_back({.wave = wave,
+                             .freq = 441,
+                             .duration = 1.0f,
                              .env = {.attack = 0.1f, .decay = 0, .sustain = 1, .release = 0.5f}});
     AudioClipPtr clip = Synth::render(recipe, "tone");
     EXPECT_NEAR(clip->length_seconds(), 1.5, 1e-3) << int(wave);
@@ -58,7 +59,10 @@ TEST(Synth, WavesHaveTheirPitchLengthAndEnvelope) {
     EXPECT_LT(rms(*clip, 66000, 66150), 0.01f);
   }
   ClipRecipe sweep;
-  sweep.layers.push_back({.wave = Wave::Sine, .freq = 200, .freq_end = 800, .duration = 1.0f,
+  sweep.layers.push_back({.wave = Wave::Sine,
+                          .freq = 200,
+                          .freq_end = 800,
+                          .duration = 1.0f,
                           .env = {.attack = 0, .decay = 0, .sustain = 1, .release = 0}});
   AudioClipPtr up = Synth::render(sweep, "sweep");
   EXPECT_LT(measured_frequency(*up, 0, 4410), 260);
@@ -101,10 +105,9 @@ TEST(Synth, LoopingSequenceHasItsBarLengthAndWrapsItsTail) {
 TEST(SoundTable, EveryGameSoundSynthesisesQuicklyToASaneClip) {
   LogCapture log;
   SoundTable table = SoundTable::load_default();
-  EXPECT_FALSE(log.contains(LogLevel::Error, "AUDIO"))
-      << (log.messages().empty() ? "" : log.messages()[0].text);
-  for (const char* name : {"player_shot", "take_damage", "jump", "fall", "level_up", "coin", "death_sound",
-                           "win", "menu_theme", "gameplay_theme"})
+  EXPECT_FALSE(log.contains(LogLevel::Error, "AUDIO")) << (log.messages().empty() ? "" : log.messages()[0].text);
+  for (const char* name : {"player_shot", "take_damage", "jump", "fall", "level_up", "coin", "death_sound", "win",
+                           "menu_theme", "gameplay_theme"})
     EXPECT_NE(table.find(name), nullptr) << name;
   for (const SoundEntry& e : table.entries()) {
     SCOPED_TRACE(e.name);
@@ -187,15 +190,13 @@ TEST(SoundTable, MalformedSoundsAreLoggedAndSkipped) {
       {R"({"group": "sfx", "clip": {"layers": [{"duration": 1e9}]}})", "'duration'"},
       {R"({"group": "sfx", "clip": {"layers": [{"env": {"sustain": 2}}]}})", "layer 1 env: 'sustain'"},
       {R"({"group": "sfx", "clip": {"layers": [{"gain": null}]}})", "'gain' is not a number"},
-      {R"({"group": "sfx", "clip": {"tracks": [{"instrument": {}, "notes": "C4"}]}})",
-       "tracks need a 'tempo'"},
+      {R"({"group": "sfx", "clip": {"tracks": [{"instrument": {}, "notes": "C4"}]}})", "tracks need a 'tempo'"},
       {R"({"group": "sfx", "clip": {"bars": 2, "layers": [{}]}})", "'bars' needs a 'tempo'"},
       {R"({"group": "sfx", "clip": {"tempo": 20, "bars": 64, "layers": [{}]}})", "longer than the longest"},
       {R"({"group": "sfx", "clip": {"tempo": 90, "tracks": [{"instrument": {}, "notes": "C4 H2"}]}})",
        "track 1: unknown note 'H2'"},
       {R"({"group": "sfx", "clip": {"tempo": 90, "tracks": [{"notes": "C4"}]}})", "has no 'instrument'"},
-      {R"({"group": "sfx", "clip": {"tempo": 90, "tracks": [{"instrument": {}, "notes": " "}]}})",
-       "no notes"},
+      {R"({"group": "sfx", "clip": {"tempo": 90, "tracks": [{"instrument": {}, "notes": " "}]}})", "no notes"},
       {R"({"group": "sfx", "clip": {"variants": [9], "layers": [{}]}})", "variant factors"},
   };
   for (const Case& c : cases) {
@@ -206,8 +207,8 @@ TEST(SoundTable, MalformedSoundsAreLoggedAndSkipped) {
     EXPECT_NE(table.find("good"), nullptr) << c.entry;
     EXPECT_EQ(table.find("bad"), nullptr) << c.entry;
     EXPECT_TRUE(log.contains(LogLevel::Error, "AUDIO: sound 'bad' in test table skipped")) << c.entry;
-    EXPECT_TRUE(log.contains(LogLevel::Error, c.logged)) << c.entry << " logged: "
-        << (log.messages().empty() ? "" : log.messages().front().text);
+    EXPECT_TRUE(log.contains(LogLevel::Error, c.logged))
+        << c.entry << " logged: " << (log.messages().empty() ? "" : log.messages().front().text);
   }
 }
 

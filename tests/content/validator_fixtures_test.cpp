@@ -25,7 +25,8 @@ Kinds_Table small_kinds() {
     "e_spike": {"role": "hazard", "mount": "top", "radius": 0.5},
     "e_hole": {"role": "hazard", "mount": "hole", "radius": 1.0},
     "e_fire_gargoyle": {"role": "hazard", "mount": "side", "radius": 0.6}
-  })", errors);
+  })",
+                                  errors);
   EXPECT_TRUE(errors.empty());
   return kinds;
 }
@@ -42,7 +43,8 @@ entry -13 0.1
 exit 13 0.5
 place e_bat 0 6
 place e_spider 8 0
-)", "fixture");
+)",
+                                           "fixture");
   EXPECT_TRUE(parsed.errors.empty());
   return finish_level(parsed.rooms.at(0));
 }
@@ -77,7 +79,9 @@ TEST(Validator, CatchesBrokenRooms) {
        },
        "cannot be reached"},
       {"exit behind a wall to the ceiling",
-       [](Level& l) { l.grounds.push_back({10, 6, 1, 12}); },
+       [](Level& l) {
+         l.grounds.push_back({10, 6, 1, 12});
+       },
        "cannot be reached"},
       {"passage too low for the hero",
        [](Level& l) {
@@ -85,22 +89,50 @@ TEST(Validator, CatchesBrokenRooms) {
          l.grounds.push_back({10, 6.55f, 6, 11.1f});  // ceiling 1.0 above the floor: no head room
        },
        "cannot be reached"},
-      {"gap wider than the jump", [](Level& l) {
-         l.grounds[2] = {-10, -3, 10, 6};  // floor from -15 to -5
+      {"gap wider than the jump",
+       [](Level& l) {
+         l.grounds[2] = {-10, -3, 10, 6};   // floor from -15 to -5
          l.grounds[3] = {12.5f, -3, 5, 6};  // and from 10 to 15: 15 units of nothing
          l.e.pop_back();
        },
        "cannot be reached"},
-      {"flying enemy inside a block", [](Level& l) { l.e[0].p[0] = {3.5f, 0.7f}; }, "overlaps a block"},
-      {"standing enemy inside a block", [](Level& l) { l.e[1].p[0] = {3.5f, 1.0f}; }, "does not stand on a top"},
-      {"standing enemy in the air", [](Level& l) { l.e[1].p[0] = {8, 3}; }, "does not stand on a top"},
-      {"no walls",
-       [](Level& l) { l.grounds.erase(l.grounds.begin(), l.grounds.begin() + 2); },
-       "no walls"},
-      {"walls too low", [](Level& l) { l.grounds[0].w = 4; l.grounds[0].y = -1; }, "not tall enough"},
-      {"entry in the air", [](Level& l) { l.entr = {-13, 3}; }, "entry"},
-      {"entry inside a block", [](Level& l) { l.entr = {3.5f, 0.1f}; }, "entry"},
-      {"exit in the air", [](Level& l) { l.exit = {13, 2.5f}; }, "exit"},
+      {"flying enemy inside a block",
+       [](Level& l) {
+         l.e[0].p[0] = {3.5f, 0.7f};
+       },
+       "overlaps a block"},
+      {"standing enemy inside a block",
+       [](Level& l) {
+         l.e[1].p[0] = {3.5f, 1.0f};
+       },
+       "does not stand on a top"},
+      {"standing enemy in the air",
+       [](Level& l) {
+         l.e[1].p[0] = {8, 3};
+       },
+       "does not stand on a top"},
+      {"no walls", [](Level& l) { l.grounds.erase(l.grounds.begin(), l.grounds.begin() + 2); }, "no walls"},
+      {"walls too low",
+       [](Level& l) {
+         l.grounds[0].w = 4;
+         l.grounds[0].y = -1;
+       },
+       "not tall enough"},
+      {"entry in the air",
+       [](Level& l) {
+         l.entr = {-13, 3};
+       },
+       "entry"},
+      {"entry inside a block",
+       [](Level& l) {
+         l.entr = {3.5f, 0.1f};
+       },
+       "entry"},
+      {"exit in the air",
+       [](Level& l) {
+         l.exit = {13, 2.5f};
+       },
+       "exit"},
       {"too many placements",
        [](Level& l) {
          for (int i = 0; i < 10; ++i) l.e.push_back({"e_bat", {{-8.0f + i, 7}}});
@@ -111,11 +143,26 @@ TEST(Validator, CatchesBrokenRooms) {
          for (int i = 0; i < 24; ++i) l.e[0].p.push_back({-10.0f + i * 0.5f, 8});
        },
        "25 points"},
-      {"spike floating", [](Level& l) { l.e.push_back({"e_spike", {{0, 2}}}); }, "does not lie on a ground top"},
-      {"hole over solid floor", [](Level& l) { l.e.push_back({"e_hole", {{-8, -0.5f}}}); }, "not over a gap"},
-      {"gargoyle in the middle of the room", [](Level& l) { l.e.push_back({"e_fire_gargoyle", {{-9, 5}}}); },
+      {"spike floating",
+       [](Level& l) {
+         l.e.push_back({"e_spike", {{0, 2}}});
+       },
+       "does not lie on a ground top"},
+      {"hole over solid floor",
+       [](Level& l) {
+         l.e.push_back({"e_hole", {{-8, -0.5f}}});
+       },
+       "not over a gap"},
+      {"gargoyle in the middle of the room",
+       [](Level& l) {
+         l.e.push_back({"e_fire_gargoyle", {{-9, 5}}});
+       },
        "not on the side"},
-      {"unknown kind", [](Level& l) { l.e.push_back({"e_nobody", {{0, 6}}}); }, "not in the kinds table"},
+      {"unknown kind",
+       [](Level& l) {
+         l.e.push_back({"e_nobody", {{0, 6}}});
+       },
+       "not in the kinds table"},
       {"kind of another world", [](Level& l) { l.e[0].n = "e_graveyard_bat"; }, "setting"},
       {"kind the described table never places", [](Level& l) { l.e[1].n = "e_frost_wolf"; }, "not placed by any room"},
       {"wrong rewards", [](Level& l) { l.sc = 99; }, "rewards"},
@@ -141,15 +188,20 @@ TEST(Validator, JumpEnvelopeReachesWhatTheHeroSurelyCan) {
     std::function<void(Level&)> build;
   };
   const Case cases[] = {
-      {"ledge 3.4 up with a double jump", [](Level& l) { l.grounds.push_back({12, 1.7f, 6, 3.4f}); l.exit = {13, 3.9f}; }},
+      {"ledge 3.4 up with a double jump",
+       [](Level& l) {
+         l.grounds.push_back({12, 1.7f, 6, 3.4f});
+         l.exit = {13, 3.9f};
+       }},
       {"platform 2.95 up, then a ledge 2.8 above it",
        [](Level& l) {
          l.grounds.push_back({13, 2.875f, 4, 5.75f});
          l.exit = {13, 6.25f};
          l.plat.push_back({8, 2.8f, 4});
        }},
-      {"gap of 4 units", [](Level& l) {
-         l.grounds[2] = {-4.5f, -3, 21, 6};   // floor to x 6
+      {"gap of 4 units",
+       [](Level& l) {
+         l.grounds[2] = {-4.5f, -3, 21, 6};       // floor to x 6
          l.grounds.push_back({12.5f, -3, 5, 6});  // again from 10
          l.e.pop_back();
        }},

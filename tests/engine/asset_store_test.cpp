@@ -9,9 +9,8 @@ class AssetStoreTest : public EngineTest {
 };
 
 TEST_F(AssetStoreTest, ALoadCompletesOnALaterTickWithRisingProgress) {
-  store.register_template("coin", [](engine::Vec3, engine::Transform* parent) {
-    return engine::create_object("coin", parent);
-  });
+  store.register_template(
+      "coin", [](engine::Vec3, engine::Transform* parent) { return engine::create_object("coin", parent); });
   auto h = store.load("coin");
   EXPECT_FALSE(h.is_done());
   float last = h.percent_complete();

@@ -127,8 +127,14 @@ TEST_F(WorldTest, TransformsComposeWithParents) {
 
 TEST_F(WorldTest, SceneLoadKeepsSurvivorsAndDropsTheRest) {
   int built = 0;
-  engine::SceneManager::register_scene(0, "menu", [&] { world.create("menu_thing"); ++built; });
-  engine::SceneManager::register_scene(1, "run", [&] { world.create("run_thing"); ++built; });
+  engine::SceneManager::register_scene(0, "menu", [&] {
+    world.create("menu_thing");
+    ++built;
+  });
+  engine::SceneManager::register_scene(1, "run", [&] {
+    world.create("run_thing");
+    ++built;
+  });
   engine::SceneManager::load_scene_now(0);
   Object* keeper = world.create("keeper");
   Object* keeper_child = world.create("keeper_child", &keeper->transform());

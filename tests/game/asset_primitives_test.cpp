@@ -107,10 +107,8 @@ TEST_F(AssetPrimitivesTest, AGroundWithoutItsTopPieceEndsAfterLoweringTheCounter
   ASSERT_TRUE(tick_until([&] { return idle(); }, 120));
   ticks(30);
   EXPECT_EQ(ws->loading_addressables, 0);
-  EXPECT_TRUE(
-      log.contains(engine::LogLevel::Error, "Addressable operation failed! spawn_addressable(h_top)"));
-  EXPECT_TRUE(
-      log.contains(engine::LogLevel::Error, "Tried spawning invalid addressable! spawn_addressable(h_top)"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Addressable operation failed! spawn_addressable(h_top)"));
+  EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Tried spawning invalid addressable! spawn_addressable(h_top)"));
   EXPECT_TRUE(objects_named("h_wall").empty());
 }
 

@@ -130,8 +130,8 @@ TEST_F(LoadingTest, AScreenAssetThatCannotLoadStillFinishesTheLoadAfterTheTimeOu
   GI::add_on_finish_load([&] { ++runs; });
   GI::show_loading_screen();
   ticks(60);
-  EXPECT_TRUE(log.contains(engine::LogLevel::Error,
-                           "Tried spawning invalid addressable! spawn_addressable(loading_screen)"));
+  EXPECT_TRUE(
+      log.contains(engine::LogLevel::Error, "Tried spawning invalid addressable! spawn_addressable(loading_screen)"));
   EXPECT_EQ(runs, 0);
   const int timeout_ticks = static_cast<int>(vorlash::kLoadingScreenFailureTimeout * 60) + 60;
   EXPECT_TRUE(tick_until([&] { return runs == 1; }, timeout_ticks));

@@ -8,12 +8,12 @@
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
-#include "engine/ui/widget.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/components/collider.hpp"
 #include "engine/platform/engine.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/widget.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/save/persistent_run_data.hpp"

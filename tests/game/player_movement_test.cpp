@@ -46,7 +46,8 @@ TEST_P(TerminalSpeed, ReachesTerminalSpeedAndIceSlidesAfterRelease) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, TerminalSpeed,
-                         ::testing::Values(TerminalCase{"Untagged", 100.f / 15.f}, TerminalCase{"IceGround", 10.f / 1.1f}));
+                         ::testing::Values(TerminalCase{"Untagged", 100.f / 15.f},
+                                           TerminalCase{"IceGround", 10.f / 1.1f}));
 
 TEST_F(HeroTest, FullJumpRisesAboutTwoUnitsInHalfASecond) {
   floor();
@@ -134,7 +135,7 @@ TEST_F(HeroTest, HeldTouchJumpRejumpsOnEveryLanding) {
     if (hero->dp.y > 7.f && last_dp <= 0) ++takeoffs;
     last_dp = hero->dp.y;
   }
-  EXPECT_GE(takeoffs, 4);  // a jump lasts about 1 s
+  EXPECT_GE(takeoffs, 4);          // a jump lasts about 1 s
   EXPECT_LE(hero->jump_count, 1);  // never the air jump by itself
   mobile->release_jump_button({});
   tick(120);
@@ -177,4 +178,3 @@ TEST_F(HeroTest, FacingFollowsInput) {
   tick(2);
   EXPECT_FLOAT_EQ(hero->player_gfx->local_scale().z, 1.f);
 }
-

@@ -94,8 +94,8 @@ TEST_F(HeroTest, WallSlideHoldsSlowFallAndGivesFreshJumps) {
 
 TEST_F(HeroTest, DoubleJumpsUpThroughTwoStackedPlatformsAndLandsOnTheUpperOne) {
   floor();
-  platform(0, 1.5f, 6);   // top at 1.65
-  platform(0, 3.3f, 6);   // top at 3.45
+  platform(0, 1.5f, 6);  // top at 1.65
+  platform(0, 3.3f, 6);  // top at 3.45
   spawn();
   ASSERT_TRUE(settle());
   hero->pressed_jump();
@@ -109,8 +109,8 @@ TEST_F(HeroTest, DoubleJumpsUpThroughTwoStackedPlatformsAndLandsOnTheUpperOne) {
 
 TEST_F(HeroTest, JumpsFromOnePlatformUpThroughTheNextAndLandsOnIt) {
   floor();
-  platform(0, 1.5f, 6);   // top at 1.65
-  platform(0, 3.3f, 6);   // top at 3.45, 1.8 above the lower top: inside one jump
+  platform(0, 1.5f, 6);  // top at 1.65
+  platform(0, 3.3f, 6);  // top at 3.45, 1.8 above the lower top: inside one jump
   spawn({0, 1.7f, 0});
   ASSERT_TRUE(settle());
   tick(10);

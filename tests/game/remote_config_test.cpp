@@ -178,8 +178,8 @@ TEST_F(RemoteConfigTest, WithoutAnAddressTheServiceIsDeadAndAnswersAtOnce) {
   engine::LogCapture log;
   RemoteConfigService* service = start_service("");
   EXPECT_EQ(service->state(), RemoteConfigService::State::Dead);
-  EXPECT_TRUE(log.contains(engine::LogLevel::Error,
-                           "Could not resolve all remote config dependencies: UnavailableMissing"));
+  EXPECT_TRUE(
+      log.contains(engine::LogLevel::Error, "Could not resolve all remote config dependencies: UnavailableMissing"));
   Ask zone;
   start_ask(service, "w1-1", zone);
   EXPECT_TRUE(zone.done);

@@ -44,13 +44,12 @@ std::vector<engine::Rect> unit_boxes(int count, float step) {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Floors, FlatFloor,
-                         ::testing::Values(FloorCase{"one_piece", {{{-1, -1}, {20, 0}}}},
-                                           FloorCase{"unit_boxes", unit_boxes(20, 1)},
-                                           FloorCase{"tenth_boxes", unit_boxes(200, 0.1f)},
-                                           FloorCase{"overlapping", {{{-1, -1}, {3.05f, 0}}, {{3, -2}, {6, 0}},
-                                                                     {{5.9f, -0.5f}, {20, 0}}}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Floors, FlatFloor,
+    ::testing::Values(FloorCase{"one_piece", {{{-1, -1}, {20, 0}}}}, FloorCase{"unit_boxes", unit_boxes(20, 1)},
+                      FloorCase{"tenth_boxes", unit_boxes(200, 0.1f)},
+                      FloorCase{"overlapping", {{{-1, -1}, {3.05f, 0}}, {{3, -2}, {6, 0}}, {{5.9f, -0.5f}, {20, 0}}}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(Controller, WalksAcrossScaledPlatformsLaidEndToEnd) {
   PhysicsWorld w;
@@ -121,11 +120,12 @@ TEST_P(Wall, StopsHorizontalMotionButKeepsVertical) {
   EXPECT_NEAR(up.moved.x, 0, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Walls, Wall,
-                         ::testing::Values(WallCase{"one_piece", {{{2, -5}, {3, 10}}}},
-                                           WallCase{"stacked_boxes", {{{2, -5}, {3, 0}}, {{2, 0}, {3, 1}},
-                                                                      {{2, 1}, {3, 2}}, {{2, 2}, {3, 10}}}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Walls, Wall,
+    ::testing::Values(WallCase{"one_piece", {{{2, -5}, {3, 10}}}},
+                      WallCase{"stacked_boxes",
+                               {{{2, -5}, {3, 0}}, {{2, 0}, {3, 1}}, {{2, 1}, {3, 2}}, {{2, 2}, {3, 10}}}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(Controller, HitsCeilingAndKeepsSlidingSideways) {
   PhysicsWorld w;

@@ -88,8 +88,8 @@ class Masks : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(Masks, QueriesSeeOnlyTheirLayers) {
   PhysicsWorld w;
-  const int layers[] = {engine::kLayerPlatform, engine::kLayerPlayer, engine::kLayerGround, engine::kLayerEnemy,
-                        engine::kLayerDecoy, 0};
+  const int layers[] = {engine::kLayerPlatform, engine::kLayerPlayer, engine::kLayerGround,
+                        engine::kLayerEnemy,    engine::kLayerDecoy,  0};
   for (int layer : layers) w.create({.shape = ColliderShape::sphere(0.5f), .layer = layer}, {0, 0});
   std::array<ColliderId, 8> found{};
   size_t n = w.overlap_sphere({0.2f, 0}, 0.5f, GetParam().mask, found);
@@ -105,13 +105,13 @@ TEST_P(Masks, QueriesSeeOnlyTheirLayers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GameMasks, Masks,
-    ::testing::Values(MaskCase{"platform", 64, {6}}, MaskCase{"ground_and_platform", 320, {6, 8}},
-                      MaskCase{"player_and_ground", 384, {7, 8}}, MaskCase{"with_decoy", 2432, {7, 8, 11}},
-                      MaskCase{"enemy", 512, {9}}, MaskCase{"none", 0, {}},
-                      MaskCase{"all", engine::kAllLayers, {6, 7, 8, 9, 11, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(GameMasks, Masks,
+                         ::testing::Values(MaskCase{"platform", 64, {6}}, MaskCase{"ground_and_platform", 320, {6, 8}},
+                                           MaskCase{"player_and_ground", 384, {7, 8}},
+                                           MaskCase{"with_decoy", 2432, {7, 8, 11}}, MaskCase{"enemy", 512, {9}},
+                                           MaskCase{"none", 0, {}},
+                                           MaskCase{"all", engine::kAllLayers, {6, 7, 8, 9, 11, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OverlapSphere, WritesAtMostTheBufferAndReturnsWhatItWrote) {
   PhysicsWorld w;

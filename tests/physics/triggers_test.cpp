@@ -40,8 +40,8 @@ TEST(Triggers, EnterThenStayThenExitAsABulletCrossesABody) {
   }
   using P = TriggerPhase;
   std::vector<std::vector<Seen>> expected = {
-      {}, {{P::Enter, bullet, body}}, {{P::Stay, bullet, body}}, {{P::Stay, bullet, body}},
-      {{P::Exit, bullet, body}}, {}};
+      {}, {{P::Enter, bullet, body}}, {{P::Stay, bullet, body}}, {{P::Stay, bullet, body}}, {{P::Exit, bullet, body}},
+      {}};
   EXPECT_EQ(got, expected);
 }
 

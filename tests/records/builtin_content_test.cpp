@@ -30,8 +30,10 @@ TEST(BuiltinTable, KnowsEveryKeyOnce) {
   EXPECT_EQ(keys.size(), 266u + 4u + 40u);
   size_t rooms = 0, enemies = 0, zones = 0;
   for (const auto& k : keys) {
-    if (is_room_key(k)) ++rooms;
-    else if (k.starts_with("w") && k != "worlds") ++zones;
+    if (is_room_key(k))
+      ++rooms;
+    else if (k.starts_with("w") && k != "worlds")
+      ++zones;
   }
   for (const auto& k : keys)
     if (k.starts_with("e_") && text_for(k)) ++enemies;
@@ -112,12 +114,23 @@ TEST(BuiltinTable, EveryZoneFollowsTheDifficultyTable) {
 
 TEST(BuiltinTable, PlacementKeysAnswerNothingAndSayWhatLoads) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"angel", "Load angel"},           {"e_forest_web", "Load web"},         {"e_hole", "Load hole"},
-      {"e_spike", "Load spike"},         {"e_spike_static", "Load spike"},     {"e_spike_static_90", "Load spike"},
-      {"e_spike_static_180", "Load spike"}, {"e_spike_static_270", "Load spike"}, {"e_spike_down_3", "Load spike"},
-      {"e_spike_down_4", "Load spike"},  {"e_spike_down_5", "Load spike"},     {"e_spike_down_6", "Load spike"},
-      {"e_spike_90", "Load spike"},      {"e_spike_270", "Load spike"},        {"e_spike_180", "Load spike"},
-      {"e_fire_gargoyle", "Load gargoyle"}, {"e_dummy", "Load dummy"},
+      {"angel", "Load angel"},
+      {"e_forest_web", "Load web"},
+      {"e_hole", "Load hole"},
+      {"e_spike", "Load spike"},
+      {"e_spike_static", "Load spike"},
+      {"e_spike_static_90", "Load spike"},
+      {"e_spike_static_180", "Load spike"},
+      {"e_spike_static_270", "Load spike"},
+      {"e_spike_down_3", "Load spike"},
+      {"e_spike_down_4", "Load spike"},
+      {"e_spike_down_5", "Load spike"},
+      {"e_spike_down_6", "Load spike"},
+      {"e_spike_90", "Load spike"},
+      {"e_spike_270", "Load spike"},
+      {"e_spike_180", "Load spike"},
+      {"e_fire_gargoyle", "Load gargoyle"},
+      {"e_dummy", "Load dummy"},
   };
   for (const auto& [key, line] : cases) {
     SCOPED_TRACE(key);
@@ -131,8 +144,8 @@ TEST(BuiltinTable, PlacementKeysAnswerNothingAndSayWhatLoads) {
 
 TEST(BuiltinTable, UnknownKeysAnswerNothingQuietly) {
   engine::LogCapture log;
-  for (const char* key : {"ad_merchant", "ghost_angel", "e_fire_gargoyle_right", "", "w5-1", "1_51", "5_1",
-                          "t5", "e_", "WORLDS"})
+  for (const char* key :
+       {"ad_merchant", "ghost_angel", "e_fire_gargoyle_right", "", "w5-1", "1_51", "5_1", "t5", "e_", "WORLDS"})
     EXPECT_FALSE(text_for(key).has_value()) << key;
   EXPECT_TRUE(log.messages().empty());
 }
@@ -292,9 +305,9 @@ TEST(BuiltinTable, FirstTutorialRoomAsStored) {
   EXPECT_EQ(level->entr, engine::Vec2(-7.44f, 0.1f));
   EXPECT_EQ(level->exit, engine::Vec2(4.84f, 0.55f));
   EXPECT_TRUE(level->plat.empty());
-  EXPECT_EQ(level->grounds, (std::vector<engine::Vec4>{{0.74f, -3.17f, 39.08f, 6.57f},
-                                                       {-14.08f, 6.38f, 9.27f, 12.55f},
-                                                       {13.79f, 6.38f, 13.84f, 12.55f}}));
+  EXPECT_EQ(level->grounds,
+            (std::vector<engine::Vec4>{
+                {0.74f, -3.17f, 39.08f, 6.57f}, {-14.08f, 6.38f, 9.27f, 12.55f}, {13.79f, 6.38f, 13.84f, 12.55f}}));
   EXPECT_TRUE(level->e.empty());
   EXPECT_EQ(level->sc, 0);
   EXPECT_EQ(level->xp, 0);

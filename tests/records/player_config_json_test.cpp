@@ -89,11 +89,16 @@ Player_Config config_with_every_field_changed() {
   visit_player_config_fields(c, [&](const char*, auto& field) {
     using T = std::decay_t<decltype(field)>;
     ++n;
-    if constexpr (std::is_same_v<T, int>) field = 1000 + n;
-    else if constexpr (std::is_same_v<T, float>) field = 0.001f * n + 0.37f;
-    else if constexpr (std::is_same_v<T, std::vector<int>>) field = {n, -n, 7, 2147483647};
-    else if constexpr (std::is_same_v<T, std::vector<float>>) field = {0.1f * n, 1e-7f, 3.4e38f};
-    else field = {Level_Up_Prizes(2, 3, 4, 5, 6), Level_Up_Prizes(-1, 0, 1, 2, 3)};
+    if constexpr (std::is_same_v<T, int>)
+      field = 1000 + n;
+    else if constexpr (std::is_same_v<T, float>)
+      field = 0.001f * n + 0.37f;
+    else if constexpr (std::is_same_v<T, std::vector<int>>)
+      field = {n, -n, 7, 2147483647};
+    else if constexpr (std::is_same_v<T, std::vector<float>>)
+      field = {0.1f * n, 1e-7f, 3.4e38f};
+    else
+      field = {Level_Up_Prizes(2, 3, 4, 5, 6), Level_Up_Prizes(-1, 0, 1, 2, 3)};
   });
   return c;
 }

@@ -53,8 +53,9 @@ TEST(RecordJson, RecordsSurviveWriteThenRead) {
 
 TEST(RecordJson, LevelTextUsesFieldNamesAndVectorObjects) {
   std::string text = to_json_text(sample_level());
-  EXPECT_EQ(text.rfind(R"({"entr":{"x":-7.44,"y":0.1},"exit":{"x":4.84,"y":0.55},"plat":[{"x":1.5,"y":2.0,"z":3.25}])", 0),
-            0u)
+  EXPECT_EQ(
+      text.rfind(R"({"entr":{"x":-7.44,"y":0.1},"exit":{"x":4.84,"y":0.55},"plat":[{"x":1.5,"y":2.0,"z":3.25}])", 0),
+      0u)
       << text;
   EXPECT_NE(text.find(R"("e":[{"n":"e_bat","p":[{"x":1.0,"y":2.0},{"x":3.0,"y":4.0}]})"), std::string::npos);
   EXPECT_NE(text.find(R"("sc":15,"xp":16,"run_xp":50})"), std::string::npos);
@@ -80,10 +81,10 @@ TEST(RemoteEnemyJson, NumbersWrittenAsStringsReadAsNumbers) {
 
 TEST(RemoteEnemyJson, BadNumbersKeepDefaultsAndAreLogged) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {R"({"hp":"lots"})", "hp"},   {R"({"hp":"850x"})", "hp"},   {R"({"hp":""})", "hp"},
-      {R"({"hp":"nan"})", "hp"},    {R"({"hp":"inf"})", "hp"},    {R"({"hp":"1e99"})", "hp"},
-      {R"({"hp":{"v":1}})", "hp"},  {R"({"hp":[850]})", "hp"},    {R"({"hp":null})", "hp"},
-      {R"({"hp":true})", "hp"},     {R"({"fr":"--1"})", "fr"},    {R"(["hp","850"])", "not a JSON object"},
+      {R"({"hp":"lots"})", "hp"},  {R"({"hp":"850x"})", "hp"}, {R"({"hp":""})", "hp"},
+      {R"({"hp":"nan"})", "hp"},   {R"({"hp":"inf"})", "hp"},  {R"({"hp":"1e99"})", "hp"},
+      {R"({"hp":{"v":1}})", "hp"}, {R"({"hp":[850]})", "hp"},  {R"({"hp":null})", "hp"},
+      {R"({"hp":true})", "hp"},    {R"({"fr":"--1"})", "fr"},  {R"(["hp","850"])", "not a JSON object"},
   };
   for (const auto& [text, logged] : cases) {
     SCOPED_TRACE(text);
@@ -95,9 +96,8 @@ TEST(RemoteEnemyJson, BadNumbersKeepDefaultsAndAreLogged) {
 
 TEST(RemoteEnemyJson, NumberSpellingOfTheTexts) {
   const std::vector<std::pair<float, const char*>> cases = {
-      {0.f, ".0"},  {0.05f, ".05"}, {0.5f, ".5"},      {2.f, "2"},      {850.f, "850"},
-      {1.f, "1"},   {999.f, "999"}, {10000.f, "10000"}, {1e6f, "1000000"}, {2.5f, "2.5"},
-      {-0.5f, "-.5"}, {-3.f, "-3"},
+      {0.f, ".0"},    {0.05f, ".05"},     {0.5f, ".5"},      {2.f, "2"},    {850.f, "850"}, {1.f, "1"},
+      {999.f, "999"}, {10000.f, "10000"}, {1e6f, "1000000"}, {2.5f, "2.5"}, {-0.5f, "-.5"}, {-3.f, "-3"},
   };
   for (const auto& [value, spelled] : cases) EXPECT_EQ(enemy_number_text(value), spelled) << value;
 }

@@ -45,9 +45,7 @@ class LoopbackServer {
 
   httplib::Server& server() { return server_; }
   int port() const { return port_; }
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
   // Blocks a handler until release() or the limit, whichever comes first.
   void hold(std::chrono::milliseconds limit) {

@@ -17,8 +17,7 @@ using Clock = std::chrono::steady_clock;
 using test_support::LoopbackServer;
 
 // Polls like the game's frame loop until the outcome arrives or the limit passes.
-std::optional<FetchOutcome> wait_for_outcome(RemoteConfigClient& client,
-                                             std::chrono::milliseconds limit = 2000ms) {
+std::optional<FetchOutcome> wait_for_outcome(RemoteConfigClient& client, std::chrono::milliseconds limit = 2000ms) {
   const auto deadline = Clock::now() + limit;
   while (Clock::now() < deadline) {
     if (auto outcome = client.poll()) return outcome;
@@ -36,8 +35,7 @@ RemoteConfigSettings settings_for(const std::string& url) {
 }
 
 long elapsed_ms(Clock::time_point since) {
-  return static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
 
 class RemoteConfigClientTest : public ::testing::Test {
@@ -180,9 +178,8 @@ TEST_F(RemoteConfigClientTest, RedirectsAreFollowedUpToThree) {
     const int left = std::stoi(req.matches[1]);
     res.set_redirect(left == 0 ? "/config" : "/hop/" + std::to_string(left - 1));
   });
-  server.server().Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect("file:///etc/passwd");
-  });
+  server.server().Get("/to-file",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
   struct Case {
     const char* path;
     FetchStatus status;
@@ -199,8 +196,7 @@ TEST_F(RemoteConfigClientTest, RedirectsAreFollowedUpToThree) {
 }
 
 TEST_F(RemoteConfigClientTest, HangingServerFailsWithinTheTotalTimeout) {
-  server.server().Get("/hang",
-                      [this](const httplib::Request&, httplib::Response& res) { hold_then_answer(res); });
+  server.server().Get("/hang", [this](const httplib::Request&, httplib::Response& res) { hold_then_answer(res); });
   RemoteConfigSettings settings = settings_for(server.url("/hang"));
   settings.total_timeout_ms = 300;
   RemoteConfigClient client(settings);
@@ -216,8 +212,7 @@ TEST_F(RemoteConfigClientTest, HangingServerFailsWithinTheTotalTimeout) {
 }
 
 TEST_F(RemoteConfigClientTest, CancelDuringHangIsPromptAndYieldsCanceled) {
-  server.server().Get("/hang",
-                      [this](const httplib::Request&, httplib::Response& res) { hold_then_answer(res); });
+  server.server().Get("/hang", [this](const httplib::Request&, httplib::Response& res) { hold_then_answer(res); });
   RemoteConfigClient client(settings_for(server.url("/hang")));
   client.start_fetch();
   std::this_thread::sleep_for(100ms);  // let the request reach the server
@@ -237,8 +232,7 @@ TEST_F(RemoteConfigClientTest, CancelDuringHangIsPromptAndYieldsCanceled) {
 }
 
 TEST_F(RemoteConfigClientTest, DestructorDuringHangIsPrompt) {
-  server.server().Get("/hang",
-                      [this](const httplib::Request&, httplib::Response& res) { hold_then_answer(res); });
+  server.server().Get("/hang", [this](const httplib::Request&, httplib::Response& res) { hold_then_answer(res); });
   auto client = std::make_unique<RemoteConfigClient>(settings_for(server.url("/hang")));
   client->start_fetch();
   std::this_thread::sleep_for(50ms);
@@ -274,8 +268,7 @@ TEST_F(RemoteConfigClientTest, TooManyRequestsThrottlesUntilRetryAfter) {
 }
 
 TEST_F(RemoteConfigClientTest, CredentialsNeverReachTheLog) {
-  const std::string url =
-      "http://player:hunter2@127.0.0.1:" + std::to_string(server.port()) + "/none?token=s3cret";
+  const std::string url = "http://player:hunter2@127.0.0.1:" + std::to_string(server.port()) + "/none?token=s3cret";
   RemoteConfigClient client(settings_for(url));
   EXPECT_EQ(client.printable_url(), "http://127.0.0.1:" + std::to_string(server.port()) + "/none?...");
   client.start_fetch();

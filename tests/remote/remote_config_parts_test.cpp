@@ -68,12 +68,11 @@ TEST(RemoteSettings, FlagWinsOverEnvironment) {
 }
 
 TEST(RemoteValues, StringsAreTextOtherValuesTheirSerialisedText) {
-  const auto parsed = parse_remote_values(
-      R"({"s":"{\"w\":[1]}","o":{"b":[1,2.5,"x"]},"n":-3,"t":true,"z":null,"e":"","u":"\u00e9"})");
+  const auto parsed =
+      parse_remote_values(R"({"s":"{\"w\":[1]}","o":{"b":[1,2.5,"x"]},"n":-3,"t":true,"z":null,"e":"","u":"\u00e9"})");
   ASSERT_TRUE(parsed.ok) << parsed.error;
   const std::map<std::string, std::string> expected = {
-      {"s", R"({"w":[1]})"}, {"o", R"({"b":[1,2.5,"x"]})"}, {"n", "-3"}, {"t", "true"}, {"e", ""},
-      {"u", "\xc3\xa9"}};
+      {"s", R"({"w":[1]})"}, {"o", R"({"b":[1,2.5,"x"]})"}, {"n", "-3"}, {"t", "true"}, {"e", ""}, {"u", "\xc3\xa9"}};
   EXPECT_EQ(parsed.values, expected);
 }
 
@@ -116,8 +115,7 @@ TEST(RemoteOutcome, TooManyRequestsWithoutRetryAfterThrottlesAMinute) {
   const FetchOutcome outcome = interpret_http_answer(answer, 1024, now);
   EXPECT_EQ(outcome.status, FetchStatus::Throttled);
   EXPECT_EQ(outcome.throttle_end, now + 60s);
-  EXPECT_NE(outcome.failure_reason.find("2023-11-14 22:14:20 UTC"), std::string::npos)
-      << outcome.failure_reason;
+  EXPECT_NE(outcome.failure_reason.find("2023-11-14 22:14:20 UTC"), std::string::npos) << outcome.failure_reason;
 }
 
 TEST(RemoteOutcome, UtcFormatting) {

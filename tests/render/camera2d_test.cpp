@@ -16,8 +16,7 @@ TEST(Camera2DTest, SixteenByNineAtTheGameFieldOfViewShowsAboutThirtyUnits) {
   struct Shape {
     float aspect, fov, width;
   };
-  for (Shape s :
-       {Shape{4.f / 3.f, 3.952f, 26.78f}, Shape{2.f, 3.f, 30.48f}, Shape{19.5f / 9.f, 2.762f, 30.40f}}) {
+  for (Shape s : {Shape{4.f / 3.f, 3.952f, 26.78f}, Shape{2.f, 3.f, 30.48f}, Shape{19.5f / 9.f, 2.762f, 30.40f}}) {
     cam.fov_deg = s.fov;
     EXPECT_NEAR(cam.view_width(s.aspect), s.width, 0.05f) << s.aspect;
   }

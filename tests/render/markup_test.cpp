@@ -34,8 +34,8 @@ std::vector<Run> runs_of(std::string_view text) {
 }
 
 void PrintTo(const Run& r, std::ostream* os) {
-  *os << "{\"" << r.text << "\", " << (r.color.empty() ? "-" : r.color) << (r.bold ? ", bold" : "")
-      << ", line " << r.line << "}";
+  *os << "{\"" << r.text << "\", " << (r.color.empty() ? "-" : r.color) << (r.bold ? ", bold" : "") << ", line "
+      << r.line << "}";
 }
 
 struct Case {
@@ -47,9 +47,7 @@ struct Case {
 TEST(MarkupTest, ParsesTheSubsetTheGameUses) {
   const std::vector<Case> cases = {
       {"plain", "Lvl. 3", {{"Lvl. 3", ""}}},
-      {"lives label",
-       "<color=white>5</color><color=#AAF572>+2</color>",
-       {{"5", "#FFFFFFFF"}, {"+2", "#AAF572FF"}}},
+      {"lives label", "<color=white>5</color><color=#AAF572>+2</color>", {{"5", "#FFFFFFFF"}, {"+2", "#AAF572FF"}}},
       {"hex with alpha", "<color=#FF000080>half</color>", {{"half", "#FF000080"}}},
       {"lower-case hex and quotes", "<color=\"#aaf572\">q</color>", {{"q", "#AAF572FF"}}},
       {"nested colours return to the outer one",
@@ -61,9 +59,7 @@ TEST(MarkupTest, ParsesTheSubsetTheGameUses) {
       {"log line",
        "<color=orange>Purchasing:</color> ProcessPurchase!",
        {{"Purchasing:", "#FFA500FF"}, {" ProcessPurchase!", ""}}},
-      {"grey and gray",
-       "<color=grey>a</color><color=GRAY>b</color>",
-       {{"a", "#808080FF"}, {"b", "#808080FF"}}},
+      {"grey and gray", "<color=grey>a</color><color=GRAY>b</color>", {{"a", "#808080FF"}, {"b", "#808080FF"}}},
       {"line breaks split runs and keep the style",
        "<b>one\ntwo</b>\n\nfour",
        {{"one", "", true, 0}, {"two", "", true, 1}, {"four", "", false, 3}}},

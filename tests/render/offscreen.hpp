@@ -21,9 +21,8 @@ inline testing::AssertionResult color_near(engine::Rgba8 actual, engine::Color e
   if (std::abs(actual.r - e.r) <= tolerance && std::abs(actual.g - e.g) <= tolerance &&
       std::abs(actual.b - e.b) <= tolerance)
     return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << ","
-                                     << int(actual.b) << ") expected (" << int(e.r) << "," << int(e.g) << ","
-                                     << int(e.b) << ")";
+  return testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
+                                     << ") expected (" << int(e.r) << "," << int(e.g) << "," << int(e.b) << ")";
 }
 
 inline engine::Image draw_frame(engine::SdlRenderer& r, engine::Color clear,

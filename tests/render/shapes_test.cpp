@@ -84,12 +84,7 @@ TEST_F(ShapesTest, ShapesCoverTheirAreaAndNothingElse) {
        [](Renderer& r) {
          r.fill_circle({100, 75}, 40, kRed);
        },
-       {{100, 75, kRed},
-        {137, 75, kRed},
-        {100, 38, kRed},
-        {143, 75, kBg},
-        {130, 105, kBg},
-        {126, 101, kRed}}},
+       {{100, 75, kRed}, {137, 75, kRed}, {100, 38, kRed}, {143, 75, kBg}, {130, 105, kBg}, {126, 101, kRed}}},
       {"outlined circle",
        [](Renderer& r) {
          r.outline_circle({100, 75}, 40, kRed, 5);
@@ -248,9 +243,7 @@ TEST_F(ShapesTest, BadNumbersAndDegenerateShapesAreSkippedSafely) {
 }
 
 TEST_F(ShapesTest, HugeShapeCoveringTheScreenStillFillsIt) {
-  Image img = draw_frame(*renderer, kBg, [](Renderer& r) {
-    r.fill_rect({{-1e6f, -1e6f}, {1e6f, 1e6f}}, kRed);
-  });
+  Image img = draw_frame(*renderer, kBg, [](Renderer& r) { r.fill_rect({{-1e6f, -1e6f}, {1e6f, 1e6f}}, kRed); });
   EXPECT_TRUE(color_near(img.pixel(0, 0), kRed));
   EXPECT_TRUE(color_near(img.pixel(199, 149), kRed));
 }

@@ -97,11 +97,10 @@ TEST_F(TextTest, AlignmentPlacesTheBlockAroundTheAnchor) {
     float expected_dx, expected_dy;  // ink centre relative to anchor, in box sizes
   };
   Vec2 size = renderer->measure_text("MMMM", 40);
-  for (Case c :
-       {Case{TextAlign::Center, TextAlign::Center, 0, 0}, Case{TextAlign::Left, TextAlign::Top, 0.5f, 0.5f},
-        Case{TextAlign::Right, TextAlign::Bottom, -0.5f, -0.5f}}) {
-    Image img = draw_frame(*renderer, kBg,
-                           [&](Renderer& r) { r.draw_text("MMMM", anchor, 40, Color::white(), c.h, c.v); });
+  for (Case c : {Case{TextAlign::Center, TextAlign::Center, 0, 0}, Case{TextAlign::Left, TextAlign::Top, 0.5f, 0.5f},
+                 Case{TextAlign::Right, TextAlign::Bottom, -0.5f, -0.5f}}) {
+    Image img =
+        draw_frame(*renderer, kBg, [&](Renderer& r) { r.draw_text("MMMM", anchor, 40, Color::white(), c.h, c.v); });
     Ink ink = find_ink(img);
     ASSERT_FALSE(ink.empty());
     EXPECT_NEAR(ink.center_x(), anchor.x + c.expected_dx * size.x, 4);

@@ -73,7 +73,11 @@ TEST(SaveCodec, HeaderAndLibraryRecordAreWhatTheRuntimeWrites) {
 TEST(SaveCodec, MembersAreFoundByNameInAnyOrder) {
   // Two members of the same type swap names: the reader must follow the file's declaration.
   Save_Data in = mid_run_save();
-  std::vector<uint8_t> bytes = patched(encode_save(in), "\x05lives\x08" "crystals", "\x08" "crystals\x05lives");
+  std::vector<uint8_t> bytes = patched(encode_save(in),
+                                       "\x05lives\x08"
+                                       "crystals",
+                                       "\x08"
+                                       "crystals\x05lives");
   DecodeResult out = decode_save(bytes);
   ASSERT_TRUE(out.data) << out.error;
   EXPECT_EQ(out.data->lives, in.crystals);
@@ -162,47 +166,59 @@ TEST(SaveCodec, HostileCountsAndReferencesAreRejected) {
     const char* error_part;
   };
   const Case cases[] = {
-      {"huge primitive array", [](nrbf::ByteWriter& w) {
+      {"huge primitive array",
+       [](nrbf::ByteWriter& w) {
          w.record(nrbf::RecordType::ArraySinglePrimitive);
          w.i32(1);
          w.i32(0x7FFFFFFF);
          w.u8(8);
-       }, "longer than the file"},
-      {"huge null run", [](nrbf::ByteWriter& w) {
+       },
+       "longer than the file"},
+      {"huge null run",
+       [](nrbf::ByteWriter& w) {
          w.record(nrbf::RecordType::ArraySingleObject);
          w.i32(1);
          w.i32(0x7FFFFFFF);
          w.record(nrbf::RecordType::ObjectNullMultiple);
          w.i32(0x7FFFFFFF);
-       }, "more values"},
-      {"huge string length", [](nrbf::ByteWriter& w) {
+       },
+       "more values"},
+      {"huge string length",
+       [](nrbf::ByteWriter& w) {
          w.record(nrbf::RecordType::BinaryObjectString);
          w.i32(1);
          for (int i = 0; i < 4; ++i) w.u8(0xFF);
          w.u8(0x07);
-       }, "end of file"},
-      {"dangling reference", [](nrbf::ByteWriter& w) {
+       },
+       "end of file"},
+      {"dangling reference",
+       [](nrbf::ByteWriter& w) {
          w.record(nrbf::RecordType::ArraySingleObject);
          w.i32(1);
          w.i32(1);
          w.record(nrbf::RecordType::MemberReference);
          w.i32(99);
          w.record(nrbf::RecordType::MessageEnd);
-       }, "undefined object 99"},
-      {"deep nesting", [](nrbf::ByteWriter& w) {
+       },
+       "undefined object 99"},
+      {"deep nesting",
+       [](nrbf::ByteWriter& w) {
          for (int i = 0; i < 5000; ++i) {
            w.record(nrbf::RecordType::ArraySingleObject);
            w.i32(i + 1);
            w.i32(1);
          }
-       }, "nested too deeply"},
-      {"unknown library", [](nrbf::ByteWriter& w) {
+       },
+       "nested too deeply"},
+      {"unknown library",
+       [](nrbf::ByteWriter& w) {
          w.record(nrbf::RecordType::ClassWithMembersAndTypes);
          w.i32(1);
          w.string("Save_Data");
          w.i32(0);
          w.i32(7);
-       }, "undefined library"},
+       },
+       "undefined library"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

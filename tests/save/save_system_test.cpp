@@ -151,13 +151,23 @@ std::vector<uint8_t> replace_text(std::vector<uint8_t> b, std::string_view from,
 
 TEST_F(SaveSystem, UnreadableFilesGiveANewStateAndAreMovedAside) {
   const BadCase cases[] = {
-      {"truncated", [](std::vector<uint8_t> b) { b.resize(b.size() - 40); return b; }},
+      {"truncated",
+       [](std::vector<uint8_t> b) {
+         b.resize(b.size() - 40);
+         return b;
+       }},
       {"empty", [](std::vector<uint8_t>) { return std::vector<uint8_t>{}; }},
-      {"bit-flipped record type", [](std::vector<uint8_t> b) { b[0] ^= 0x40; return b; }},
-      {"bit-flipped string length", [](std::vector<uint8_t> b) { return replace_text(b, "\x09Save_Data", "\x49Save_Data"); }},
+      {"bit-flipped record type",
+       [](std::vector<uint8_t> b) {
+         b[0] ^= 0x40;
+         return b;
+       }},
+      {"bit-flipped string length",
+       [](std::vector<uint8_t> b) { return replace_text(b, "\x09Save_Data", "\x49Save_Data"); }},
       {"foreign class", [](std::vector<uint8_t> b) { return replace_text(b, "Save_Data", "Save_Info"); }},
       {"missing member", [](std::vector<uint8_t> b) { return replace_text(b, "\x04gold", "\x04golf"); }},
-      {"mistyped member", [](std::vector<uint8_t> b) { return replace_text(b, "\x08\x01\x08\x08", "\x08\x01\x0b\x08"); }},
+      {"mistyped member",
+       [](std::vector<uint8_t> b) { return replace_text(b, "\x08\x01\x08\x08", "\x08\x01\x0b\x08"); }},
       {"garbage", [](std::vector<uint8_t>) { return std::vector<uint8_t>(3000, 0xEE); }},
   };
   for (const BadCase& c : cases) {
@@ -286,8 +296,7 @@ TEST_F(SaveSystem, LoadsFilesWrittenByTheRealSerialiser) {
       EXPECT_EQ(GI::gold, 12345);
       EXPECT_EQ(GI::persistentRunData.current_health, 57.5f);
       ASSERT_EQ(GI::persistentRunData.level_sequences.size(), 4u);
-      EXPECT_EQ(GI::persistentRunData.level_sequences[2].levels,
-                (std::vector<std::string>{"3_6", "3_7", "3_8"}));
+      EXPECT_EQ(GI::persistentRunData.level_sequences[2].levels, (std::vector<std::string>{"3_6", "3_7", "3_8"}));
       EXPECT_EQ(GI::perks_chosen, "MORE_DAMAGE,FIRE_SHOT");
       EXPECT_EQ(GI::upgrades[72], 72);
     }

@@ -49,8 +49,8 @@ TEST_P(ButtonHitTest, ClicksOnlyOnPressAndReleaseInside) {
   Vec2 out{2560, 1080};
   Canvas::set_output_size(out);
   Counts counts;
-  Button* b = counting_button(create_ui_object("jump", root(), RectLayout::at({1, 1}, {-40, -40}, {200, 200}, {1, 1})),
-                              counts);
+  Button* b =
+      counting_button(create_ui_object("jump", root(), RectLayout::at({1, 1}, {-40, -40}, {200, 200}, {1, 1})), counts);
   b->interactable = c.interactable;
   down(pixel_to_canvas(c.press_px, out));
   up(pixel_to_canvas(c.release_px, out));
@@ -60,14 +60,13 @@ TEST_P(ButtonHitTest, ClicksOnlyOnPressAndReleaseInside) {
 }
 
 // The button covers pixels x 2320..2520, y 840..1040.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ButtonHitTest,
-    testing::Values(ButtonCase{"inside_inside", {2400, 900}, {2500, 1000}, true, 1, 1},
-                    ButtonCase{"inside_outside", {2400, 900}, {2000, 900}, true, 0, 1},
-                    ButtonCase{"outside_inside", {2000, 900}, {2400, 900}, true, 0, 0},
-                    ButtonCase{"left_of_reference_edge", {2310, 900}, {2310, 900}, true, 0, 0},
-                    ButtonCase{"not_interactable", {2400, 900}, {2400, 900}, false, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ButtonHitTest,
+                         testing::Values(ButtonCase{"inside_inside", {2400, 900}, {2500, 1000}, true, 1, 1},
+                                         ButtonCase{"inside_outside", {2400, 900}, {2000, 900}, true, 0, 1},
+                                         ButtonCase{"outside_inside", {2000, 900}, {2400, 900}, true, 0, 0},
+                                         ButtonCase{"left_of_reference_edge", {2310, 900}, {2310, 900}, true, 0, 0},
+                                         ButtonCase{"not_interactable", {2400, 900}, {2400, 900}, false, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, SlidingOffAndBackStillClicks) {
   Counts c;

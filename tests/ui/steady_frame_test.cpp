@@ -12,8 +12,8 @@
 #include "engine/ui/joystick.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
-#include "tests/ui/ui_fixture.hpp"
 #include "tests/support/allocation_counter.hpp"
+#include "tests/ui/ui_fixture.hpp"
 
 using namespace engine;
 using namespace engine::ui;
@@ -38,9 +38,8 @@ TEST_F(UiTest, SteadyHudFrameAllocatesNothing) {
   fill_image->fill_method = FillMethod::Radial;
   auto* slider = bar->object().add_component<Slider>();
   slider->fill_rect = fill;
-  auto* gold = create_ui_object("gold", root(), RectLayout::at({1, 0}, {-200, 60}, {300, 60}))
-                   ->object()
-                   .add_component<Text>();
+  auto* gold =
+      create_ui_object("gold", root(), RectLayout::at({1, 0}, {-200, 60}, {300, 60}))->object().add_component<Text>();
 
   NullRenderer renderer({1280, 720});
   char number[16];

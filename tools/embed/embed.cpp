@@ -43,8 +43,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return names[a] < names[b]; });
   out << "const std::array<Entry, " << names.size() << "> entries{{\n";
-  for (size_t i : order)
-    out << "  {\"" << names[i] << "\", file_" << i << ", size_" << i << "},\n";
+  for (size_t i : order) out << "  {\"" << names[i] << "\", file_" << i << ", size_" << i << "},\n";
   out << "}};\n}  // namespace\n\nnamespace engine {\n"
          "std::optional<std::string_view> embedded_file(std::string_view name) {\n"
          "  auto it = std::lower_bound(entries.begin(), entries.end(), name,\n"

@@ -40,8 +40,10 @@ int main(int argc, char** argv) {
   fs::path root = ".";
   bool checking = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--check") == 0) checking = true;
-    else if (std::strcmp(argv[i], "--root") == 0 && i + 1 < argc) root = argv[++i];
+    if (std::strcmp(argv[i], "--check") == 0)
+      checking = true;
+    else if (std::strcmp(argv[i], "--root") == 0 && i + 1 < argc)
+      root = argv[++i];
     else {
       fmt::print(stderr, "usage: vorlash_rooms [--root DIR] [--check]\n");
       return 2;

@@ -128,8 +128,8 @@ void build_menu_scene() {
   create_label(&panel->transform(), "title_shadow", {6, -234}, 150, Color::black(), "VORLASH");
   create_label(&panel->transform(), "title", {0, -240}, 150, Color::rgb(250, 200, 90), "VORLASH");
 
-  auto* button_rt = create_ui_object("play_button", &panel->transform(),
-                                     RectLayout::at({0.5f, 0.5f}, {0, 180}, {460, 150}));
+  auto* button_rt =
+      create_ui_object("play_button", &panel->transform(), RectLayout::at({0.5f, 0.5f}, {0, 180}, {460, 150}));
   auto* button_image = button_rt->object().add_component<engine::ui::Image>();
   button_image->color = Color::rgb(90, 190, 90);
   button_image->corner_radius = 24;

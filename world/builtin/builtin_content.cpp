@@ -47,9 +47,9 @@ void add_placements(Table& table) {
   table.add("angel", Placement_Log{"Load angel"});
   table.add("e_forest_web", Placement_Log{"Load web"});
   table.add("e_hole", Placement_Log{"Load hole"});
-  for (const char* spike : {"e_spike", "e_spike_static", "e_spike_static_90", "e_spike_static_180",
-                            "e_spike_static_270", "e_spike_down_3", "e_spike_down_4", "e_spike_down_5",
-                            "e_spike_down_6", "e_spike_90", "e_spike_270", "e_spike_180"})
+  for (const char* spike :
+       {"e_spike", "e_spike_static", "e_spike_static_90", "e_spike_static_180", "e_spike_static_270", "e_spike_down_3",
+        "e_spike_down_4", "e_spike_down_5", "e_spike_down_6", "e_spike_90", "e_spike_270", "e_spike_180"})
     table.add(spike, Placement_Log{"Load spike"});
   table.add("e_fire_gargoyle", Placement_Log{"Load gargoyle"});
   table.add("e_dummy", Placement_Log{"Load dummy"});

@@ -16,22 +16,26 @@ int nesting_depth(std::string_view text) {
   bool in_string = false, escaped = false;
   for (char c : text) {
     if (in_string) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') in_string = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
       continue;
     }
-    if (c == '"') in_string = true;
-    else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-    else if (c == ']' || c == '}') --depth;
+    if (c == '"')
+      in_string = true;
+    else if (c == '[' || c == '{')
+      deepest = std::max(deepest, ++depth);
+    else if (c == ']' || c == '}')
+      --depth;
     if (deepest > kMaxDepth) break;
   }
   return deepest;
 }
 
-bool is_blank(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
+bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 const Json* find_key(const Json& obj, std::string_view key) {
   if (!obj.is_object()) return nullptr;
@@ -62,8 +66,7 @@ bool read_vec_components(const Json& value, V& out, std::initializer_list<std::p
 }
 
 bool read_vec(const Json& value, engine::Vec2& out, std::string_view what, std::string_view key) {
-  return read_vec_components<engine::Vec2>(value, out, {{"x", &engine::Vec2::x}, {"y", &engine::Vec2::y}}, what,
-                                           key);
+  return read_vec_components<engine::Vec2>(value, out, {{"x", &engine::Vec2::x}, {"y", &engine::Vec2::y}}, what, key);
 }
 bool read_vec(const Json& value, engine::Vec3& out, std::string_view what, std::string_view key) {
   return read_vec_components<engine::Vec3>(
@@ -71,15 +74,13 @@ bool read_vec(const Json& value, engine::Vec3& out, std::string_view what, std::
 }
 bool read_vec(const Json& value, engine::Vec4& out, std::string_view what, std::string_view key) {
   return read_vec_components<engine::Vec4>(
-      value, out,
-      {{"x", &engine::Vec4::x}, {"y", &engine::Vec4::y}, {"z", &engine::Vec4::z}, {"w", &engine::Vec4::w}}, what,
-      key);
+      value, out, {{"x", &engine::Vec4::x}, {"y", &engine::Vec4::y}, {"z", &engine::Vec4::z}, {"w", &engine::Vec4::w}},
+      what, key);
 }
 
 // Reads every element with `convert`; one bad element refuses the whole field.
 template <class T, class Convert>
-bool read_array(const Json& obj, std::string_view key, std::vector<T>& out, std::string_view what,
-                Convert convert) {
+bool read_array(const Json& obj, std::string_view key, std::vector<T>& out, std::string_view what, Convert convert) {
   const Json* array = find_array(obj, key, what);
   if (!array) return false;
   std::vector<T> values;

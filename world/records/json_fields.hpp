@@ -37,14 +37,10 @@ bool read_field(const Json& obj, std::string_view key, engine::Vec3& out, std::s
 bool read_field(const Json& obj, std::string_view key, engine::Vec4& out, std::string_view what);
 bool read_field(const Json& obj, std::string_view key, std::vector<int>& out, std::string_view what);
 bool read_field(const Json& obj, std::string_view key, std::vector<float>& out, std::string_view what);
-bool read_field(const Json& obj, std::string_view key, std::vector<std::string>& out,
-                std::string_view what);
-bool read_field(const Json& obj, std::string_view key, std::vector<engine::Vec2>& out,
-                std::string_view what);
-bool read_field(const Json& obj, std::string_view key, std::vector<engine::Vec3>& out,
-                std::string_view what);
-bool read_field(const Json& obj, std::string_view key, std::vector<engine::Vec4>& out,
-                std::string_view what);
+bool read_field(const Json& obj, std::string_view key, std::vector<std::string>& out, std::string_view what);
+bool read_field(const Json& obj, std::string_view key, std::vector<engine::Vec2>& out, std::string_view what);
+bool read_field(const Json& obj, std::string_view key, std::vector<engine::Vec3>& out, std::string_view what);
+bool read_field(const Json& obj, std::string_view key, std::vector<engine::Vec4>& out, std::string_view what);
 
 // Value conversions used by the readers above (and by records with their own element types).
 std::optional<int> as_int(const Json& value);

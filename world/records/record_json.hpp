@@ -64,11 +64,16 @@ using Record_Handle = typename Record_Kind<T>::Handle;
 // The content loader's parse step. Never null: empty or null text gives a record of defaults.
 template <class T>
 Record_Handle<T> parse_record(std::string_view text) {
-  if constexpr (std::is_same_v<T, Worlds>) return parse_worlds(text);
-  else if constexpr (std::is_same_v<T, World>) return parse_world(text);
-  else if constexpr (std::is_same_v<T, Level>) return parse_level(text);
-  else if constexpr (std::is_same_v<T, Remote_Enemy>) return parse_remote_enemy(text);
-  else return std::make_shared<Player_Config>(parse_player_config(text));
+  if constexpr (std::is_same_v<T, Worlds>)
+    return parse_worlds(text);
+  else if constexpr (std::is_same_v<T, World>)
+    return parse_world(text);
+  else if constexpr (std::is_same_v<T, Level>)
+    return parse_level(text);
+  else if constexpr (std::is_same_v<T, Remote_Enemy>)
+    return parse_remote_enemy(text);
+  else
+    return std::make_shared<Player_Config>(parse_player_config(text));
 }
 
 }  // namespace vorlash

@@ -13,8 +13,10 @@ std::string enemy_number_text(float value) {
   if (ec != std::errc()) return ".0";
   std::string text(buffer, end);
   // The texts drop the zero before the point: ".05", "-.5".
-  if (text.starts_with("0.")) text.erase(0, 1);
-  else if (text.starts_with("-0.")) text.erase(1, 1);
+  if (text.starts_with("0."))
+    text.erase(0, 1);
+  else if (text.starts_with("-0."))
+    text.erase(1, 1);
   return text;
 }
 

@@ -20,9 +20,7 @@ void eyes(WorldPainter& p, Vec2 at, float r, Color iris) {
   p.circle(at + Vec2{-r * 0.3f, 0}, r * 0.55f, iris);
 }
 
-float bob(float speed, float amount) {
-  return amount * std::sin(static_cast<float>(engine::Time::time()) * speed);
-}
+float bob(float speed, float amount) { return amount * std::sin(static_cast<float>(engine::Time::time()) * speed); }
 
 }  // namespace
 
@@ -33,16 +31,16 @@ CreatureFamily creature_family(const std::string& key) {
   };
   // Most specific names first ("spider_queen_undead" is a spider, "morguerso" a ghost).
   static const Rule rules[] = {
-      {"shinigami", CreatureFamily::Reaper},    {"dragon", CreatureFamily::Dragon},
-      {"basilisk", CreatureFamily::Snake},      {"snake", CreatureFamily::Snake},
-      {"spider", CreatureFamily::Spider},       {"bat", CreatureFamily::Bat},
-      {"wolf", CreatureFamily::Wolf},           {"skeleton", CreatureFamily::Skeleton},
-      {"deathling", CreatureFamily::Skeleton},  {"bee", CreatureFamily::Bee},
-      {"metalon", CreatureFamily::Beetle},      {"cactrollen", CreatureFamily::Cactus},
-      {"bud", CreatureFamily::Plant},           {"morguerso", CreatureFamily::Ghost},
-      {"flairy", CreatureFamily::Fairy},        {"priest", CreatureFamily::Robed},
-      {"necromancer", CreatureFamily::Robed},   {"knight", CreatureFamily::Knight},
-      {"robot", CreatureFamily::Robot},         {"abomination", CreatureFamily::Blob},
+      {"shinigami", CreatureFamily::Reaper},   {"dragon", CreatureFamily::Dragon},
+      {"basilisk", CreatureFamily::Snake},     {"snake", CreatureFamily::Snake},
+      {"spider", CreatureFamily::Spider},      {"bat", CreatureFamily::Bat},
+      {"wolf", CreatureFamily::Wolf},          {"skeleton", CreatureFamily::Skeleton},
+      {"deathling", CreatureFamily::Skeleton}, {"bee", CreatureFamily::Bee},
+      {"metalon", CreatureFamily::Beetle},     {"cactrollen", CreatureFamily::Cactus},
+      {"bud", CreatureFamily::Plant},          {"morguerso", CreatureFamily::Ghost},
+      {"flairy", CreatureFamily::Fairy},       {"priest", CreatureFamily::Robed},
+      {"necromancer", CreatureFamily::Robed},  {"knight", CreatureFamily::Knight},
+      {"robot", CreatureFamily::Robot},        {"abomination", CreatureFamily::Blob},
       {"chewer", CreatureFamily::Blob},
   };
   for (const Rule& r : rules)
@@ -63,7 +61,8 @@ void CreatureLook::draw(WorldPainter& p) {
                    c + Vec2{side * 1.3f * r, -0.1f * r}, c + Vec2{side * 0.9f * r, -0.35f * r}},
                   dark);
       p.circle(c, 0.62f * r, body);
-      p.polygon({c + Vec2{-0.45f * r, 0.4f * r}, c + Vec2{-0.2f * r, 0.45f * r}, c + Vec2{-0.38f * r, 0.85f * r}}, body);
+      p.polygon({c + Vec2{-0.45f * r, 0.4f * r}, c + Vec2{-0.2f * r, 0.45f * r}, c + Vec2{-0.38f * r, 0.85f * r}},
+                body);
       p.polygon({c + Vec2{0.45f * r, 0.4f * r}, c + Vec2{0.2f * r, 0.45f * r}, c + Vec2{0.38f * r, 0.85f * r}}, body);
       eyes(p, c + Vec2{-0.22f * r, 0.12f * r}, 0.15f * r, eye);
       eyes(p, c + Vec2{0.15f * r, 0.12f * r}, 0.15f * r, eye);
@@ -95,8 +94,7 @@ void CreatureLook::draw(WorldPainter& p) {
       break;
     }
     case CreatureFamily::Wolf: {
-      for (float lx : {-0.5f, -0.25f, 0.35f, 0.6f})
-        p.rect(c + Vec2{lx * r, -0.65f * r}, {0.16f * r, 0.7f * r}, dark);
+      for (float lx : {-0.5f, -0.25f, 0.35f, 0.6f}) p.rect(c + Vec2{lx * r, -0.65f * r}, {0.16f * r, 0.7f * r}, dark);
       p.ellipse(c + Vec2{0.1f * r, -0.1f * r}, {0.8f * r, 0.42f * r}, body);
       p.polygon({c + Vec2{0.8f * r, 0.05f * r}, c + Vec2{1.35f * r, 0.45f * r}, c + Vec2{0.85f * r, -0.2f * r}}, dark);
       p.circle(c + Vec2{-0.7f * r, 0.25f * r}, 0.36f * r, body);
@@ -144,7 +142,8 @@ void CreatureLook::draw(WorldPainter& p) {
       break;
     }
     case CreatureFamily::Beetle: {
-      for (float lx : {-0.45f, 0.f, 0.45f}) p.line(c + Vec2{lx * r, -0.3f * r}, c + Vec2{(lx - 0.15f) * r, -0.75f * r}, 0.08f * r, dark);
+      for (float lx : {-0.45f, 0.f, 0.45f})
+        p.line(c + Vec2{lx * r, -0.3f * r}, c + Vec2{(lx - 0.15f) * r, -0.75f * r}, 0.08f * r, dark);
       p.ellipse(c + Vec2{0.1f * r, 0}, {0.8f * r, 0.5f * r}, body);
       p.line(c + Vec2{0.1f * r, 0.5f * r}, c + Vec2{0.1f * r, -0.2f * r}, 0.04f * r, dark);
       p.circle(c + Vec2{-0.7f * r, -0.05f * r}, 0.28f * r, dark);
@@ -283,10 +282,11 @@ void HazardLook::draw(WorldPainter& p) {
       p.polygon({Vec2{0.35f, 0.45f}, Vec2{0.15f, 0.45f}, Vec2{0.3f, 0.75f}}, dark);
       p.circle({face * 0.2f, 0.15f}, 0.09f, Color::rgb(255, 120, 40));
       float flick = 0.8f + 0.2f * std::sin(static_cast<float>(engine::Time::time()) * 12);
-      p.polygon({Vec2{face * 0.8f, 0.0f}, Vec2{face * (0.8f + 1.2f * flick), 0.22f}, Vec2{face * (0.8f + 1.5f * flick), -0.05f},
-                 Vec2{face * (0.8f + 1.2f * flick), -0.28f}},
+      p.polygon({Vec2{face * 0.8f, 0.0f}, Vec2{face * (0.8f + 1.2f * flick), 0.22f},
+                 Vec2{face * (0.8f + 1.5f * flick), -0.05f}, Vec2{face * (0.8f + 1.2f * flick), -0.28f}},
                 Color::rgb(255, 140, 40, 210));
-      p.polygon({Vec2{face * 0.8f, -0.02f}, Vec2{face * (0.8f + 0.8f * flick), 0.1f}, Vec2{face * (0.8f + 0.8f * flick), -0.15f}},
+      p.polygon({Vec2{face * 0.8f, -0.02f}, Vec2{face * (0.8f + 0.8f * flick), 0.1f},
+                 Vec2{face * (0.8f + 0.8f * flick), -0.15f}},
                 Color::rgb(255, 230, 120));
       break;
     }

@@ -128,8 +128,7 @@ void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
     float h = 3.f + cell_noise(i, 3) * 3.f, w = 0.9f + cell_noise(i, 4) * 0.5f;
     p.rect({x, 0.5f + 0.3f * h}, {0.22f, 0.6f * h}, sky.near);
     p.polygon({Vec2{x - w, 1.2f + h * 0.35f}, Vec2{x + w, 1.2f + h * 0.35f}, Vec2{x, 1.2f + h}}, sky.near);
-    p.polygon({Vec2{x - w * 0.8f, 1.2f + h * 0.6f}, Vec2{x + w * 0.8f, 1.2f + h * 0.6f}, Vec2{x, 1.5f + h}},
-              sky.near);
+    p.polygon({Vec2{x - w * 0.8f, 1.2f + h * 0.6f}, Vec2{x + w * 0.8f, 1.2f + h * 0.6f}, Vec2{x, 1.5f + h}}, sky.near);
   });
   p.world_gradient({{view.min.x, -8.f}, {view.max.x, 3.f}}, sky.bottom.with_alpha(0.f), sky.bottom.with_alpha(0.6f));
 }

@@ -60,7 +60,22 @@ class PortalLook : public engine::Look {
 };
 
 enum class CreatureFamily : uint8_t {
-  Bat, Spider, Snake, Wolf, Skeleton, Dragon, Bee, Beetle, Plant, Ghost, Fairy, Robed, Knight, Blob, Cactus, Robot,
+  Bat,
+  Spider,
+  Snake,
+  Wolf,
+  Skeleton,
+  Dragon,
+  Bee,
+  Beetle,
+  Plant,
+  Ghost,
+  Fairy,
+  Robed,
+  Knight,
+  Blob,
+  Cactus,
+  Robot,
   Reaper
 };
 // The family a creature key belongs to ("e_forest_dad_wolf" is a wolf).

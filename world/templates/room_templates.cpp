@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "enemies/enemy.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/embedded.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/components/collider.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
-#include "enemies/enemy.hpp"
 #include "world/level_exit.hpp"
 #include "world/player_start.hpp"
 #include "world/templates/room_looks.hpp"
@@ -103,8 +103,7 @@ Color family_colour(const std::string& key, const std::string& setting) {
   if (key.find("green") != std::string::npos) return Color::rgb(90, 180, 80);
   if (key.find("blue") != std::string::npos || key.find("glaceon") != std::string::npos)
     return Color::rgb(80, 130, 220);
-  if (key.find("red") != std::string::npos || key.find("infernum") != std::string::npos)
-    return Color::rgb(200, 60, 50);
+  if (key.find("red") != std::string::npos || key.find("infernum") != std::string::npos) return Color::rgb(200, 60, 50);
   if (key.find("rose") != std::string::npos) return Color::rgb(230, 80, 120);
   if (key.find("toxic") != std::string::npos) return Color::rgb(120, 200, 60);
   if (key.find("light") != std::string::npos) return Color::rgb(250, 230, 120);

@@ -32,8 +32,8 @@ Kinds_Table parse_kinds(std::string_view text, std::vector<std::string>& errors)
   }
   for (const auto& [key, value] : doc.items()) {
     if (key.starts_with("//")) continue;  // comment entries
-    if (!value.is_object() || !value.contains("mount") || !value["mount"].is_string() ||
-        !value.contains("radius") || !value["radius"].is_number()) {
+    if (!value.is_object() || !value.contains("mount") || !value["mount"].is_string() || !value.contains("radius") ||
+        !value["radius"].is_number()) {
       errors.push_back(fmt::format("kinds: {} needs a mount and a radius", key));
       continue;
     }
@@ -43,7 +43,8 @@ Kinds_Table parse_kinds(std::string_view text, std::vector<std::string>& errors)
       errors.push_back(fmt::format("kinds: {} has an unknown mount or a radius outside 0..10", key));
       continue;
     }
-    if (value.contains("flies") && value["flies"].is_boolean() && value["flies"].get<bool>() != (*mount == Mount::AIR)) {
+    if (value.contains("flies") && value["flies"].is_boolean() &&
+        value["flies"].get<bool>() != (*mount == Mount::AIR)) {
       errors.push_back(fmt::format("kinds: {} says flies but is not mounted in the air (or the reverse)", key));
       continue;
     }

@@ -17,16 +17,14 @@ struct Control {
 
 // Jumps from the ground: the first jump at take-off, the air jump early, at the top or never.
 constexpr Control kJumpControls[] = {
-    {1.0f, 0.0f, {-1, -1}},  {1.0f, 0.0f, {0.30f, -1}},  {1.0f, 0.0f, {0.45f, -1}},
-    {0.6f, 0.0f, {-1, -1}},  {0.6f, 0.0f, {0.45f, -1}},  {0.3f, 0.0f, {-1, -1}},
-    {0.3f, 0.0f, {0.45f, -1}}, {1.0f, 0.35f, {-1, -1}}, {1.0f, 0.35f, {0.45f, -1}},
-    {1.0f, 0.7f, {0.45f, -1}}, {0.0f, 0.0f, {0.45f, -1}}, {0.0f, 0.0f, {-1, -1}},
+    {1.0f, 0.0f, {-1, -1}},     {1.0f, 0.0f, {0.30f, -1}}, {1.0f, 0.0f, {0.45f, -1}}, {0.6f, 0.0f, {-1, -1}},
+    {0.6f, 0.0f, {0.45f, -1}},  {0.3f, 0.0f, {-1, -1}},    {0.3f, 0.0f, {0.45f, -1}}, {1.0f, 0.35f, {-1, -1}},
+    {1.0f, 0.35f, {0.45f, -1}}, {1.0f, 0.7f, {0.45f, -1}}, {0.0f, 0.0f, {0.45f, -1}}, {0.0f, 0.0f, {-1, -1}},
 };
 // Walking off an edge or dropping through a platform: both jumps are still available.
 constexpr Control kFallControls[] = {
-    {1.0f, 0.0f, {-1, -1}},       {0.5f, 0.0f, {-1, -1}},      {0.0f, 0.0f, {-1, -1}},
-    {1.0f, 0.0f, {0.05f, -1}},    {1.0f, 0.0f, {0.05f, 0.5f}}, {0.5f, 0.0f, {0.05f, 0.5f}},
-    {0.0f, 0.0f, {0.05f, 0.5f}},
+    {1.0f, 0.0f, {-1, -1}},      {0.5f, 0.0f, {-1, -1}},      {0.0f, 0.0f, {-1, -1}},      {1.0f, 0.0f, {0.05f, -1}},
+    {1.0f, 0.0f, {0.05f, 0.5f}}, {0.5f, 0.0f, {0.05f, 0.5f}}, {0.0f, 0.0f, {0.05f, 0.5f}},
 };
 
 struct Flight {
@@ -70,8 +68,10 @@ struct Flight {
       if (vx != 0 && !blocked(nx, y)) x = nx;
       float ny = y + vy * env.dt;
       if (vy > 0) {
-        if (blocked(x, ny)) vy = 0;  // head against a ceiling
-        else y = ny;
+        if (blocked(x, ny))
+          vy = 0;  // head against a ceiling
+        else
+          y = ny;
         continue;
       }
       if (const Surface* top = landing(x, y, ny, ignored)) {

@@ -15,7 +15,7 @@ struct Jump_Envelope {
   float jump_speed = 7.59f;  // each jump rises 1.8 (2 in play): a double jump rises 3.6, not 4
   int jumps = 2;             // one from the ground plus one in the air
   float dt = 1.0f / 60.0f;
-  float max_flight = 3.0f;   // seconds
+  float max_flight = 3.0f;  // seconds
 };
 
 struct Reach_Result {

@@ -100,7 +100,8 @@ struct Parser {
     if (!level) return;
     auto need = [&](size_t low, size_t high) {
       if (v.size() >= low && v.size() <= high) return true;
-      error(fmt::format("`{}` takes {} numbers", verb, low == high ? fmt::format("{}", low) : fmt::format("{}-{}", low, high)));
+      error(fmt::format("`{}` takes {} numbers", verb,
+                        low == high ? fmt::format("{}", low) : fmt::format("{}-{}", low, high)));
       return false;
     };
     if (verb == "walls") {

@@ -33,16 +33,26 @@ struct Boss_Room {
 };
 
 constexpr Boss_Room kBosses[] = {
-    {"1_10", "e_spider_queen"},        {"1_20", "e_ancient_bat"},
-    {"1_30", "e_bud_rose"},            {"1_40", "e_grand_metalon"},
-    {"1_50", "e_alpha_wolf"},          {"2_10", "e_graveyard_bat_double"},
-    {"2_20", "e_spider_toxic_queen"},  {"2_30", "e_graveyard_forsaken_morguerso"},
-    {"2_40", "e_graveyard_skeleton_king"}, {"2_50", "e_graveyard_shinigami"},
-    {"3_10", "e_cactrollen_boss"},     {"3_20", "e_dungeon_basilisk"},
-    {"3_30", "e_mega_abomination"},    {"3_40", "e_evil_robot_of_deepest_darkness"},
-    {"3_50", "e_dungeon_infernum_dragon"}, {"4_10", "e_spider_queen_undead"},
-    {"4_20", "e_nightfall_bat"},       {"4_30", "e_bud_green"},
-    {"4_40", "e_giga_metalon"},        {"4_50", "e_frost_alpha_wolf"},
+    {"1_10", "e_spider_queen"},
+    {"1_20", "e_ancient_bat"},
+    {"1_30", "e_bud_rose"},
+    {"1_40", "e_grand_metalon"},
+    {"1_50", "e_alpha_wolf"},
+    {"2_10", "e_graveyard_bat_double"},
+    {"2_20", "e_spider_toxic_queen"},
+    {"2_30", "e_graveyard_forsaken_morguerso"},
+    {"2_40", "e_graveyard_skeleton_king"},
+    {"2_50", "e_graveyard_shinigami"},
+    {"3_10", "e_cactrollen_boss"},
+    {"3_20", "e_dungeon_basilisk"},
+    {"3_30", "e_mega_abomination"},
+    {"3_40", "e_evil_robot_of_deepest_darkness"},
+    {"3_50", "e_dungeon_infernum_dragon"},
+    {"4_10", "e_spider_queen_undead"},
+    {"4_20", "e_nightfall_bat"},
+    {"4_30", "e_bud_green"},
+    {"4_40", "e_giga_metalon"},
+    {"4_50", "e_frost_alpha_wolf"},
 };
 
 // The company some bosses keep.
@@ -50,14 +60,16 @@ void check_boss_company(std::string_view key, const Casts& c, std::vector<std::s
   auto need = [&](bool ok, std::string_view what) {
     if (!ok) out.push_back(fmt::format("boss room lacks {}", what));
   };
-  if (key == "2_10") need(c.count("e_graveyard_bat_double") && c.at("e_graveyard_bat_double") == 3, "three e_graveyard_bat_double");
+  if (key == "2_10")
+    need(c.count("e_graveyard_bat_double") && c.at("e_graveyard_bat_double") == 3, "three e_graveyard_bat_double");
   if (key == "2_40")
     need(has(c, "e_graveyard_priest") && has(c, "e_graveyard_necromancer") && has(c, "e_graveyard_skeleton"),
          "priests, a necromancer and skeletons");
   if (key == "2_50" || key == "3_20") need(has(c, "e_hole"), "a hole");
   if (key == "3_10") need(has_spikes(c), "spikes");
   if (key == "3_30") need(has_spikes(c) && has(c, "e_dungeon_abomination"), "spikes and abominations");
-  if (key == "3_40") need(has(c, "e_dungeon_priest") && has(c, "e_dungeon_flairy") && has_spikes(c), "a priest, flairies and spikes");
+  if (key == "3_40")
+    need(has(c, "e_dungeon_priest") && has(c, "e_dungeon_flairy") && has_spikes(c), "a priest, flairies and spikes");
   if (key == "3_50") need(has(c, "e_dungeon_red_eyes_black_dragon"), "e_dungeon_red_eyes_black_dragon");
 }
 
@@ -69,8 +81,9 @@ std::set<std::string> settings_for(const Room_Key& key) {
     case 1: return {"forest"};
     case 2: return {"graveyard"};
     case 3: return {"dungeon"};
-    default: return key.number <= 10 ? std::set<std::string>{"forest", "graveyard", "dungeon", "frost"}
-                                     : std::set<std::string>{"frost"};
+    default:
+      return key.number <= 10 ? std::set<std::string>{"forest", "graveyard", "dungeon", "frost"}
+                              : std::set<std::string>{"frost"};
   }
 }
 
@@ -127,7 +140,8 @@ void check_tutorial(int n, const Level& level, const Casts& casts, const Kinds_T
   if (n == 3 && enemy_count(level, kinds) != 2)
     out.push_back("t3 needs exactly two enemies (the portal hint shows when one is left)");
   if (n == 4) {
-    if (casts.size() != 1 || !has(casts, "e_spider") || casts.at("e_spider") != 1) out.push_back("t4 places one e_spider");
+    if (casts.size() != 1 || !has(casts, "e_spider") || casts.at("e_spider") != 1)
+      out.push_back("t4 places one e_spider");
     if (level.plat.empty()) out.push_back("t4 teaches platforms and has none");
   }
 }
@@ -143,10 +157,10 @@ Level first_tutorial_room() {
 }
 
 const std::vector<std::string>& kinds_unplaced_by_table() {
-  static const std::vector<std::string> kinds{
-      "e_forest_dad_wolf", "e_graveyard_bat_child", "e_nightfall_bat", "e_bud_green",
-      "e_giga_metalon",    "e_frost_alpha_wolf",    "e_frost_wolf",    "e_frost_flairy",
-      "e_frost_bud",       "e_frost_skeleton",      "e_forest_snake_child", "e_frost_metalon"};
+  static const std::vector<std::string> kinds{"e_forest_dad_wolf", "e_graveyard_bat_child", "e_nightfall_bat",
+                                              "e_bud_green",       "e_giga_metalon",        "e_frost_alpha_wolf",
+                                              "e_frost_wolf",      "e_frost_flairy",        "e_frost_bud",
+                                              "e_frost_skeleton",  "e_forest_snake_child",  "e_frost_metalon"};
   return kinds;
 }
 

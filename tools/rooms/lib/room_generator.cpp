@@ -41,7 +41,8 @@ Generated_Rooms generate_rooms(const fs::path& src_dir) {
     Parse_Result parsed = parse_descriptions(text, file.filename().string());
     out.errors.insert(out.errors.end(), parsed.errors.begin(), parsed.errors.end());
     for (const Room_Description& room : parsed.rooms) {
-      if (out.texts.count(room.key)) out.errors.push_back(fmt::format("{}: room {} is described twice", file.filename().string(), room.key));
+      if (out.texts.count(room.key))
+        out.errors.push_back(fmt::format("{}: room {} is described twice", file.filename().string(), room.key));
       out.texts[room.key] = level_text(finish_level(room));
     }
   }

@@ -35,11 +35,11 @@ struct Surface {
 };
 
 struct Room_Shape {
-  std::vector<Box> blocks;       // every ground, walls included
-  std::vector<Surface> tops;     // raw tops (whole spans) of grounds then platforms
-  std::vector<Surface> stands;   // standable stretches of those tops
+  std::vector<Box> blocks;              // every ground, walls included
+  std::vector<Surface> tops;            // raw tops (whole spans) of grounds then platforms
+  std::vector<Surface> stands;          // standable stretches of those tops
   int left_wall = -1, right_wall = -1;  // indices into grounds, chosen as the game chooses them
-  float lowest = 0;              // lowest block bottom: falling below it leaves the room
+  float lowest = 0;                     // lowest block bottom: falling below it leaves the room
 };
 
 Room_Shape shape_of(const Level& level);

@@ -40,7 +40,8 @@ void check_vector(const Json& v, std::initializer_list<const char*> keys, std::s
       out.push_back(fmt::format("{}.{} is not a finite number", field, it.key()));
       return;
     }
-    if (!two_decimals(it.value().get<double>())) out.push_back(fmt::format("{}.{} has more than two decimals", field, it.key()));
+    if (!two_decimals(it.value().get<double>()))
+      out.push_back(fmt::format("{}.{} has more than two decimals", field, it.key()));
   }
 }
 
@@ -60,7 +61,8 @@ struct Room_Checker {
   void fail(std::string what) { out.push_back({std::string(key), std::move(what)}); }
 
   bool inside_block(float x, float y, float margin) const {
-    return std::any_of(shape.blocks.begin(), shape.blocks.end(), [&](const Box& b) { return b.contains(x, y, margin); });
+    return std::any_of(shape.blocks.begin(), shape.blocks.end(),
+                       [&](const Box& b) { return b.contains(x, y, margin); });
   }
   bool circle_hits_block(float cx, float cy, float r) const {
     for (const Box& b : shape.blocks) {
@@ -132,10 +134,13 @@ struct Room_Checker {
 
   int entry_and_exit() {
     int start = surface_under(shape, level.entr.x, level.entr.y, kEntryAbove, kBelow);
-    if (start < 0) fail(fmt::format("entry ({}, {}) does not stand on a top the hero fits on", level.entr.x, level.entr.y));
-    else if (!hero_fits(shape, level.entr.x, level.entr.y)) fail("the hero does not fit at the entry");
+    if (start < 0)
+      fail(fmt::format("entry ({}, {}) does not stand on a top the hero fits on", level.entr.x, level.entr.y));
+    else if (!hero_fits(shape, level.entr.x, level.entr.y))
+      fail("the hero does not fit at the entry");
     int goal = surface_under(shape, level.exit.x, level.exit.y, kExitAbove, kBelow, kHeroRadius);
-    if (goal < 0) fail(fmt::format("exit ({}, {}) does not stand on a top the hero fits on", level.exit.x, level.exit.y));
+    if (goal < 0)
+      fail(fmt::format("exit ({}, {}) does not stand on a top the hero fits on", level.exit.x, level.exit.y));
     if (inside_block(level.exit.x, level.exit.y, 0.02f)) fail("exit lies inside a block");
     if (start < 0 || goal < 0) return -1;
     Reach_Result reach = reach_from(shape, start, Jump_Envelope{}, goal);
@@ -229,7 +234,8 @@ std::vector<std::string> check_text_shape(std::string_view text) {
   check_vector(doc["exit"], {"x", "y"}, "exit", out);
   check_vector_array(doc, "plat", {"x", "y", "z"}, out);
   check_vector_array(doc, "grounds", {"x", "y", "z", "w"}, out);
-  if (!doc["e"].is_array()) out.push_back("e is not an array");
+  if (!doc["e"].is_array())
+    out.push_back("e is not an array");
   else
     for (const Json& e : doc["e"]) {
       if (!e.is_object() || e.size() != 2 || !e.contains("n") || !e["n"].is_string() || !e.contains("p") ||
