@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "combat/damage_text.hpp"
+#include "audio/damage_text.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/engine.hpp"
 #include "engine/routine/scheduler.hpp"

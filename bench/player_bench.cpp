@@ -2,13 +2,13 @@
 // on a floor with two platforms, headless.
 #include <benchmark/benchmark.h>
 
+#include "bot/nav_bot.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/components/collider.hpp"
 #include "engine/platform/engine.hpp"
 #include "engine/scene/world.hpp"
 #include "game/gi.hpp"
-#include "player/nav_bot.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
 

@@ -1,9 +1,9 @@
 #include "game/gi.hpp"
 
+#include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
+#include "game/records/worlds.hpp"
 #include "game/save/persistent_run_data.hpp"
-#include "world/active_level.hpp"
-#include "world/records/worlds.hpp"
 
 namespace vorlash {
 

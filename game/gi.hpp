@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/date_time.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/object.hpp"
-#include "game/date_time.hpp"
 
 namespace vorlash {
 
@@ -80,12 +80,12 @@ struct GI {
   static inline std::string improved_attributes;
 
   // --- Timers (UTC) ---
-  static inline DateTime last_life_time{};
-  static inline DateTime last_recorded_time{};
-  static inline DateTime last_interstitial_time{};
-  static inline DateTime last_ad_revive_time{};
-  static inline DateTime last_ad_merchant_time{};
-  static inline DateTime last_ad_reroll_time{};
+  static inline engine::DateTime last_life_time{};
+  static inline engine::DateTime last_recorded_time{};
+  static inline engine::DateTime last_interstitial_time{};
+  static inline engine::DateTime last_ad_revive_time{};
+  static inline engine::DateTime last_ad_merchant_time{};
+  static inline engine::DateTime last_ad_reroll_time{};
 
   // --- Run identity and statistics ---
   static inline std::string myGUID;

@@ -10,13 +10,13 @@
 #include "fmt/format.h"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
+#include "game/records/worlds.hpp"
+#include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "services/analytics.hpp"
 #include "services/interstitial_ads.hpp"
-#include "ui/hud/run_hooks.hpp"
-#include "world/records/worlds.hpp"
 #include "world/world_system.hpp"
 
 namespace vorlash {
@@ -30,7 +30,7 @@ const char* bool_text(bool value) { return value ? "True" : "False"; }
 
 // The run-end interstitial is only for players past the first world, not premium, after the
 // cool-down (minutes) and on a draw below the rate.
-bool wants_run_end_interstitial(const Player* player, DateTime now) {
+bool wants_run_end_interstitial(const Player* player, engine::DateTime now) {
   if (GI::is_premium || !player || player->selected_world <= 5) return false;
   if (!(now > GI::last_interstitial_time.plus_seconds(GI::config.interstitial_cooldown * 60.0))) return false;
   return engine::Random::value() < GI::config.intestitial_rate;
@@ -40,7 +40,7 @@ bool wants_run_end_interstitial(const Player* player, DateTime now) {
 
 void GI::complete_level() {
   engine::Log::infof("current_world_index = {0}; world_to_play = {1}; last_unlocked_world = {2}; time = {3}",
-                     current_world_index, world_to_play, last_unlocked_world, DateTime::utc_now().to_string());
+                     current_world_index, world_to_play, last_unlocked_world, engine::DateTime::utc_now().to_string());
   // The very first room completed in the save's life is not counted.
   if (persistentRunData.room_zero_completed)
     persistentRunData.rooms_completed += 1;
@@ -116,7 +116,7 @@ void GI::on_run_end(bool successful_run) {
   engine::Log::infof("This is the level of the world {0}", last_unlocked_world);
   Analytics::SendCollectedData(pkg);
 
-  DateTime now = DateTime::utc_now();
+  engine::DateTime now = engine::DateTime::utc_now();
   if (wants_run_end_interstitial(hero, now)) {
     last_interstitial_time = now;
     InterstitialAds::play_interstitial("Run End", [] {
@@ -146,7 +146,7 @@ void GI::return_to_main_menu() {
 
 void GI::gain_life(int amount) {
   lives += amount;
-  last_life_time = DateTime::utc_now();
+  last_life_time = engine::DateTime::utc_now();
   set_property(AnalyticUserProperty::current_lives, lives);
   engine::Log::infof("Lives: {}", lives);
 }
@@ -155,7 +155,7 @@ void GI::lose_life(int amount) {
   lives -= amount;
   set_property(AnalyticUserProperty::current_lives, lives);
   // Recharging starts when the count has just dropped from the maximum.
-  if (lives + 1 == config.max_recharging_lives) last_life_time = DateTime::utc_now();
+  if (lives + 1 == config.max_recharging_lives) last_life_time = engine::DateTime::utc_now();
   engine::Log::infof("Lives: {}", lives);
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/utils.hpp"
 #include "engine/core/time.hpp"
 #include "engine/view/camera.hpp"
+#include "game/active_level.hpp"
 #include "game/gi.hpp"
-#include "world/active_level.hpp"
-#include "world/builtin/utils_json.hpp"
 
 namespace vorlash {
 

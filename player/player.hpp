@@ -7,12 +7,12 @@
 #include <array>
 #include <cstdint>
 
-#include "combat/upgrade.hpp"
 #include "engine/core/math.hpp"
 #include "engine/physics/components/collider.hpp"
 #include "engine/scene/object.hpp"
+#include "game/conditions.hpp"
 #include "game/gi.hpp"
-#include "player/conditions.hpp"
+#include "game/upgrade.hpp"
 
 namespace engine {
 class CharacterController;

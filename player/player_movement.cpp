@@ -6,10 +6,10 @@
 #include "engine/physics/components/physics.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/joystick.hpp"
+#include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "player/player.hpp"
 #include "player/unit_animator.hpp"
-#include "world/active_level.hpp"
 
 namespace vorlash {
 

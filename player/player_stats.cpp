@@ -2,13 +2,13 @@
 #include <algorithm>
 
 #include "audio/audio.hpp"
-#include "combat/damage_text.hpp"
+#include "audio/damage_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "player/player.hpp"
-#include "world/active_level.hpp"
 
 namespace vorlash {
 

@@ -10,7 +10,8 @@ void VorlashNotifications::create_notification_channels() {
   if (!known) channels.push_back({default_channel_id, "Vorlash", "Vorlash notification channel", 3});
 }
 
-void VorlashNotifications::send_notification(const std::string& title, const std::string& text, DateTime fireTime) {
+void VorlashNotifications::send_notification(const std::string& title, const std::string& text,
+                                             engine::DateTime fireTime) {
   scheduled.push_back({title, text, fireTime});
 }
 

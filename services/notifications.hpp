@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/date_time.hpp"
+#include "engine/core/date_time.hpp"
 
 namespace vorlash {
 
@@ -16,7 +16,7 @@ struct NotificationChannel {
 
 struct ScheduledNotification {
   std::string title, text;
-  DateTime fire_time{};
+  engine::DateTime fire_time{};
 };
 
 struct VorlashNotifications {
@@ -27,7 +27,7 @@ struct VorlashNotifications {
 
   // Registers "vlh_notf_channel" once.
   static void create_notification_channels();
-  static void send_notification(const std::string& title, const std::string& text, DateTime fireTime);
+  static void send_notification(const std::string& title, const std::string& text, engine::DateTime fireTime);
   static void cancel_all_displayed_notications();
   static void reset_local_state();
 };

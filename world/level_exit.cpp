@@ -4,11 +4,11 @@
 #include "engine/core/log.hpp"
 #include "engine/routine/scheduler.hpp"
 #include "fmt/format.h"
+#include "game/active_level.hpp"
 #include "game/gi.hpp"
+#include "game/run_hooks.hpp"
 #include "player/player.hpp"
 #include "services/onboarding_steps.hpp"
-#include "ui/hud/run_hooks.hpp"
-#include "world/active_level.hpp"
 #include "world/templates/room_looks.hpp"
 #include "world/world_system.hpp"
 

@@ -18,8 +18,8 @@
 
 #include "engine/routine/routine.hpp"
 #include "engine/scene/object.hpp"
+#include "game/records/content_loading.hpp"
 #include "services/remote_config/remote_config_client.hpp"
-#include "world/records/content_loading.hpp"
 
 namespace vorlash {
 

@@ -1,8 +1,8 @@
 #include "world/world_report.hpp"
 
+#include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/save/persistent_run_data.hpp"
-#include "world/active_level.hpp"
 #include "world/world_system.hpp"
 
 namespace vorlash {

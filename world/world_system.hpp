@@ -14,9 +14,9 @@
 #include "engine/core/math.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/object.hpp"
-#include "world/records/content_loading.hpp"
-#include "world/records/level.hpp"
-#include "world/records/worlds.hpp"
+#include "game/records/content_loading.hpp"
+#include "game/records/level.hpp"
+#include "game/records/worlds.hpp"
 
 namespace engine::ui {
 class Image;

@@ -7,9 +7,9 @@
 #include "engine/core/log.hpp"
 #include "engine/routine/scheduler.hpp"
 #include "engine/ui/image.hpp"
+#include "game/active_level.hpp"
 #include "game/gi.hpp"
-#include "world/active_level.hpp"
-#include "world/records/record_json.hpp"
+#include "game/records/record_json.hpp"
 #include "world/remote_config.hpp"
 #include "world/world_system.hpp"
 

@@ -5,9 +5,9 @@
 #include "engine/core/log.hpp"
 #include "engine/routine/scheduler.hpp"
 #include "game/gi.hpp"
+#include "game/records/worlds.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "world/content_loader.hpp"
-#include "world/records/worlds.hpp"
 #include "world/world_system.hpp"
 
 namespace vorlash {

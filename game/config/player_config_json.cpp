@@ -4,7 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "game/config/player_config_fields.hpp"
-#include "world/records/json_fields.hpp"
+#include "game/records/json_fields.hpp"
 
 namespace vorlash {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "world/records/worlds.hpp"
+#include "game/records/worlds.hpp"
 
 namespace vorlash {
 

@@ -40,10 +40,12 @@ bool exists(const std::string& path) {
 
 std::string errno_text() { return std::strerror(errno); }
 
-SaveDateTime to_save(DateTime t) { return {t.ticks, static_cast<uint8_t>(t.kind)}; }
-DateTime from_save(SaveDateTime t) {
+SaveDateTime to_save(engine::DateTime t) { return {t.ticks, static_cast<uint8_t>(t.kind)}; }
+engine::DateTime from_save(SaveDateTime t) {
   // The two kind bits also have a fourth value (local time in a repeated hour): still local.
-  auto kind = t.kind == 0 ? DateTimeKind::Unspecified : t.kind == 1 ? DateTimeKind::Utc : DateTimeKind::Local;
+  auto kind = t.kind == 0   ? engine::DateTimeKind::Unspecified
+              : t.kind == 1 ? engine::DateTimeKind::Utc
+                            : engine::DateTimeKind::Local;
   return {t.ticks, kind};
 }
 
@@ -72,7 +74,7 @@ SavedLevelSequence to_save(const Level_Sequence& s) {
 // Every date member must be a date .NET itself could hold, or the file is not a save it wrote.
 bool dates_valid(const Save_Data& d) {
   for (const SaveField& f : save_fields()) {
-    if (auto p = std::get_if<SaveDateTime Save_Data::*>(&f.field); p && (d.**p).ticks > DateTime::kMaxTicks) {
+    if (auto p = std::get_if<SaveDateTime Save_Data::*>(&f.field); p && (d.**p).ticks > engine::DateTime::kMaxTicks) {
       return false;
     }
   }
@@ -131,7 +133,7 @@ bool try_load(const std::string& path) {
     Log::warningf("Save: {} is not a valid save ({})", path, why);
     return false;
   }
-  apply_save_data(*data, DateTime::utc_now());
+  apply_save_data(*data, engine::DateTime::utc_now());
   return true;
 }
 
@@ -208,11 +210,11 @@ void set_save_directory(std::string dir) { directory() = dir.empty() ? "." : std
 const std::string& save_directory() { return directory(); }
 std::string save_path() { return directory() + "/save.sav"; }
 
-bool keeps_today_sessions(DateTime now, DateTime last_session) {
+bool keeps_today_sessions(engine::DateTime now, engine::DateTime last_session) {
   return now.day_of_year() <= last_session.day_of_year() || now.year() < last_session.year();
 }
 
-Save_Data build_save_data(DateTime now) {
+Save_Data build_save_data(engine::DateTime now) {
   const PersistentRunData& run = GI::persistentRunData;
   Save_Data d;
   d.version = 1;
@@ -272,7 +274,7 @@ Save_Data build_save_data(DateTime now) {
   return d;
 }
 
-void apply_save_data(const Save_Data& d, DateTime now) {
+void apply_save_data(const Save_Data& d, engine::DateTime now) {
   PersistentRunData& run = GI::persistentRunData;
   GI::is_premium = d.is_premium;
   GI::myGUID = d.accountGUID.value_or("");
@@ -384,7 +386,7 @@ bool write_file_atomically(const std::string& p, const std::vector<uint8_t>& byt
 }
 
 bool save_save() {
-  Save_Data data = build_save_data(DateTime::utc_now());
+  Save_Data data = build_save_data(engine::DateTime::utc_now());
   std::vector<uint8_t>& bytes = encode_buffer();
   encode_save(data, bytes);
   std::string error;
@@ -415,7 +417,7 @@ void load_or_create_save() {
 void create_save() {
   PersistentRunData& run = GI::persistentRunData;
   GI::ux_mode = UX_Mode::GO_TO_TUTORIAL;
-  GI::last_life_time = DateTime::utc_now();
+  GI::last_life_time = engine::DateTime::utc_now();
   GI::last_recorded_time = GI::last_life_time;
   run.newSave = true;
   GI::gold = GI::config.starting_sc;

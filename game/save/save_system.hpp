@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/date_time.hpp"
+#include "engine/core/date_time.hpp"
 #include "game/save/save_data.hpp"
 
 namespace vorlash {
@@ -30,11 +30,11 @@ void create_save();
 void delete_save();
 
 // The pieces the above are made of, for tests and tools.
-Save_Data build_save_data(DateTime now);
+Save_Data build_save_data(engine::DateTime now);
 // Copies a decoded record into the game; the record must already have passed its version check.
-void apply_save_data(const Save_Data& data, DateTime now);
+void apply_save_data(const Save_Data& data, engine::DateTime now);
 // Whether today's session count carries over from the last session's date.
-bool keeps_today_sessions(DateTime now, DateTime last_session);
+bool keeps_today_sessions(engine::DateTime now, engine::DateTime last_session);
 // Writes bytes to `path` + "_", syncs it and renames it over `path`, keeping the old file as
 // `path` + "__" until the new one is in place. Returns false and sets `error` on failure.
 bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);

@@ -7,12 +7,12 @@
 #include <map>
 #include <set>
 
+#include "game/records/record_json.hpp"
 #include "tests/content/content_paths.hpp"
 #include "tools/rooms/lib/room_facts.hpp"
 #include "tools/rooms/lib/room_generator.hpp"
 #include "tools/rooms/lib/room_key.hpp"
 #include "world/builtin/builtin_content.hpp"
-#include "world/records/record_json.hpp"
 
 namespace vorlash::rooms {
 namespace {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/records/record_json.hpp"
 #include "tools/rooms/lib/room_description.hpp"
 #include "tools/rooms/lib/room_key.hpp"
 #include "tools/rooms/lib/room_validator.hpp"
-#include "world/records/record_json.hpp"
 
 namespace vorlash::rooms {
 namespace {

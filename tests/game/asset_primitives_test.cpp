@@ -6,8 +6,8 @@
 #include "enemies/enemy.hpp"
 #include "engine/core/log.hpp"
 #include "engine/ui/image.hpp"
+#include "game/active_level.hpp"
 #include "startup_fixture.hpp"
-#include "world/active_level.hpp"
 
 using engine::Object;
 using engine::Vec3;

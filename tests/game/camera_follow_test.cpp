@@ -1,7 +1,7 @@
 // Camera bounds between entry and exit, the 12.5 floor, the approach and the zoom.
+#include "audio/utils.hpp"
 #include "player/camera_follow_player.hpp"
 #include "tests/game/player_fixture.hpp"
-#include "world/builtin/utils_json.hpp"
 
 using vorlash::Camera_FollowPlayer;
 

@@ -1,11 +1,11 @@
 // Damage numbers: pooled per room, created from the "Damage_Text" template when the pool is empty.
 #include <gtest/gtest.h>
 
-#include "combat/damage_text.hpp"
+#include "audio/damage_text.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/platform/engine.hpp"
+#include "game/active_level.hpp"
 #include "game/gi.hpp"
-#include "world/active_level.hpp"
 
 namespace {
 

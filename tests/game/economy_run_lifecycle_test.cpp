@@ -3,10 +3,10 @@
 
 #include <regex>
 
+#include "engine/core/date_time.hpp"
 #include "game/config/player_config.hpp"
-#include "game/date_time.hpp"
+#include "game/records/worlds.hpp"
 #include "tests/game/world_fixture.hpp"
-#include "world/records/worlds.hpp"
 
 namespace vorlash {
 namespace {
@@ -109,9 +109,9 @@ TEST_F(EconomyTest, ExperienceCrossingTwoThresholdsPaysTwoPrizeRows) {
 
 TEST_F(EconomyTest, LivesRestartTheRechargeClockOnlyWhenLeavingTheMaximum) {
   GI::config.max_recharging_lives = 5;
-  DateTime before = DateTime::from_civil(2020, 1, 1);
-  DateTime now = DateTime::from_civil(2025, 6, 1, 12);
-  DateTime::set_fake_now(now.ticks);
+  engine::DateTime before = engine::DateTime::from_civil(2020, 1, 1);
+  engine::DateTime now = engine::DateTime::from_civil(2025, 6, 1, 12);
+  engine::DateTime::set_fake_now(now.ticks);
   GI::lives = 5;
   GI::last_life_time = before;
   GI::lose_life(1);
@@ -124,7 +124,7 @@ TEST_F(EconomyTest, LivesRestartTheRechargeClockOnlyWhenLeavingTheMaximum) {
   GI::gain_life(2);
   EXPECT_EQ(GI::lives, 5);
   EXPECT_EQ(GI::last_life_time.ticks, now.ticks);
-  DateTime::set_fake_now(0);
+  engine::DateTime::set_fake_now(0);
 }
 
 TEST_F(EconomyTest, CrystalsAreNeverSpentBelowZero) {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "bot/nav_bot.hpp"
 #include "enemies/enemy.hpp"
 #include "engine/core/embedded.hpp"
 #include "fmt/format.h"
-#include "player/nav_bot.hpp"
+#include "game/records/worlds.hpp"
 #include "tests/game/world_fixture.hpp"
 #include "world/level_exit.hpp"
-#include "world/records/worlds.hpp"
 
 namespace vorlash {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "player/nav_bot.hpp"
-#include "player/nav_model.hpp"
-#include "player/nav_planner.hpp"
+#include "bot/nav_bot.hpp"
+#include "bot/nav_model.hpp"
+#include "bot/nav_planner.hpp"
 #include "tests/game/player_fixture.hpp"
 
 namespace vorlash {

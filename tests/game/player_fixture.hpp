@@ -14,13 +14,13 @@
 #include "engine/scene/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/widget.hpp"
+#include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
+#include "game/records/level.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
-#include "world/active_level.hpp"
-#include "world/records/level.hpp"
 
 class HeroTest : public ::testing::Test {
  protected:

@@ -6,9 +6,9 @@
 
 #include "enemies/enemy.hpp"
 #include "game/config/player_config.hpp"
+#include "game/records/worlds.hpp"
 #include "tests/game/world_fixture.hpp"
 #include "world/level_exit.hpp"
-#include "world/records/worlds.hpp"
 #include "world/zone_start.hpp"
 
 namespace vorlash {

@@ -8,8 +8,8 @@
 
 #include "engine/core/embedded.hpp"
 #include "engine/core/log.hpp"
+#include "game/records/record_json.hpp"
 #include "world/builtin/builtin_content.hpp"
-#include "world/records/record_json.hpp"
 
 namespace vorlash {
 namespace {

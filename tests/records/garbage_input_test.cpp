@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "audio/utils.hpp"
 #include "engine/core/log.hpp"
+#include "game/records/record_json.hpp"
 #include "world/builtin/builtin_content.hpp"
-#include "world/builtin/utils_json.hpp"
-#include "world/records/record_json.hpp"
 
 namespace vorlash {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "world/records/content_loading.hpp"
-#include "world/records/record_json.hpp"
+#include "game/records/content_loading.hpp"
+#include "game/records/record_json.hpp"
 
 namespace vorlash {
 namespace {

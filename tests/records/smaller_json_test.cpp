@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "world/builtin/utils_json.hpp"
+#include "audio/utils.hpp"
 
 namespace vorlash {
 namespace {

@@ -26,7 +26,7 @@ void set_state(int32_t i) {
   GI::myGUID = "state-" + std::to_string(i) + std::string(static_cast<size_t>(i % 97), 'x');
   GI::upgrades = {};
   GI::upgrades[static_cast<size_t>(i % 73)] = i;
-  GI::last_recorded_time = DateTime::from_civil(2026, 1, 1);
+  GI::last_recorded_time = engine::DateTime::from_civil(2026, 1, 1);
 }
 
 bool state_consistent() {

@@ -35,10 +35,10 @@ class SaveSystem : public ::testing::Test {
     dir_ = test::fresh_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     set_save_directory(dir_);
     reset_game_state();
-    DateTime::set_fake_now(now_.ticks);
+    engine::DateTime::set_fake_now(now_.ticks);
   }
   void TearDown() override {
-    DateTime::set_fake_now(0);
+    engine::DateTime::set_fake_now(0);
     reset_game_state();
   }
   // A record as the game would write it, with a later-than-2021 timer so loads keep it.
@@ -51,7 +51,7 @@ class SaveSystem : public ::testing::Test {
   bool is_new_state() const { return GI::ux_mode == UX_Mode::GO_TO_TUTORIAL && GI::gold == 500; }
 
   std::string dir_;
-  DateTime now_ = DateTime::from_civil(2026, 6, 15, 12, 0, 0);
+  engine::DateTime now_ = engine::DateTime::from_civil(2026, 6, 15, 12, 0, 0);
 };
 
 TEST_F(SaveSystem, FirstStartIsATutorialStateAndTheFileAppearsAtTheFirstSave) {
@@ -98,16 +98,19 @@ TEST_F(SaveSystem, LoadThenSaveKeepsEveryField) {
 
 struct DayCase {
   const char* name;
-  DateTime last, now;
+  engine::DateTime last, now;
   int expected;
 };
 
 TEST_F(SaveSystem, TodaySessionsFollowTheDayOfYearRule) {
   const DayCase cases[] = {
-      {"same day", DateTime::from_civil(2026, 3, 3, 8), DateTime::from_civil(2026, 3, 3, 22), 4},
-      {"next day restarts", DateTime::from_civil(2026, 3, 3, 23), DateTime::from_civil(2026, 3, 4, 1), 0},
-      {"new year keeps counting", DateTime::from_civil(2025, 12, 31, 23), DateTime::from_civil(2026, 1, 1, 1), 4},
-      {"a year later, later day", DateTime::from_civil(2025, 3, 3), DateTime::from_civil(2026, 3, 5), 0},
+      {"same day", engine::DateTime::from_civil(2026, 3, 3, 8), engine::DateTime::from_civil(2026, 3, 3, 22), 4},
+      {"next day restarts", engine::DateTime::from_civil(2026, 3, 3, 23), engine::DateTime::from_civil(2026, 3, 4, 1),
+       0},
+      {"new year keeps counting", engine::DateTime::from_civil(2025, 12, 31, 23),
+       engine::DateTime::from_civil(2026, 1, 1, 1), 4},
+      {"a year later, later day", engine::DateTime::from_civil(2025, 3, 3), engine::DateTime::from_civil(2026, 3, 5),
+       0},
   };
   for (const DayCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,14 +119,14 @@ TEST_F(SaveSystem, TodaySessionsFollowTheDayOfYearRule) {
     d.today_sessions = 4;
     d.last_session_date = {c.last.ticks, 1};
     write_save(d);
-    DateTime::set_fake_now(c.now.ticks);
+    engine::DateTime::set_fake_now(c.now.ticks);
     load_or_create_save();
     EXPECT_EQ(GI::todaySessions, c.expected);
   }
 }
 
 TEST_F(SaveSystem, TimersBefore2022AreReplacedByNow) {
-  for (int64_t recorded : {int64_t{0}, DateTime::from_civil(2021, 12, 31, 23).ticks}) {
+  for (int64_t recorded : {int64_t{0}, engine::DateTime::from_civil(2021, 12, 31, 23).ticks}) {
     Save_Data d = written_record();
     d.last_recorded_time = {recorded, 1};
     write_save(d);

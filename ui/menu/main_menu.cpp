@@ -34,7 +34,7 @@ void MainMenu::start() {
 }
 
 void MainMenu::on_destroy() {
-  GI::last_recorded_time = DateTime::utc_now();
+  GI::last_recorded_time = engine::DateTime::utc_now();
   if (GI::ux_mode != UX_Mode::GO_TO_TUTORIAL) save_save();
   if (Sgt == this) Sgt = nullptr;
 }

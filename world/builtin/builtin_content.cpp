@@ -5,13 +5,13 @@
 #include <map>
 #include <variant>
 
+#include "audio/utils.hpp"
 #include "engine/core/embedded.hpp"
 #include "engine/core/log.hpp"
 #include "game/config/player_config_json.hpp"
+#include "game/records/record_json.hpp"
 #include "world/builtin/builtin_enemies.hpp"
 #include "world/builtin/builtin_zones.hpp"
-#include "world/builtin/utils_json.hpp"
-#include "world/records/record_json.hpp"
 
 namespace vorlash {
 namespace {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "game/records/record_json.hpp"
 #include "tools/rooms/lib/room_key.hpp"
-#include "world/records/record_json.hpp"
 
 namespace vorlash::rooms {
 namespace {

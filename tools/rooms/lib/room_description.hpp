@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "world/records/level.hpp"
+#include "game/records/level.hpp"
 
 namespace vorlash::rooms {
 

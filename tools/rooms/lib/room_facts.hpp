@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/records/level.hpp"
 #include "tools/rooms/lib/enemy_kinds.hpp"
-#include "world/records/level.hpp"
 
 namespace vorlash::rooms {
 

@@ -4,7 +4,7 @@
 // position, so it is walked on at y + 0.15; grounds are solid boxes walked on at their top.
 #include <vector>
 
-#include "world/records/level.hpp"
+#include "game/records/level.hpp"
 
 namespace vorlash::rooms {
 

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/records/record_json.hpp"
 #include "tools/rooms/lib/reachability.hpp"
 #include "tools/rooms/lib/room_facts.hpp"
 #include "tools/rooms/lib/room_geometry.hpp"
-#include "world/records/record_json.hpp"
 
 namespace vorlash::rooms {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/records/level.hpp"
 #include "tools/rooms/lib/enemy_kinds.hpp"
-#include "world/records/level.hpp"
 
 namespace vorlash::rooms {
 

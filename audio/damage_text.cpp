@@ -1,11 +1,11 @@
-#include "combat/damage_text.hpp"
+#include "audio/damage_text.hpp"
 
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
+#include "game/active_level.hpp"
 #include "game/gi.hpp"
-#include "world/active_level.hpp"
 
 namespace vorlash {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vorlash {
+namespace engine {
 
 enum class DateTimeKind : uint8_t { Unspecified = 0, Utc = 1, Local = 2 };
 
@@ -40,4 +40,4 @@ struct DateTime {
   bool operator>(const DateTime& o) const { return ticks > o.ticks; }
 };
 
-}  // namespace vorlash
+}  // namespace engine

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "world/builtin/utils_json.hpp"
+#include "audio/utils.hpp"
 
 namespace vorlash {
 

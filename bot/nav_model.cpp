@@ -1,4 +1,4 @@
-#include "player/nav_model.hpp"
+#include "bot/nav_model.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "world/records/worlds.hpp"
+#include "game/records/worlds.hpp"
 
 namespace vorlash {
 

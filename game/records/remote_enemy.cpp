@@ -1,4 +1,4 @@
-#include "world/records/remote_enemy.hpp"
+#include "game/records/remote_enemy.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "game/date_time.hpp"
+#include "engine/core/date_time.hpp"
 
 #include <chrono>
 
 #include <fmt/format.h>
 
-namespace vorlash {
+namespace engine {
 namespace {
 
 // Days from 0001-01-01 to 1970-01-01 in the proleptic Gregorian calendar.
@@ -86,4 +86,4 @@ std::string DateTime::to_string() const {
   return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", y, m, d, secs / 3600, secs / 60 % 60, secs % 60);
 }
 
-}  // namespace vorlash
+}  // namespace engine

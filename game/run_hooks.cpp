@@ -1,4 +1,4 @@
-#include "ui/hud/run_hooks.hpp"
+#include "game/run_hooks.hpp"
 
 #include "engine/core/log.hpp"
 

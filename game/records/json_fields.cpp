@@ -1,4 +1,4 @@
-#include "world/records/json_fields.hpp"
+#include "game/records/json_fields.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "combat/upgrade.hpp"
+#include "game/upgrade.hpp"
 
 namespace vorlash {
 namespace {

@@ -1,6 +1,6 @@
-#include "world/records/record_json.hpp"
+#include "game/records/record_json.hpp"
 
-#include "world/records/json_fields.hpp"
+#include "game/records/json_fields.hpp"
 
 namespace vorlash {
 namespace {

@@ -1,4 +1,4 @@
-#include "world/builtin/utils_json.hpp"
+#include "audio/utils.hpp"
 
 namespace vorlash {
 namespace {

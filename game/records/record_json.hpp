@@ -10,9 +10,9 @@
 
 #include "game/config/player_config.hpp"
 #include "game/config/player_config_json.hpp"
-#include "world/records/level.hpp"
-#include "world/records/remote_enemy.hpp"
-#include "world/records/worlds.hpp"
+#include "game/records/level.hpp"
+#include "game/records/remote_enemy.hpp"
+#include "game/records/worlds.hpp"
 
 namespace vorlash {
 

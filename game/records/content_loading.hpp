@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "world/records/record_json.hpp"
+#include "game/records/record_json.hpp"
 
 namespace vorlash {
 

@@ -1,4 +1,4 @@
-#include "player/nav_planner.hpp"
+#include "bot/nav_planner.hpp"
 
 #include <algorithm>
 #include <cmath>

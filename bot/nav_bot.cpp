@@ -1,4 +1,4 @@
-#include "player/nav_bot.hpp"
+#include "bot/nav_bot.hpp"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "world/active_level.hpp"
+#include "game/active_level.hpp"
 
-#include "combat/damage_text.hpp"
+#include "audio/damage_text.hpp"
 #include "engine/assets/asset_store.hpp"
 
 namespace vorlash {

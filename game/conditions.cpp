@@ -1,4 +1,4 @@
-#include "player/conditions.hpp"
+#include "game/conditions.hpp"
 
 namespace vorlash {
 

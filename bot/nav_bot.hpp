@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "bot/nav_model.hpp"
+#include "bot/nav_planner.hpp"
 #include "engine/core/math.hpp"
-#include "player/nav_model.hpp"
-#include "player/nav_planner.hpp"
 
 namespace vorlash {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "player/nav_model.hpp"
+#include "bot/nav_model.hpp"
 
 namespace vorlash {
 
