@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "audio/damage_text.hpp"
+#include "enemies/enemy_templates.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/engine.hpp"
 #include "engine/routine/scheduler.hpp"
@@ -27,6 +28,7 @@ void register_game() {
   register_startup_templates();
   register_damage_text_template();
   register_world_templates();
+  register_enemy_templates();
   register_player_template();
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
   register_run_scene();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "enemies/enemy_templates.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -57,6 +58,7 @@ class WorldTest : public ::testing::Test {
     engine::SceneManager::reset();
     engine::AssetStore::instance().clear();
     vorlash::register_world_templates();
+    vorlash::register_enemy_templates();
     vorlash::register_player_template();
     vorlash::register_run_scene();
     engine::SceneManager::register_scene(0, "menu", [] {});

@@ -1,8 +1,8 @@
 // Creatures by family, hazards and the friendly figures of a room.
 #include <cmath>
 
+#include "enemies/creature_looks.hpp"
 #include "engine/core/time.hpp"
-#include "world/templates/room_looks.hpp"
 
 namespace vorlash {
 namespace {

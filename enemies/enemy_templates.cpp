@@ -1,0 +1,124 @@
+// Templates for the placement keys of a room: every enemy kind and hazard of
+// content/enemies/kinds.json, registered into the asset store by address.
+#include "enemies/enemy_templates.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "enemies/creature_looks.hpp"
+#include "enemies/enemy.hpp"
+#include "engine/assets/asset_store.hpp"
+#include "engine/core/embedded.hpp"
+#include "engine/core/log.hpp"
+#include "engine/physics/components/collider.hpp"
+#include "engine/scene/world.hpp"
+
+namespace vorlash {
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::Transform;
+using engine::Vec3;
+
+Object* make_root(const std::string& name, Vec3 position, Transform* parent) {
+  Object* o = engine::create_object(name, parent);
+  o->transform().set_position(position);
+  return o;
+}
+
+Color family_colour(const std::string& key, const std::string& setting) {
+  if (key.find("frost") != std::string::npos) return Color::rgb(150, 210, 240);
+  if (key.find("green") != std::string::npos) return Color::rgb(90, 180, 80);
+  if (key.find("blue") != std::string::npos || key.find("glaceon") != std::string::npos)
+    return Color::rgb(80, 130, 220);
+  if (key.find("red") != std::string::npos || key.find("infernum") != std::string::npos) return Color::rgb(200, 60, 50);
+  if (key.find("rose") != std::string::npos) return Color::rgb(230, 80, 120);
+  if (key.find("toxic") != std::string::npos) return Color::rgb(120, 200, 60);
+  if (key.find("light") != std::string::npos) return Color::rgb(250, 230, 120);
+  if (key.find("undead") != std::string::npos) return Color::rgb(140, 160, 130);
+  if (setting == "graveyard") return Color::rgb(150, 130, 170);
+  if (setting == "dungeon") return Color::rgb(170, 110, 90);
+  switch (creature_family(key)) {
+    case CreatureFamily::Bat: return Color::rgb(120, 80, 150);
+    case CreatureFamily::Spider: return Color::rgb(90, 70, 100);
+    case CreatureFamily::Snake: return Color::rgb(100, 170, 70);
+    case CreatureFamily::Wolf: return Color::rgb(140, 130, 130);
+    case CreatureFamily::Bee: return Color::rgb(250, 200, 50);
+    case CreatureFamily::Beetle: return Color::rgb(90, 160, 140);
+    case CreatureFamily::Plant: return Color::rgb(240, 120, 160);
+    default: return Color::rgb(170, 120, 90);
+  }
+}
+
+void register_enemy(const std::string& key, const nlohmann::json& kind) {
+  float radius = kind.value("radius", 0.5f);
+  bool flies = kind.value("flies", false);
+  std::string setting = kind.value("setting", std::string("forest"));
+  Color colour = family_colour(key, setting);
+  engine::AssetStore::instance().register_template(key, [=](Vec3 position, Transform* parent) {
+    Object* o = make_root(key, position, parent);
+    o->layer = engine::kLayerEnemy;
+    o->tag = "Enemy";
+    // Walkers stand with their feet on the placement point, fliers are centred on it.
+    auto* body = o->add_component<engine::CharacterController>(radius * 0.8f, radius * 2.f);
+    if (flies) body->set_center({0, 0});
+    o->add_component<Enemy>();
+    o->add_component<CreatureLook>(creature_family(key), radius, colour, !flies);
+    return o;
+  });
+}
+
+void register_figure(const std::string& key, HazardLook::Kind kind, float rotation = 0, bool mirrored = false) {
+  engine::AssetStore::instance().register_template(key, [=](Vec3 position, Transform* parent) {
+    Object* o = make_root(key, position, parent);
+    o->add_component<HazardLook>(kind, rotation, mirrored);
+    return o;
+  });
+}
+
+float spike_rotation(const std::string& key) {
+  if (key.find("down") != std::string::npos) return 180;
+  for (const char* r : {"_90", "_180", "_270"})
+    if (key.size() >= std::char_traits<char>::length(r) &&
+        key.compare(key.size() - std::char_traits<char>::length(r), std::string::npos, r) == 0)
+      return static_cast<float>(std::stoi(r + 1));
+  return 0;
+}
+
+void register_placement(const std::string& key, const nlohmann::json& kind) {
+  std::string role = kind.value("role", std::string("enemy"));
+  if (role == "enemy") return register_enemy(key, kind);
+  if (key.rfind("e_spike", 0) == 0) return register_figure(key, HazardLook::Kind::Spikes, spike_rotation(key));
+  if (key == "e_hole") return register_figure(key, HazardLook::Kind::Hole);
+  if (key == "e_forest_web") return register_figure(key, HazardLook::Kind::Web);
+  if (key == "e_fire_gargoyle") return register_figure(key, HazardLook::Kind::Gargoyle);
+  if (key == "e_fire_gargoyle_right") return register_figure(key, HazardLook::Kind::Gargoyle, 0, true);
+  if (key == "angel") return register_figure(key, HazardLook::Kind::Angel);
+  if (key == "ghost_angel") return register_figure(key, HazardLook::Kind::GhostAngel);
+  if (key == "ad_merchant") return register_figure(key, HazardLook::Kind::Merchant);
+  if (key == "e_dummy") return register_figure(key, HazardLook::Kind::Dummy);
+  engine::Log::warningf("No template look for placement key {}", key);
+}
+
+void register_placements() {
+  auto text = engine::embedded_file("content/enemies/kinds.json");
+  if (!text) {
+    engine::Log::error("content/enemies/kinds.json is missing: no enemy or hazard templates");
+    return;
+  }
+  nlohmann::json kinds = nlohmann::json::parse(*text, nullptr, false);
+  if (kinds.is_discarded() || !kinds.is_object()) {
+    engine::Log::error("content/enemies/kinds.json is not a JSON object: no enemy or hazard templates");
+    return;
+  }
+  for (auto it = kinds.begin(); it != kinds.end(); ++it)
+    if (it.value().is_object()) register_placement(it.key(), it.value());
+}
+
+}  // namespace
+
+void register_enemy_templates() { register_placements(); }
+
+}  // namespace vorlash
