@@ -14,6 +14,7 @@
 #include "game/startup_templates.hpp"
 #include "player/player_template.hpp"
 #include "player/trace_writer.hpp"
+#include "ui/i18n/i18n.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "world/builtin/builtin_content.hpp"
 #include "world/remote_config.hpp"
@@ -45,11 +46,21 @@ engine::Routine start_zone_after_menu(int zone) {
 
 }  // namespace
 
+Startup_Systems game_systems() {
+  Startup_Systems systems;
+  systems.add_world_system = [](engine::Object& host) -> WorldServices* { return host.add_component<WorldSystem>(); };
+  systems.add_configuration_source = [](engine::Object& host) -> ContentSource* {
+    return host.add_component<RemoteConfigService>();
+  };
+  systems.build_localisation = [] { I18N::init_i18n_data(); };
+  return systems;
+}
+
 void start_game(std::optional<int> zone) {
   GI::game_init_before_splash_screen();
   GI::game_init_before_scene_load();
   engine::SceneManager::load_scene_now(kMenuScene);
-  GI::game_init_after_scene_load();
+  GI::game_init_after_scene_load(game_systems());
   if (zone) {
     // The zone replaces the saved run; the menu must not resume that one as well.
     GI::persistentRunData.current_health = 0;

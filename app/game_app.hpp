@@ -6,12 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/startup_systems.hpp"
+
 namespace vorlash::app {
 
 constexpr int kMenuScene = 0;
 
 // Registers every template and the two scenes (0 menu, 1 run). Call once after the engine starts.
 void register_game();
+// What start-up phase 3 puts on the host from the tiers above the game instance: the world
+// system, the remote configuration service and the localisation tables.
+Startup_Systems game_systems();
 // Start-up phase 1, phase 2, load scene 0, phase 3 (the engine then ticks the game). With `zone`,
 // that zone starts at once as the menu's play button would; without it the menu resumes a run in
 // progress on its own.

@@ -4,8 +4,6 @@
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
-#include "game/active_level.hpp"
-#include "game/gi.hpp"
 
 namespace vorlash {
 
@@ -35,7 +33,7 @@ void Damage_Text::update() {
   float rise = position_curve.evaluate(speed_position * s);
   transform().set_position(start_pos + engine::Vec3{2, 5, 0} * rise);
   if (s > duration_time) {
-    GI::level.free_texts.push_back(this);
+    if (home_pool) home_pool->push_back(this);
     object().set_active(false);
   }
 }

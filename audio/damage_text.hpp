@@ -1,7 +1,8 @@
 #pragma once
 // A floating number that pops up where damage or healing happened, rises, shrinks and goes back
-// to the room's pool (GI::level.free_texts). Green for heals, white for damage and notices.
+// to the pool that handed it out. Green for heals, white for damage and notices.
 #include <string>
+#include <vector>
 
 #include "engine/core/curve.hpp"
 #include "engine/scene/object.hpp"
@@ -28,6 +29,10 @@ class Damage_Text : public engine::Look {
   // Shows `damage` (the part before the first "."); green when is_damage is true.
   void init(engine::Vec3 position, const std::string& damage, bool is_damage);
   bool shown() const { return object().active_self(); }
+
+  using Pool = std::vector<engine::Ref<Damage_Text>>;
+  // Where the text goes back when it has faded; the pool's owner sets it when handing it out.
+  Pool* home_pool = nullptr;
 
  private:
   engine::Color color_ = engine::Color::white();

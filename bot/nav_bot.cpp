@@ -50,7 +50,7 @@ int NavBot::locate(const HeroState& s) const {
 
 void NavBot::begin_room(engine::Vec2 exit) {
   release_keys();
-  Player* hero = GI::player.get();
+  Player* hero = Player::current();
   motion_ = hero ? HeroMotion::of(*hero, engine::Time::delta_time() > 0 ? engine::Time::delta_time() : 1.f / 60.f)
                  : HeroMotion{};
   room_ = NavRoom::from_colliders(motion_);
@@ -92,7 +92,7 @@ HeroState NavBot::read_hero(Player& hero) const {
 
 void NavBot::step() {
   if (status_ != NavStatus::Running && status_ != NavStatus::Arrived) return;
-  Player* hero = GI::player.get();
+  Player* hero = Player::current();
   if (!hero || !planner_) return;
   HeroState s = read_hero(*hero);
   if (++ticks_ > config_.max_ticks) {

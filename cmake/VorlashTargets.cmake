@@ -4,26 +4,35 @@ function(vorlash_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-restrict)
 endfunction()
 
-# A static library from the .cpp files of the given folders (relative to the source root).
-# DIRS are searched recursively, FLAT_DIRS only at their top level.
-function(vorlash_library target)
-  cmake_parse_arguments(ARG "" "" "DIRS;FLAT_DIRS;DEPS" ${ARGN})
-  set(sources)
-  foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
-  foreach(dir IN LISTS ARG_FLAT_DIRS)
-    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
-  if(NOT sources)
-    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
-    file(WRITE ${stub} "// no sources yet\n")
-    list(APPEND sources ${stub})
+# The product's folders, lowest first, as LAYERS at the root lists them.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LAYERS VORLASH_LAYERS REGEX "^[a-z_]+$")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LAYERS)
+
+# The include root a folder's code compiles against: links to the folder itself and to every folder
+# below it, and nothing else, so an #include of a higher folder does not compile. Returns it in
+# `out_var`.
+function(vorlash_layer_include_root folder out_var)
+  list(FIND VORLASH_LAYERS ${folder} rank)
+  if(rank EQUAL -1)
+    message(FATAL_ERROR "${folder} is not a folder of LAYERS")
   endif()
-  add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/layers/${folder})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root})
+  foreach(i RANGE ${rank})
+    list(GET VORLASH_LAYERS ${i} lower)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${lower} ${root}/${lower} SYMBOLIC)
+  endforeach()
+  set(${out_var} ${root} PARENT_SCOPE)
+endfunction()
+
+# A static library of one product folder from the sources it lists (relative to its CMakeLists).
+# DEPS are the libraries of lower folders (and outside libraries) it uses.
+function(vorlash_library target)
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  vorlash_layer_include_root(${ARG_FOLDER} root)
+  target_include_directories(${target} PUBLIC ${root})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   vorlash_warnings(${target})
 endfunction()

@@ -1,14 +1,12 @@
 #pragma once
 // A pile of bones left by an undead enemy; it stays `time_to_destroy` seconds of game time and
 // then goes away (the rise of the enemy from it arrives with the enemy behaviours).
-#include "engine/scene/object.hpp"
+#include "world/expiring_spawn.hpp"
 
 namespace vorlash {
 
-class BonePiles : public engine::Component {
+class BonePiles : public Expiring_Spawn {
  public:
-  float time_to_destroy = 5;  // seconds, set by the spawner
-
   void update() override;
 
  private:

@@ -1,13 +1,12 @@
 #pragma once
 // The one data-driven enemy class. For now it holds what the spawner hands it: the remote tuning
 // (base damage, health, fire rate, critical chance, difficulty multiplier) and the spawn impulse.
-// Behaviour, attacks and death arrive with the enemy model.
 #include "engine/core/math.hpp"
-#include "engine/scene/object.hpp"
+#include "world/tunable_enemy.hpp"
 
 namespace vorlash {
 
-class Enemy : public engine::Component {
+class Enemy : public Tunable_Enemy {
  public:
   float base_damage = 0;
   float base_health = 0;
@@ -15,18 +14,13 @@ class Enemy : public engine::Component {
   float base_crit_chance = 0;
   float monster_dificulty = 1;
   bool characteristics_set = false;
-  engine::Vec2 dp{};  // velocity in units per second, set to the spawn impulse
+  float health = 0;
 
-  // Called by the spawner right after the copy is placed, before its first frame.
   void setup_characteristics(float base_damage_in, float base_health_in, float base_fire_rate_in,
-                             float base_crit_chance_in, float monster_dificulty_in) {
-    base_damage = base_damage_in;
-    base_health = base_health_in;
-    base_fire_rate = base_fire_rate_in;
-    base_crit_chance = base_crit_chance_in;
-    monster_dificulty = monster_dificulty_in;
-    characteristics_set = true;
-  }
+                             float base_crit_chance_in, float monster_dificulty_in) override;
+  void take_damage(float amount, bool passive_damage) override;
+  void add_condition(int32_t condition, float duration) override;
+  bool is_alive() const override { return !object().is_destroyed(); }
 };
 
 }  // namespace vorlash

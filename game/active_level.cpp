@@ -23,7 +23,9 @@ Damage_Text* Active_Level::get_free_text() {
   engine::AssetStore& store = engine::AssetStore::instance();
   if (!store.has("Damage_Text", engine::AssetKind::Template)) return nullptr;
   engine::Object* copy = store.instantiate_now("Damage_Text", {});
-  return copy ? copy->get_component<Damage_Text>() : nullptr;
+  Damage_Text* text = copy ? copy->get_component<Damage_Text>() : nullptr;
+  if (text) text->home_pool = &free_texts;
+  return text;
 }
 
 }  // namespace vorlash

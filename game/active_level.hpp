@@ -6,23 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "audio/damage_text.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/object.hpp"
+#include "game/unit.hpp"
 
 namespace vorlash {
-
-class Enemy;
-class BulletEnemy;
-class Damage_Text;
 
 class Active_Level {
  public:
   Active_Level();
 
-  std::vector<engine::Ref<Enemy>> enemys;                                           // live enemies; empty means cleared
-  std::vector<engine::ObjectRef> platforms;                                         // one-way platforms of the room
-  std::map<std::string, std::vector<engine::Ref<BulletEnemy>>> free_enemy_bullets;  // by template
-  std::vector<engine::Ref<Damage_Text>> free_texts;
+  std::vector<engine::Ref<Unit>> enemys;     // live enemies; empty means cleared
+  std::vector<engine::ObjectRef> platforms;  // one-way platforms of the room
+  // Released enemy projectiles by template address, to be taken from the front.
+  std::map<std::string, std::vector<engine::ObjectRef>, std::less<>> free_enemy_bullets;
+  Damage_Text::Pool free_texts;
   engine::ObjectRef damage_text_template;  // unused: copies come from the asset store's template
   engine::Transform* dummy = nullptr;      // no reader
   int32_t xp = 0;

@@ -32,7 +32,4 @@ constexpr bool is_condition_active(int32_t entry) { return entry > 0 || entry ==
 
 std::string_view condition_name(int32_t condition);
 
-// Consumable powers, bought and used from the power bar.
-enum Power : int32_t { FROST_NOVA = 0, ARMAGEDDON = 1, INVINCIBILITY = 2, POWER_COUNT = 3, POWER_NONE = -1 };
-
 }  // namespace vorlash

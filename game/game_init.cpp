@@ -5,13 +5,12 @@
 #include "game/gi.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
+#include "game/startup_systems.hpp"
+#include "game/world_services.hpp"
 #include "services/ad_manager.hpp"
 #include "services/attribution_events.hpp"
 #include "services/notifications.hpp"
 #include "services/session_start_data.hpp"
-#include "ui/i18n/i18n.hpp"
-#include "world/remote_config.hpp"
-#include "world/world_system.hpp"
 
 namespace vorlash {
 
@@ -27,24 +26,24 @@ void GI::game_init_before_splash_screen() {
 
 void GI::game_init_before_scene_load() {}
 
-void GI::game_init_after_scene_load() {
+void GI::game_init_after_scene_load(const Startup_Systems& systems) {
   engine::Log::set_output_enabled(false);
 
   engine::Object* host = engine::create_object("GI");
   go = host;
-  world_system = host->add_component<WorldSystem>();  // marks the host to survive scene loads
+  world_system = systems.add_world_system(*host);  // marks the host to survive scene loads
   attribution_sdk = host->add_component<AttributionSdk>();
   attribution_events = host->add_component<AttributionEvents>();
   analytics_session_start = host->add_component<SessionStartData>();
-  remote_config = host->add_component<RemoteConfigService>();
+  remote_config = systems.add_configuration_source(*host);
 
   world_system->start_spawn_addressable_routine("audio_player", {0, 0, 0});
-  world_system->prefetch_addr_routine("loading_screen");
+  world_system->prefetch_addr_routine("loading_screen", engine::AssetKind::Template);
   world_system->start_spawn_addressable_routine("vfx_player", {0, 0, 0});
-  world_system->prefetch_addr_routine("Shop");
+  world_system->prefetch_addr_routine("Shop", engine::AssetKind::Template);
   AdManager::initialise();
-  I18N::init_i18n_data();
-  show_loading_screen();
+  systems.build_localisation();
+  scene_change_bracket = LoadingBracket::open();
 }
 
 }  // namespace vorlash

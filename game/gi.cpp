@@ -2,10 +2,20 @@
 
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
+#include "game/hero.hpp"
 #include "game/records/worlds.hpp"
 #include "game/save/persistent_run_data.hpp"
+#include "game/save/saved_state.hpp"
 
 namespace vorlash {
+
+// Arrays indexed by a perk, a power or a condition hold one entry for each.
+static_assert(std::tuple_size_v<decltype(GI::upgrades)> == Upgrade::COUNT);
+static_assert(std::tuple_size_v<decltype(GI::power_uses_left)> == POWER_COUNT);
+static_assert(std::tuple_size_v<decltype(GI::unlocked_powers)> == POWER_COUNT);
+static_assert(std::tuple_size_v<decltype(GI::power_tutorials_shown)> == POWER_COUNT);
+static_assert(std::tuple_size_v<ConditionArray> == CONDITIONS_COUNT);
+static_assert(std::tuple_size_v<decltype(Hero::run_upgrades)> == Upgrade::COUNT);
 
 Player_Config GI::config;
 PersistentRunData GI::persistentRunData;
@@ -37,35 +47,24 @@ void GI::reset_static_state() {
   menu = {};
   player = {};
   loading_screen = {};
-  world_to_play = current_world_index = current_level_sequence = current_level = 0;
+  reset_saved_members();
   current_world.reset();
-  last_unlocked_world = Last_world_index = 0;
+  current_level_sequence = 0;
+  Last_world_index = 0;
   player_start_pos = {};
   dynamic_difficulty_factor = 0;
   dynamic_difficulty_percent = 0.5f;
-  lives = crystals = gold = player_level = player_xp = 0;
-  upgrades.fill(0);
-  power_uses_left.fill(0);
-  unlocked_powers.fill(false);
-  power_tutorials_shown.fill(false);
-  is_premium = false;
-  sucessfullPurchases = 0;
   improved_attributes.clear();
-  last_life_time = last_recorded_time = last_interstitial_time = {};
-  last_ad_revive_time = last_ad_merchant_time = last_ad_reroll_time = {};
-  myGUID.clear();
-  revives_this_run = enemies_count = time_the_run_start = time_that_run_took = 0;
+  enemies_count = time_the_run_start = time_that_run_took = 0;
   frost_nova_used = armageddon_used = invincibility_used = 0;
-  angel_perks_chosen.clear();
-  perks_chosen.clear();
-  time_that_the_player_played_the_game = 0;
-  todaySessions = totalSessions = totalRuns = wonRuns = 0;
+  todaySessions = 0;
   WaitingForWellDonePanel = WaitingForLevelUpEnd = false;
   WaitingForCompletedWorldPanel = 0;
   TemporaryXP = 0;
   TemporaryLevel = 0;
   TemporaryCrystals = 0;
   TemporaryGold = 0;
+  scene_change_bracket.abandon();
   loading_count = max_loading_count = 0;
   is_loading = false;
   onFinishLoad.reset();

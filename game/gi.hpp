@@ -15,40 +15,40 @@
 #include "engine/core/date_time.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/object.hpp"
+#include "game/loading_bracket.hpp"
+#include "game/power.hpp"
+#include "game/upgrade.hpp"
 
 namespace vorlash {
 
 struct Player_Config;
 struct PersistentRunData;
 struct World;
+struct Startup_Systems;
 class Active_Level;
-class WorldSystem;
-class RemoteConfig;
+class WorldServices;
+class ContentSource;
 class AttributionEvents;
 class SessionStartData;
-class MainMenu;
-class Player;
+class Hero;
 class LoadingScreen;
 class PurchasingManager;
 
 enum class UX_Mode : int32_t { NORMAL = 0, GO_TO_TUTORIAL = 1 };
 
-constexpr int kUpgradeCount = 73;  // Upgrade::COUNT
-constexpr int kPowerCount = 3;     // Power::COUNT
-
 struct GI {
   // --- Services and components ---
   static inline engine::ObjectRef go;
-  static inline WorldSystem* world_system = nullptr;
-  static inline RemoteConfig* remote_config = nullptr;
-  static inline engine::Component* attribution_sdk = nullptr;
-  static inline AttributionEvents* attribution_events = nullptr;
-  static inline SessionStartData* analytics_session_start = nullptr;
+  static inline WorldServices* world_system = nullptr;
+  static inline ContentSource* remote_config = nullptr;
+  static inline engine::Ref<engine::Component> attribution_sdk;
+  static inline engine::Ref<AttributionEvents> attribution_events;
+  static inline engine::Ref<SessionStartData> analytics_session_start;
   static Player_Config config;
   static PersistentRunData persistentRunData;
   static Active_Level& level;
-  static inline engine::Ref<MainMenu> menu;
-  static inline engine::Ref<Player> player;
+  static inline engine::Ref<engine::Component> menu;
+  static inline engine::Ref<Hero> player;
   static inline engine::Ref<LoadingScreen> loading_screen;
 
   // --- Zone and room progress (global zone indices: 0 tutorial, then five per world) ---
@@ -71,10 +71,10 @@ struct GI {
   static inline int32_t gold = 0;
   static inline int32_t player_level = 0;
   static inline int32_t player_xp = 0;
-  static inline std::array<int32_t, kUpgradeCount> upgrades{};
-  static inline std::array<int32_t, kPowerCount> power_uses_left{};
-  static inline std::array<bool, kPowerCount> unlocked_powers{};
-  static inline std::array<bool, kPowerCount> power_tutorials_shown{};
+  static inline std::array<int32_t, Upgrade::COUNT> upgrades{};
+  static inline std::array<int32_t, POWER_COUNT> power_uses_left{};
+  static inline std::array<bool, POWER_COUNT> unlocked_powers{};
+  static inline std::array<bool, POWER_COUNT> power_tutorials_shown{};
   static inline bool is_premium = false;
   static inline int32_t sucessfullPurchases = 0;
   static inline std::string improved_attributes;
@@ -116,13 +116,16 @@ struct GI {
   static inline int32_t TemporaryGold = 0;
 
   // --- Loading ---
-  // Declared volatile in the original design; everything runs on the main thread here.
+  // Main thread only, like everything here.
   static inline int32_t loading_count = 0;
   static inline int32_t max_loading_count = 0;
   static inline bool is_loading = false;
   // Null when no callback waits (callbacks run in the order they were appended).
   static inline std::unique_ptr<std::vector<std::function<void()>>> onFinishLoad;
   static inline bool first_load_of_this_instance = true;
+  // The bracket of the change of scene under way (start-up, the room exit, the way back to the
+  // menu), held until whoever finishes the change closes it: the menu or the room builder.
+  static inline LoadingBracket scene_change_bracket;
 
   // --- Screens and mode ---
   static inline std::string current_screen;
@@ -135,7 +138,7 @@ struct GI {
   static inline int32_t PATCH_VERSION = 0;
   static inline int32_t INTERNAL_VERSION = 0;
 
-  // --- Members without a reader, kept so the set is complete ---
+  // --- Saved or set but read by nothing yet ---
   static inline int32_t world = 0;
   static inline int32_t zone = 0;
   static inline std::string sourceStart;
@@ -146,7 +149,7 @@ struct GI {
   // --- Start-up (game/game_init.cpp) ---
   static void game_init_before_splash_screen();
   static void game_init_before_scene_load();
-  static void game_init_after_scene_load();
+  static void game_init_after_scene_load(const Startup_Systems& systems);
 
   // --- Loading bracket and screens (game/loading.cpp) ---
   static void show_loading_screen();

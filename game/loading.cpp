@@ -5,15 +5,15 @@
 #include "engine/routine/scheduler.hpp"
 #include "game/gi.hpp"
 #include "game/loading_screen.hpp"
+#include "game/world_services.hpp"
 #include "services/analytics.hpp"
-#include "world/world_system.hpp"
 
 namespace vorlash {
 namespace {
 
 // Spawns the screen; when its asset cannot load, the loading state is finished after a while
 // anyway so that nothing waits for a screen that will never close.
-engine::Routine spawn_loading_screen(WorldSystem* world_system) {
+engine::Routine spawn_loading_screen(WorldServices* world_system) {
   co_await world_system->spawn_addressable("loading_screen", {0, 0, 0});
   if (GI::loading_screen) co_return;
   co_await engine::wait_seconds_unscaled(kLoadingScreenFailureTimeout);

@@ -42,7 +42,7 @@ void LoadingScreen::update() {
     if (GI::first_load_of_this_instance) {
       GI::first_load_of_this_instance = false;
       if (GI::analytics_session_start) GI::analytics_session_start->calculate_first_load_duration();
-      if (AttributionEvents* events = GI::attribution_events)
+      if (AttributionEvents* events = GI::attribution_events.get())
         engine::start_routine(events, events->initialize_session_start());
     }
     GI::set_loading(false);

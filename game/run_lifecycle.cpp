@@ -10,14 +10,14 @@
 #include "fmt/format.h"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
+#include "game/hero.hpp"
 #include "game/records/worlds.hpp"
 #include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
-#include "player/player.hpp"
+#include "game/world_services.hpp"
 #include "services/analytics.hpp"
 #include "services/interstitial_ads.hpp"
-#include "world/world_system.hpp"
 
 namespace vorlash {
 namespace {
@@ -30,7 +30,7 @@ const char* bool_text(bool value) { return value ? "True" : "False"; }
 
 // The run-end interstitial is only for players past the first world, not premium, after the
 // cool-down (minutes) and on a draw below the rate.
-bool wants_run_end_interstitial(const Player* player, engine::DateTime now) {
+bool wants_run_end_interstitial(const Hero* player, engine::DateTime now) {
   if (GI::is_premium || !player || player->selected_world <= 5) return false;
   if (!(now > GI::last_interstitial_time.plus_seconds(GI::config.interstitial_cooldown * 60.0))) return false;
   return engine::Random::value() < GI::config.intestitial_rate;
@@ -47,7 +47,7 @@ void GI::complete_level() {
   else
     persistentRunData.room_zero_completed = true;
 
-  Player* hero = player.get();
+  Hero* hero = player.get();
   if (hero) hero->spawned_coins = 0;
   persistentRunData.CopyData();
   save_save();
@@ -71,13 +71,15 @@ void GI::complete_level() {
     if (current_world_index == 10) WaitingForCompletedWorldPanel = 2;
     if (current_world_index == 15) WaitingForCompletedWorldPanel = 3;
   }
+  // The exit's bracket closes only after the way back to the menu has opened its own.
+  LoadingBracket exit_bracket = std::move(scene_change_bracket);
   finished_run(true);
-  hide_loading_screen();
+  exit_bracket.close();
 }
 
 void GI::finished_run(bool successful_run) {
   engine::Log::infof("Finished {}", bool_text(successful_run));
-  Player* hero = player.get();
+  Hero* hero = player.get();
   gold += hero ? hero->sc : 0;
   get_xp(hero ? hero->accumulated_xp : 0);
   set_property(AnalyticUserProperty::current_sc_wallet, gold);
@@ -92,7 +94,7 @@ void GI::on_run_end(bool successful_run) {
   set_property(AnalyticUserProperty::total_runs_completed, totalRuns);
   set_property(AnalyticUserProperty::total_runs_won, wonRuns);
 
-  Player* hero = player.get();
+  Hero* hero = player.get();
   constexpr auto pkg = AnalyticDataPackage::run_ended;
   Analytics::CollectData(pkg, AnalyticData::run_id, myGUID);
   Analytics::CollectData(pkg, AnalyticData::run_world_zone,
@@ -130,7 +132,7 @@ void GI::on_run_end(bool successful_run) {
 
 void GI::return_to_main_menu() {
   reset();
-  show_loading_screen();
+  scene_change_bracket = LoadingBracket::open();
   persistentRunData.current_health = 0;
   if (last_unlocked_world == 0) {
     // The tutorial was left before it was completed: the player goes on as a normal player and
@@ -182,7 +184,7 @@ void GI::get_xp(int amount) {
     if (!config.prizes.empty()) {
       size_t row = std::min(static_cast<size_t>(player_level), config.prizes.size() - 1);
       const Level_Up_Prizes& prize = config.prizes[row];
-      if (prize.power >= 0 && prize.power < kPowerCount) power_uses_left[static_cast<size_t>(prize.power)] += 1;
+      if (prize.power >= 0 && prize.power < POWER_COUNT) power_uses_left[static_cast<size_t>(prize.power)] += 1;
       lives += prize.lives;
       crystals += prize.hc;
       gold += prize.sc;
@@ -196,7 +198,7 @@ void GI::get_xp(int amount) {
 
 void GI::unlock_power_by_world(int worldIndex) {
   engine::Log::infof("World index: {}", worldIndex);
-  for (int i = 0; i < kPowerCount; ++i) {
+  for (int i = 0; i < POWER_COUNT; ++i) {
     auto index = static_cast<size_t>(i);
     if (index >= config.power_unlock_world.size()) break;
     if (worldIndex >= config.power_unlock_world[index] && !unlocked_powers[index]) {
@@ -210,7 +212,7 @@ void GI::unlock_power_by_world(int worldIndex) {
 }
 
 void GI::increase_power_uses(int power, int uses) {
-  if (power < 0 || power >= kPowerCount) {
+  if (power < 0 || power >= POWER_COUNT) {
     engine::Log::errorf("increase_power_uses: no power {}", power);
     return;
   }

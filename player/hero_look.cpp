@@ -25,7 +25,7 @@ void HeroLook::update() {
   else
     stride_phase_ *= 0.8f;  // settle the legs when stopping
   if (animator && animator->consume_trigger("jump")) rising_ = true;
-  if (Player* hero = GI::player.get(); hero && hero->dp.y <= 0) rising_ = false;
+  if (Player* hero = Player::current(); hero && hero->dp.y <= 0) rising_ = false;
 }
 
 void HeroLook::draw(engine::WorldPainter& g) {
@@ -60,7 +60,7 @@ void HeroLook::draw(engine::WorldPainter& g) {
 }
 
 void HeroHealthBarLook::late_update() {
-  Player* hero = GI::player.get();
+  Player* hero = Player::current();
   if (!hero) return;
   float m = hero->max_health();
   fraction = m > 0 ? std::clamp(hero->health / m, 0.f, 1.f) : 0.f;

@@ -9,6 +9,8 @@
 
 namespace vorlash {
 
+Player* Player::current() { return dynamic_cast<Player*>(GI::player.get()); }
+
 void Player::awake() {
   GI::player = this;
   m_transform = &transform();

@@ -1,7 +1,7 @@
 #pragma once
 // The hero. One Player component on the hero object; it registers itself as GI::player on
-// wake-up. Its per-tick update runs movement, aiming and firing, conditions and perk circles in a
-// fixed order (player.cpp). State is grouped by concern; lifetimes: movement state per room, run
+// wake-up, where the tiers below see it as a Hero. Its per-tick update runs movement, aiming and firing, conditions and
+// perk circles in a fixed order (player.cpp). State is grouped by concern; lifetimes: movement state per room, run
 // state (health, experience, gold, perks) per run and copied into the run record.
 // Units: world units and seconds; dp is units/s, p the displacement of the current tick.
 #include <array>
@@ -10,9 +10,8 @@
 #include "engine/core/math.hpp"
 #include "engine/physics/components/collider.hpp"
 #include "engine/scene/object.hpp"
-#include "game/conditions.hpp"
 #include "game/gi.hpp"
-#include "game/upgrade.hpp"
+#include "game/hero.hpp"
 
 namespace engine {
 class CharacterController;
@@ -29,8 +28,11 @@ class HealthBar;
 class HUD;
 class UnitAnimator;
 
-class Player : public engine::Component {
+class Player : public Hero {
  public:
+  // The hero in play, or null (GI::player seen as the Player it is).
+  static Player* current();
+
   // Horizontal response per unit of input (units/s²) and friction (1/s), on normal ground and on
   // ice; the terminal run speed is their ratio.
   static constexpr float kNormalAcceleration = 100;
@@ -86,28 +88,13 @@ class Player : public engine::Component {
   engine::Object* button_arrow = nullptr;
   engine::Object* jump_button = nullptr;
 
-  // --- Stats and run state (per run; kept in the run record) ---
-  float health = 0;
-  ConditionArray conditions{};
+  // --- Stats (per run; the run state shared with the run record lives in Hero) ---
   std::array<float, CONDITIONS_COUNT> last_time_conditions{};
   std::array<float, CONDITIONS_COUNT> conditions_duration{};
   std::array<float, CONDITIONS_COUNT> last_tick_time{};
-  bool took_damage_this_level = true;
-  int32_t rooms_cleared_without_taking_damage = 0;
   float time_to_recover = 0.5f;
   int32_t killing_spree_count = 0;
   bool last_chance = false;
-  int32_t run_level = 0;
-  int32_t xp_earned_this_zone = 0;
-  int32_t xp_not_leveled_up = 0;
-  int32_t xp = 0;
-  int32_t accumulated_xp = 0;
-  int32_t sc = 0;
-  int32_t spawned_coins = 0;
-  std::array<int32_t, Upgrade::COUNT> run_upgrades{};
-  int32_t selected_world = 0;
-  int32_t selected_zone = 0;
-  float sneaky_counter = 0;
   HealthBar* health_bar = nullptr;
   HUD* hud = nullptr;
   // Aim direction (unit, z = 0); filled by the targeting step.
@@ -149,18 +136,19 @@ class Player : public engine::Component {
   void count_down_jump_buffer(float dt);
 
   // --- Stats interface ---
-  float max_health() const;
+  float max_health() const override;
   float defense() const;
   void heal(float amount);
-  void take_damage(float amount, bool passive_damage);
+  void take_damage(float amount, bool passive_damage) override;
   void death_menu();
-  void add_condition(int32_t condition, float duration);
+  void add_condition(int32_t condition, float duration) override;
+  bool is_alive() const override { return health > 0; }
   void expire_conditions();
-  int32_t get_xp_needed_to_level_up(int32_t current_level) const;
+  int32_t get_xp_needed_to_level_up(int32_t current_level) const override;
   void calculate_total_xp_this_zone();
-  void calculate_xp_gain_and_maybe_level_up();
-  void gain_all_xp_animation_immediately();
-  void gain_all_gold_animation_immediately();
+  void calculate_xp_gain_and_maybe_level_up() override;
+  void gain_all_xp_animation_immediately() override;
+  void gain_all_gold_animation_immediately() override;
 
   // --- Aim hooks (targeting comes later) ---
   void set_target();
@@ -168,11 +156,11 @@ class Player : public engine::Component {
 
   // --- Run and room ---
   void run_start();
-  void reset_player();
+  void reset_player() override;
+  bool is_ready() const override { return m_transform != nullptr; }  // set by the run start
+  void enter_room(engine::Vec3 entry) override;
   // Adds one stack of a perk (side effects of perks come with the perk catalogue).
   void upgrade(int32_t index);
-  bool has(Upgrade u) const { return run_upgrades[u] > 0; }
-  bool condition_active(int32_t c) const { return is_condition_active(conditions[static_cast<size_t>(c)]); }
   // Lowers the run record's health to the hero's and saves (app pause, focus, quit).
   void save_run_health();
 

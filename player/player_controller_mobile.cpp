@@ -37,7 +37,7 @@ void PlayerController_Mobile::start() {
 
 void PlayerController_Mobile::update() {
   if (engine::Time::is_paused()) return;
-  Player* hero = GI::player.get();
+  Player* hero = Player::current();
   if (!hero) return;
   float x = joystick ? joystick->horizontal() : 0.f;
   float y = joystick ? joystick->vertical() : 0.f;
@@ -54,28 +54,28 @@ void PlayerController_Mobile::update() {
 
 void PlayerController_Mobile::jump(const PointerData&) {
   press_jump_button = true;
-  if (Player* hero = GI::player.get()) hero->pressed_jump();
+  if (Player* hero = Player::current()) hero->pressed_jump();
 }
 
 void PlayerController_Mobile::release_jump_button(const PointerData&) {
   press_jump_button = false;
-  if (Player* hero = GI::player.get(); hero && hero->dp.y > 0) hero->dp.y /= 3.f;
+  if (Player* hero = Player::current(); hero && hero->dp.y > 0) hero->dp.y /= 3.f;
 }
 
 void PlayerController_Mobile::dash(const PointerData&) {
-  if (Player* hero = GI::player.get()) hero->dash();
+  if (Player* hero = Player::current()) hero->dash();
 }
 
 void PlayerController_Mobile::start_levitate(const PointerData&) {
-  if (Player* hero = GI::player.get()) hero->start_levitate();
+  if (Player* hero = Player::current()) hero->start_levitate();
 }
 
 void PlayerController_Mobile::end_levitate(const PointerData&) {
-  if (Player* hero = GI::player.get()) hero->end_levitate();
+  if (Player* hero = Player::current()) hero->end_levitate();
 }
 
 void PlayerController_Mobile::stomp(const PointerData&) {
-  if (Player* hero = GI::player.get()) hero->stomp();
+  if (Player* hero = Player::current()) hero->stomp();
 }
 
 }  // namespace vorlash

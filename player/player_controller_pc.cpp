@@ -25,7 +25,7 @@ bool touch_jump_held(const engine::Object& rig) {
 
 void PlayerController_PC::update() {
   if (engine::Time::is_paused()) return;
-  Player* hero = GI::player.get();
+  Player* hero = Player::current();
   if (!hero) return;
   if (drop_held()) hero->drop_platform();
   float x = (right_held() ? 1.f : 0.f) - (left_held() ? 1.f : 0.f);

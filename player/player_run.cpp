@@ -6,6 +6,7 @@
 #include "engine/core/time.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
+#include "player/camera_follow_player.hpp"
 #include "player/player.hpp"
 
 namespace vorlash {
@@ -73,6 +74,17 @@ void Player::reset_player() {
   // and the dynamic difficulty (the flag would otherwise stay set from the run's first hit).
   took_damage_this_level = false;
   reset_mobile_input();
+}
+
+void Player::enter_room(engine::Vec3 entry) {
+  reset_player();
+  teleport_player(entry);
+  engine::Transform* rig = transform().parent();
+  Camera_FollowPlayer* follow = rig ? rig->object().get_component_in_children<Camera_FollowPlayer>() : nullptr;
+  if (follow)
+    follow->follow_player_between_entry_and_exit(true);
+  else
+    engine::Log::error("No camera follower on the player rig");
 }
 
 void Player::save_run_health() {

@@ -18,7 +18,7 @@ bool TraceWriter::open(const std::string& path) {
 }
 
 void TraceWriter::write_frame(uint64_t frame) {
-  Player* hero = GI::player.get();
+  Player* hero = Player::current();
   if (!file_ || !hero) return;
   engine::Vec3 at = hero->transform().position();
   // %.4f keeps the lines short and identical between runs of the same input.
@@ -71,7 +71,7 @@ bool install_hero_io(engine::Engine& eng, const std::string& input_path, const s
 }
 
 nlohmann::ordered_json player_report() {
-  Player* hero = GI::player.get();
+  Player* hero = Player::current();
   if (!hero) return nullptr;
   engine::Vec3 at = hero->transform().position();
   nlohmann::ordered_json j;

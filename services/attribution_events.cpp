@@ -7,7 +7,6 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/paths.hpp"
-#include "game/gi.hpp"
 #include "services/onboarding_steps.hpp"
 #include "services/session_start_data.hpp"
 
@@ -29,10 +28,7 @@ void AttributionEvents::start() {
   };
 }
 
-void AttributionEvents::on_destroy() {
-  OnboardingSteps::sender = nullptr;
-  if (GI::attribution_events == this) GI::attribution_events = nullptr;
-}
+void AttributionEvents::on_destroy() { OnboardingSteps::sender = nullptr; }
 
 void AttributionEvents::session_start(const std::string& status, double duration, int resume) {
   ++session_starts_sent;
@@ -43,7 +39,8 @@ void AttributionEvents::session_start(const std::string& status, double duration
 
 engine::Routine AttributionEvents::initialize_session_start() {
   co_await engine::end_of_frame();
-  const SessionStartData* data = GI::analytics_session_start;
+  // The collector lives beside these events on the host object.
+  const SessionStartData* data = object().get_component<SessionStartData>();
   session_start(data ? data->current_device_status : std::string("offline"), data ? data->load_duration_mili : 0,
                 data ? data->is_game_resumed : 0);
 }

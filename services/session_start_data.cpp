@@ -2,13 +2,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
-#include "game/gi.hpp"
 
 namespace vorlash {
-
-void SessionStartData::on_destroy() {
-  if (GI::analytics_session_start == this) GI::analytics_session_start = nullptr;
-}
 
 void SessionStartData::on_application_pause(bool paused) {
   if (paused) {

@@ -17,7 +17,6 @@ class SessionStartData : public engine::Component {
   double load_duration_mili = 0;  // milliseconds from process start to the end of the first load
   bool first_load_measured = false;
 
-  void on_destroy() override;
   void on_application_pause(bool paused) override;
   void calculate_first_load_duration();
 };

@@ -6,11 +6,11 @@
 #include "fmt/format.h"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
+#include "game/hero.hpp"
 #include "game/run_hooks.hpp"
-#include "player/player.hpp"
+#include "game/world_services.hpp"
 #include "services/onboarding_steps.hpp"
 #include "world/templates/room_looks.hpp"
-#include "world/world_system.hpp"
 
 namespace vorlash {
 namespace {
@@ -31,7 +31,7 @@ void Level_Exit::activate() {
 }
 
 void Level_Exit::update() {
-  WorldSystem* ws = GI::world_system;
+  WorldServices* ws = GI::world_system;
   // An open loading bracket counts as loading too: without a loading screen (headless, or a screen
   // that failed to load) is_loading stays false while the next room is still being built, and an
   // exit placed before the enemies would light up and complete the room under the hero.
@@ -46,7 +46,7 @@ void Level_Exit::update() {
     }
     if (!active) return;
   }
-  Player* hero = GI::player.get();
+  Hero* hero = GI::player.get();
   if (!player_transform) {
     if (!hero) return;
     player_transform = &hero->object();
@@ -71,7 +71,7 @@ void Level_Exit::update() {
   hero->gain_all_xp_animation_immediately();
   // Set before completing: completing starts the next room, and nothing may complete it twice.
   collided = true;
-  GI::show_loading_screen();
+  GI::scene_change_bracket = LoadingBracket::open();
   GI::complete_level();
 }
 

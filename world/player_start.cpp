@@ -3,7 +3,6 @@
 #include "engine/core/log.hpp"
 #include "engine/routine/scheduler.hpp"
 #include "game/gi.hpp"
-#include "player/player.hpp"
 #include "world/world_system.hpp"
 
 namespace vorlash {

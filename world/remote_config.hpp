@@ -18,6 +18,7 @@
 
 #include "engine/routine/routine.hpp"
 #include "engine/scene/object.hpp"
+#include "game/content_source.hpp"
 #include "game/records/content_loading.hpp"
 #include "services/remote_config/remote_config_client.hpp"
 
@@ -26,12 +27,11 @@ namespace vorlash {
 // Fills a slot from the built-in texts (result empty when the table has no text for the key).
 void answer_from_builtin(const std::string& key, Json_Container_For_Corotines& cont);
 
-class RemoteConfig : public engine::Component {
+class RemoteConfig : public ContentSource {
  public:
   std::map<std::string, std::any> defaults;  // in-service defaults; stays empty
 
-  // Finishes with cont->failed false and cont->result the text for key (or empty).
-  virtual engine::Routine get_data(std::string key, std::shared_ptr<Json_Container_For_Corotines> cont);
+  engine::Routine get_data(std::string key, std::shared_ptr<Json_Container_For_Corotines> cont) override;
 };
 
 class RemoteConfigService : public RemoteConfig {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/asset_store.hpp"
@@ -17,6 +18,7 @@
 #include "game/records/content_loading.hpp"
 #include "game/records/level.hpp"
 #include "game/records/worlds.hpp"
+#include "game/world_services.hpp"
 
 namespace engine::ui {
 class Image;
@@ -24,14 +26,8 @@ class Image;
 
 namespace vorlash {
 
-class WorldSystem : public engine::Component {
+class WorldSystem : public WorldServices {
  public:
-  // --- Loads in flight (raised when a spawn or image load starts, lowered when it ends) ---
-  int32_t loading_addressables = 0;
-  int32_t max_loading_addressables = 0;
-  std::vector<engine::AssetHandle> list_loaded_addressables;
-  // Delayed spawns that must not outlive the room.
-  std::vector<engine::RoutineHandle> list_spawn_addressables;
   // The one shared 0.1 s wait of every polling loop.
   static inline const engine::WaitForSeconds wait_0_1s{0.1};
   // Parsed records by key, for the whole process.
@@ -50,8 +46,8 @@ class WorldSystem : public engine::Component {
   // --- Asset primitives ---
   void increment_loading_addr();
   void decrement_loading_addr();
-  void start_spawn_addressable_routine(std::string addr, engine::Vec3 p);
-  engine::Routine spawn_addressable(std::string addr, engine::Vec3 p);
+  void start_spawn_addressable_routine(std::string addr, engine::Vec3 p) override;
+  engine::Routine spawn_addressable(std::string addr, engine::Vec3 p) override;
   engine::Routine spawn_addressables_for_platforms(std::string addr, std::vector<engine::Vec3> p);
   engine::Routine spawn_addressables_for_grounds(std::string addr, std::vector<engine::Vec4> p);
   void spawn_addressables_for_enemies_routine(std::string addr, std::vector<engine::Vec2> p, float dp_x, float dp_y,
@@ -63,15 +59,16 @@ class WorldSystem : public engine::Component {
   // checked through a handle; the routine checks).
   void set_addressable_image_start_routine(std::string addr, engine::Ref<engine::ui::Image> image);
   engine::Routine set_addressable_image(std::string addr, engine::Ref<engine::ui::Image> image);
-  void prefetch_addr_routine(std::string addr, engine::AssetKind kind = engine::AssetKind::Template);
+  void prefetch_addr_routine(std::string addr, engine::AssetKind kind) override;
+  void prefetch_addr_routine(std::string addr) { prefetch_addr_routine(std::move(addr), engine::AssetKind::Template); }
   engine::Routine prefetch_addr(std::string addr, engine::AssetKind kind);
   // Places a copy of a loaded template and returns its component of type T (or null).
   template <class T>
   T* instantiate(const engine::AssetHandle& template_handle, engine::Vec3 position = {});
 
   // --- World progression ---
-  void play_world();
-  bool advance_current_level();
+  void play_world() override;
+  bool advance_current_level() override;
   engine::Routine load_level_with_scene_already_loaded(std::shared_ptr<Level> level, std::string env);
   void ShowTutorial();
   engine::Routine PauseAfterLoading();

@@ -2,15 +2,15 @@
 // in loading_addressables and keep every handle for the menu to release.
 #include <array>
 
-#include "enemies/bone_pile.hpp"
-#include "enemies/enemy.hpp"
 #include "engine/core/log.hpp"
 #include "engine/routine/scheduler.hpp"
 #include "engine/ui/image.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/records/record_json.hpp"
+#include "world/expiring_spawn.hpp"
 #include "world/remote_config.hpp"
+#include "world/tunable_enemy.hpp"
 #include "world/world_system.hpp"
 
 namespace vorlash {
@@ -199,7 +199,7 @@ engine::Routine WorldSystem::spawn_addressables_for_enemies(std::string addr, st
 
   for (const engine::Vec2& point : p) {
     engine::Object* copy = place(handle, {point.x, point.y, 0}, {1, 1, 1}, &addr);
-    Enemy* enemy = copy ? copy->get_component<Enemy>() : nullptr;
+    auto* enemy = copy ? copy->get_component<Tunable_Enemy>() : nullptr;
     if (!enemy) continue;  // hazards, the angel and the merchant take no tuning
     if (tuning)
       enemy->setup_characteristics(tuning->dmg, tuning->hp, tuning->fr, tuning->crit, tuning->mult);
@@ -222,7 +222,7 @@ engine::Routine WorldSystem::spawn_addressables_for_bones(std::string addr, engi
     co_return;
   }
   engine::Object* copy = place(handle, p, {1, 1, 1}, &addr);
-  if (BonePiles* bones = copy ? copy->get_component_in_children<BonePiles>() : nullptr)
+  if (auto* bones = copy ? copy->get_component_in_children<Expiring_Spawn>() : nullptr)
     bones->time_to_destroy = time_to_destroy;
   decrement_loading_addr();
   list_loaded_addressables.push_back(handle);

@@ -10,11 +10,10 @@
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
+#include "game/hero.hpp"
 #include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
-#include "player/camera_follow_player.hpp"
-#include "player/player.hpp"
 #include "services/analytics.hpp"
 #include "world/content_loader.hpp"
 #include "world/remote_config.hpp"
@@ -29,8 +28,8 @@ constexpr int kRunScene = 1;
 constexpr double kPlayerWaitSeconds = 10.0;
 
 bool player_ready() {
-  Player* hero = GI::player.get();
-  return hero && hero->m_transform != nullptr;  // set by the hero's run start
+  Hero* hero = GI::player.get();
+  return hero && hero->is_ready();
 }
 
 // The run data of a fresh run (the hero is created anew and starts from these).
@@ -61,10 +60,10 @@ std::string stem_of(const std::string& env) { return env.empty() ? env : env.sub
 void WorldSystem::play_world() { engine::start_routine(this, run_routine()); }
 
 engine::Routine WorldSystem::run_routine() {
-  GI::show_loading_screen();
+  LoadingBracket room_bracket = LoadingBracket::open();
   co_await engine::next_frame();
   if (GI::ux_mode == UX_Mode::GO_TO_TUTORIAL) GI::ux_mode = UX_Mode::NORMAL;
-  if (Player* hero = GI::player.get()) hero->reset_player();
+  if (Hero* hero = GI::player.get()) hero->reset_player();
   GI::level.clear_room_lists();
   co_await engine::next_frame();
 
@@ -74,8 +73,8 @@ engine::Routine WorldSystem::run_routine() {
   auto& run = GI::persistentRunData;
   if (!GI::current_world) {
     engine::Log::error("play_world: no zone to play (current_world is null)");
-    GI::hide_loading_screen();
-    GI::hide_loading_screen();
+    room_bracket.close();
+    GI::scene_change_bracket.close();
     co_return;
   }
   auto& sequences = GI::current_world->level_sequences;
@@ -94,8 +93,8 @@ engine::Routine WorldSystem::run_routine() {
     if (!GI::player) clear_run_data(run);
     if (GI::current_level_sequence < 0 || GI::current_level_sequence >= static_cast<int32_t>(sequences.size())) {
       engine::Log::errorf("play_world: the zone has no sequence {}", GI::current_level_sequence);
-      GI::hide_loading_screen();
-      GI::hide_loading_screen();
+      room_bracket.close();
+      GI::scene_change_bracket.close();
       co_return;
     }
     room = draw_room(sequences[static_cast<size_t>(GI::current_level_sequence)]);
@@ -117,11 +116,11 @@ engine::Routine WorldSystem::run_routine() {
   }
   co_await load_level_with_scene_already_loaded(level, env);
 
-  GI::hide_loading_screen();  // this routine's bracket
-  GI::hide_loading_screen();  // the bracket the room exit opened
+  room_bracket.close();
+  GI::scene_change_bracket.close();  // the room exit's, or the start-up's for a resumed run
   co_await engine::next_frame();
 
-  Player* hero = GI::player.get();
+  Hero* hero = GI::player.get();
   if (hero) RunHooks::health_bar(hero->max_health() > 0 ? hero->health / hero->max_health() : 0.f);
   int rooms_done = run.rooms_completed;
   if (rooms_done == 0 || rooms_done == 5 || rooms_done == 10) {
@@ -129,8 +128,8 @@ engine::Routine WorldSystem::run_routine() {
   } else {
     RunHooks::refresh_powers();
     RunHooks::powers(true);
-    GI::add_on_finish_load([] {
-      if (GI::world_system) GI::world_system->ShowTutorial();
+    GI::add_on_finish_load([self = engine::Ref<WorldSystem>(this)] {
+      if (self) self->ShowTutorial();
     });
   }
   if (GI::current_world_index > 0 && GI::current_level == 1 && GI::current_level_sequence == 0)
@@ -164,20 +163,13 @@ engine::Routine WorldSystem::load_level_with_scene_already_loaded(std::shared_pt
 
   GI::level.entry = level->entr;
   engine::Vec3 entry{level->entr.x, level->entr.y, 0};
-  if (Player* hero = GI::player.get()) {
-    hero->reset_player();
-    hero->teleport_player(entry);
+  if (Hero* hero = GI::player.get()) {
     GI::player_start_pos = entry;
-    engine::Transform* rig = hero->transform().parent();
-    Camera_FollowPlayer* follow = rig ? rig->object().get_component_in_children<Camera_FollowPlayer>() : nullptr;
-    if (follow)
-      follow->follow_player_between_entry_and_exit(true);
-    else
-      engine::Log::error("No camera follower on the player rig");
+    hero->enter_room(entry);
   }
   co_await engine::until([this] { return loading_addressables <= 0; });
 
-  if (Player* hero = GI::player.get(); hero && hero->has(Upgrade::SNEAKY))
+  if (Hero* hero = GI::player.get(); hero && hero->has(Upgrade::SNEAKY))
     hero->sneaky_counter = GI::config.upgrade_sneaky_count;
 }
 
@@ -194,7 +186,7 @@ bool WorldSystem::advance_current_level() {
 }
 
 void WorldSystem::ShowTutorial() {
-  for (int i = 0; i < kPowerCount; ++i) {
+  for (int i = 0; i < POWER_COUNT; ++i) {
     auto index = static_cast<size_t>(i);
     if (GI::unlocked_powers[index] && !GI::power_tutorials_shown[index]) {
       GI::power_tutorials_shown[index] = true;

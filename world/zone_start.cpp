@@ -50,7 +50,7 @@ engine::Routine start_zone(std::optional<int> zone) {
     GI::persistentRunData.rooms_completed = 0;
     GI::CreateNewGUID();
     // The menu would have closed the start-up bracket before its play button could be pressed.
-    if (GI::loading_count > 0) GI::hide_loading_screen();
+    GI::scene_change_bracket.close();
   }
   GI::world_system->play_world();
 }

@@ -14,6 +14,7 @@
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/save/persistent_run_data.hpp"
+#include "game/save/saved_state.hpp"
 
 namespace vorlash {
 
@@ -191,17 +192,47 @@ std::vector<uint8_t>& encode_buffer() {
   return buffer;
 }
 
-template <size_t N, class T>
-std::optional<std::vector<T>> as_vector(const std::array<T, N>& a) {
-  return std::vector<T>(a.begin(), a.end());
+// --- One saved value: the state's form to the file's and back ---
+
+template <class T>
+T to_save(const T& value) {
+  return value;
+}
+NullableString to_save(const std::string& value) { return value; }
+template <class T, size_t N>
+std::optional<std::vector<T>> to_save(const std::array<T, N>& values) {
+  return std::vector<T>(values.begin(), values.end());
+}
+// An empty list is written as null, as a record that never had one.
+IntArray to_save(const std::vector<int32_t>& values) { return values.empty() ? IntArray() : IntArray(values); }
+SavedSequences to_save(const std::vector<Level_Sequence>& sequences) {
+  if (sequences.empty()) return std::nullopt;
+  std::vector<SavedLevelSequence> out;
+  for (const Level_Sequence& s : sequences) out.push_back(to_save(s));
+  return out;
 }
 
-// Fills `to` from the front of `from`, at most as many entries as both hold.
-template <class To, class From>
-void copy_front(To& to, const std::optional<From>& from) {
-  if (!from) return;
-  size_t n = std::min<size_t>(to.size(), from->size());
-  std::copy_n(from->begin(), n, to.begin());
+template <class T>
+void from_save(const T& saved, T& value) {
+  value = saved;
+}
+void from_save(const NullableString& saved, std::string& value) { value = saved.value_or(""); }
+void from_save(const SaveDateTime& saved, engine::DateTime& value) { value = from_save(saved); }
+// Fills the front of a fixed array; entries the file does not hold are 0.
+template <class T, size_t N>
+void from_save(const std::optional<std::vector<T>>& saved, std::array<T, N>& values) {
+  values = {};
+  if (!saved) return;
+  std::copy_n(saved->begin(), std::min(N, saved->size()), values.begin());
+}
+void from_save(const IntArray& saved, std::vector<int32_t>& values) {
+  values.assign(Upgrade::COUNT, 0);
+  if (saved) std::copy_n(saved->begin(), std::min(values.size(), saved->size()), values.begin());
+}
+void from_save(const SavedSequences& saved, std::vector<Level_Sequence>& sequences) {
+  sequences.clear();
+  if (!saved) return;
+  for (const SavedLevelSequence& s : *saved) sequences.push_back(from_save(s));
 }
 
 }  // namespace
@@ -217,116 +248,24 @@ bool keeps_today_sessions(engine::DateTime now, engine::DateTime last_session) {
 Save_Data build_save_data(engine::DateTime now) {
   const PersistentRunData& run = GI::persistentRunData;
   Save_Data d;
+  for_each_saved_member([&d](auto member, const auto& state) { d.*member = to_save(state); });
   d.version = 1;
-  d.is_premium = GI::is_premium;
-  d.accountGUID = GI::myGUID;
-  d.lives = GI::lives;
-  d.crystals = GI::crystals;
-  d.gold = GI::gold;
-  d.SucessfullPurchases = GI::sucessfullPurchases;
-  d.total_played_time = GI::time_that_the_player_played_the_game;
-  d.total_sessions = GI::totalSessions;
   d.today_sessions = GI::todaySessions;
-  d.total_won_runs = GI::wonRuns;
-  d.total_runs_completed = GI::totalRuns;
-  d.player_level = GI::player_level;
-  d.player_xp = GI::player_xp;
-  d.last_unlocked_level = GI::last_unlocked_world;
-  d.world_to_play = GI::world_to_play;
-  d.upgrades = as_vector(GI::upgrades);
-  d.powerUsesLeft = as_vector(GI::power_uses_left);
-  d.unlocked_powers = as_vector(GI::unlocked_powers);
-  d.power_tutorials_shown = as_vector(GI::power_tutorials_shown);
   d.last_session_date = to_save(now);
-  d.last_life_time = to_save(GI::last_life_time);
-  d.last_recorded_time = to_save(GI::last_recorded_time);
-  d.last_interstitial_time = to_save(GI::last_interstitial_time);
-  d.last_ad_revive_time = to_save(GI::last_ad_revive_time);
-  d.last_ad_merchant_time = to_save(GI::last_ad_merchant_time);
-  d.last_ad_reroll_time = to_save(GI::last_ad_reroll_time);
-  d.current_health = run.current_health;
-  d.xp = run.xp;
-  d.sc = run.sc;
-  d.accumulated_xp = run.accumulated_xp;
-  d.xp_not_leveled_up = run.xp_not_leveled_up;
-  if (!run.run_upgrades.empty()) d.run_upgrades = run.run_upgrades;
-  d.current_world_index = GI::current_world_index;
-  d.current_level = GI::current_level;
   d.level_in_sequence = run.level_in_sequence;
-  d.angel_perk_save = GI::angel_perks_chosen;
-  d.perk_chosen_save = GI::perks_chosen;
-  if (!run.level_sequences.empty()) {
-    d.level_sequences.emplace();
-    for (const Level_Sequence& s : run.level_sequences) d.level_sequences->push_back(to_save(s));
-  }
   d.current_level_sequence = run.current_level_sequence;
-  d.level_name = run.level_name;
-  d.rooms_cleared_without_taking_damage = run.rooms_cleared_without_taking_damage;
-  d.run_level = run.run_level;
-  d.rooms_completed = run.rooms_completed;
-  d.reroll_count = run.reroll_count;
-  d.revives_this_run = GI::revives_this_run;
   // Without an audio player the settings in force are saved, not silence.
   d.SFXVolume = Audio::audioPlayer ? Audio::audioPlayer->GetSFXVolume() : Audio::SFXVolume;
   d.MusicVolume = Audio::audioPlayer ? Audio::audioPlayer->GetMusicVolume() : Audio::MusicVolume;
   d.xp_to_level_up = std::vector<int32_t>(GI::config.xp_to_level_up.begin(), GI::config.xp_to_level_up.end());
-  d.room_zero_completed = run.room_zero_completed;
   return d;
 }
 
 void apply_save_data(const Save_Data& d, engine::DateTime now) {
-  PersistentRunData& run = GI::persistentRunData;
-  GI::is_premium = d.is_premium;
-  GI::myGUID = d.accountGUID.value_or("");
-  GI::lives = d.lives;
-  GI::crystals = d.crystals;
-  GI::gold = d.gold;
-  GI::sucessfullPurchases = d.SucessfullPurchases;
-  GI::time_that_the_player_played_the_game = d.total_played_time;
-  GI::totalSessions = d.total_sessions;
+  for_each_saved_member([&d](auto member, auto& state) { from_save(d.*member, state); });
   GI::todaySessions = keeps_today_sessions(now, from_save(d.last_session_date)) ? d.today_sessions : 0;
-  GI::wonRuns = d.total_won_runs;
-  GI::totalRuns = d.total_runs_completed;
-  GI::player_level = d.player_level;
-  GI::player_xp = d.player_xp;
-  GI::last_unlocked_world = d.last_unlocked_level;
-  GI::world_to_play = d.world_to_play;
-  copy_front(GI::upgrades, d.upgrades);
-  GI::power_uses_left = {};
-  copy_front(GI::power_uses_left, d.powerUsesLeft);
-  GI::unlocked_powers = {};
-  copy_front(GI::unlocked_powers, d.unlocked_powers);
-  GI::power_tutorials_shown = {};
-  copy_front(GI::power_tutorials_shown, d.power_tutorials_shown);
-  GI::last_life_time = from_save(d.last_life_time);
-  GI::last_recorded_time = from_save(d.last_recorded_time);
-  GI::last_interstitial_time = from_save(d.last_interstitial_time);
-  GI::last_ad_revive_time = from_save(d.last_ad_revive_time);
-  GI::last_ad_merchant_time = from_save(d.last_ad_merchant_time);
-  GI::last_ad_reroll_time = from_save(d.last_ad_reroll_time);
-  run.current_health = d.current_health;
-  run.xp = d.xp;
-  run.sc = d.sc;
-  run.accumulated_xp = d.accumulated_xp;
-  run.xp_not_leveled_up = d.xp_not_leveled_up;
-  run.run_upgrades.assign(kUpgradeCount, 0);
-  copy_front(run.run_upgrades, d.run_upgrades);
-  GI::current_world_index = d.current_world_index;
-  GI::current_level = d.current_level;
-  GI::angel_perks_chosen = d.angel_perk_save.value_or("");
-  GI::perks_chosen = d.perk_chosen_save.value_or("");
-  run.level_sequences.clear();
-  if (d.level_sequences) {
-    for (const SavedLevelSequence& s : *d.level_sequences) run.level_sequences.push_back(from_save(s));
-  }
   GI::current_level_sequence = d.current_level_sequence;
-  run.current_level_sequence = d.current_level_sequence;
-  run.level_name = d.level_name.value_or("");
-  run.rooms_cleared_without_taking_damage = d.rooms_cleared_without_taking_damage;
-  run.run_level = d.run_level;
-  run.rooms_completed = d.rooms_completed;
-  run.reroll_count = d.reroll_count;
-  GI::revives_this_run = d.revives_this_run;
+  GI::persistentRunData.current_level_sequence = d.current_level_sequence;
   Audio::SFXVolume = d.SFXVolume;
   Audio::MusicVolume = d.MusicVolume;
   if (Audio::audioPlayer) {
@@ -337,12 +276,15 @@ void apply_save_data(const Save_Data& d, engine::DateTime now) {
   if (d.xp_to_level_up && !d.xp_to_level_up->empty()) {
     GI::config.xp_to_level_up.assign(d.xp_to_level_up->begin(), d.xp_to_level_up->end());
   }
-  run.room_zero_completed = d.room_zero_completed;
   if (GI::last_recorded_time.year() <= 2021) {  // a save without real timers
     GI::last_life_time = now;
     GI::last_recorded_time = now;
   }
   Log::infof("Game was loaded. Lives == {}", GI::lives);
+}
+
+void reset_saved_members() {
+  for_each_saved_member([](auto, auto& state) { state = std::remove_reference_t<decltype(state)>{}; });
 }
 
 bool write_file_atomically(const std::string& p, const std::vector<uint8_t>& bytes, std::string& error) {
@@ -433,7 +375,7 @@ void create_save() {
   run.rooms_completed = 0;
   run.reroll_count = 0;
   run.level_in_sequence = 0;
-  run.run_upgrades.assign(kUpgradeCount, 0);
+  run.run_upgrades.assign(Upgrade::COUNT, 0);
   run.level_name = "1_1";
   GI::current_world_index = 1;
   GI::current_level_sequence = 0;

@@ -142,7 +142,7 @@ TEST_F(AssetPrimitivesTest, EnemiesGetTheirTuningAndHazardsNone) {
 
   ASSERT_EQ(GI::level.enemys.size(), 2u);
   for (auto& ref : GI::level.enemys) {
-    vorlash::Enemy* bat = ref.get();
+    auto* bat = dynamic_cast<vorlash::Enemy*>(ref.get());
     ASSERT_NE(bat, nullptr);
     EXPECT_EQ(bat->object().name, "e_bat");
     EXPECT_TRUE(bat->characteristics_set);

@@ -26,7 +26,7 @@ class EconomyTest : public WorldTest {
   Player* spawn_hero() {
     build_player_rig({0, 0, 0}, nullptr);
     ticks(2);
-    return GI::player.get();
+    return Player::current();
   }
 };
 

@@ -113,7 +113,7 @@ TEST_F(NavBotRoomsTest, EveryBuiltInRoomIsWalkedFromEntryToExit) {
       bot.release_keys();
       // Move on: the hero is put at the exit so the run goes to the next room.
       engine::Vec2 at = GI::level.exit;
-      GI::player->teleport_player({at.x, at.y, 0});
+      Player::current()->teleport_player({at.x, at.y, 0});
       ASSERT_TRUE(tick_until(completed, 120)) << keys[i] << " did not complete with the hero on its exit";
     }
   }

@@ -60,7 +60,7 @@ class HeroTest : public ::testing::Test {
 
   vorlash::Player* spawn(engine::Vec3 at = {0, 0.02f, 0}) {
     vorlash::build_player_rig(at, nullptr);
-    hero = vorlash::GI::player.get();
+    hero = vorlash::Player::current();
     return hero;
   }
   void tick(int n = 1) {

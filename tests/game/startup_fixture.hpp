@@ -66,8 +66,9 @@ class StartupTest : public ::testing::Test {
   vorlash::WorldSystem* make_host() {
     engine::Object* host = engine::create_object("GI");
     vorlash::GI::go = host;
-    vorlash::GI::world_system = host->add_component<vorlash::WorldSystem>();
-    return vorlash::GI::world_system;
+    auto* world_system = host->add_component<vorlash::WorldSystem>();
+    vorlash::GI::world_system = world_system;
+    return world_system;
   }
   size_t count_named(const std::string& name) const {
     size_t n = 0;

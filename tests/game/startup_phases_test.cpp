@@ -3,6 +3,7 @@
 // menu.
 #include <filesystem>
 
+#include "app/game_app.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/paths.hpp"
 #include "game/save/save_system.hpp"
@@ -42,7 +43,7 @@ class StartupPhasesTest : public StartupTest {
     GI::game_init_before_splash_screen();
     GI::game_init_before_scene_load();
     engine::SceneManager::load_scene_now(0);
-    GI::game_init_after_scene_load();
+    GI::game_init_after_scene_load(vorlash::app::game_systems());
   }
   std::filesystem::path dir;
 };
@@ -90,8 +91,12 @@ TEST_F(StartupPhasesTest, TheHostAndTheLoadingScreenSurviveAMenuReload) {
   engine::SceneManager::load_scene_now(0);
   EXPECT_TRUE(GI::go);
   EXPECT_TRUE(GI::loading_screen);
-  // The second menu start opens no bracket of its own but closes one: the first still closes.
-  GI::show_loading_screen();
+  // The second menu start finds no bracket left to close, and leaves one it did not open alone.
+  vorlash::LoadingBracket other = vorlash::LoadingBracket::open();
+  ticks(30);
+  EXPECT_TRUE(GI::is_loading);
+  EXPECT_EQ(GI::loading_count, 1);
+  other.close();
   ASSERT_TRUE(tick_until([] { return !GI::is_loading && !GI::loading_screen; }, 1200));
   EXPECT_EQ(GI::loading_count, 0);
 }

@@ -40,14 +40,14 @@ class WorldProgressionTest : public WorldTest {
     for (auto& e : GI::level.enemys)
       if (e) engine::destroy(&e->object());
     GI::level.enemys.clear();
-    Player* hero = GI::player.get();
+    Player* hero = Player::current();
     hero->sc += GI::level.sc;
     hero->accumulated_xp += GI::level.xp;
     paid_gold += GI::level.sc;
   }
   void walk_onto_exit() {
     engine::Vec3 at = exit_object()->transform().position();
-    GI::player->teleport_player({at.x, at.y - 0.5f, 0});
+    Player::current()->teleport_player({at.x, at.y - 0.5f, 0});
   }
   // Plays the current room to its exit; returns the room's key.
   std::string play_room() {
@@ -112,7 +112,7 @@ TEST_F(WorldProgressionTest, ExitReachIsOneUnitAndWaitsForAPendingLevelUp) {
   ticks(2);
   ASSERT_TRUE(exit()->is_active());
   engine::Vec3 at = exit_object()->transform().position();
-  Player* hero = GI::player.get();
+  Player* hero = Player::current();
   // A pending run level-up keeps the hero in the room.
   hero->xp_earned_this_zone = hero->get_xp_needed_to_level_up(hero->run_level);
   hero->teleport_player({at.x, at.y, 0});

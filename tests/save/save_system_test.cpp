@@ -12,9 +12,9 @@
 #include "engine/scene/world.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
+#include "game/hero.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
-#include "player/player.hpp"
 #include "tests/save/save_test_util.hpp"
 
 namespace vorlash {
@@ -248,10 +248,26 @@ TEST_F(SaveSystem, VolumesComeFromThePlayerOrTheSettingsInForce) {
   engine::World::set_current(nullptr);
 }
 
+// The run record copies the hero's run state, whichever component carries it.
+class StandInHero : public Hero {
+ public:
+  void take_damage(float, bool) override {}
+  void add_condition(int32_t, float) override {}
+  bool is_alive() const override { return true; }
+  float max_health() const override { return 100; }
+  bool is_ready() const override { return true; }
+  void reset_player() override {}
+  void enter_room(engine::Vec3) override {}
+  int32_t get_xp_needed_to_level_up(int32_t) const override { return 10; }
+  void calculate_xp_gain_and_maybe_level_up() override {}
+  void gain_all_xp_animation_immediately() override {}
+  void gain_all_gold_animation_immediately() override {}
+};
+
 TEST_F(SaveSystem, RunDataCopiesTheHero) {
   engine::World world;
   engine::World::set_current(&world);
-  Player* hero = world.create("player")->add_component<Player>();
+  auto* hero = world.create("player")->add_component<StandInHero>();
   GI::player = hero;
   hero->health = 80;
   hero->xp = 11;

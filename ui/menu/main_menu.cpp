@@ -22,7 +22,7 @@ void MainMenu::awake() { GI::menu = this; }
 
 void MainMenu::start() {
   engine::Time::set_time_scale(1);
-  if (Player* hero = GI::player.get()) {
+  if (Player* hero = Player::current()) {
     engine::Transform* rig = hero->transform().parent();
     engine::destroy(rig ? &rig->object() : &hero->object());
   }
@@ -40,7 +40,7 @@ void MainMenu::on_destroy() {
 }
 
 void MainMenu::release_all_addressables() {
-  WorldSystem* world_system = GI::world_system;
+  WorldServices* world_system = GI::world_system;
   if (!world_system) return;
   for (const engine::AssetHandle& handle : world_system->list_loaded_addressables)
     engine::AssetStore::instance().release(handle);
@@ -76,7 +76,7 @@ engine::Routine MainMenu::worlds_menu_routine() {
     co_return;
   }
   while (!no_spawn_in_flight()) co_await engine::next_frame();
-  GI::hide_loading_screen();
+  GI::scene_change_bracket.close();
   // A new player meets the terms panel here once the menu screens exist.
   if (GI::ux_mode == UX_Mode::NORMAL) Audio::PlayMusic("menu_theme");
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The hero as the tiers below the player see it: the run state that the run record copies and the
+// run end banks, and the few operations the room builder and the room exit call. The Player
+// component implements it and registers itself as GI::player.
+#include <array>
+#include <cstdint>
+
+#include "engine/core/math.hpp"
+#include "game/unit.hpp"
+#include "game/upgrade.hpp"
+
+namespace vorlash {
+
+class Hero : public Unit {
+ public:
+  // --- Run state (per run; copied into the run record at each room completion) ---
+  float health = 0;
+  int32_t run_level = 0;
+  int32_t xp_earned_this_zone = 0;
+  int32_t xp_not_leveled_up = 0;
+  int32_t xp = 0;
+  int32_t accumulated_xp = 0;
+  int32_t sc = 0;
+  int32_t spawned_coins = 0;
+  std::array<int32_t, Upgrade::COUNT> run_upgrades{};
+  int32_t selected_world = 0;
+  int32_t selected_zone = 0;
+  bool took_damage_this_level = true;
+  int32_t rooms_cleared_without_taking_damage = 0;
+  float sneaky_counter = 0;
+
+  bool has(Upgrade u) const { return run_upgrades[u] > 0; }
+
+  virtual float max_health() const = 0;
+  // True once the run start has set the hero up; the room builder waits for it.
+  virtual bool is_ready() const = 0;
+  // Forgets the movement and conditions of the last room.
+  virtual void reset_player() = 0;
+  // Puts the hero at a room's entry and the camera on it.
+  virtual void enter_room(engine::Vec3 entry) = 0;
+
+  // --- Run experience (the room exit takes a pending level-up first) ---
+  virtual int32_t get_xp_needed_to_level_up(int32_t current_level) const = 0;
+  virtual void calculate_xp_gain_and_maybe_level_up() = 0;
+  virtual void gain_all_xp_animation_immediately() = 0;
+  virtual void gain_all_gold_animation_immediately() = 0;
+};
+
+}  // namespace vorlash
