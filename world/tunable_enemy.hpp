@@ -11,8 +11,8 @@ class Tunable_Enemy : public Unit {
   engine::Vec2 dp{};  // velocity in units per second, set to the spawn impulse
 
   // Called right after the copy is placed, before its first frame.
-  virtual void setup_characteristics(float base_damage, float base_health, float base_fire_rate,
-                                     float base_crit_chance, float monster_dificulty) = 0;
+  virtual void setup_characteristics(float base_damage, float base_health, float base_fire_rate, float base_crit_chance,
+                                     float monster_dificulty) = 0;
 };
 
 }  // namespace vorlash

@@ -62,7 +62,7 @@ void for_each_saved_member(Visit&& visit) {
 }
 
 inline constexpr std::array<std::string_view, 10> kDerivedSaveMembers = {
-    "version",        "today_sessions",         "last_session_date", "world",     "level_in_sequence",
+    "version",        "today_sessions",         "last_session_date", "world",       "level_in_sequence",
     "level_Sequence", "current_level_sequence", "SFXVolume",         "MusicVolume", "xp_to_level_up"};
 
 // Puts every saved piece of state back to its initial (value-initialised) value.
