@@ -27,7 +27,7 @@ void Player::awake() {
   last_time_conditions.fill(0);
   conditions_duration.fill(0);
   last_tick_time.fill(0);
-  // Jump constants from the design height and half the design time: rise h in t.
+  // Gravity and take-off speed that rise max_jump_height in half of max_jump_time.
   float h = max_jump_height;
   float t = max_jump_time * 0.5f;
   if (t <= 0) t = 0.25f;

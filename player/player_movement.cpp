@@ -146,7 +146,7 @@ void Player::jump() {
   jump_count += 1;
   jumped_this_frame_ = true;
   if (has(ROCKET_JUMP)) rocket_jump();
-  // GRENADE_TOSS: the tossed grenade comes with the weapon's pools.
+  // GRENADE_TOSS tosses a grenade here once the weapon has a grenade pool to take it from.
 }
 
 void Player::rocket_jump() {

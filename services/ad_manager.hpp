@@ -1,6 +1,6 @@
 #pragma once
-// The advertisement facade. For now it only records that the ad service was started; the local
-// house-ad network, its callbacks and impression records come with the ads issue.
+// The advertisement facade. It only records that the ad service was started: no ad network is
+// wired in yet, so every request for an advertisement finds none available.
 namespace vorlash {
 
 struct AdManager {

@@ -1,7 +1,7 @@
 #pragma once
 // Local notifications. The local back end keeps the channel registry and the schedule in memory
-// (the file in the data directory comes with the notifications issue); nothing is ever shown, so
-// clearing the displayed ones only counts the request.
+// only (nothing is written to the data directory yet); nothing is ever shown, so clearing the
+// displayed ones only counts the request.
 #include <string>
 #include <vector>
 

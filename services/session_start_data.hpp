@@ -1,7 +1,7 @@
 #pragma once
 // The session-start collector on the host object: how long the first load took, whether the
-// device is online, whether the game was suspended. The connectivity probe comes with the
-// analytics service; until then the device counts as offline.
+// device is online, whether the game was suspended. There is no connectivity probe yet, so the
+// device counts as offline.
 #include <string>
 
 #include "engine/scene/object.hpp"

@@ -9,8 +9,8 @@
 // Awaitables: next_frame(), wait_seconds(s) (scaled time: stands still while the time scale is 0),
 // wait_seconds_unscaled(s), end_of_frame(), until(predicate), and any other Routine (runs it
 // inside this one; a nested routine that never waits finishes in the same step).
-// Starting a routine runs it at once up to its first wait, like the engine the game was designed
-// for. Every wait resumes at the earliest on the next tick, except end_of_frame(), which resumes
+// Starting a routine runs it at once up to its first wait, so its first step sees the same frame
+// as its caller. Every wait resumes at the earliest on the next tick, except end_of_frame(), which resumes
 // in the same tick after late_update. Routines die with their owner: destroying the component or
 // deactivating its object stops them (a stopped routine's frame is destroyed, running destructors).
 // Order: routines are resumed after update, in the order they were started; end-of-frame

@@ -61,7 +61,7 @@ TEST(ShippedRooms, RegeneratingTheDescriptionsGivesTheCommittedFiles) {
   }
 }
 
-TEST(ShippedRooms, FirstTutorialRoomIsExactlyAsDescribed) {
+TEST(ShippedRooms, FirstTutorialRoomIsExactlyAsAuthored) {
   std::shared_ptr<Level> t1 = shipped("t1");
   EXPECT_EQ(t1->entr, (engine::Vec2{-7.44f, 0.1f}));
   EXPECT_EQ(t1->exit, (engine::Vec2{4.84f, 0.55f}));
@@ -74,7 +74,7 @@ TEST(ShippedRooms, FirstTutorialRoomIsExactlyAsDescribed) {
   EXPECT_EQ(t1->sc + t1->xp + t1->run_xp, 0);
 }
 
-TEST(ShippedRooms, FirstCampaignRoomHasItsDescribedCast) {
+TEST(ShippedRooms, FirstCampaignRoomHasItsAuthoredCast) {
   std::shared_ptr<Level> room = shipped("1_1");
   ASSERT_EQ(room->e.size(), 2u);
   EXPECT_EQ(points_of(*room, "e_bat_triple"), 1);
@@ -182,7 +182,7 @@ TEST(ShippedRooms, KindsTableCoversEveryEnemyAndEveryPlacedKey) {
     for (const Enemy_Placement& e : room->e) placed.insert(e.n);
   }
   for (const std::string& key : placed) EXPECT_NE(kinds.find(key), nullptr) << key;
-  // The twelve kinds that the described table never places appear only in the added zones.
+  // The twelve kinds that the authored table never places appear only in the added zones.
   for (const std::string& kind : kinds_unplaced_by_table()) {
     for (const std::string& key : all_room_keys()) {
       std::optional<Room_Key> k = parse_room_key(key);

@@ -164,7 +164,7 @@ TEST(Validator, CatchesBrokenRooms) {
        },
        "not in the kinds table"},
       {"kind of another world", [](Level& l) { l.e[0].n = "e_graveyard_bat"; }, "setting"},
-      {"kind the described table never places", [](Level& l) { l.e[1].n = "e_frost_wolf"; }, "not placed by any room"},
+      {"kind the authored table never places", [](Level& l) { l.e[1].n = "e_frost_wolf"; }, "not placed by any room"},
       {"wrong rewards", [](Level& l) { l.sc = 99; }, "rewards"},
       {"too many grounds",
        [](Level& l) {

@@ -39,8 +39,8 @@ std::string included_folder(const fs::path& root, const fs::path& file, const st
   size_t slash = target.find('/');
   if (slash == std::string::npos) return {};
   std::string first = target.substr(0, slash);
-  return fs::is_directory(root / first) || std::find(kAboveProduct.begin(), kAboveProduct.end(), first) !=
-                                               kAboveProduct.end()
+  return fs::is_directory(root / first) ||
+                 std::find(kAboveProduct.begin(), kAboveProduct.end(), first) != kAboveProduct.end()
              ? first
              : std::string{};
 }
@@ -65,8 +65,8 @@ void check_file(const fs::path& root, const fs::path& file, const std::string& o
     std::optional<size_t> rank = rank_of(order, folder);
     if (!rank) continue;  // a folder outside the layers (generated content, third-party code)
     if (*rank > own_rank)
-      out.push_back({relative, number,
-                     "includes \"" + target + "\": " + own_folder + "/ is below " + folder + "/ in LAYERS"});
+      out.push_back(
+          {relative, number, "includes \"" + target + "\": " + own_folder + "/ is below " + folder + "/ in LAYERS"});
   }
 }
 

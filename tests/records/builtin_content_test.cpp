@@ -26,7 +26,7 @@ TEST(BuiltinTable, KnowsEveryKeyOnce) {
   const auto& keys = builtin_keys();
   std::set<std::string> unique(keys.begin(), keys.end());
   EXPECT_EQ(unique.size(), keys.size());
-  // 266 described keys, the four added zone records of world 4 and the 40 rooms they draw from.
+  // 266 keys of the authored content, the four added zone records of world 4 and the 40 rooms they draw from.
   EXPECT_EQ(keys.size(), 266u + 4u + 40u);
   size_t rooms = 0, enemies = 0, zones = 0;
   for (const auto& k : keys) {

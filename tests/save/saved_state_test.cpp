@@ -19,15 +19,15 @@ TEST(SavedState, EveryMemberOfTheFileIsEitherBoundOrDerivedButNeverBoth) {
   std::map<std::string_view, int> bound;
   for_each_saved_member([&](auto member, auto&) {
     SaveFieldPtr ptr = member;
-    auto it = std::find_if(save_fields().begin(), save_fields().end(),
-                           [&](const SaveField& f) { return f.field == ptr; });
+    auto it =
+        std::find_if(save_fields().begin(), save_fields().end(), [&](const SaveField& f) { return f.field == ptr; });
     ASSERT_NE(it, save_fields().end()) << "a bound member the file does not carry";
     ++bound[it->name];
   });
   for (const SaveField& f : save_fields()) {
     SCOPED_TRACE(std::string(f.name));
-    bool derived = std::find(kDerivedSaveMembers.begin(), kDerivedSaveMembers.end(), f.name) !=
-                   kDerivedSaveMembers.end();
+    bool derived =
+        std::find(kDerivedSaveMembers.begin(), kDerivedSaveMembers.end(), f.name) != kDerivedSaveMembers.end();
     int times = bound.count(f.name) ? bound[f.name] : 0;
     EXPECT_LE(times, 1) << "bound twice";
     EXPECT_NE(times == 1, derived) << (derived ? "bound and also derived" : "neither bound nor derived");

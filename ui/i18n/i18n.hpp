@@ -1,7 +1,6 @@
 #pragma once
-// The localisation table: one language, keys in square brackets ("[btn_play]"). For now it holds
-// the keys the start-up screens show; the full table comes with the localisation issue. An unknown
-// key is logged as a warning and shown as itself.
+// The localisation table: one language, keys in square brackets ("[btn_play]"). It holds only the
+// keys the start-up screens show so far. An unknown key is logged as a warning and shown as itself.
 #include <map>
 #include <string>
 

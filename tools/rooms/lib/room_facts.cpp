@@ -74,7 +74,7 @@ void check_boss_company(std::string_view key, const Casts& c, std::vector<std::s
 }
 
 // Settings whose enemy kinds a room may cast. World 4's first zone is a veterans' zone on the
-// forest scenery: the described table places no frost kind, so it draws from the first three worlds.
+// forest scenery: the authored table places no frost kind, so it draws from the first three worlds.
 std::set<std::string> settings_for(const Room_Key& key) {
   switch (key.world) {
     case 0:
@@ -100,7 +100,7 @@ void check_setting(const Room_Key& key, const Casts& casts, const Kinds_Table& k
     const Kind* k = kinds.find(kind);
     if (!k || k->role != "enemy") continue;
     if (in_table && std::find(unplaced.begin(), unplaced.end(), kind) != unplaced.end())
-      out.push_back(fmt::format("{} is not placed by any room of the described table", kind));
+      out.push_back(fmt::format("{} is not placed by any room of the authored table", kind));
     else if (!allowed.count(k->setting) && !(key.world == 4 && key.number > 10 && frost_guest(kind)))
       out.push_back(fmt::format("{} ({}) does not belong to this world's setting", kind, k->setting));
   }
@@ -135,7 +135,7 @@ void check_double_jump_ledge(const Level& level, std::vector<std::string>& out) 
 
 void check_tutorial(int n, const Level& level, const Casts& casts, const Kinds_Table& kinds,
                     std::vector<std::string>& out) {
-  if (n == 1 && !(level == first_tutorial_room())) out.push_back("t1 differs from the described first tutorial room");
+  if (n == 1 && !(level == first_tutorial_room())) out.push_back("t1 differs from the authored first tutorial room");
   if (n == 2) check_double_jump_ledge(level, out);
   if (n == 3 && enemy_count(level, kinds) != 2)
     out.push_back("t3 needs exactly two enemies (the portal hint shows when one is left)");

@@ -9,10 +9,10 @@
 
 namespace vorlash::rooms {
 
-// The tutorial's first room, exactly as the game describes it.
+// The tutorial's first room, exactly as authored.
 Level first_tutorial_room();
 
-// Kinds that no room of the described table (t1..t4, 1_1..3_50, 4_1..4_10) may place.
+// Kinds that no room of the authored table (t1..t4, 1_1..3_50, 4_1..4_10) may place.
 const std::vector<std::string>& kinds_unplaced_by_table();
 
 // Problems with the facts for `key` (rewards, casts, tutorial rules, kinds of the setting).
