@@ -5,35 +5,11 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/json_nesting.hpp"
 #include "engine/core/log.hpp"
 
 namespace vorlash::json_fields {
 namespace {
-
-// Deepest bracket nesting outside string literals; stops counting once past the limit.
-int nesting_depth(std::string_view text) {
-  int depth = 0, deepest = 0;
-  bool in_string = false, escaped = false;
-  for (char c : text) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-      continue;
-    }
-    if (c == '"')
-      in_string = true;
-    else if (c == '[' || c == '{')
-      deepest = std::max(deepest, ++depth);
-    else if (c == ']' || c == '}')
-      --depth;
-    if (deepest > kMaxDepth) break;
-  }
-  return deepest;
-}
 
 bool is_blank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
@@ -117,7 +93,7 @@ std::optional<Json> parse_document(std::string_view text, std::string_view what)
     engine::Log::warningf("{}: empty text, using defaults", what);
     return std::nullopt;
   }
-  if (nesting_depth(text) > kMaxDepth) {
+  if (engine::json_nesting_depth(text, kMaxDepth) > kMaxDepth) {
     engine::Log::errorf("{}: text nests deeper than {} levels, using defaults", what, kMaxDepth);
     return std::nullopt;
   }

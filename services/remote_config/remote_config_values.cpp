@@ -4,32 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_nesting.hpp"
+
 namespace vorlash {
 namespace {
-
-// Bracket depth outside strings; cheap enough to run on every answer.
-int max_nesting(std::string_view text) {
-  int depth = 0, deepest = 0;
-  bool in_string = false, escaped = false;
-  for (const char c : text) {
-    if (in_string) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        in_string = false;
-      continue;
-    }
-    if (c == '"')
-      in_string = true;
-    else if (c == '{' || c == '[')
-      deepest = std::max(deepest, ++depth);
-    else if (c == '}' || c == ']')
-      --depth;
-  }
-  return deepest;
-}
 
 RemoteValuesParse refused(std::string error) {
   RemoteValuesParse result;
@@ -40,7 +18,7 @@ RemoteValuesParse refused(std::string error) {
 }  // namespace
 
 RemoteValuesParse parse_remote_values(std::string_view body) {
-  if (max_nesting(body) > kMaxRemoteJsonDepth)
+  if (engine::json_nesting_depth(body, kMaxRemoteJsonDepth) > kMaxRemoteJsonDepth)
     return refused(fmt::format("answer is nested deeper than {} levels", kMaxRemoteJsonDepth));
   nlohmann::json document = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (document.is_discarded()) return refused("answer is not valid JSON");
