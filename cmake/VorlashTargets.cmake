@@ -38,11 +38,16 @@ function(vorlash_library target)
 endfunction()
 
 # A GoogleTest executable from the .cpp files of one tests/ folder, registered with CTest.
+# COUNTS_ALLOCATIONS links the heap counter of tests/support/allocation_counter.hpp, which replaces
+# malloc and operator new for the whole program.
 function(vorlash_test target dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "COUNTS_ALLOCATIONS" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
+  endif()
+  if(ARG_COUNTS_ALLOCATIONS)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/allocation_counter.cpp)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -50,8 +55,6 @@ function(vorlash_test target dir)
   target_compile_definitions(${target} PRIVATE
     VORLASH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VORLASH_BINARY_DIR="${PROJECT_BINARY_DIR}")
   vorlash_warnings(${target})
-  # Tests that count allocations replace operator new with malloc; GCC mistakes that for a mismatch.
-  target_compile_options(${target} PRIVATE -Wno-mismatched-new-delete)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VORLASH_SOURCE_DIR=${PROJECT_SOURCE_DIR};VORLASH_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

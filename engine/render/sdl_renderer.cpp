@@ -1,6 +1,7 @@
 #include "engine/render/sdl_renderer.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/render/soft_triangles.hpp"
 
 namespace engine {
 namespace {
@@ -117,6 +118,7 @@ void SdlRenderer::begin_frame(Color clear) {
   clip_depth_ = 0;
   clip_overflow_ = 0;
   clip_empty_ = false;
+  clip_rect_ = kNoClip;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_Color c = to_sdl(clear);
@@ -181,7 +183,17 @@ void SdlRenderer::submit(const std::vector<Vec2>& triangles, Color color) {
   SDL_Color c = to_sdl(color);
   vertices_.clear();
   for (Vec2 p : triangles) vertices_.push_back(SDL_Vertex{{p.x, p.y}, c, {0, 0}});
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+  geometry(vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+}
+
+void SdlRenderer::geometry(const SDL_Vertex* vertices, int vertex_count, const int* indices, int index_count) {
+  if (!surface_) {
+    SDL_RenderGeometry(renderer_, nullptr, vertices, vertex_count, indices, index_count);
+    return;
+  }
+  // Earlier text and clears are still queued inside SDL; they land first.
+  SDL_RenderFlush(renderer_);
+  fill_triangles(surface_, clip_rect_, vertices, vertex_count, indices, index_count);
 }
 
 void SdlRenderer::fill_rect(const Rect& rect, Color color, float corner_radius, float rotation_deg) {
@@ -233,7 +245,7 @@ void SdlRenderer::fill_vertical_gradient(const Rect& rect, Color top, Color bott
   const SDL_Vertex quad[4] = {
       {{x0, y0}, t, {0, 0}}, {{x1, y0}, t, {0, 0}}, {{x1, y1}, b, {0, 0}}, {{x0, y1}, b, {0, 0}}};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, nullptr, quad, 4, indices, 6);
+  geometry(quad, 4, indices, 6);
 }
 
 void SdlRenderer::push_clip(const Rect& rect) {
@@ -275,6 +287,7 @@ void SdlRenderer::pop_clip() {
 void SdlRenderer::apply_clip() {
   clip_empty_ = false;
   if (clip_depth_ == 0) {
+    clip_rect_ = kNoClip;
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
@@ -289,6 +302,7 @@ void SdlRenderer::apply_clip() {
     return;
   }
   SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  clip_rect_ = clip;
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The SDL2 back end of Renderer. Shapes are triangle lists through SDL_RenderGeometry, text is
-// SDL2_ttf lines cached as textures (text_cache.hpp). Two modes:
+// The SDL2 back end of Renderer. Shapes are triangle lists, text is SDL2_ttf lines cached as
+// textures (text_cache.hpp). Two modes:
 // - on a window (accelerated with a software fallback, optional vsync), presented by end_frame;
+//   shapes go through SDL_RenderGeometry;
 // - off screen into an owned surface through the software renderer, which needs no display or
-//   SDL_Init at all (headless screenshots, tests).
+//   SDL_Init at all (headless screenshots, tests); shapes are filled into the surface directly
+//   (soft_triangles.hpp), since SDL's software triangles allocate on every call.
 // capture() reads the last finished frame off screen. In a window the back buffer is gone after
 // presenting, so call set_keep_last_frame(true) first and end_frame copies each frame before it
 // presents it.
@@ -69,6 +71,7 @@ class SdlRenderer final : public Renderer {
   // False when the call must be skipped (invisible, clipped away, or bad numbers).
   bool drawable(Color color, bool numbers_ok);
   void submit(const std::vector<Vec2>& triangles, Color color);
+  void geometry(const SDL_Vertex* vertices, int vertex_count, const int* indices, int index_count);
   void apply_clip();
   bool read_pixels(Image& out);
 
@@ -78,6 +81,8 @@ class SdlRenderer final : public Renderer {
   ShapeBuilder shapes_;
   std::vector<SDL_Vertex> vertices_;
   std::array<Rect, kMaxClipDepth> clips_{};
+  static constexpr SDL_Rect kNoClip{0, 0, 1 << 30, 1 << 30};
+  SDL_Rect clip_rect_ = kNoClip;  // the clip in force, in whole pixels
   size_t clip_depth_ = 0;
   size_t clip_overflow_ = 0;  // pushes past kMaxClipDepth, popped without effect
   bool clip_empty_ = false;

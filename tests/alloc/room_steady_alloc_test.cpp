@@ -1,6 +1,6 @@
 // Steady play in a built room allocates nothing per tick: the hero runs and jumps among the
 // room's enemies, platforms and exit, with the camera and on-screen controls alive.
-// A program of its own, since it replaces the global operator new.
+// A program of its own, since it links the heap counter.
 #include "tests/game/world_fixture.hpp"
 #include "tests/support/allocation_counter.hpp"
 #include "world/zone_start.hpp"

@@ -62,7 +62,7 @@ TEST(Program, HeadlessSandboxRunsTheFramesAndDrawsAScreenshot) {
 }
 
 TEST(Program, WindowedSandboxUnderXvfbShowsTheScene) {
-  if (!has_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  ASSERT_TRUE(has_xvfb()) << "xvfb-run is missing: install xvfb and xauth (scripts/deps.sh)";
   auto dir = fresh_dir("window");
   ProgramResult r = run_vorlash_in_window("--scene sandbox --frames 120 --data-dir " + dir.string() + " --screenshot " +
                                           (dir / "w.png").string());
@@ -86,7 +86,7 @@ size_t pixels_near(const engine::Image& image, int x0, int y0, int x1, int y1, e
 }
 
 TEST(Program, WindowedRoomShowsTheHeroAndTheOnScreenControls) {
-  if (!has_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  ASSERT_TRUE(has_xvfb()) << "xvfb-run is missing: install xvfb and xauth (scripts/deps.sh)";
   auto dir = fresh_dir("window_room");
   ProgramResult r = run_vorlash_in_window("--zone 1 --frames 240 --data-dir " + dir.string() + " --screenshot " +
                                           (dir / "room.png").string() + " --report " + (dir / "r.json").string());

@@ -32,7 +32,8 @@ inline ProgramResult run_command(const std::string& command) {
 
 inline ProgramResult run_vorlash(const std::string& args) { return run_command(vorlash_binary() + " " + args); }
 
-inline bool has_xvfb() { return run_command("command -v xvfb-run").status == 0; }
+// xvfb-run needs xauth for the display it starts.
+inline bool has_xvfb() { return run_command("command -v xvfb-run && command -v xauth").status == 0; }
 
 // Runs `vorlash args` in a window on a virtual X server. Parallel tests start their search for a
 // free display at different numbers, and a server that fails to come up is tried again.

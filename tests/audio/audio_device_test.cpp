@@ -91,7 +91,11 @@ TEST(AudioDevice, RealDevicePullsTheMixFromTheCallback) {
   LogCapture log;
   Mixer mixer;
   AudioDevice device(mixer);
-  if (!device.open()) GTEST_SKIP() << "SDL has no disk audio driver here";
+  if (!device.open()) {
+    std::string said;
+    for (const LogMessage& m : log.messages()) said += m.text + "\n";
+    FAIL() << "SDL's disk audio driver did not open (SDL2 is built without it?):\n" << said;
+  }
   EXPECT_TRUE(log.contains("AUDIO: device open (disk, 44100 Hz"));
   VoiceId id = mixer.play(audio_test::constant_clip(4410, 0.5f), {.pan = 1});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -42,10 +42,11 @@ class RemoteConfigTest : public StartupTest {
     RemoteConfigService::settings = {};
     StartupTest::TearDown();
   }
-  RemoteConfigService* start_service(const std::string& url, int64_t total_timeout_ms = 3000) {
+  // Time-outs far beyond what loopback needs unless a test is about the time-out itself.
+  RemoteConfigService* start_service(const std::string& url, int64_t total_timeout_ms = 20000) {
     RemoteConfigService::settings = {};
     RemoteConfigService::settings.url = url;
-    RemoteConfigService::settings.connect_timeout_ms = 1000;
+    RemoteConfigService::settings.connect_timeout_ms = 10000;
     RemoteConfigService::settings.total_timeout_ms = total_timeout_ms;
     auto* service = host->add_component<RemoteConfigService>();
     GI::remote_config = service;
@@ -54,9 +55,10 @@ class RemoteConfigTest : public StartupTest {
   void start_ask(RemoteConfig* source, const std::string& key, Ask& a) {
     engine::start_routine(holder, ask(source, key, &a));
   }
-  // Ticks on wall time too: the fetch runs on a worker thread against a real socket.
+  // Ticks on wall time too: the fetch runs on a worker thread against a real socket. The limit only
+  // ends a broken run; the service's own deadline answers every request well before it.
   template <class Pred>
-  bool tick_until_real(Pred pred, std::chrono::milliseconds limit) {
+  bool tick_until_real(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       if (pred()) return true;
@@ -95,7 +97,7 @@ TEST_F(RemoteConfigTest, AGoodAnswerOverridesItsKeysAndTheRestComeFromTheBuiltIn
   Ask bat, zone;
   start_ask(service, "e_bat", bat);
   start_ask(service, "w1-2", zone);
-  ASSERT_TRUE(tick_until_real([&] { return bat.done && zone.done; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(tick_until_real([&] { return bat.done && zone.done; }));
   EXPECT_TRUE(service->ready_to_rock);
   EXPECT_EQ(service->state(), RemoteConfigService::State::Ready);
   EXPECT_EQ(*bat.slot->result, kBatText);
@@ -121,7 +123,7 @@ TEST_F(RemoteConfigTest, AServerErrorReplacesTheSourceAndAnswersWaitingAndLaterR
   RemoteConfigService* service = start_service(server.url("/config"));
   Ask waiting;
   start_ask(service, "w1-1", waiting);
-  ASSERT_TRUE(tick_until_real([&] { return waiting.done; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(tick_until_real([&] { return waiting.done; }));
   EXPECT_EQ(service->state(), RemoteConfigService::State::Replaced);
   EXPECT_TRUE(log.contains("Fetch encountered an error."));
   EXPECT_TRUE(log.contains("Fetch failed for unknown reason"));
@@ -149,7 +151,7 @@ TEST_F(RemoteConfigTest, AClosedPortIsAnsweredFromTheBuiltInTextsWithinTheTimeOu
   Ask bat;
   start_ask(service, "e_bat", bat);
   auto began = std::chrono::steady_clock::now();
-  ASSERT_TRUE(tick_until_real([&] { return bat.done; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(tick_until_real([&] { return bat.done; }));
   EXPECT_LT(std::chrono::steady_clock::now() - began,
             std::chrono::milliseconds(2000 + RemoteConfigService::kAnswerMarginMs));
   ASSERT_TRUE(bat.slot->result.has_value());
@@ -160,14 +162,14 @@ TEST_F(RemoteConfigTest, AClosedPortIsAnsweredFromTheBuiltInTextsWithinTheTimeOu
 TEST_F(RemoteConfigTest, AServerThatHangsCannotHoldRequestsPastTheTimeOut) {
   vorlash::test_support::LoopbackServer server;
   server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
-    server.hold(std::chrono::seconds(10));
+    server.hold(std::chrono::seconds(60));
     res.set_content("{}", "application/json");
   });
   RemoteConfigService* service = start_service(server.url("/config"), 600);
   Ask zone;
   start_ask(service, "w1-1", zone);
   auto began = std::chrono::steady_clock::now();
-  ASSERT_TRUE(tick_until_real([&] { return zone.done; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(tick_until_real([&] { return zone.done; }));
   EXPECT_LT(std::chrono::steady_clock::now() - began,
             std::chrono::milliseconds(600 + RemoteConfigService::kAnswerMarginMs));
   EXPECT_NE(zone.slot->result->find("level_sequences"), std::string::npos);

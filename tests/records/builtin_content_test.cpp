@@ -295,12 +295,12 @@ TEST(BuiltinTable, RoomTextsComeFromTheEmbeddedFiles) {
     auto level = parse_level(*text);
     EXPECT_TRUE(log.messages().empty()) << key;
   }
-  if (present == 0) GTEST_SKIP() << "no room files embedded yet";
+  EXPECT_GT(present, 0u) << "no room file is embedded in the program";
 }
 
 TEST(BuiltinTable, FirstTutorialRoomAsStored) {
   std::optional<std::string> text = text_for("t1");
-  if (!text) GTEST_SKIP() << "content/rooms/t1.json not embedded yet";
+  ASSERT_TRUE(text) << "content/rooms/t1.json is not embedded in the program";
   auto level = parse_level(*text);
   EXPECT_EQ(level->entr, engine::Vec2(-7.44f, 0.1f));
   EXPECT_EQ(level->exit, engine::Vec2(4.84f, 0.55f));

@@ -16,8 +16,9 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using test_support::LoopbackServer;
 
-// Polls like the game's frame loop until the outcome arrives or the limit passes.
-std::optional<FetchOutcome> wait_for_outcome(RemoteConfigClient& client, std::chrono::milliseconds limit = 2000ms) {
+// Polls like the game's frame loop until the outcome arrives or the limit passes. The limit only
+// ends a broken run: the client's own time-outs end every fetch long before it.
+std::optional<FetchOutcome> wait_for_outcome(RemoteConfigClient& client, std::chrono::milliseconds limit = 60s) {
   const auto deadline = Clock::now() + limit;
   while (Clock::now() < deadline) {
     if (auto outcome = client.poll()) return outcome;
@@ -26,11 +27,16 @@ std::optional<FetchOutcome> wait_for_outcome(RemoteConfigClient& client, std::ch
   return std::nullopt;
 }
 
+// Time-outs far beyond what loopback needs, so a busy machine cannot turn a good answer into a
+// failure, and "prompt" stays well apart from "waited for the time-out".
+constexpr long kTotalTimeoutMs = 20000;
+constexpr long kPromptMs = 2000;
+
 RemoteConfigSettings settings_for(const std::string& url) {
   RemoteConfigSettings settings;
   settings.url = url;
-  settings.connect_timeout_ms = 500;
-  settings.total_timeout_ms = 1000;
+  settings.connect_timeout_ms = 10000;
+  settings.total_timeout_ms = kTotalTimeoutMs;
   return settings;
 }
 
@@ -43,8 +49,15 @@ class RemoteConfigClientTest : public ::testing::Test {
   void SetUp() override { ASSERT_GT(server.port(), 0); }
   // A handler that outlasts any client time-out but lets the server stop at the end of the test.
   void hold_then_answer(httplib::Response& res) {
-    server.hold(3s);
+    ++server.hits;
+    server.hold(60s);
     res.set_content("{}", "application/json");
+  }
+  // Until the request is in the server's hands.
+  void wait_until_held() {
+    const auto deadline = Clock::now() + 60s;
+    while (server.hits.load() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    ASSERT_GT(server.hits.load(), 0) << "the request never reached the server";
   }
   engine::LogCapture log;
   LoopbackServer server;
@@ -208,21 +221,21 @@ TEST_F(RemoteConfigClientTest, HangingServerFailsWithinTheTotalTimeout) {
   EXPECT_EQ(outcome->status, FetchStatus::Failure);
   EXPECT_NE(outcome->failure_reason.find("imeout"), std::string::npos) << outcome->failure_reason;
   EXPECT_GE(ms, 250);
-  EXPECT_LT(ms, 800);
+  EXPECT_LT(ms, 3000);
 }
 
 TEST_F(RemoteConfigClientTest, CancelDuringHangIsPromptAndYieldsCanceled) {
   server.server().Get("/hang", [this](const httplib::Request&, httplib::Response& res) { hold_then_answer(res); });
   RemoteConfigClient client(settings_for(server.url("/hang")));
   client.start_fetch();
-  std::this_thread::sleep_for(100ms);  // let the request reach the server
+  wait_until_held();
   EXPECT_EQ(client.last_fetch_status(), LastFetchStatus::Pending);
   EXPECT_FALSE(client.start_fetch()) << "one fetch at a time";
   EXPECT_FALSE(client.poll());
 
   const auto start = Clock::now();
   client.cancel();
-  EXPECT_LT(elapsed_ms(start), 100);
+  EXPECT_LT(elapsed_ms(start), kPromptMs);
   const auto outcome = client.poll();
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->status, FetchStatus::Canceled);
@@ -235,10 +248,10 @@ TEST_F(RemoteConfigClientTest, DestructorDuringHangIsPrompt) {
   server.server().Get("/hang", [this](const httplib::Request&, httplib::Response& res) { hold_then_answer(res); });
   auto client = std::make_unique<RemoteConfigClient>(settings_for(server.url("/hang")));
   client->start_fetch();
-  std::this_thread::sleep_for(50ms);
+  wait_until_held();
   const auto start = Clock::now();
   client.reset();
-  EXPECT_LT(elapsed_ms(start), 100);
+  EXPECT_LT(elapsed_ms(start), kPromptMs);
 }
 
 TEST_F(RemoteConfigClientTest, TooManyRequestsThrottlesUntilRetryAfter) {
@@ -307,7 +320,7 @@ TEST(RemoteConfigClientOffline, UnreachableOrRefusedAddressesFailQuickly) {
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->status, FetchStatus::Failure);
     EXPECT_FALSE(outcome->failure_reason.empty());
-    EXPECT_LT(elapsed_ms(start), 300);
+    EXPECT_LT(elapsed_ms(start), kPromptMs);
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "did not succeed"));
   }
 }

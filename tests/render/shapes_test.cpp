@@ -242,6 +242,25 @@ TEST_F(ShapesTest, BadNumbersAndDegenerateShapesAreSkippedSafely) {
   EXPECT_EQ(log.count_of("non-finite numbers"), 1u);
 }
 
+// A circle is a fan of triangles and a rectangle two, split along its diagonal (through pixel
+// centres here): a translucent shape blends each pixel once, seams included.
+TEST_F(ShapesTest, TranslucentShapesBlendEveryPixelOnce) {
+  Image img = draw_frame(*renderer, Color::black(), [](Renderer& r) {
+    r.fill_circle({100, 75}, 60, Color::white().with_alpha(0.5f));
+    r.fill_rect({{25, 0}, {175, 150}}, Color::red().with_alpha(0.5f));
+  });
+  size_t inside = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const float dx = x + 0.5f - 100, dy = y + 0.5f - 75;
+      if (dx * dx + dy * dy > 58.f * 58.f) continue;
+      ++inside;
+      // White at half over black, then red at half over that.
+      ASSERT_TRUE(color_near(img.pixel(x, y), Color::rgb(192, 64, 64), 2)) << x << "," << y;
+    }
+  EXPECT_GT(inside, 10000u);
+}
+
 TEST_F(ShapesTest, HugeShapeCoveringTheScreenStillFillsIt) {
   Image img = draw_frame(*renderer, kBg, [](Renderer& r) { r.fill_rect({{-1e6f, -1e6f}, {1e6f, 1e6f}}, kRed); });
   EXPECT_TRUE(color_near(img.pixel(0, 0), kRed));

@@ -41,7 +41,8 @@ ProcessRun run(const std::string& command) {
 class MonoInterop : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!on_path("mcs") || !on_path("mono")) return;
+    have_mono_ = on_path("mcs") && on_path("mono");
+    if (!have_mono_) return;
     const char* source_dir = std::getenv("VORLASH_SOURCE_DIR");
     std::string source = std::string(source_dir ? source_dir : ".") + "/tests/save/mono/SaveInterop.cs";
     dir_ = test::fresh_dir("mono");
@@ -53,12 +54,13 @@ class MonoInterop : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (dir_.empty()) GTEST_SKIP() << "mcs or mono is not on PATH; install mono-mcs and mono-runtime";
+    ASSERT_TRUE(have_mono_) << "mcs or mono is not on PATH: install mono-mcs and mono-runtime (scripts/deps.sh)";
     ASSERT_TRUE(compiled_) << compile_log_;
   }
 
   static ProcessRun mono(const std::string& args) { return run("mono " + dir_ + "/Assembly-CSharp.exe " + args); }
 
+  static inline bool have_mono_ = false;
   static inline std::string dir_;
   static inline bool compiled_ = false;
   static inline std::string compile_log_;

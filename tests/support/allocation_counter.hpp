@@ -1,25 +1,13 @@
 #pragma once
-// Counts every heap allocation of a test program, so a test can prove a stretch of code made
-// none: read allocation_count() before and after. Include in exactly one file of a test program —
-// it replaces the global operator new and delete.
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
-#include <new>
+// Counts heap allocations so a test can prove a stretch of code made none: read
+// allocation_count() before and after. Every way onto the heap counts: malloc, calloc, realloc,
+// the aligned allocators and every operator new. Only a program built with COUNTS_ALLOCATIONS
+// (tests/CMakeLists.txt) links the replacements in allocation_counter.cpp.
+//
+// The count is per thread: it is the calling thread's own. SDL's audio thread, the remote
+// configuration worker and the loopback servers allocate on their own time, and a stretch measured
+// on the game's thread must neither see them nor turn flaky when they happen to run.
 
 namespace test_support {
-inline std::atomic<long> g_allocation_count{0};
-inline long allocation_count() { return g_allocation_count.load(std::memory_order_relaxed); }
+long allocation_count();
 }  // namespace test_support
-
-// Kept out of line so the optimiser does not pair the malloc with a delete it can see.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  test_support::g_allocation_count.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
