@@ -26,10 +26,29 @@ TEST(AllocationCounter, CountsEachWayOntoTheHeap) {
     const char* name;
     void (*run)(void*& held);
   } cases[] = {
-      {"malloc", [](void*&) { void* p = std::malloc(24); escape(p); std::free(p); }},
-      {"calloc", [](void*&) { void* p = std::calloc(3, 8); escape(p); std::free(p); }},
-      {"realloc", [](void*& h) { h = grow(h); escape(h); }},
-      {"aligned_alloc", [](void*&) { void* p = std::aligned_alloc(64, 128); escape(p); std::free(p); }},
+      {"malloc",
+       [](void*&) {
+         void* p = std::malloc(24);
+         escape(p);
+         std::free(p);
+       }},
+      {"calloc",
+       [](void*&) {
+         void* p = std::calloc(3, 8);
+         escape(p);
+         std::free(p);
+       }},
+      {"realloc",
+       [](void*& h) {
+         h = grow(h);
+         escape(h);
+       }},
+      {"aligned_alloc",
+       [](void*&) {
+         void* p = std::aligned_alloc(64, 128);
+         escape(p);
+         std::free(p);
+       }},
       {"posix_memalign",
        [](void*&) {
          void* p = nullptr;
@@ -37,12 +56,42 @@ TEST(AllocationCounter, CountsEachWayOntoTheHeap) {
          escape(p);
          std::free(p);
        }},
-      {"new", [](void*&) { int* p = new int(7); escape(p); delete p; }},
-      {"new[]", [](void*&) { int* p = new int[9]; escape(p); delete[] p; }},
-      {"nothrow new", [](void*&) { int* p = new (std::nothrow) int(7); escape(p); delete p; }},
-      {"aligned new", [](void*&) { Wide* p = new Wide; escape(p); delete p; }},
-      {"aligned new[]", [](void*&) { Wide* p = new Wide[3]; escape(p); delete[] p; }},
-      {"aligned nothrow new", [](void*&) { Wide* p = new (std::nothrow) Wide; escape(p); delete p; }},
+      {"new",
+       [](void*&) {
+         int* p = new int(7);
+         escape(p);
+         delete p;
+       }},
+      {"new[]",
+       [](void*&) {
+         int* p = new int[9];
+         escape(p);
+         delete[] p;
+       }},
+      {"nothrow new",
+       [](void*&) {
+         int* p = new (std::nothrow) int(7);
+         escape(p);
+         delete p;
+       }},
+      {"aligned new",
+       [](void*&) {
+         Wide* p = new Wide;
+         escape(p);
+         delete p;
+       }},
+      {"aligned new[]",
+       [](void*&) {
+         Wide* p = new Wide[3];
+         escape(p);
+         delete[] p;
+       }},
+      {"aligned nothrow new",
+       [](void*&) {
+         Wide* p = new (std::nothrow) Wide;
+         escape(p);
+         delete p;
+       }},
   };
   for (const Case& c : cases) {
     long before = test_support::allocation_count();

@@ -1,7 +1,7 @@
 // The replacements behind allocation_counter.hpp.
 //
 // A normal build replaces malloc and its kin and forwards them to glibc's own entry points, and
-// every operator new goes through them. AddressSanitizer owns malloc and new itself, so there the
+// every operator new goes through them. A sanitizer owns malloc and new itself, so there the
 // counter listens to its allocation hook instead and replaces nothing.
 #include "tests/support/allocation_counter.hpp"
 
@@ -10,15 +10,16 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VORLASH_COUNTER_ASAN 1
+// Address and thread sanitizers bring their own allocator (and the hook).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VORLASH_COUNTER_HOOKED 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORLASH_COUNTER_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VORLASH_COUNTER_HOOKED 1
 #endif
 #endif
 
-#if defined(VORLASH_COUNTER_ASAN)
+#if defined(VORLASH_COUNTER_HOOKED)
 #if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
 #else
@@ -35,7 +36,7 @@ thread_local long t_allocations = 0;
 
 long test_support::allocation_count() { return t_allocations; }
 
-#if defined(VORLASH_COUNTER_ASAN)
+#if defined(VORLASH_COUNTER_HOOKED)
 
 namespace {
 void count_allocation(const volatile void*, std::size_t) { ++t_allocations; }
