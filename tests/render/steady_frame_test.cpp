@@ -1,5 +1,6 @@
 // A steady frame — same shapes, texts and mark-up as the frame before — allocates nothing on the
-// C++ heap: the shape, vertex, mark-up and text buffers are all reused.
+// heap: the shape, vertex, mark-up and text buffers are all reused, and shapes never pass through
+// SDL's software triangles, which allocate.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

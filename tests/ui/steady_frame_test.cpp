@@ -1,5 +1,5 @@
 // A steady HUD frame — a dragged joystick, a tapped button, a moving bar, a changing counter,
-// everything drawn — allocates nothing on the C++ heap once warm.
+// everything drawn — allocates nothing on the heap once warm.
 #include <gtest/gtest.h>
 
 #include <cstdio>
