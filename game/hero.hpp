@@ -38,6 +38,8 @@ class Hero : public Unit {
   virtual void reset_player() = 0;
   // Puts the hero at a room's entry and the camera on it.
   virtual void enter_room(engine::Vec3 entry) = 0;
+  // Puts a hero that left the room (a fall through a gap) back at `at`, at rest, with the camera.
+  virtual void put_back(engine::Vec3 at) = 0;
 
   // --- Run experience (the room exit takes a pending level-up first) ---
   virtual int32_t get_xp_needed_to_level_up(int32_t current_level) const = 0;

@@ -64,7 +64,11 @@ void Player::per_frame_step(float dt) {
   // 4: cold-ground damage hook (cold worlds).
   apply_contact();  // 5
 
-  if (jump_buffer_counter > 0 && extra_jumps() >= jump_count) jump();  // 6
+  if (jump_buffer_counter > 0 && extra_jumps() >= jump_count) {  // 6
+    jump();
+    // Leaves on the landing tick, as a press on that tick would.
+    if (jumped_this_frame_) take_off(dt);
+  }
 
   sneaky_counter -= dt;  // 7: aiming and firing hooks
   if (condition_active(STUNNER) || condition_active(FROZEN))

@@ -99,6 +99,8 @@ class Player : public Hero {
   HUD* hud = nullptr;
   // Aim direction (unit, z = 0); filled by the targeting step.
   engine::Vec3 target{1, 0, 0};
+  // The enemy in sight that the hero aims at; none until targeting picks one.
+  engine::ObjectRef target_transform;
   // Times death_menu ran (the revive screen is a later piece; tests read this).
   int32_t death_menu_count = 0;
 
@@ -159,6 +161,11 @@ class Player : public Hero {
   void reset_player() override;
   bool is_ready() const override { return m_transform != nullptr; }  // set by the run start
   void enter_room(engine::Vec3 entry) override;
+  void put_back(engine::Vec3 at) override;
+  // The point on the ground just below `at`, or `at` itself when no ground is that close.
+  engine::Vec3 on_ground_below(engine::Vec3 at) const;
+  // Puts the camera on the hero at once.
+  void teleport_camera();
   // Adds one stack of a perk (side effects of perks come with the perk catalogue).
   void upgrade(int32_t index);
   // Lowers the run record's health to the hero's and saves (app pause, focus, quit).
@@ -167,6 +174,8 @@ class Player : public Hero {
  private:
   void per_frame_step(float dt);
   void integrate_motion(float dt);
+  // The first tick of rise of a jump taken after this tick's move.
+  void take_off(float dt);
   void apply_contact();
   bool solid_overhead() const;
   void apply_vertical_velocity(float dt);

@@ -46,10 +46,9 @@ void PlayerController_Mobile::update() {
                   engine::Input::held(engine::Key::Left) || engine::Input::held(engine::Key::Right);
   if (!keyboard) hero->move({horizontal_input(x), 0});
   if (y <= -0.8f) hero->drop_platform();
-  if (!press_jump_button)
-    hero->count_down_jump_buffer(engine::Time::delta_time());
-  else if (hero->dp.y <= 0 && hero->is_grounded())
-    hero->jump_buffer_counter = hero->jump_buffer_time;  // held on the ground: jump again at once
+  // One press, one jump, as with the keys: holding the button gives the full height, and a
+  // landing while it is still held must not bounce the hero off again.
+  hero->count_down_jump_buffer(engine::Time::delta_time());
 }
 
 void PlayerController_Mobile::jump(const PointerData&) {

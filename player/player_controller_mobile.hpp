@@ -1,8 +1,8 @@
 #pragma once
 // Touch play: the dynamic joystick runs (two thirds of its range already give full speed) and,
 // held down, drops through platforms; the jump, dash, levitate and stomp areas are event
-// triggers whose entry 0 fires on press and entry 1 on release. The jump buffer runs down only
-// while the jump area is not held, so a held jump re-jumps on every landing.
+// triggers whose entry 0 fires on press and entry 1 on release. A press jumps once; a press up to
+// the jump buffer before landing jumps on the landing tick; holding the area never re-jumps.
 #include "engine/scene/object.hpp"
 
 namespace engine::ui {

@@ -3,7 +3,6 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "player/player.hpp"
-#include "player/player_controller_mobile.hpp"
 
 namespace vorlash {
 
@@ -16,11 +15,6 @@ bool right_held() { return Input::held(Key::D) || Input::held(Key::Right); }
 bool drop_held() { return Input::held(Key::S) || Input::held(Key::Down); }
 bool jump_went_down() { return Input::went_down(Key::W) || Input::went_down(Key::Up) || Input::went_down(Key::Space); }
 bool jump_went_up() { return Input::went_up(Key::W) || Input::went_up(Key::Up) || Input::went_up(Key::Space); }
-// A held on-screen jump keeps the buffer full for the touch scheme.
-bool touch_jump_held(const engine::Object& rig) {
-  auto* touch = rig.get_component<PlayerController_Mobile>();
-  return touch && touch->press_jump_button;
-}
 }  // namespace
 
 void PlayerController_PC::update() {
@@ -32,7 +26,7 @@ void PlayerController_PC::update() {
   hero->move({x, 0});
   if (jump_went_down())
     hero->pressed_jump();
-  else if (!touch_jump_held(object()))
+  else
     hero->count_down_jump_buffer(engine::Time::delta_time());
   if (jump_went_up() && hero->dp.y > 0) hero->dp.y /= 3.f;
 }

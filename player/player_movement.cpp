@@ -6,7 +6,6 @@
 #include "engine/physics/components/physics.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/joystick.hpp"
-#include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "player/player.hpp"
 #include "player/unit_animator.hpp"
@@ -45,8 +44,21 @@ void Player::integrate_motion(float dt) {
   // Open a platform overhead before the move, so the take-off frame passes it too.
   if (p.y > 0) platform_fall(true);
   engine::MoveResult r = character_controller->move({p.x, p.y, 0});
+  // Pressed against a wall the speed stays what the wall allows, so a jump or a turn away from
+  // it starts from rest rather than from a run it never made.
+  if (r.sides && std::fabs(r.moved.x) < 0.5f * std::fabs(p.x)) dp.x = 0;
   // A head bump on solid ground ends the rise instead of gliding along the ceiling.
   if (r.above && dp.y > 0 && solid_overhead()) dp.y = 0;
+}
+
+void Player::take_off(float dt) {
+  if (!character_controller) return;
+  float rise = dt * dp.y;
+  if (condition_active(SLOW)) rise *= 1.f - GI::config.percent_slow;
+  if (rise <= 0) return;
+  platform_fall(true);
+  engine::MoveResult r = character_controller->move({0, rise, 0});
+  if (r.above && solid_overhead()) dp.y = 0;
 }
 
 bool Player::solid_overhead() const {
@@ -56,7 +68,11 @@ bool Player::solid_overhead() const {
 }
 
 void Player::apply_contact() {
-  if (is_grounded() || on_the_wall()) {
+  bool grounded = is_grounded();
+  // The probe reaches 0.1 below the feet: a landing settles onto the ground at once, so a jump
+  // taken on this tick leaves from the ground and not from where the probe first touched it.
+  if (grounded && dp.y < grounded_gravity && character_controller) character_controller->move({0, -0.12f, 0});
+  if (grounded || on_the_wall()) {
     if (is_jumping) Audio::Play("fall");
     is_jumping = false;
     is_falling = false;
@@ -81,23 +97,25 @@ void Player::apply_vertical_velocity(float dt) {
   } else if (!jumped_this_frame_) {
     // A jump taken on this frame (the buffered one on landing) keeps its take-off speed.
     dp.y = grounded_gravity;
-    // The probe reaches 0.1 below the feet; settle onto the ground instead of hovering there.
-    if (is_falling && character_controller) character_controller->move({0, -0.12f, 0});
     if (is_falling) Audio::Play("fall");
     is_falling = false;
   }
 }
 
 void Player::update_dash_cooldown(float dt) {
-  if (dash_counter <= 0) {
+  if (dash_enabled) return;
+  // Counted down first and ended with less than half a tick to go: testing before counting, or
+  // against an exact 0 that summed ticks miss by a rounding, each cost one more tick.
+  dash_counter -= dt;
+  if (dash_counter < 0.5f * dt) {
+    dash_counter = 0;
     dash_enabled = true;
     if (cooldown_dash) {
       cooldown_dash->object().set_active(false);
       cooldown_dash->fill_amount = 1;
     }
-  } else {
-    dash_counter -= dt;
-    if (cooldown_dash) cooldown_dash->fill_amount = dash_counter * 0.5f;
+  } else if (cooldown_dash) {
+    cooldown_dash->fill_amount = dash_counter * 0.5f;
   }
 }
 
@@ -112,8 +130,9 @@ void Player::move(engine::Vec2 v) {
   else
     stand_still_time += engine::Time::delta_time();
   if (condition_active(STUNNER)) return;
-  // Facing follows the input until aiming (with an enemy in sight) takes it over.
-  if (player_gfx && GI::level.enemys.empty()) {
+  // Facing follows the input unless the hero aims at an enemy in sight; enemies out of sight
+  // (behind a wall, or merely alive somewhere in the room) must not freeze it.
+  if (player_gfx && !target_transform) {
     if (v.x > 0) player_gfx->set_local_scale({1, 1, 1});
     if (v.x < 0) player_gfx->set_local_scale({1, 1, -1});
   }
@@ -128,6 +147,8 @@ void Player::count_down_jump_buffer(float dt) {
 }
 
 void Player::pressed_jump() {
+  // The press tick keeps the whole buffer, whichever control asks to count it down after.
+  buffer_counted_frame_ = engine::Time::frame_count();
   jump_buffer_counter = jump_buffer_time;
   if (extra_jumps() >= jump_count) jump();
 }

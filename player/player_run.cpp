@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/physics/components/physics.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "player/camera_follow_player.hpp"
@@ -69,6 +70,7 @@ void Player::reset_player() {
   ddp = {0, 0};
   p = {0, 0};
   killing_spree_count = 0;
+  target_transform = {};
   conditions.fill(0);
   // Each room starts unhurt, so a room cleared without a hit counts for the flawless-room perks
   // and the dynamic difficulty (the flag would otherwise stay set from the run's first hit).
@@ -78,7 +80,34 @@ void Player::reset_player() {
 
 void Player::enter_room(engine::Vec3 entry) {
   reset_player();
-  teleport_player(entry);
+  teleport_player(on_ground_below(entry));
+  teleport_camera();
+}
+
+void Player::put_back(engine::Vec3 at) {
+  dp = {0, 0};
+  ddp = {0, 0};
+  p = {0, 0};
+  is_jumping = false;
+  is_falling = false;
+  jump_count = 0;
+  jump_buffer_counter = 0;
+  teleport_player(on_ground_below(at));
+  teleport_camera();
+}
+
+engine::Vec3 Player::on_ground_below(engine::Vec3 at) const {
+  // Room entries sit a little above the floor; standing there at once spares the hero a slow
+  // sink at the resting speed. Further up, the point is in the air on purpose and is kept.
+  constexpr float kReach = 0.5f;
+  constexpr float kFromAbove = 0.05f;
+  auto hit =
+      engine::Physics::raycast(at + engine::Vec3{0, kFromAbove, 0}, {0, -1, 0}, kReach + kFromAbove, layer_collision);
+  if (!hit || hit->normal.y < 0.7f) return at;
+  return {at.x, hit->point.y, at.z};
+}
+
+void Player::teleport_camera() {
   engine::Transform* rig = transform().parent();
   Camera_FollowPlayer* follow = rig ? rig->object().get_component_in_children<Camera_FollowPlayer>() : nullptr;
   if (follow)

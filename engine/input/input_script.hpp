@@ -1,8 +1,15 @@
 #pragma once
-// Recorded input, one event a line: `FRAME down KEY`, `FRAME up KEY` (KEY one of A D W S LEFT
-// RIGHT UP DOWN SPACE ESCAPE) or `FRAME pointer down|move|up X Y` (canvas coordinates). Blank
-// lines and lines starting with '#' are skipped. Frames must not go backwards. Feeding queues a
-// frame's events before that tick samples input, so a replay acts exactly like the recording.
+// Recorded input, one event a line:
+//   FRAME down|up KEY                 KEY one of A D W S LEFT RIGHT UP DOWN SPACE ESCAPE ENTER
+//   FRAME pointer down|move|up X Y    canvas coordinates
+//   FRAME pad down|up BUTTON          BUTTON one of A B X Y BACK START LB RB DPAD_UP DPAD_DOWN
+//                                     DPAD_LEFT DPAD_RIGHT
+//   FRAME pad axis LEFTX|LEFTY V      the stick as the pad reports it, -1..1 (y positive up)
+//   FRAME pad added|removed           a gamepad plugged in or unplugged
+// Blank lines and lines starting with '#' are skipped. Frames must not go backwards. Feeding
+// queues a frame's events before that tick samples input, so a replay acts exactly like the
+// recording.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -15,9 +22,14 @@
 namespace engine {
 
 struct ScriptEvent {
+  enum class Kind : uint8_t { Key, Pointer, PadButton, PadAxis, PadAdded, PadRemoved };
   uint64_t frame = 0;
-  bool is_pointer = false;
+  Kind kind = Kind::Key;
+  bool is_pointer = false;  // kind == Pointer
   Key key = Key::A;
+  PadButton button = PadButton::A;
+  PadAxis axis = PadAxis::LeftX;
+  float value = 0;
   bool down = false;
   PointerEvent pointer{};
 };
@@ -37,7 +49,8 @@ class InputScript {
   size_t next_ = 0;
 };
 
-// Writes what a person plays in the same format: keys held and pointer events, by tick.
+// Writes what a person plays in the same format: keys, pad buttons and stick, pointer events, by
+// tick.
 class InputRecorder {
  public:
   bool open(const std::string& path);
@@ -48,6 +61,7 @@ class InputRecorder {
 
  private:
   std::FILE* file_ = nullptr;
+  std::array<float, static_cast<size_t>(PadAxis::Count)> last_axes_{};
 };
 
 }  // namespace engine

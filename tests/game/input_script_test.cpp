@@ -79,3 +79,25 @@ TEST_F(HeroTest, RecordingReplaysAsTheSameInput) {
   ASSERT_EQ(parsed->events().size(), 2u);
   EXPECT_EQ(parsed->events()[1].frame - parsed->events()[0].frame, 5u);
 }
+
+// Taps shorter than a tick, from a file as from the window: a key pressed and released in the
+// same frame is held for that tick and released on the next, so it runs and jumps.
+TEST_F(HeroTest, TapsWithinOneFrameOfAnInputFileAreEachSeen) {
+  const std::string input = ::testing::TempDir() + "/hero_taps.txt";
+  std::ofstream(input) << "20 down D\n20 up D\n40 down W\n40 up W\n";
+  floor();
+  spawn();
+  std::string error;
+  ASSERT_TRUE(vorlash::install_hero_io(*eng, input, "", "", &error)) << error;
+  tick(20);
+  float x = pos().x;
+  tick(10);
+  EXPECT_GT(pos().x, x + 0.01f) << "the tap of D never ran";
+  tick(5);
+  EXPECT_EQ(hero->jump_count, 0);
+  tick(10);
+  EXPECT_EQ(hero->jump_count, 1) << "the tap of W jumps once";
+  tick(120);
+  EXPECT_EQ(hero->jump_count, 0);
+  EXPECT_TRUE(hero->is_grounded());
+}

@@ -121,27 +121,6 @@ TEST_F(BufferedJump, PressBeforeLandingJumpsOnLandingFrameOnlyWithinBuffer) {
   }
 }
 
-TEST_F(HeroTest, HeldTouchJumpRejumpsOnEveryLanding) {
-  floor();
-  spawn();
-  ASSERT_TRUE(settle());
-  auto* mobile = hero->transform().parent()->object().get_component<vorlash::PlayerController_Mobile>();
-  ASSERT_NE(mobile, nullptr);
-  mobile->jump({});
-  int takeoffs = 1;
-  float last_dp = hero->dp.y;
-  for (int i = 0; i < 240; ++i) {
-    tick();
-    if (hero->dp.y > 7.f && last_dp <= 0) ++takeoffs;
-    last_dp = hero->dp.y;
-  }
-  EXPECT_GE(takeoffs, 4);          // a jump lasts about 1 s
-  EXPECT_LE(hero->jump_count, 1);  // never the air jump by itself
-  mobile->release_jump_button({});
-  tick(120);
-  EXPECT_TRUE(hero->is_grounded());
-}
-
 TEST_F(HeroTest, ReleaseWhileRisingCutsToAThirdButNotWhileFalling) {
   floor();
   spawn();

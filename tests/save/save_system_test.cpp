@@ -258,6 +258,7 @@ class StandInHero : public Hero {
   bool is_ready() const override { return true; }
   void reset_player() override {}
   void enter_room(engine::Vec3) override {}
+  void put_back(engine::Vec3) override {}
   int32_t get_xp_needed_to_level_up(int32_t) const override { return 10; }
   void calculate_xp_gain_and_maybe_level_up() override {}
   void gain_all_xp_animation_immediately() override {}
