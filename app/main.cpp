@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,22 @@ namespace {
 
 constexpr int kSandboxScene = 100;
 
+// From the system's entropy, kept below 2^53 so that a report read as doubles still names it.
+uint64_t entropy_seed() {
+  std::random_device device;
+  uint64_t bits = (static_cast<uint64_t>(device()) << 32) ^ device();
+  return bits & ((uint64_t{1} << 53) - 1);
+}
+
 int run(const vorlash::app::Options& options) {
   using namespace engine;
   // --- Initialisation ---
   Log::set_forced_output(options.verbose);
-  Random::seed(options.seed_given ? options.seed : 1);
+  // Without --seed every launch plays its own game; the seed is logged and reported so that any
+  // run can be played again with --seed.
+  uint64_t seed = options.seed_given ? options.seed : entropy_seed();
+  Random::seed(seed);
+  Log::infof("RANDOM: seed {} (play this run again with --seed {})", seed, seed);
   set_persistent_data_path(resolve_data_directory(options.data_dir));
   vorlash::set_save_directory(persistent_data_path());
   vorlash::RemoteConfigService::settings = vorlash::remote_settings_from(options.remote_config);

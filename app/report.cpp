@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/scene_manager.hpp"
 
@@ -12,6 +13,7 @@ nlohmann::ordered_json engine_report() {
   using engine::Log;
   using engine::LogLevel;
   nlohmann::ordered_json r;
+  r["seed"] = engine::Random::current_seed();
   r["frames"] = engine::Time::frame_count();
   r["scene"] = engine::SceneManager::active_scene();
   r["scene_name"] = engine::SceneManager::scene_name(engine::SceneManager::active_scene());

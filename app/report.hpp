@@ -6,7 +6,7 @@
 
 namespace vorlash::app {
 
-// The engine's part: frames, scene, time and log counts per level.
+// The engine's part: the random seed, frames, scene, time and log counts per level.
 nlohmann::ordered_json engine_report();
 bool write_report(const std::string& path, const nlohmann::ordered_json& report);
 

@@ -3,6 +3,7 @@
 #include "engine/scene/world.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
+#include "game/played_time.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/startup_systems.hpp"
@@ -35,6 +36,7 @@ void GI::game_init_after_scene_load(const Startup_Systems& systems) {
   attribution_sdk = host->add_component<AttributionSdk>();
   attribution_events = host->add_component<AttributionEvents>();
   analytics_session_start = host->add_component<SessionStartData>();
+  host->add_component<Played_Time_Counter>();
   remote_config = systems.add_configuration_source(*host);
 
   world_system->start_spawn_addressable_routine("audio_player", {0, 0, 0});

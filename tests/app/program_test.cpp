@@ -45,6 +45,63 @@ TEST(Program, UnknownOrMalformedFlagsExitWithStatusTwoAndSayWhy) {
   EXPECT_NE(help.output.find("--headless"), std::string::npos);
 }
 
+// A headless zone run in a fresh data folder: its report and the account id of its save.
+struct SeededRun {
+  nlohmann::ordered_json report;
+  std::string account;
+  std::string output;
+};
+
+SeededRun seeded_run(const std::string& name, const std::string& extra) {
+  auto dir = fresh_dir(name);
+  SeededRun run;
+  ProgramResult r = run_vorlash("--headless --zone 1 --frames 120 --data-dir " + dir.string() + " --report " +
+                                (dir / "r.json").string() + " " + extra);
+  EXPECT_EQ(r.status, 0) << r.output;
+  run.output = r.output;
+  std::ifstream in(dir / "r.json");
+  run.report = nlohmann::ordered_json::parse(in, nullptr, false);
+  ProgramResult dump = run_vorlash("--dump-save " + (dir / "save.sav").string());
+  auto save = nlohmann::json::parse(dump.output, nullptr, false);
+  if (save.is_object() && save["accountGUID"].is_string()) run.account = save["accountGUID"];
+  return run;
+}
+
+TEST(Program, EachLaunchHasItsOwnSeedAndASeedPlaysTheSameGameAgain) {
+  SeededRun a = seeded_run("seed_a", ""), b = seeded_run("seed_b", "");
+  ASSERT_TRUE(a.report.is_object() && b.report.is_object());
+  EXPECT_EQ(a.report.begin().key(), "seed") << "the seed heads the report";
+  ASSERT_TRUE(a.report["seed"].is_number_unsigned());
+  EXPECT_NE(a.report["seed"], b.report["seed"]);
+  ASSERT_FALSE(a.account.empty());
+  EXPECT_NE(a.account, b.account);
+
+  uint64_t seed = a.report["seed"];
+  SeededRun again = seeded_run("seed_again", "--verbose --seed " + std::to_string(seed));
+  EXPECT_EQ(again.report["seed"], seed);
+  EXPECT_EQ(again.account, a.account) << "the seed replays the run";
+  EXPECT_NE(again.output.find("seed " + std::to_string(seed)), std::string::npos) << again.output;
+  SeededRun twice = seeded_run("seed_twice", "--seed 12345"), thrice = seeded_run("seed_thrice", "--seed 12345");
+  EXPECT_EQ(twice.report["seed"], 12345);
+  EXPECT_EQ(twice.account, thrice.account);
+  EXPECT_NE(twice.account, a.account);
+}
+
+TEST(Program, PlayedTimeGrowsInTheSaveFromLaunchToLaunch) {
+  auto dir = fresh_dir("played_time");
+  double played[2] = {0, 0};
+  for (double& t : played) {
+    ProgramResult r = run_vorlash("--headless --zone 1 --frames 600 --data-dir " + dir.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    ProgramResult dump = run_vorlash("--dump-save " + (dir / "save.sav").string());
+    auto save = nlohmann::json::parse(dump.output, nullptr, false);
+    ASSERT_TRUE(save.is_object()) << dump.output;
+    t = save["total_played_time"].get<double>();
+  }
+  EXPECT_NEAR(played[0], 10.0, 0.1) << "600 ticks of 1/60 s";
+  EXPECT_NEAR(played[1], 20.0, 0.2);
+}
+
 TEST(Program, HeadlessSandboxRunsTheFramesAndDrawsAScreenshot) {
   auto dir = fresh_dir("sandbox");
   ProgramResult r = run_vorlash("--headless --scene sandbox --frames 600 --data-dir " + dir.string() + " --report " +
