@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/routine/scheduler.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/scene/world.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
@@ -16,6 +17,7 @@
 #include "game/save/save_system.hpp"
 #include "services/analytics.hpp"
 #include "world/content_loader.hpp"
+#include "world/fall_out_guard.hpp"
 #include "world/remote_config.hpp"
 #include "world/world_system.hpp"
 
@@ -162,6 +164,8 @@ engine::Routine WorldSystem::load_level_with_scene_already_loaded(std::shared_pt
     spawn_addressables_for_enemies_routine(placement.n, placement.p, 0, 0, 0);
 
   GI::level.entry = level->entr;
+  engine::create_object("fall_out_guard")->add_component<Fall_Out_Guard>()->out_below_y =
+      Fall_Out_Guard::out_height(level->grounds, level->entr, level->exit);
   engine::Vec3 entry{level->entr.x, level->entr.y, 0};
   if (Hero* hero = GI::player.get()) {
     GI::player_start_pos = entry;

@@ -2,11 +2,14 @@
 // built-in content, the hero rig and the save file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "enemies/enemy.hpp"
 #include "game/config/player_config.hpp"
 #include "game/records/worlds.hpp"
+#include "player/camera_follow_player.hpp"
 #include "tests/game/world_fixture.hpp"
 #include "world/level_exit.hpp"
 #include "world/zone_start.hpp"
@@ -134,6 +137,45 @@ TEST_F(WorldProgressionTest, ExitReachIsOneUnitAndWaitsForAPendingLevelUp) {
     }
     EXPECT_EQ(!exit() || exit()->has_collided(), c.completes) << c.distance;
   }
+}
+
+TEST_F(WorldProgressionTest, WhatFallsOutOfTheRoomIsPutBackOrRemoved) {
+  resume_or_start_zone(1);
+  ASSERT_TRUE(wait_room());
+  Player* hero = Player::current();
+  auto* follow = hero->transform().parent()->object().get_component_in_children<Camera_FollowPlayer>();
+  ASSERT_NE(follow, nullptr);
+  engine::Vec2 entry = GI::level.entry;
+  // Under the middle of the room, below the floor's blocks: nothing holds the hero up there.
+  hero->teleport_player({0, -6.5f, 0});
+  int ticks_falling = 0;
+  while (hero->transform().position().y < entry.y - 1 && ticks_falling < 300) {
+    eng->tick();
+    ++ticks_falling;
+  }
+  ASSERT_LT(ticks_falling, 300) << "the hero falls for ever";
+  engine::Vec3 at = hero->transform().position();
+  EXPECT_FLOAT_EQ(at.x, entry.x);
+  EXPECT_NEAR(at.y, 0.f, 0.02f) << "on the floor below the entry";
+  EXPECT_LT(std::fabs(hero->dp.y), 1.f);
+  engine::Vec2 target = Camera_FollowPlayer::target_for(at, GI::level.entry, GI::level.exit);
+  EXPECT_NEAR(follow->my_transform->position().x, target.x, 0.05f) << "the camera came along at once";
+  ticks(30);
+  EXPECT_TRUE(hero->is_grounded());
+
+  // Enemies that fall out leave the room and its list; with the last one gone the exit opens.
+  ASSERT_FALSE(GI::level.enemys.empty());
+  ASSERT_FALSE(exit()->is_active());
+  std::vector<engine::ObjectRef> fallen;
+  for (auto& e : GI::level.enemys) {
+    ASSERT_TRUE(e);
+    fallen.push_back(&e->object());
+    e->transform().set_position({0, -30, 0});
+  }
+  ticks(3);
+  EXPECT_TRUE(GI::level.enemys.empty());
+  for (const engine::ObjectRef& o : fallen) EXPECT_FALSE(o);
+  EXPECT_TRUE(exit()->is_active());
 }
 
 TEST_F(WorldProgressionTest, RestartMidZoneResumesTheSavedRoomAndPausesOnce) {
