@@ -8,6 +8,7 @@
 #include "engine/ui/event_trigger.hpp"
 #include "engine/ui/joystick.hpp"
 #include "player/player.hpp"
+#include "player/player_controller_pc.hpp"
 
 namespace vorlash {
 
@@ -41,10 +42,8 @@ void PlayerController_Mobile::update() {
   if (!hero) return;
   float x = joystick ? joystick->horizontal() : 0.f;
   float y = joystick ? joystick->vertical() : 0.f;
-  // The keyboard drives the hero alone while it is in use (desktop play with both schemes).
-  bool keyboard = engine::Input::held(engine::Key::A) || engine::Input::held(engine::Key::D) ||
-                  engine::Input::held(engine::Key::Left) || engine::Input::held(engine::Key::Right);
-  if (!keyboard) hero->move({horizontal_input(x), 0});
+  // The keys or a pad drive the hero alone while in use (desktop play with both schemes).
+  if (PlayerController_PC::horizontal_input() == 0) hero->move({horizontal_input(x), 0});
   if (y <= -0.8f) hero->drop_platform();
   // One press, one jump, as with the keys: holding the button gives the full height, and a
   // landing while it is still held must not bounce the hero off again.

@@ -1,7 +1,12 @@
 #include "player/player_controller_pc.hpp"
 
+#include <algorithm>
+
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "game/gi.hpp"
+#include "game/run_hooks.hpp"
 #include "player/player.hpp"
 
 namespace vorlash {
@@ -9,26 +14,79 @@ namespace vorlash {
 namespace {
 using engine::Input;
 using engine::Key;
+using engine::PadAxis;
+using engine::PadButton;
 
-bool left_held() { return Input::held(Key::A) || Input::held(Key::Left); }
-bool right_held() { return Input::held(Key::D) || Input::held(Key::Right); }
-bool drop_held() { return Input::held(Key::S) || Input::held(Key::Down); }
-bool jump_went_down() { return Input::went_down(Key::W) || Input::went_down(Key::Up) || Input::went_down(Key::Space); }
-bool jump_went_up() { return Input::went_up(Key::W) || Input::went_up(Key::Up) || Input::went_up(Key::Space); }
+// A stick pushed this far down drops through platforms, as the touch joystick does.
+constexpr float kStickDrop = -0.8f;
+
+bool drop_held() {
+  return Input::held(Key::S) || Input::held(Key::Down) || Input::held(PadButton::DpadDown) ||
+         Input::axis(PadAxis::LeftY) <= kStickDrop;
+}
+bool jump_went_down() {
+  return Input::went_down(Key::W) || Input::went_down(Key::Up) || Input::went_down(Key::Space) ||
+         Input::went_down(PadButton::A);
+}
+bool jump_went_up() {
+  return Input::went_up(Key::W) || Input::went_up(Key::Up) || Input::went_up(Key::Space) ||
+         Input::went_up(PadButton::A);
+}
+bool pause_went_down() { return Input::went_down(Key::Escape) || Input::went_down(PadButton::Start); }
 }  // namespace
 
+float PlayerController_PC::horizontal_input() {
+  auto held = [](bool a, bool b, bool c) { return a || b || c ? 1.f : 0.f; };
+  float digital = held(Input::held(Key::D), Input::held(Key::Right), Input::held(PadButton::DpadRight)) -
+                  held(Input::held(Key::A), Input::held(Key::Left), Input::held(PadButton::DpadLeft));
+  return std::clamp(digital + Input::axis(PadAxis::LeftX), -1.f, 1.f);
+}
+
+void PlayerController_PC::pause() {
+  // A pause screen, once there is one, takes the request; until then play just stops.
+  bool screen = static_cast<bool>(RunHooks::PauseGame);
+  RunHooks::pause_game(true);
+  if (screen || engine::Time::is_paused()) return;
+  stopped_play_ = true;
+  stopped_at_frame_ = engine::Time::frame_count();
+  scale_before_stop_ = engine::Time::time_scale();
+  engine::Time::set_time_scale(0);
+  engine::Log::info("INPUT: Play stopped; any key, button or touch goes on");
+}
+
 void PlayerController_PC::update() {
-  if (engine::Time::is_paused()) return;
+  if (stopped_play_) {
+    if (!engine::Time::is_paused()) {
+      stopped_play_ = false;  // something else let play go on
+    } else {
+      // The press that goes on is spent on going on; it does not also jump or dash.
+      if (engine::Time::frame_count() != stopped_at_frame_ && Input::any_went_down()) {
+        stopped_play_ = false;
+        engine::Time::set_time_scale(scale_before_stop_);
+      }
+      return;
+    }
+  }
+  if (engine::Time::is_paused() || GI::is_loading) return;
   Player* hero = Player::current();
   if (!hero) return;
+  if (pause_went_down() || Input::pad_removed_this_tick()) {
+    pause();
+    if (stopped_play_) return;
+  }
   if (drop_held()) hero->drop_platform();
-  float x = (right_held() ? 1.f : 0.f) - (left_held() ? 1.f : 0.f);
-  hero->move({x, 0});
+  hero->move({horizontal_input(), 0});
   if (jump_went_down())
     hero->pressed_jump();
   else
     hero->count_down_jump_buffer(engine::Time::delta_time());
   if (jump_went_up() && hero->dp.y > 0) hero->dp.y /= 3.f;
+  if (Input::went_down(PadButton::B)) hero->dash();
+}
+
+void PlayerController_PC::on_destroy() {
+  // Leaving the run with play stopped must not leave the next scene stopped.
+  if (stopped_play_ && engine::Time::is_paused()) engine::Time::set_time_scale(scale_before_stop_);
 }
 
 }  // namespace vorlash

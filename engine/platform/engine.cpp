@@ -49,6 +49,24 @@ std::optional<Key> key_from_sdl(SDL_Keycode k) {
   }
 }
 
+std::optional<PadButton> pad_button_from_sdl(uint8_t b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), audio_(mixer_) {
@@ -64,6 +82,9 @@ Engine::~Engine() {
   world_.clear();
   renderer_.reset();
   audio_.close();
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
+  if (sdl_pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (window_) SDL_DestroyWindow(window_);
   if (sdl_video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (World::current_or_null() == &world_) World::set_current(nullptr);
@@ -101,7 +122,42 @@ bool Engine::start() {
   }
   renderer_ = std::move(sdl);
   audio_.open(false);
+  // Pads are welcome, not needed: without the subsystem the keyboard and touch still play.
+  // Pads already plugged in announce themselves as added on the first poll.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    sdl_pads_ = true;
+  else
+    Log::warningf("INPUT: No gamepad support: {}", SDL_GetError());
   return true;
+}
+
+void Engine::open_pad(int device_index) {
+  if (!SDL_IsGameController(device_index)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(device_index);
+  if (!pad) {
+    Log::warningf("INPUT: Could not open gamepad {}: {}", device_index, SDL_GetError());
+    return;
+  }
+  for (SDL_GameController* open : pads_)
+    if (open == pad) {
+      SDL_GameControllerClose(pad);  // a pad already open: SDL counted a second reference
+      return;
+    }
+  pads_.push_back(pad);
+  Input::queue_pad_connection(true);
+  const char* name = SDL_GameControllerName(pad);
+  Log::infof("INPUT: Gamepad connected: {}", name ? name : "unnamed");
+}
+
+void Engine::close_pad(int instance_id) {
+  for (size_t i = 0; i < pads_.size(); ++i) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) != instance_id) continue;
+    SDL_GameControllerClose(pads_[i]);
+    pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(i));
+    Input::queue_pad_connection(false);
+    Log::info("INPUT: Gamepad disconnected");
+    return;
+  }
 }
 
 Vec2 Engine::output_size() const { return renderer_ ? renderer_->output_size() : Vec2{1280, 720}; }
@@ -216,6 +272,20 @@ void Engine::poll_events() {
                                                       : PointerPhase::Move;
         int id = 1 + static_cast<int>(e.tfinger.fingerId % 10);
         Input::queue_pointer({phase, id, pixel_to_canvas({e.tfinger.x * out.x, e.tfinger.y * out.y}, out)});
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED: open_pad(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: close_pad(e.cdevice.which); break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (auto b = pad_button_from_sdl(e.cbutton.button))
+          Input::queue_pad_button(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERAXISMOTION: {
+        // SDL's stick y grows downwards; ours grows upwards like the world's.
+        float v = std::max(-1.f, static_cast<float>(e.caxis.value) / 32767.f);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) Input::queue_pad_axis(PadAxis::LeftX, v);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) Input::queue_pad_axis(PadAxis::LeftY, -v);
         break;
       }
       case SDL_WINDOWEVENT:

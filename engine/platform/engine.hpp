@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_device.hpp"
 #include "engine/audio/mixer.hpp"
@@ -23,6 +24,7 @@
 #include "engine/view/scene_renderer.hpp"
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace engine {
 
@@ -82,6 +84,8 @@ class Engine {
 
  private:
   void poll_events();
+  void open_pad(int device_index);
+  void close_pad(int instance_id);
   void draw_frame(Renderer& renderer, float alpha);
 
   EngineConfig config_;
@@ -93,6 +97,9 @@ class Engine {
   std::unique_ptr<Renderer> renderer_;
   SDL_Window* window_ = nullptr;
   bool sdl_video_ = false;
+  bool sdl_pads_ = false;
+  // Open game controllers; every one feeds the same input state.
+  std::vector<_SDL_GameController*> pads_;
   bool quit_requested_ = false;
 };
 

@@ -102,6 +102,35 @@ TEST(Program, PlayedTimeGrowsInTheSaveFromLaunchToLaunch) {
   EXPECT_NEAR(played[1], 20.0, 0.2);
 }
 
+TEST(Program, APadInAnInputFileRunsAndStartStopsPlay) {
+  auto dir = fresh_dir("pad_input");
+  struct Run {
+    const char* script;
+    double x = 0;
+    double time_scale = 1;
+  } runs[] = {
+      {""},
+      {"1 pad added\n400 pad axis LEFTX 1\n"},
+      {"1 pad added\n400 pad axis LEFTX 1\n430 pad down START\n431 pad up START\n"},
+  };
+  for (Run& run : runs) {
+    std::ofstream(dir / "pad.txt") << run.script;
+    ProgramResult r = run_vorlash("--headless --zone 1 --seed 3 --frames 520 --data-dir " + dir.string() + " --input " +
+                                  (dir / "pad.txt").string() + " --report " + (dir / "r.json").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto report = read_json(dir / "r.json");
+    ASSERT_TRUE(report["player"].is_object()) << "the run had started by then";
+    run.x = report["player"]["x"].get<double>();
+    run.time_scale = report["time_scale"].get<double>();
+    std::filesystem::remove(dir / "save.sav");
+  }
+  EXPECT_GT(runs[1].x, runs[0].x + 5) << "two seconds of full stick";
+  EXPECT_GT(runs[2].x, runs[0].x + 0.5);
+  EXPECT_LT(runs[2].x, runs[1].x - 3) << "Start stopped the run half a second in";
+  EXPECT_EQ(runs[1].time_scale, 1);
+  EXPECT_EQ(runs[2].time_scale, 0);
+}
+
 TEST(Program, HeadlessSandboxRunsTheFramesAndDrawsAScreenshot) {
   auto dir = fresh_dir("sandbox");
   ProgramResult r = run_vorlash("--headless --scene sandbox --frames 600 --data-dir " + dir.string() + " --report " +
