@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 #include "engine/core/time.hpp"
@@ -32,54 +31,40 @@ TEST(Gamepad, PlugPressPushAndUnplugReachTheTick) {
   engine::Engine eng(engine::EngineConfig{.window_width = 320, .window_height = 180});
   ASSERT_TRUE(eng.start()) << SDL_GetError();
 
-  int device = -1;
-  SDL_Joystick* stick = nullptr;
+  // One pass of the window loop: the events so far are polled, then exactly one tick runs.
+  auto step = [&] {
+    uint64_t before = engine::Time::frame_count();
+    eng.run([&] { return engine::Time::frame_count() > before; });
+    return Seen{Input::pads_connected(),          Input::held(PadButton::A),   Input::went_down(PadButton::Start),
+                Input::held(PadButton::DpadLeft), Input::axis(PadAxis::LeftX), Input::axis(PadAxis::LeftY)};
+  };
+  int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                         SDL_CONTROLLER_BUTTON_MAX, 0);
+  SDL_Joystick* stick = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
   std::vector<Seen> seen;
-  // What the pad does before each tick, by tick.
-  std::vector<std::function<void()>> script = {
-      [&] {
-        device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                           SDL_CONTROLLER_BUTTON_MAX, 0);
-        stick = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
-      },
-      [&] {
-        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
-        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
-        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // up, for SDL
-      },
-      [&] {
-        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
-        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
-        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 3000);  // inside the dead zone
-      },
-      [&] {
-        SDL_JoystickClose(stick);
-        SDL_JoystickDetachVirtual(device);
-      },
-      [] {},
-  };
-  eng.on_tick_begin = [&](uint64_t) {
-    size_t i = seen.size();
-    if (i < script.size()) script[i]();
-  };
-  eng.on_tick_end = [&](uint64_t) {
-    seen.push_back({Input::pads_connected(), Input::held(PadButton::A), Input::went_down(PadButton::Start),
-                    Input::held(PadButton::DpadLeft), Input::axis(PadAxis::LeftX), Input::axis(PadAxis::LeftY)});
-  };
-  // The script acts before a tick, its events are polled before the next one.
-  eng.run([&] { return seen.size() >= script.size() + 1; });
+  seen.push_back(step());
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // up, for SDL
+  seen.push_back(step());
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 3000);  // inside the dead zone
+  seen.push_back(step());
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(device);
+  seen.push_back(step());
   ASSERT_GE(device, 0) << SDL_GetError();
-  ASSERT_EQ(seen.size(), script.size() + 1);
-  EXPECT_EQ(seen[1].pads, 1) << "plugged in";
-  EXPECT_TRUE(seen[2].a_held);
-  EXPECT_FLOAT_EQ(seen[2].x, 1.f);
-  EXPECT_FLOAT_EQ(seen[2].y, 1.f) << "up is positive";
-  EXPECT_TRUE(seen[3].start_down);
-  EXPECT_TRUE(seen[3].dpad_left);
-  EXPECT_EQ(seen[3].x, 0.f) << "dead zone";
-  EXPECT_EQ(seen[4].pads, 0) << "unplugged";
-  EXPECT_FALSE(seen[4].a_held);
-  EXPECT_FALSE(seen[4].dpad_left);
+  EXPECT_EQ(seen[0].pads, 1) << "plugged in";
+  EXPECT_TRUE(seen[1].a_held);
+  EXPECT_FLOAT_EQ(seen[1].x, 1.f);
+  EXPECT_FLOAT_EQ(seen[1].y, 1.f) << "up is positive";
+  EXPECT_TRUE(seen[2].start_down);
+  EXPECT_TRUE(seen[2].dpad_left);
+  EXPECT_EQ(seen[2].x, 0.f) << "dead zone";
+  EXPECT_EQ(seen[3].pads, 0) << "unplugged";
+  EXPECT_FALSE(seen[3].a_held);
+  EXPECT_FALSE(seen[3].dpad_left);
   Input::reset();
 }
 

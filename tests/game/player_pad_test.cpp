@@ -117,8 +117,8 @@ TEST_F(PadTest, StartOrUnpluggingStopsPlayUntilAnyPress) {
 
 TEST(PadScript, ParsesPadLinesAndRefusesBadOnes) {
   std::string error;
-  auto s = engine::InputScript::parse("1 pad added\n2 pad down A\n3 pad axis LEFTX -0.5\n4 pad up START\n9 pad removed\n",
-                                      &error);
+  auto s = engine::InputScript::parse(
+      "1 pad added\n2 pad down A\n3 pad axis LEFTX -0.5\n4 pad up START\n9 pad removed\n", &error);
   ASSERT_TRUE(s) << error;
   ASSERT_EQ(s->events().size(), 5u);
   EXPECT_EQ(s->events()[0].kind, engine::ScriptEvent::Kind::PadAdded);
