@@ -5,12 +5,18 @@
 
 #include "audio/damage_text.hpp"
 #include "enemies/enemy_templates.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/engine.hpp"
 #include "engine/routine/scheduler.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/text.hpp"
 #include "game/gi.hpp"
+#include "game/records/record_json.hpp"
 #include "game/save/persistent_run_data.hpp"
+#include "game/save/save_system.hpp"
 #include "game/startup_templates.hpp"
 #include "player/player_template.hpp"
 #include "player/trace_writer.hpp"
@@ -56,11 +62,33 @@ Startup_Systems game_systems() {
   return systems;
 }
 
+int builtin_zone_count() {
+  std::optional<std::string> text = builtin_text("worlds", GI::config);
+  return text ? static_cast<int>(parse_worlds(*text).w.size()) : 0;
+}
+
+namespace {
+
+// A line across the top of every screen for the whole process: the player must know that
+// nothing they do is kept.
+void show_no_saving_notice(const std::string& reason) {
+  engine::Log::errorf("Save: the game runs without saving: {}", reason);
+  engine::Object* root = engine::create_object("no_saving_notice");
+  engine::dont_destroy_on_load(root);
+  root->add_component<engine::ui::Canvas>()->sort_order = 1100;  // above the loading screen
+  std::string text = "Progress is not saved: " + reason;
+  engine::ui::create_label(&root->transform(), "notice_shadow", {3, -497}, 34, engine::Color::rgb(0, 0, 0), text, 1800);
+  engine::ui::create_label(&root->transform(), "notice", {0, -500}, 34, engine::Color::rgb(255, 120, 90), text, 1800);
+}
+
+}  // namespace
+
 void start_game(std::optional<int> zone) {
   GI::game_init_before_splash_screen();
   GI::game_init_before_scene_load();
   engine::SceneManager::load_scene_now(kMenuScene);
   GI::game_init_after_scene_load(game_systems());
+  if (!no_saving_reason.empty()) show_no_saving_notice(no_saving_reason);
   if (zone) {
     // The zone replaces the saved run; the menu must not resume that one as well.
     GI::persistentRunData.current_health = 0;
@@ -110,7 +138,9 @@ int print_key(const std::string& key, const std::optional<std::string>& remote_f
     return 0;
   }
   const auto& known = builtin_keys();
-  return std::find(known.begin(), known.end(), key) != known.end() ? 0 : 1;
+  if (std::find(known.begin(), known.end(), key) != known.end()) return 0;
+  std::fprintf(stderr, "vorlash: --print-key: there is no configuration key '%s'\n", key.c_str());
+  return 1;
 }
 
 namespace {
@@ -123,6 +153,7 @@ const char* remote_config_state() {
     case RemoteConfigService::State::Ready: return "remote";
     case RemoteConfigService::State::Dead: return "built-in (no usable address)";
     case RemoteConfigService::State::Replaced: return "built-in (fetch failed)";
+    case RemoteConfigService::State::TimedOut: return "built-in (timed out)";
     default: return service->gave_up() ? "built-in (timed out)" : "fetching";
   }
 }
@@ -149,6 +180,7 @@ nlohmann::ordered_json game_report() {
   gi["ux_mode"] = static_cast<int>(GI::ux_mode);
   gi["loading_addressables"] = GI::world_system ? GI::world_system->loading_addressables : 0;
   gi["remote_config"] = remote_config_state();
+  gi["saving"] = saving_enabled() ? std::string("on") : "off: " + no_saving_reason;
   return gi;
 }
 

@@ -25,6 +25,11 @@ void start_game(std::optional<int> zone = std::nullopt);
 // `remote_flag` (or VORLASH_REMOTE_CONFIG_URL) names it and it answers, the built-in one otherwise.
 // 0 when the key is known (a known key may have no text: placement keys only log), 1 when not.
 int print_key(const std::string& key, const std::optional<std::string>& remote_flag);
+// Zones in the built-in zone list (the tutorial included).
+int builtin_zone_count();
+// Set before start_game when the data directory cannot be used: why the game does not save. The
+// start then shows it on screen for the whole run.
+inline std::string no_saving_reason;
 // The game instance's part of the report.
 nlohmann::ordered_json game_report();
 // The whole report of a game run: the engine's part plus "gi", "world" and "player".

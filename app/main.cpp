@@ -42,8 +42,16 @@ int run(const vorlash::app::Options& options) {
   uint64_t seed = options.seed_given ? options.seed : entropy_seed();
   Random::seed(seed);
   Log::infof("RANDOM: seed {} (play this run again with --seed {})", seed, seed);
-  set_persistent_data_path(resolve_data_directory(options.data_dir));
-  vorlash::set_save_directory(persistent_data_path());
+  // A folder the player named must work; only the per-user default may fall back to not saving.
+  DataDirectory data = resolve_data_directory(options.data_dir);
+  if (!data.error.empty() && data.source != DataDirectory::Source::Default) {
+    const char* source = data.source == DataDirectory::Source::Flag ? "--data-dir" : kDataDirEnv;
+    std::fprintf(stderr, "vorlash: %s %s: %s\n", source, data.asked.c_str(), data.error.c_str());
+    return 2;
+  }
+  set_persistent_data_path(data.path);
+  vorlash::set_save_directory(data.path);
+  if (!data.error.empty()) vorlash::app::no_saving_reason = data.error;
   vorlash::RemoteConfigService::settings = vorlash::remote_settings_from(options.remote_config);
 
   EngineConfig config;
@@ -96,6 +104,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   const vorlash::app::Options& options = parsed.options;
+  if (std::string error = vorlash::app::check_options(options, vorlash::app::builtin_zone_count()); !error.empty()) {
+    std::fprintf(stderr, "vorlash: %s\n", error.c_str());
+    return 2;
+  }
   if (!options.dump_save.empty()) return vorlash::dump_save(options.dump_save, std::cout, std::cerr);
   if (!options.print_key.empty()) {
     // The placement keys answer nothing and only log what is loaded; that line is the answer here.

@@ -1,12 +1,20 @@
 #include "app/options.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 
 #include <fmt/format.h>
+
+#include "services/remote_config/remote_config_settings.hpp"
 
 namespace vorlash::app {
 namespace {
@@ -25,7 +33,50 @@ bool parse_float(const std::string& text, float& out) {
   return !text.empty() && end == text.c_str() + text.size() && std::isfinite(out);
 }
 
+// Empty when `path` can be written now: a file that exists and opens for writing, or one we may
+// create. A file made only to find out is removed again, so a failed start leaves nothing behind.
+std::string why_not_writable(const std::string& path) {
+  struct stat st;
+  const bool existed = ::stat(path.c_str(), &st) == 0;
+  if (existed && S_ISDIR(st.st_mode)) return "it is a directory";
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return fmt::format("cannot write it: {}", std::strerror(errno));
+  ::close(fd);
+  if (!existed) ::unlink(path.c_str());
+  return {};
+}
+
+std::string why_not_readable(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return fmt::format("cannot read it: {}", std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return "it is a directory";
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fmt::format("cannot read it: {}", std::strerror(errno));
+  ::close(fd);
+  return {};
+}
+
 }  // namespace
+
+std::string check_options(const Options& o, int zone_count) {
+  if (o.zone && *o.zone >= zone_count)
+    return fmt::format("--zone {} is not a zone; zones run from 0 (the tutorial) to {}", *o.zone, zone_count - 1);
+  if (!o.input.empty())
+    if (std::string why = why_not_readable(o.input); !why.empty()) return fmt::format("--input {}: {}", o.input, why);
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--record", &o.record}, {"--trace", &o.trace}, {"--report", &o.report}, {"--screenshot", &o.screenshot}};
+  for (const auto& [flag, path] : outputs) {
+    if (path->empty()) continue;
+    if (std::string why = why_not_writable(*path); !why.empty()) return fmt::format("{} {}: {}", flag, *path, why);
+  }
+  // An empty flag switches the remote source off; anything else must be an address we fetch.
+  RemoteConfigSettings remote = remote_settings_from(o.remote_config);
+  if (!remote.url.empty() && check_remote_address(remote.url) != DependencyStatus::Available) {
+    const char* source = o.remote_config ? "--remote-config" : kRemoteConfigUrlEnv;
+    return fmt::format("{} needs an http:// or https:// address, not '{}'", source, redacted_url(remote.url));
+  }
+  return {};
+}
 
 std::string usage() {
   return "Usage: vorlash [options]\n"

@@ -35,6 +35,10 @@ struct ParseResult {
 };
 
 ParseResult parse_options(const std::vector<std::string>& args);
+// What parsing cannot see: files that must be readable or writable, the zone range, the remote
+// address (flag or environment). Empty when the run can start; else one line naming the flag.
+// `zone_count` is the number of zones in the built-in zone list.
+std::string check_options(const Options& options, int zone_count);
 std::string usage();
 
 }  // namespace vorlash::app

@@ -1,4 +1,6 @@
 // The loading bracket, the screen-change notice and the session counter of the game instance.
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "engine/core/log.hpp"
@@ -61,8 +63,9 @@ void GI::notify_screen_changed(const std::string& screenName) {
 }
 
 void GI::increase_sessions_count() {
-  ++todaySessions;
-  ++totalSessions;
+  // A save can hold any count; the counters stop at the top instead of wrapping.
+  if (todaySessions < std::numeric_limits<int32_t>::max()) ++todaySessions;
+  if (totalSessions < std::numeric_limits<int32_t>::max()) ++totalSessions;
   Analytics::SetUserCardProperty(AnalyticUserProperty::cumulative_sessions, static_cast<int64_t>(todaySessions));
   engine::Log::infof("Sessions today: {0}. Total sessions: {1}", todaySessions, totalSessions);
 }

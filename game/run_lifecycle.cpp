@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -27,6 +29,12 @@ constexpr int kMenuScene = 0;
 void set_property(AnalyticUserProperty property, int64_t value) { Analytics::SetUserCardProperty(property, value); }
 
 const char* bool_text(bool value) { return value ? "True" : "False"; }
+
+// Counters that a save or the tuning can drive to the edge stop there instead of wrapping.
+void add_saturated(int32_t& counter, int64_t amount) {
+  counter = static_cast<int32_t>(std::clamp<int64_t>(int64_t{counter} + amount, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
+}
 
 // The run-end interstitial is only for players past the first world, not premium, after the
 // cool-down (minutes) and on a draw below the rate.
@@ -184,10 +192,11 @@ void GI::get_xp(int amount) {
     if (!config.prizes.empty()) {
       size_t row = std::min(static_cast<size_t>(player_level), config.prizes.size() - 1);
       const Level_Up_Prizes& prize = config.prizes[row];
-      if (prize.power >= 0 && prize.power < POWER_COUNT) power_uses_left[static_cast<size_t>(prize.power)] += 1;
-      lives += prize.lives;
-      crystals += prize.hc;
-      gold += prize.sc;
+      if (prize.power >= 0 && prize.power < POWER_COUNT)
+        add_saturated(power_uses_left[static_cast<size_t>(prize.power)], 1);
+      add_saturated(lives, prize.lives);
+      add_saturated(crystals, prize.hc);
+      add_saturated(gold, prize.sc);
     }
     RunHooks::refresh_powers();
     WaitingForLevelUpEnd = true;
@@ -216,7 +225,7 @@ void GI::increase_power_uses(int power, int uses) {
     engine::Log::errorf("increase_power_uses: no power {}", power);
     return;
   }
-  power_uses_left[static_cast<size_t>(power)] += uses;
+  add_saturated(power_uses_left[static_cast<size_t>(power)], uses);
   if (player) RunHooks::refresh_powers();
 }
 

@@ -166,8 +166,9 @@ class Player : public Hero {
   engine::Vec3 on_ground_below(engine::Vec3 at) const;
   // Puts the camera on the hero at once.
   void teleport_camera();
-  // Adds one stack of a perk (side effects of perks come with the perk catalogue).
-  void upgrade(int32_t index);
+  // Adds stacks of a perk at once, as that many single applications would (side effects of perks
+  // come with the perk catalogue); the cost does not grow with the count.
+  void upgrade(int32_t index, int32_t stacks = 1);
   // Lowers the run record's health to the hero's and saves (app pause, focus, quit).
   void save_run_health();
 

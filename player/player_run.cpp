@@ -1,6 +1,8 @@
 // Run start, the per-room reset and saving on application events.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -24,7 +26,7 @@ void Player::run_start() {
   GI::time_the_run_start = static_cast<int32_t>(std::floor(engine::Time::unscaled_time()));
   run_upgrades.fill(0);
   for (int32_t i = 0; i < Upgrade::COUNT; ++i)
-    for (int32_t n = 0; n < GI::upgrades[static_cast<size_t>(i)]; ++n) upgrade(i);
+    if (GI::upgrades[static_cast<size_t>(i)] > 0) upgrade(i, GI::upgrades[static_cast<size_t>(i)]);
 
   PersistentRunData& record = GI::persistentRunData;
   if (GI::ux_mode == UX_Mode::NORMAL && record.current_health > 0) {
@@ -46,9 +48,10 @@ void Player::run_start() {
   m_transform = &transform();
 }
 
-void Player::upgrade(int32_t index) {
-  if (index < 0 || index >= Upgrade::COUNT) return;
-  run_upgrades[static_cast<size_t>(index)] += 1;
+void Player::upgrade(int32_t index, int32_t stacks) {
+  if (index < 0 || index >= Upgrade::COUNT || stacks <= 0) return;
+  int32_t& level = run_upgrades[static_cast<size_t>(index)];
+  level = static_cast<int32_t>(std::min<int64_t>(int64_t{level} + stacks, std::numeric_limits<int32_t>::max()));
   auto show = [](engine::Object* o) {
     if (o) o->set_active(true);
   };

@@ -15,8 +15,10 @@
 #include "game/gi.hpp"
 #include "game/records/content_loading.hpp"
 #include "game/records/level.hpp"
+#include "game/records/record_checks.hpp"
 #include "game/records/record_json.hpp"
 #include "game/records/worlds.hpp"
+#include "world/builtin/builtin_content.hpp"
 #include "world/remote_config.hpp"
 #include "world/world_system.hpp"
 
@@ -29,6 +31,21 @@ inline engine::Routine ask_configuration_source(std::string key, std::shared_ptr
   } else {
     answer_from_builtin(key, *slot);
   }
+}
+
+// A text that parses to a record the game cannot use is logged with its key and replaced by the
+// built-in text of that key, so a broken remote record costs that record, not the game.
+template <class T>
+Record_Handle<T> usable_or_builtin(const std::string& key, const std::string& text, Record_Handle<T> record) {
+  std::string problem = record_problem_of<T>(text, record);
+  if (problem.empty()) return record;
+  std::optional<std::string> builtin = builtin_text(key, GI::config);
+  if (!builtin || *builtin == text) {
+    engine::Log::errorf("Content: {} cannot be used ({}) and has no other text", key, problem);
+    return record;
+  }
+  engine::Log::errorf("Content: {} cannot be used ({}); using the built-in text", key, problem);
+  return parse_record<T>(*builtin);
 }
 
 // Marks the entry UNLOADED again when a loader that claimed it is stopped before it stored the
@@ -77,7 +94,8 @@ engine::Routine WorldSystem::load_routine(std::string key, std::shared_ptr<Loade
     }
     if (!slot->result || slot->result->empty()) engine::Log::error("Could not load key: " + key);
     // Empty text parses to a record of defaults, so callers always receive a record.
-    Record_Handle<T> record = parse_record<T>(slot->result ? *slot->result : std::string());
+    const std::string text = slot->result ? *slot->result : std::string();
+    Record_Handle<T> record = usable_or_builtin<T>(key, text, parse_record<T>(text));
     store_loaded_record<T>(objects_to_load[key], record);
     result->obj = loaded_record<T>(objects_to_load[key]);
     co_return;

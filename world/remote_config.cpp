@@ -1,5 +1,7 @@
 #include "world/remote_config.hpp"
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "engine/scene/world.hpp"
 #include "game/config/player_config.hpp"
@@ -28,19 +30,38 @@ void RemoteConfigService::awake() {
   }
   // The in-service defaults (`defaults`) are empty; nothing to hand over.
   engine::Log::infof("Remote config configured ({})", client_->printable_url());
-  answer_deadline_ = std::chrono::steady_clock::now() +
-                     std::chrono::milliseconds(client_->settings().total_timeout_ms + kAnswerMarginMs);
+  const int64_t wait_ms = std::max<int64_t>(client_->settings().startup_wait_ms, 0);
+  answer_deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
   state_ = State::Fetching;
   client_->start_fetch();
+  outside_wait_ = engine::add_outside_wait([self = engine::Ref<RemoteConfigService>(this)] {
+    return self && self->state_ == State::Fetching && self->client_->in_flight() &&
+           std::chrono::steady_clock::now() < self->answer_deadline_;
+  });
 }
 
 void RemoteConfigService::update() {
   if (state_ != State::Fetching && state_ != State::Pending) return;
-  if (std::optional<FetchOutcome> outcome = client_->poll()) on_fetch_delivered(*outcome);
+  if (std::optional<FetchOutcome> outcome = client_->poll()) {
+    on_fetch_delivered(*outcome);
+    return;
+  }
+  if (std::chrono::steady_clock::now() >= answer_deadline_) give_up_waiting();
 }
 
 void RemoteConfigService::on_destroy() {
+  if (outside_wait_) engine::remove_outside_wait(outside_wait_);
+  outside_wait_ = 0;
   if (client_) client_->cancel();
+}
+
+void RemoteConfigService::give_up_waiting() {
+  engine::Log::warningf("Remote config: no answer within {} ms; the built-in texts answer from now on",
+                        client_->settings().startup_wait_ms);
+  client_->cancel();
+  client_->poll();  // records the canceled fetch
+  replace_with_builtin_source();
+  state_ = State::TimedOut;
 }
 
 void RemoteConfigService::on_fetch_delivered(const FetchOutcome& outcome) {
@@ -84,7 +105,7 @@ void RemoteConfigService::replace_with_builtin_source() {
 }
 
 bool RemoteConfigService::gave_up() const {
-  if (state_ == State::Dead || state_ == State::Replaced) return true;
+  if (state_ == State::Dead || state_ == State::Replaced || state_ == State::TimedOut) return true;
   return !ready_to_rock && std::chrono::steady_clock::now() >= answer_deadline_;
 }
 

@@ -5,8 +5,10 @@
 // are active.
 //
 // Requests never wait for ever: while the remote source can still become ready they wait a frame
-// at a time; once it is dead (no usable address), replaced (the fetch failed) or past its answer
-// deadline (the client's total time-out plus a margin), they are answered from the built-in texts.
+// at a time; once it is dead (no usable address), replaced (the fetch failed) or timed out (no
+// answer within the settings' start-up wait of real time), they are answered from the built-in
+// texts, and so is every request after that: a late answer does not change content mid-process.
+// While the fetch is out, a headless run waits for it in real time instead of ticking.
 // A key the remote service does not hold is answered from the built-in text too, so a partial
 // remote table overrides only the keys it names.
 #include <any>
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/outside_wait.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/scene/object.hpp"
 #include "game/content_source.hpp"
@@ -36,12 +39,10 @@ class RemoteConfig : public ContentSource {
 
 class RemoteConfigService : public RemoteConfig {
  public:
-  enum class State { Starting, Dead, Fetching, Pending, Ready, Replaced };
+  enum class State { Starting, Dead, Fetching, Pending, Ready, Replaced, TimedOut };
 
   // Where new services fetch from; the program sets it from --remote-config or the environment.
   static inline RemoteConfigSettings settings{};
-  // Added to the client's total time-out before waiting requests give up on the remote source.
-  static constexpr int64_t kAnswerMarginMs = 2000;
 
   DependencyStatus dependency_status = DependencyStatus::UnavailableMissing;
   bool ready_to_rock = false;
@@ -59,11 +60,13 @@ class RemoteConfigService : public RemoteConfig {
  private:
   void on_fetch_delivered(const FetchOutcome& outcome);
   void replace_with_builtin_source();
+  void give_up_waiting();
 
   std::unique_ptr<RemoteConfigClient> client_;
   State state_ = State::Starting;
   // The fetch runs on real network time, not game time (headless ticks run faster than the clock).
   std::chrono::steady_clock::time_point answer_deadline_{};
+  engine::OutsideWaitId outside_wait_ = 0;
 };
 
 }  // namespace vorlash

@@ -8,6 +8,7 @@
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/records/record_json.hpp"
+#include "world/content_loader.hpp"
 #include "world/expiring_spawn.hpp"
 #include "world/remote_config.hpp"
 #include "world/tunable_enemy.hpp"
@@ -195,7 +196,8 @@ engine::Routine WorldSystem::spawn_addressables_for_enemies(std::string addr, st
   else
     answer_from_builtin(addr, *slot);
   std::shared_ptr<Remote_Enemy> tuning;
-  if (slot->result && !slot->result->empty()) tuning = parse_remote_enemy(*slot->result);
+  if (slot->result && !slot->result->empty())
+    tuning = usable_or_builtin<Remote_Enemy>(addr, *slot->result, parse_remote_enemy(*slot->result));
 
   for (const engine::Vec2& point : p) {
     engine::Object* copy = place(handle, {point.x, point.y, 0}, {1, 1, 1}, &addr);

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/outside_wait.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/components/collider.hpp"
@@ -311,6 +314,11 @@ uint64_t Engine::run(const std::function<bool()>& should_stop) {
     while (!quit_requested_ && !(should_stop && should_stop())) {
       poll_events();
       if (quit_requested_) break;
+      // Real time for outside answers, so the tick they arrive at is the same on any machine.
+      if (outside_wait_pending()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
       tick();
       ++ticks;
     }

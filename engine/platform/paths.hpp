@@ -4,9 +4,19 @@
 
 namespace engine {
 
+struct DataDirectory {
+  enum class Source { Flag, Environment, Default };
+  std::string path;   // a directory we can write into; empty when there is none
+  std::string error;  // why `path` is empty
+  Source source = Source::Default;
+  std::string asked;  // what the flag or environment named (or the per-user folder)
+};
+
+inline constexpr const char* kDataDirEnv = "VORLASH_DATA_DIR";
+
 // `override_dir` (a flag) first, then VORLASH_DATA_DIR, then the platform's per-user preference
-// folder. The directory is created when missing. Empty on failure (logged).
-std::string resolve_data_directory(const std::string& override_dir);
+// folder. The directory is created when missing and must be a directory we can write into.
+DataDirectory resolve_data_directory(const std::string& override_dir);
 // The directory chosen at start-up.
 const std::string& persistent_data_path();
 void set_persistent_data_path(std::string path);

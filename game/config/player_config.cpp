@@ -1,6 +1,18 @@
 #include "game/config/player_config.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace vorlash {
+
+int32_t reachable_talent_total(const Player_Config& config) {
+  const int64_t len = static_cast<int64_t>(config.perm_upgrade_cost.size());
+  const int64_t last = len ? config.perm_upgrade_cost.back() : 0;
+  const int64_t top = std::numeric_limits<int32_t>::max();
+  if (config.inc_upgrade_cost <= 0) return static_cast<int32_t>(std::min(len, top));
+  // Price at total T >= len is last + inc * (T - len + 1); the last affordable T is then owned + 1.
+  return static_cast<int32_t>(std::min(top, len + (top - last) / config.inc_upgrade_cost));
+}
 
 std::vector<int> Player_Config::default_perm_upgrade_cost() {
   std::vector<int> cost = {250, 350, 500};

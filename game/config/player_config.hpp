@@ -3,6 +3,7 @@
 // coefficients, experience tables, prices, level-up prizes and powers. Plain data; the field names
 // are the keys of its JSON text and the declaration order is the order it is written in.
 // Units: cool-downs in seconds except `interstitial_cooldown` (minutes); rates and shares are 0..1.
+#include <cstdint>
 #include <vector>
 
 #include "game/config/level_up_prizes.hpp"
@@ -132,5 +133,12 @@ struct Player_Config {
 
   bool operator==(const Player_Config&) const = default;
 };
+
+// Talent slots a purchase can raise (MORE_DAMAGE … MORE_DODGE_CHANCE_WHEN_JUMPING); the reserved
+// slots after them have no tile.
+inline constexpr int kTalentSlots = 8;
+// The most talents a player can own under `config`: past it the next price no longer fits in a
+// 32-bit gold balance. Without a rising price beyond the table, the table's own length.
+int32_t reachable_talent_total(const Player_Config& config);
 
 }  // namespace vorlash

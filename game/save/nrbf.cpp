@@ -248,7 +248,12 @@ class Reader {
   int32_t store(Object&& object) {
     int32_t id = object.id;
     // Inline value types all carry negative ids that nothing refers to; some writers repeat them.
-    while (id < 0 && graph_.objects.count(id)) id = synthetic_id_--;
+    // Repeats get fresh ids counted up from the bottom of the range; a file that used them all up
+    // would need more objects than bytes, so running out means a crafted file.
+    while (id < 0 && graph_.objects.count(id)) {
+      if (synthetic_id_ >= 0) fail("too many repeated object ids");
+      id = synthetic_id_++;
+    }
     object.id = id;
     if (!graph_.objects.emplace(id, std::move(object)).second)
       fail("object id " + std::to_string(id) + " defined twice");

@@ -3,9 +3,10 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <ostream>
+
+#include "game/save/save_system.hpp"
 
 namespace vorlash {
 
@@ -130,27 +131,14 @@ std::string save_to_json(const Save_Data& data) {
 }
 
 int dump_save(const std::string& path, std::ostream& out, std::ostream& err) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    err << path << ": cannot open the file\n";
+  // The loader's own reading and checks: a file the game would refuse is refused here too.
+  std::string why;
+  std::optional<Save_Data> data = read_save_file(path, why);
+  if (!data) {
+    err << path << ": " << why << "\n";
     return 1;
   }
-  file.seekg(0, std::ios::end);
-  auto size = static_cast<std::streamoff>(file.tellg());
-  if (size < 0 || size > (1 << 20)) {
-    err << path << ": not a valid save: far larger than any save\n";
-    return 1;
-  }
-  file.seekg(0);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  file.read(reinterpret_cast<char*>(bytes.data()), size);
-  bytes.resize(static_cast<size_t>(file.gcount()));
-  DecodeResult decoded = decode_save(bytes);
-  if (!decoded.data) {
-    err << path << ": not a valid save: " << decoded.error << "\n";
-    return 1;
-  }
-  out << save_to_json(*decoded.data);
+  out << save_to_json(*data);
   return 0;
 }
 

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "audio/audio.hpp"
 #include "audio/audio_player.hpp"
@@ -32,7 +35,7 @@ std::string& directory() {
 
 std::string temp_path(const std::string& p) { return p + "_"; }
 std::string backup_path(const std::string& p) { return p + "__"; }
-std::string bad_path() { return save_path() + ".bad"; }
+std::string bad_path(const std::string& p) { return p + ".bad"; }
 
 bool exists(const std::string& path) {
   struct stat st;
@@ -85,13 +88,15 @@ bool dates_valid(const Save_Data& d) {
 bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot open: " + errno_text();
+    error = "cannot open the file: " + errno_text();
     return false;
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0 || st.st_size > kMaxSaveBytes) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSaveBytes) {
+    error = S_ISDIR(st.st_mode)    ? "it is a directory, not a file"
+            : !S_ISREG(st.st_mode) ? "not a regular file"
+                                   : "not a valid save: far larger than any save";
     ::close(fd);
-    error = "file too large";
     return false;
   }
   out.resize(static_cast<size_t>(st.st_size));
@@ -107,40 +112,21 @@ bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::st
   return true;
 }
 
-// Decodes a file and checks its version; the record is only applied when everything holds.
-std::optional<Save_Data> read_save(const std::string& path, std::string& why) {
-  std::vector<uint8_t> bytes;
-  if (!read_whole_file(path, bytes, why)) return std::nullopt;
-  DecodeResult decoded = decode_save(bytes);
-  if (!decoded.data) {
-    why = decoded.error;
-    return std::nullopt;
-  }
-  if (decoded.data->version != 1) {
-    why = "version " + std::to_string(decoded.data->version) + " is not 1";
-    return std::nullopt;
-  }
-  if (!dates_valid(*decoded.data)) {
-    why = "a date is out of range";
-    return std::nullopt;
-  }
-  return decoded.data;
-}
-
 bool try_load(const std::string& path) {
   std::string why;
-  std::optional<Save_Data> data = read_save(path, why);
+  std::optional<Save_Data> data = read_save_file(path, why);
   if (!data) {
-    Log::warningf("Save: {} is not a valid save ({})", path, why);
+    Log::warningf("Save: {} cannot be loaded: {}", path, why);
     return false;
   }
   apply_save_data(*data, engine::DateTime::utc_now());
   return true;
 }
 
-// Keeps the newest unreadable file for inspection instead of destroying the player's data.
+// Keeps the newest unreadable copy of each file under its own name (save.sav.bad,
+// save.sav__.bad) instead of destroying the player's data; at most one per name.
 void move_aside(const std::string& path) {
-  std::string bad = bad_path();
+  std::string bad = bad_path(path);
   if (::rename(path.c_str(), bad.c_str()) == 0) {
     Log::warningf("Save: moved {} aside to {}", path, bad);
     return;
@@ -235,9 +221,60 @@ void from_save(const SavedSequences& saved, std::vector<Level_Sequence>& sequenc
   for (const SavedLevelSequence& s : *saved) sequences.push_back(from_save(s));
 }
 
+// Above these a saved count is not one play can reach. They bound what the run start and the
+// level-ups do with the file's numbers, so a hostile file cannot freeze or overflow them. A talent
+// slot holds at most every talent the prices allow; a run's perk stacks come from those and its
+// level-ups; a player level needs a row of the experience table. Counts below zero apply nothing
+// and are kept as they are.
+constexpr size_t kMaxXpTableRows = 1000;
+constexpr int32_t kMaxRunLevel = 1000;
+constexpr int32_t kMaxRunStacks = kMaxRunLevel;
+
+void cap(int32_t& value, int64_t top, std::string_view member) {
+  if (value <= top) return;
+  Log::warningf("Save: {} {} is beyond what play can reach; loaded as {}", member, value, top);
+  value = static_cast<int32_t>(top);
+}
+
+void bound_loaded_counts() {
+  const int32_t talents = reachable_talent_total(GI::config);
+  for (size_t i = 0; i < GI::upgrades.size(); ++i) cap(GI::upgrades[i], talents, fmt::format("upgrades[{}]", i));
+  std::vector<int32_t>& run = GI::persistentRunData.run_upgrades;
+  for (size_t i = 0; i < run.size(); ++i)
+    cap(run[i], int64_t{talents} + kMaxRunStacks, fmt::format("run_upgrades[{}]", i));
+  cap(GI::persistentRunData.run_level, kMaxRunLevel, "run_level");
+  std::vector<int>& table = GI::config.xp_to_level_up;
+  if (table.size() > kMaxXpTableRows) {
+    Log::warningf("Save: xp_to_level_up has {} rows; the first {} are kept", table.size(), kMaxXpTableRows);
+    table.resize(kMaxXpTableRows);
+  }
+}
+
 }  // namespace
 
-void set_save_directory(std::string dir) { directory() = dir.empty() ? "." : std::move(dir); }
+std::string save_problem(const Save_Data& data) {
+  if (data.version != 1) return "version " + std::to_string(data.version) + " is not 1";
+  if (!dates_valid(data)) return "a date is out of range";
+  return {};
+}
+
+std::optional<Save_Data> read_save_file(const std::string& path, std::string& why) {
+  std::vector<uint8_t> bytes;
+  if (!read_whole_file(path, bytes, why)) return std::nullopt;
+  DecodeResult decoded = decode_save(bytes);
+  if (!decoded.data) {
+    why = "not a valid save: " + decoded.error;
+    return std::nullopt;
+  }
+  if (std::string problem = save_problem(*decoded.data); !problem.empty()) {
+    why = "not a valid save: " + problem;
+    return std::nullopt;
+  }
+  return decoded.data;
+}
+
+void set_save_directory(std::string dir) { directory() = std::move(dir); }
+bool saving_enabled() { return !directory().empty(); }
 const std::string& save_directory() { return directory(); }
 std::string save_path() { return directory() + "/save.sav"; }
 
@@ -276,6 +313,7 @@ void apply_save_data(const Save_Data& d, engine::DateTime now) {
   if (d.xp_to_level_up && !d.xp_to_level_up->empty()) {
     GI::config.xp_to_level_up.assign(d.xp_to_level_up->begin(), d.xp_to_level_up->end());
   }
+  bound_loaded_counts();
   if (GI::last_recorded_time.year() <= 2021) {  // a save without real timers
     GI::last_life_time = now;
     GI::last_recorded_time = now;
@@ -328,6 +366,12 @@ bool write_file_atomically(const std::string& p, const std::vector<uint8_t>& byt
 }
 
 bool save_save() {
+  if (!saving_enabled()) {
+    static bool told = false;  // once per process: every room end would repeat it
+    if (!told) Log::error("Save: there is no usable data directory; progress is not saved");
+    told = true;
+    return false;
+  }
   Save_Data data = build_save_data(engine::DateTime::utc_now());
   std::vector<uint8_t>& bytes = encode_buffer();
   encode_save(data, bytes);
@@ -347,7 +391,16 @@ void load_save(const std::string& path) {
 }
 
 void load_or_create_save() {
+  if (!saving_enabled()) {
+    create_save();
+    return;
+  }
   std::string p = save_path();
+  // A save killed while writing leaves its temporary file; P or B still holds the state.
+  if (std::string t = temp_path(p); exists(t)) {
+    Log::infof("Save: removing {} left by an interrupted save", t);
+    ::unlink(t.c_str());
+  }
   if (exists(p)) {
     load_save(p);
     return;
@@ -385,9 +438,11 @@ void create_save() {
 }
 
 void delete_save() {
-  std::string p = save_path();
-  ::unlink(p.c_str());
-  ::unlink(backup_path(p).c_str());
+  if (saving_enabled()) {
+    std::string p = save_path();
+    ::unlink(p.c_str());
+    ::unlink(backup_path(p).c_str());
+  }
   load_or_create_save();
 }
 

@@ -45,6 +45,8 @@ class RemoteConfigClient {
   bool start_fetch();
   // Once per frame. Nothing while pending; the outcome exactly once; no allocation while waiting.
   std::optional<FetchOutcome> poll();
+  // True while an accepted fetch is still running on the worker (poll() would give nothing).
+  bool in_flight() const { return pending_ && !outcome_ready_.load(std::memory_order_acquire); }
   // Stops a running fetch and joins the worker; an undelivered fetch then yields Canceled.
   void cancel();
 

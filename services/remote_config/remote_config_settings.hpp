@@ -17,6 +17,8 @@ struct RemoteConfigSettings {
   int64_t connect_timeout_ms = 3000;        // to open the connection (TCP and TLS)
   int64_t total_timeout_ms = 8000;          // the whole request, redirects included
   size_t max_body_bytes = size_t{8} << 20;  // larger answers are refused, not truncated
+  // How long start-up waits for the answer, in real time; then the built-in texts answer.
+  int64_t startup_wait_ms = 3000;
 };
 
 inline constexpr const char* kRemoteConfigUrlEnv = "VORLASH_REMOTE_CONFIG_URL";

@@ -157,7 +157,7 @@ TEST(StartupProgram, PrintKeyAnswersFromTheBuiltInTexts) {
 
   ProgramResult unknown = run_vorlash("--print-key no_such_key");
   EXPECT_EQ(unknown.status, 1);
-  EXPECT_EQ(unknown.output, "");
+  EXPECT_EQ(unknown.output, "vorlash: --print-key: there is no configuration key 'no_such_key'\n");
 }
 
 TEST(StartupProgram, PrintKeyTakesARemoteOverrideAndFallsBackWhenTheServerIsAway) {

@@ -152,8 +152,7 @@ TEST_F(RemoteConfigTest, AClosedPortIsAnsweredFromTheBuiltInTextsWithinTheTimeOu
   start_ask(service, "e_bat", bat);
   auto began = std::chrono::steady_clock::now();
   ASSERT_TRUE(tick_until_real([&] { return bat.done; }));
-  EXPECT_LT(std::chrono::steady_clock::now() - began,
-            std::chrono::milliseconds(2000 + RemoteConfigService::kAnswerMarginMs));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(4000));
   ASSERT_TRUE(bat.slot->result.has_value());
   EXPECT_NE(bat.slot->result->find("\"hp\""), std::string::npos);
   EXPECT_FALSE(service->ready_to_rock);
@@ -170,9 +169,35 @@ TEST_F(RemoteConfigTest, AServerThatHangsCannotHoldRequestsPastTheTimeOut) {
   start_ask(service, "w1-1", zone);
   auto began = std::chrono::steady_clock::now();
   ASSERT_TRUE(tick_until_real([&] { return zone.done; }));
-  EXPECT_LT(std::chrono::steady_clock::now() - began,
-            std::chrono::milliseconds(600 + RemoteConfigService::kAnswerMarginMs));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(2600));
   EXPECT_NE(zone.slot->result->find("level_sequences"), std::string::npos);
+  server.release();
+}
+
+// The request's own time-out is long; the start-up wait caps how long the game listens.
+TEST_F(RemoteConfigTest, TheStartUpWaitCapsAHangingServerAndTheBuiltInTextsStayInForce) {
+  EXPECT_EQ(vorlash::RemoteConfigSettings{}.startup_wait_ms, 3000);
+  vorlash::test_support::LoopbackServer server;
+  server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
+    server.hold(std::chrono::seconds(20));
+    res.set_content(R"({"w1-1":"{}"})", "application/json");
+  });
+  RemoteConfigService::settings = {};
+  RemoteConfigService::settings.url = server.url("/config");
+  RemoteConfigService::settings.total_timeout_ms = 15000;
+  RemoteConfigService::settings.startup_wait_ms = 800;
+  auto* service = host->add_component<RemoteConfigService>();
+  GI::remote_config = service;
+  Ask zone;
+  start_ask(service, "w1-1", zone);
+  auto began = std::chrono::steady_clock::now();
+  ASSERT_TRUE(tick_until_real([&] { return zone.done; }, std::chrono::seconds(10)));
+  const auto waited = std::chrono::steady_clock::now() - began;
+  EXPECT_GE(waited, std::chrono::milliseconds(790));
+  EXPECT_LT(waited, std::chrono::milliseconds(5000)) << "far below the request's own 15 s";
+  EXPECT_EQ(service->state(), RemoteConfigService::State::TimedOut);
+  EXPECT_NE(zone.slot->result->find("level_sequences"), std::string::npos);
+  EXPECT_NE(GI::remote_config, service) << "later requests go to the built-in texts";
   server.release();
 }
 
