@@ -147,7 +147,9 @@ namespace {
 
 // "remote" once fetched values answer; otherwise why the built-in texts answer.
 const char* remote_config_state() {
+  // The service stays on the host after it handed over to the built-in source; it knows why.
   const auto* service = dynamic_cast<const RemoteConfigService*>(GI::remote_config);
+  if (!service && GI::go) service = GI::go->get_component<RemoteConfigService>();
   if (!service) return GI::remote_config ? "built-in (fetch failed)" : "none";
   switch (service->state()) {
     case RemoteConfigService::State::Ready: return "remote";

@@ -81,6 +81,7 @@ nlohmann::ordered_json player_report() {
   j["dp_y"] = hero->dp.y;
   j["health"] = hero->health;
   j["jump_count"] = hero->jump_count;
+  j["run_upgrades"] = hero->run_upgrades;
   return j;
 }
 

@@ -7,9 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
-
-#include "engine/core/log.hpp"
 
 namespace engine {
 namespace {
@@ -54,11 +51,7 @@ DataDirectory resolve_data_directory(const std::string& override_dir) {
   } else {
     d.error = why_unusable(dir);
   }
-  if (d.error.empty()) {
-    d.path = dir;
-  } else {
-    Log::errorf("FILEIO: [{}] The data directory cannot be used: {}", dir, d.error);
-  }
+  if (d.error.empty()) d.path = dir;
   return d;
 }
 

@@ -15,7 +15,8 @@ struct DataDirectory {
 inline constexpr const char* kDataDirEnv = "VORLASH_DATA_DIR";
 
 // `override_dir` (a flag) first, then VORLASH_DATA_DIR, then the platform's per-user preference
-// folder. The directory is created when missing and must be a directory we can write into.
+// folder. The directory is created when missing and must be a directory we can write into; the
+// caller says what happens when it is not (nothing is logged here).
 DataDirectory resolve_data_directory(const std::string& override_dir);
 // The directory chosen at start-up.
 const std::string& persistent_data_path();

@@ -1,0 +1,262 @@
+// The program against what an attacker or an unlucky user hands it: hostile save files, bad
+// command lines and data directories that cannot be used. Every case runs the real program.
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/date_time.hpp"
+#include "engine/render/image.hpp"
+#include "engine/render/png_io.hpp"
+#include "game/config/player_config.hpp"
+#include "game/save/nrbf.hpp"
+#include "game/save/save_data.hpp"
+#include "run_program.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vorlash::Save_Data;
+
+std::vector<uint8_t> bytes_of(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A save the game wrote a moment ago, with real timers.
+Save_Data plain_save() {
+  Save_Data d;
+  d.lives = 4;
+  d.gold = 1234;
+  d.crystals = 77;
+  const engine::DateTime now = engine::DateTime::utc_now();
+  d.last_session_date = {now.ticks, 1};
+  d.last_life_time = {now.ticks, 1};
+  d.last_recorded_time = {now.ticks, 1};
+  return d;
+}
+
+// Three string records that all claim one negative id, then the root: every repeat needs a fresh
+// internal id, which once ran the counter below INT_MIN.
+std::vector<uint8_t> repeated_negative_ids() {
+  vorlash::nrbf::ByteWriter w;
+  w.record(vorlash::nrbf::RecordType::SerializedStreamHeader);
+  w.i32(1);
+  w.i32(-1);
+  w.i32(1);
+  w.i32(0);
+  for (const char* text : {"a", "b", "c", "d"}) {
+    w.record(vorlash::nrbf::RecordType::BinaryObjectString);
+    w.i32(-7);
+    w.string(text);
+  }
+  w.record(vorlash::nrbf::RecordType::BinaryObjectString);
+  w.i32(1);
+  w.string("root");
+  w.record(vorlash::nrbf::RecordType::MessageEnd);
+  return w.bytes();
+}
+
+ProgramResult start_zone(const fs::path& dir, const std::string& extra = "") {
+  return run_vorlash("--headless --verbose --zone 1 --frames 120 --data-dir " + dir.string() + " --report " +
+                     (dir / "r.json").string() + " " + extra);
+}
+
+TEST(HostileSaves, LoadAndAStartFinishQuicklyWithTheRightOutcome) {
+  const int32_t talents = vorlash::reachable_talent_total(vorlash::Player_Config{});
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    std::function<void(const fs::path&, const ProgramResult&, const nlohmann::json&)> check;
+  } cases[] = {
+      {"every talent level at the maximum",
+       [](const fs::path& dir) {
+         Save_Data d = plain_save();
+         d.upgrades = std::vector<int32_t>(73, INT32_MAX);
+         put_bytes(dir / "save.sav", vorlash::encode_save(d));
+       },
+       [&](const fs::path&, const ProgramResult& r, const nlohmann::json& report) {
+         EXPECT_NE(r.output.find("upgrades[0] 2147483647 is beyond what play can reach"), std::string::npos);
+         ASSERT_TRUE(report["player"].is_object()) << "the run started";
+         for (int i = 0; i < 73; ++i) EXPECT_EQ(report["player"]["run_upgrades"][i], talents) << i;
+       }},
+      {"session counters at INT_MAX",
+       [](const fs::path& dir) {
+         Save_Data d = plain_save();
+         d.total_sessions = INT32_MAX;
+         d.today_sessions = INT32_MAX;
+         put_bytes(dir / "save.sav", vorlash::encode_save(d));
+       },
+       [](const fs::path&, const ProgramResult&, const nlohmann::json& report) {
+         EXPECT_EQ(report["gi"]["totalSessions"], INT32_MAX);
+         EXPECT_EQ(report["gi"]["todaySessions"], INT32_MAX);
+         EXPECT_EQ(report["gi"]["gold"], 1234) << "the save itself loaded";
+       }},
+      {"repeated negative object ids",
+       [](const fs::path& dir) { put_bytes(dir / "save.sav", repeated_negative_ids()); },
+       [](const fs::path& dir, const ProgramResult& r, const nlohmann::json& report) {
+         EXPECT_EQ(r.output.find("Game was loaded"), std::string::npos) << "rejected";
+         EXPECT_EQ(report["gi"]["gold"], 500) << "a new save state";
+         EXPECT_EQ(bytes_of(dir / "save.sav.bad"), repeated_negative_ids());
+       }},
+      {"main file and backup both unreadable",
+       [](const fs::path& dir) {
+         put_bytes(dir / "save.sav", std::vector<uint8_t>(300, 0xAA));
+         put_bytes(dir / "save.sav__", std::vector<uint8_t>(200, 0xBB));
+       },
+       [](const fs::path& dir, const ProgramResult& r, const nlohmann::json& report) {
+         EXPECT_EQ(r.output.find("Game was loaded"), std::string::npos);
+         EXPECT_EQ(report["gi"]["gold"], 500);
+         EXPECT_EQ(bytes_of(dir / "save.sav.bad"), std::vector<uint8_t>(300, 0xAA)) << "the main file's bytes";
+         EXPECT_EQ(bytes_of(dir / "save.sav__.bad"), std::vector<uint8_t>(200, 0xBB));
+       }},
+      {"a stale temporary file beside a good save",
+       [](const fs::path& dir) {
+         put_bytes(dir / "save.sav", vorlash::encode_save(plain_save()));
+         put_bytes(dir / "save.sav_", std::vector<uint8_t>(50, 0x11));
+       },
+       [](const fs::path& dir, const ProgramResult&, const nlohmann::json& report) {
+         EXPECT_EQ(report["gi"]["gold"], 1234);
+         EXPECT_FALSE(fs::exists(dir / "save.sav_"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path dir = fresh_dir("hostile_save");
+    c.prepare(dir);
+    auto began = std::chrono::steady_clock::now();
+    ProgramResult r = start_zone(dir);
+    // Generous: the broken start took a minute for the maximum talents.
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+    ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
+    nlohmann::json report = read_json(dir / "r.json");
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["scene_name"], "run");
+    c.check(dir, r, report);
+  }
+}
+
+TEST(HostileSaves, DumpSaveJudgesAFileAsTheLoaderDoes) {
+  fs::path dir = fresh_dir("hostile_dump");
+  Save_Data other_version = plain_save();
+  other_version.version = 2;
+  put_bytes(dir / "v2.sav", vorlash::encode_save(other_version));
+  Save_Data bad_date = plain_save();
+  bad_date.last_ad_reroll_time = {engine::DateTime::kMaxTicks + 1, 1};
+  put_bytes(dir / "date.sav", vorlash::encode_save(bad_date));
+  fs::create_directory(dir / "folder.sav");
+  put_bytes(dir / "good.sav", vorlash::encode_save(plain_save()));
+  struct Case {
+    const char* file;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"v2.sav", 1, "not a valid save: version 2 is not 1"},
+      {"date.sav", 1, "not a valid save: a date is out of range"},
+      {"folder.sav", 1, "it is a directory"},
+      {"good.sav", 0, "\"gold\": 1234"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ProgramResult r = run_vorlash("--dump-save " + (dir / c.file).string());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
+size_t lines_in(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(BadCommandLines, EachExitsTwoWithOneLineNamingTheFlagAndWritesNothing) {
+  fs::path dir = fresh_dir("bad_flags");
+  fs::create_directory(dir / "folder");
+  { std::ofstream(dir / "file") << "x"; }
+  const std::string d = dir.string();
+  struct Case {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"--zone 99", "--zone 99 is not a zone; zones run from 0 (the tutorial) to 20"},
+      {"--input " + d + "/folder", "--input " + d + "/folder: it is a directory"},
+      {"--input " + d + "/absent.txt", "--input " + d + "/absent.txt: cannot read it: No such file or directory"},
+      {"--record " + d + "/no/such/dir/rec.txt", "--record " + d + "/no/such/dir/rec.txt: cannot write it"},
+      {"--trace " + d + "/folder", "--trace " + d + "/folder: it is a directory"},
+      {"--report " + d + "/folder", "--report " + d + "/folder: it is a directory"},
+      {"--report " + d + "/file/r.json", "--report " + d + "/file/r.json: cannot write it: Not a directory"},
+      {"--screenshot " + d + "/folder", "--screenshot " + d + "/folder: it is a directory"},
+      {"--screenshot " + d + "/no/shot.png", "--screenshot " + d + "/no/shot.png: cannot write it"},
+      {"--remote-config ftp://example.com/c", "--remote-config needs an http:// or https:// address, not 'ftp://"},
+      {"--remote-config file:///etc/passwd", "--remote-config needs an http:// or https:// address"},
+      {"--data-dir " + d + "/file", "--data-dir " + d + "/file: it is not a directory"},
+      {"--data-dir " + d + "/file/sub", "--data-dir " + d + "/file/sub: cannot create it: Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    ProgramResult r = run_command("cd " + d + " && " + vorlash_binary() + " --headless --frames 5 " + c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output.rfind("vorlash: " + c.message, 0), 0u) << r.output;
+    EXPECT_EQ(lines_in(r.output), 1u) << r.output;
+  }
+  struct EnvCase {
+    std::string env;
+    std::string message;
+  } env_cases[] = {
+      {"VORLASH_DATA_DIR=" + d + "/file", "VORLASH_DATA_DIR " + d + "/file: it is not a directory"},
+      {"VORLASH_REMOTE_CONFIG_URL=gopher://example.com/c", "VORLASH_REMOTE_CONFIG_URL needs an http:// or https://"},
+  };
+  for (const EnvCase& c : env_cases) {
+    SCOPED_TRACE(c.env);
+    ProgramResult r = run_command("cd " + d + " && " + c.env + " " + vorlash_binary() + " --headless --frames 5");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output.rfind("vorlash: " + c.message, 0), 0u) << r.output;
+    EXPECT_EQ(lines_in(r.output), 1u) << r.output;
+  }
+  // Nothing was written where the program was started, nor left behind by the checks.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"file", "folder"}));
+  EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+// Share of pixels in the top strip of the picture within 12 of a colour.
+size_t pixels_near_top(const engine::Image& image, int r, int g, int b) {
+  size_t hits = 0;
+  for (int y = 0; y < image.height / 10; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+      hits += std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12;
+    }
+  return hits;
+}
+
+TEST(DataDirectory, AnUnusableDefaultRunsWithoutSavingAndSaysSo) {
+  fs::path dir = fresh_dir("no_default_dir");
+  { std::ofstream(dir / "home") << "not a folder"; }
+  const std::string d = dir.string();
+  ProgramResult r = run_command("cd " + d + " && env -u VORLASH_DATA_DIR HOME=" + d + "/home XDG_DATA_HOME=" + d +
+                                "/home/share " + vorlash_binary() +
+                                " --headless --verbose --zone 1 --frames 400 --report " + d + "/r.json --screenshot " +
+                                d + "/shot.png");
+  ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
+  EXPECT_NE(r.output.find("the game runs without saving"), std::string::npos);
+  nlohmann::json report = read_json(dir / "r.json");
+  EXPECT_EQ(report["scene_name"], "run");
+  EXPECT_EQ(report["gi"]["saving"].get<std::string>().rfind("off: ", 0), 0u) << report["gi"]["saving"];
+  engine::Image shot;
+  ASSERT_TRUE(engine::read_png(d + "/shot.png", shot));
+  EXPECT_GT(pixels_near_top(shot, 255, 120, 90), 200u) << "the notice is on screen";
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"home", "r.json", "shot.png"})) << "nothing saved beside the program";
+}
+
+}  // namespace
