@@ -5,6 +5,7 @@
 
 #include "game/save/save_data.hpp"
 #include "game/save/save_dump.hpp"
+#include "game/save/save_file.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vorlash::DecodeResult result = vorlash::decode_save(std::span(data, size));
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vorlash::DecodeResult second = vorlash::decode_save(again);
     if (!second.data || vorlash::encode_save(*second.data) != again) __builtin_trap();
     (void)vorlash::save_to_json(*result.data);
+    (void)vorlash::save_problem(*result.data);
   } else if (result.error.empty()) {
     __builtin_trap();
   }

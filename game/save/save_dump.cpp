@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include "game/save/save_system.hpp"
+#include "game/save/save_file.hpp"
 
 namespace vorlash {
 

@@ -6,7 +6,6 @@
 // Files: P = <dir>/save.sav, T = P + "_" (being written), B = P + "__" (the previous P during a
 // replace), P + ".bad" (the newest file that failed to load, kept for inspection).
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +30,6 @@ void load_save(const std::string& path);
 void create_save();
 // Deletes P (and B), then loads or creates as at start-up.
 void delete_save();
-
-// Why a decoded record is not a save the game will load (empty when it is one): the checks the
-// loader makes after decoding.
-std::string save_problem(const Save_Data& data);
-// Reads, decodes and checks one file exactly as the loader does; nothing on failure, with `why`.
-std::optional<Save_Data> read_save_file(const std::string& path, std::string& why);
 
 // The pieces the above are made of, for tests and tools.
 Save_Data build_save_data(engine::DateTime now);

@@ -241,10 +241,10 @@ TEST(DataDirectory, AnUnusableDefaultRunsWithoutSavingAndSaysSo) {
   fs::path dir = fresh_dir("no_default_dir");
   { std::ofstream(dir / "home") << "not a folder"; }
   const std::string d = dir.string();
-  ProgramResult r = run_command("cd " + d + " && env -u VORLASH_DATA_DIR HOME=" + d + "/home XDG_DATA_HOME=" + d +
-                                "/home/share " + vorlash_binary() +
-                                " --headless --verbose --zone 1 --frames 400 --report " + d + "/r.json --screenshot " +
-                                d + "/shot.png");
+  ProgramResult r =
+      run_command("cd " + d + " && env -u VORLASH_DATA_DIR HOME=" + d + "/home XDG_DATA_HOME=" + d + "/home/share " +
+                  vorlash_binary() + " --headless --verbose --zone 1 --frames 400 --report " + d +
+                  "/r.json --screenshot " + d + "/shot.png");
   ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
   EXPECT_NE(r.output.find("the game runs without saving"), std::string::npos);
   nlohmann::json report = read_json(dir / "r.json");

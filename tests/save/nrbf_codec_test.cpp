@@ -311,3 +311,33 @@ TEST(SaveCodec, AcceptsWhatOtherWritersProduce) {
 
 }  // namespace
 }  // namespace vorlash
+
+namespace vorlash {
+namespace {
+
+// Inline records may repeat a negative id; each repeat gets an internal id of its own, counted so
+// that it can never run past the bottom of the range.
+TEST(SaveCodec, RepeatedNegativeIdsGetIdsOfTheirOwnAndAForeignRootIsRejected) {
+  nrbf::ByteWriter w;
+  w.record(nrbf::RecordType::SerializedStreamHeader);
+  for (int32_t v : {1, -1, 1, 0}) w.i32(v);
+  for (const char* text : {"a", "b", "c", "d"}) {
+    w.record(nrbf::RecordType::BinaryObjectString);
+    w.i32(-7);
+    w.string(text);
+  }
+  w.record(nrbf::RecordType::BinaryObjectString);
+  w.i32(1);
+  w.string("root");
+  w.record(nrbf::RecordType::MessageEnd);
+  nrbf::ReadResult read = nrbf::read(w.bytes());
+  ASSERT_TRUE(read.graph) << read.error;
+  EXPECT_EQ(read.graph->objects.size(), 5u);
+  for (const auto& [id, object] : read.graph->objects) EXPECT_NE(id, 0) << object.text;
+  DecodeResult decoded = decode_save(w.bytes());
+  EXPECT_FALSE(decoded.data);
+  EXPECT_NE(decoded.error.find("not a Save_Data"), std::string::npos) << decoded.error;
+}
+
+}  // namespace
+}  // namespace vorlash

@@ -1,0 +1,80 @@
+#include "game/save/save_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <variant>
+#include <vector>
+
+#include "engine/core/date_time.hpp"
+
+namespace vorlash {
+namespace {
+
+// Far above any real save (a few kilobytes); a bigger file is not ours.
+constexpr off_t kMaxSaveBytes = 1 << 20;
+
+// Every date member must be a date .NET itself could hold, or the file is not a save it wrote.
+bool dates_valid(const Save_Data& d) {
+  for (const SaveField& f : save_fields()) {
+    if (auto p = std::get_if<SaveDateTime Save_Data::*>(&f.field); p && (d.**p).ticks > engine::DateTime::kMaxTicks) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("cannot open the file: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSaveBytes) {
+    error = S_ISDIR(st.st_mode)    ? "it is a directory, not a file"
+            : !S_ISREG(st.st_mode) ? "not a regular file"
+                                   : "not a valid save: far larger than any save";
+    ::close(fd);
+    return false;
+  }
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < out.size()) {
+    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(got);
+  return true;
+}
+
+}  // namespace
+
+std::string save_problem(const Save_Data& data) {
+  if (data.version != 1) return "version " + std::to_string(data.version) + " is not 1";
+  if (!dates_valid(data)) return "a date is out of range";
+  return {};
+}
+
+std::optional<Save_Data> read_save_file(const std::string& path, std::string& why) {
+  std::vector<uint8_t> bytes;
+  if (!read_whole_file(path, bytes, why)) return std::nullopt;
+  DecodeResult decoded = decode_save(bytes);
+  if (!decoded.data) {
+    why = "not a valid save: " + decoded.error;
+    return std::nullopt;
+  }
+  if (std::string problem = save_problem(*decoded.data); !problem.empty()) {
+    why = "not a valid save: " + problem;
+    return std::nullopt;
+  }
+  return decoded.data;
+}
+
+}  // namespace vorlash
