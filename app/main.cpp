@@ -37,11 +37,6 @@ int run(const vorlash::app::Options& options) {
   using namespace engine;
   // --- Initialisation ---
   Log::set_forced_output(options.verbose);
-  // Without --seed every launch plays its own game; the seed is logged and reported so that any
-  // run can be played again with --seed.
-  uint64_t seed = options.seed_given ? options.seed : entropy_seed();
-  Random::seed(seed);
-  Log::infof("RANDOM: seed {} (play this run again with --seed {})", seed, seed);
   // A folder the player named must work; only the per-user default may fall back to not saving.
   DataDirectory data = resolve_data_directory(options.data_dir);
   if (!data.error.empty() && data.source != DataDirectory::Source::Default) {
@@ -52,6 +47,11 @@ int run(const vorlash::app::Options& options) {
   set_persistent_data_path(data.path);
   vorlash::set_save_directory(data.path);
   if (!data.error.empty()) vorlash::app::no_saving_reason = data.error;
+  // Without --seed every launch plays its own game; the seed is logged and reported so that any
+  // run can be played again with --seed.
+  uint64_t seed = options.seed_given ? options.seed : entropy_seed();
+  Random::seed(seed);
+  Log::infof("RANDOM: seed {} (play this run again with --seed {})", seed, seed);
   vorlash::RemoteConfigService::settings = vorlash::remote_settings_from(options.remote_config);
 
   EngineConfig config;

@@ -33,7 +33,7 @@ bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::st
     error = std::string("cannot open the file: ") + std::strerror(errno);
     return false;
   }
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSaveBytes) {
     error = S_ISDIR(st.st_mode)    ? "it is a directory, not a file"
             : !S_ISREG(st.st_mode) ? "not a regular file"

@@ -28,7 +28,7 @@ void serve(LoopbackServer& server, const nlohmann::json& values,
 }
 
 ProgramResult play_zone_one(const fs::path& dir, const std::string& url, int frames = 600) {
-  return run_vorlash("--headless --verbose --zone 1 --frames " + std::to_string(frames) + " --data-dir " +
+  return run_vorlash("--headless --verbose --seed 5 --zone 1 --frames " + std::to_string(frames) + " --data-dir " +
                      dir.string() + " --remote-config " + url + " --report " + (dir / "r.json").string());
 }
 
