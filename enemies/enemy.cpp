@@ -1,36 +1,141 @@
+// Scaling at spawn, start-up and leaving the room.
 #include "enemies/enemy.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "enemies/health_bar_enemy.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/physics/components/physics.hpp"
 #include "engine/scene/world.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
+#include "game/records/worlds.hpp"
 
 namespace vorlash {
 
-void Enemy::setup_characteristics(float base_damage_in, float base_health_in, float base_fire_rate_in,
-                                  float base_crit_chance_in, float monster_dificulty_in) {
-  base_damage = base_damage_in;
-  base_health = base_health_in;
-  base_fire_rate = base_fire_rate_in;
-  base_crit_chance = base_crit_chance_in;
-  monster_dificulty = monster_dificulty_in;
-  health = base_health * monster_dificulty;
-  characteristics_set = true;
+std::array<EnemyHooks::Step, BEHAVIORS_COUNT>& EnemyHooks::behavior_steps() {
+  static std::array<Step, BEHAVIORS_COUNT> steps{};
+  return steps;
 }
 
-void Enemy::take_damage(float amount, bool /*passive_damage*/) {
-  if (!is_alive() || !characteristics_set || amount <= 0) return;
-  health -= amount;
-  if (health > 0) return;
-  auto& enemies = GI::level.enemys;
-  enemies.erase(std::remove(enemies.begin(), enemies.end(), engine::Ref<Unit>(this)), enemies.end());
-  engine::destroy(&object());
+void EnemyHooks::reset() {
+  weapon_bullet_damage = {};
+  spawn_effect = {};
+  death_nova = {};
+  behavior_steps().fill(nullptr);
 }
 
-void Enemy::add_condition(int32_t condition, float /*duration*/) {
-  if (condition < 0 || condition >= CONDITIONS_COUNT) return;
-  conditions[static_cast<size_t>(condition)] += 1;
+namespace {
+
+float sequence_difficulty() {
+  const World* world = GI::current_world.get();
+  if (!world) return 1;
+  auto i = static_cast<size_t>(GI::current_level_sequence);
+  if (GI::current_level_sequence < 0 || i >= world->level_sequences.size()) return 1;
+  return world->level_sequences[i].difficulty;
+}
+
+uint32_t probe_mask(bool ground_only) {
+  return engine::layer_bit(engine::kLayerGround) | (ground_only ? 0u : engine::layer_bit(engine::kLayerPlatform));
+}
+
+}  // namespace
+
+void Enemy::setup_characteristics(float base_damage, float base_health, float base_fire_rate, float base_crit_chance,
+                                  float monster_dificulty_in) {
+  const std::string& kind = object().name;
+  auto finite = [&](float v, const char* what) {
+    if (std::isfinite(v)) return v;
+    engine::Log::errorf("Enemy {}: tuning {} is not a number; 0 is used", kind, what);
+    return 0.f;
+  };
+  base_damage = finite(base_damage, "dmg");
+  base_health = finite(base_health, "hp");
+  base_fire_rate = finite(base_fire_rate, "fr");
+  base_mult = finite(monster_dificulty_in, "mult");
+  float factor =
+      sequence_difficulty() + GI::dynamic_difficulty_percent * static_cast<float>(GI::dynamic_difficulty_factor);
+  damage = std::max(0.f, base_damage * base_mult * factor);
+  max_health = base_health * base_mult * factor;
+  if (!(max_health >= 1)) {
+    // A zero difficulty or health would spawn an enemy that is dead before it is hit.
+    engine::Log::errorf("Enemy {}: health {} from hp {}, mult {}, difficulty {}; raised to 1", kind, max_health,
+                        base_health, base_mult, factor);
+    max_health = 1;
+  }
+  health = max_health;
+  if (base_fire_rate > 0) {
+    fire_rate = 1.f / base_fire_rate;
+  } else {
+    fire_rate = 0;  // never shoots
+    if (verify_has_behavior(RANGED) || verify_has_behavior(RANGED_LOOK_PLAYER))
+      engine::Log::errorf("Enemy {}: fire rate {} is not above 0; it never shoots", kind, base_fire_rate);
+  }
+  crit_chance = std::clamp(finite(base_crit_chance, "crit"), 0.f, 1.f);
+  if (health_bar_controller) health_bar_controller->reset(max_health);
+}
+
+float Enemy::get_speed() const {
+  if (verify_has_behavior(ENRAGE) && health <= max_health * 0.5f) return speed + speed_inc;
+  return speed;
+}
+
+void Enemy::start() {
+  started_ = true;
+  ground_only = verify_has_behavior(IGNORE_PLATFORMS);
+  m_transform = &transform();
+  if (!m_collider) m_collider = object().get_component<engine::CharacterController>();
+  engine::Physics::ignore_layer_collision(engine::kLayerEnemy, engine::kLayerEnemy);
+  engine::Physics::ignore_layer_collision(engine::kLayerEnemy, engine::kLayerPlayer);
+
+  if (type_movement == Movement_Type::WALK && !is_grounded()) {
+    engine::Vec3 at = transform().position();
+    if (auto hit = engine::Physics::raycast(at, {0, -1, 0}, 3, probe_mask(ground_only))) {
+      // Feet sit at the position for a walker's capsule; a centred one is raised by half its height.
+      float lift = m_collider && m_collider->center().y <= 0 ? m_collider->height() * 0.5f : 0;
+      transform().set_position({hit->point.x, hit->point.y + lift, at.z});
+      if (m_collider) m_collider->sync_pose();
+    }
+  }
+  if (ground_only && m_collider)
+    for (const engine::ObjectRef& platform : GI::level.platforms)
+      if (engine::Object* o = platform.get())
+        if (auto* c = o->get_component_in_children<engine::Collider>())
+          engine::Physics::ignore_collision(m_collider, c);
+
+  if (!GI::player) {
+    engine::destroy(&object());
+    return;
+  }
+  if (!m_material) m_material = object().get_component_in_children<engine::Look>();
+  move_to_target();
+  if (!health_bar_controller) health_bar_controller = object().get_component_in_children<HealthBarEnemyController>();
+  if (health_bar_controller) health_bar_controller->reset(max_health);
+  conditions.fill(0);
+  last_time_condition.fill(0);
+  conditions_duration.fill(0);
+  last_time_tick.fill(0);
+  float half = max_jump_time * 0.5f;
+  gravity = -2.f * max_jump_height / (half * half);
+  apply_debuff = verify_has_behavior(DEBUFFER);
+  if (verify_has_behavior(SUMMONER) && !positions.empty())
+    summon_position[0] = positions[static_cast<size_t>(engine::Random::range(0, static_cast<int>(positions.size())))];
+  was_grounded = is_grounded();
+  prewarm_bullets();
+}
+
+void Enemy::leave_room_list() {
+  auto& list = GI::level.enemys;
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [&](const engine::Ref<Unit>& u) { return !u || u.get() == this; }),
+      list.end());
+}
+
+void Enemy::on_destroy() {
+  // Whatever destroyed it (a fall, the room's teardown), it must not keep the exit shut.
+  leave_room_list();
 }
 
 }  // namespace vorlash

@@ -4,10 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "enemies/bullet_enemy.hpp"
 #include "enemies/creature_looks.hpp"
 #include "enemies/enemy.hpp"
+#include "enemies/health_bar_enemy.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/embedded.hpp"
 #include "engine/core/log.hpp"
@@ -52,11 +57,21 @@ Color family_colour(const std::string& key, const std::string& setting) {
   }
 }
 
-void register_enemy(const std::string& key, const nlohmann::json& kind) {
+void register_enemy(const std::string& key, const nlohmann::json& kind, const nlohmann::json* record,
+                    const nlohmann::json& kinds, std::vector<std::string>& errors) {
   float radius = kind.value("radius", 0.5f);
   bool flies = kind.value("flies", false);
   std::string setting = kind.value("setting", std::string("forest"));
   Color colour = family_colour(key, setting);
+  auto definition = std::make_shared<Enemy_Definition>();
+  if (record)
+    *definition = parse_enemy_definition(key, *record, errors);
+  else
+    errors.push_back(key + ": no definition in content/enemies/roster.json; it stands still");
+  if (definition->distance_to_collision <= 0) definition->distance_to_collision = radius * radius * 1.6f;
+  definition->is_flying = flies;
+  validate_enemy_definition(
+      key, *definition, [&](const std::string& name) { return kinds.contains(name); }, errors);
   engine::AssetStore::instance().register_template(key, [=](Vec3 position, Transform* parent) {
     Object* o = make_root(key, position, parent);
     o->layer = engine::kLayerEnemy;
@@ -64,8 +79,17 @@ void register_enemy(const std::string& key, const nlohmann::json& kind) {
     // Walkers stand with their feet on the placement point, fliers are centred on it.
     auto* body = o->add_component<engine::CharacterController>(radius * 0.8f, radius * 2.f);
     if (flies) body->set_center({0, 0});
-    o->add_component<Enemy>();
-    o->add_component<CreatureLook>(creature_family(key), radius, colour, !flies);
+    // The picture is a child, so facing (its z scale) never touches the body.
+    Object* gfx = engine::create_object("gfx", &o->transform());
+    gfx->transform().set_local_scale({1, 1, -1});  // drawn facing left; -1 faces right, like is_right
+    gfx->add_component<CreatureLook>(creature_family(key), radius, colour, !flies);
+    float top = flies ? radius * 1.3f : radius * 2.4f;
+    o->add_component<HealthBarEnemyController>(engine::Vec2{std::max(1.f, radius * 1.6f), 0.14f},
+                                               Vec3{0, top + 0.25f, -0.2f});
+    auto* enemy = o->add_component<Enemy>();
+    static_cast<Enemy_Definition&>(*enemy) = *definition;
+    enemy->m_collider = body;
+    enemy->gfx = &gfx->transform();
     return o;
   });
 }
@@ -87,9 +111,13 @@ float spike_rotation(const std::string& key) {
   return 0;
 }
 
-void register_placement(const std::string& key, const nlohmann::json& kind) {
+void register_placement(const std::string& key, const nlohmann::json& kind, const nlohmann::json& roster,
+                        const nlohmann::json& kinds, std::vector<std::string>& errors) {
   std::string role = kind.value("role", std::string("enemy"));
-  if (role == "enemy") return register_enemy(key, kind);
+  if (role == "enemy") {
+    auto record = roster.is_object() ? roster.find(key) : roster.end();
+    return register_enemy(key, kind, roster.is_object() && record != roster.end() ? &*record : nullptr, kinds, errors);
+  }
   if (key.rfind("e_spike", 0) == 0) return register_figure(key, HazardLook::Kind::Spikes, spike_rotation(key));
   if (key == "e_hole") return register_figure(key, HazardLook::Kind::Hole);
   if (key == "e_forest_web") return register_figure(key, HazardLook::Kind::Web);
@@ -113,12 +141,37 @@ void register_placements() {
     engine::Log::error("content/enemies/kinds.json is not a JSON object: no enemy or hazard templates");
     return;
   }
+  nlohmann::json roster;
+  if (auto roster_text = engine::embedded_file("content/enemies/roster.json"))
+    roster = nlohmann::json::parse(*roster_text, nullptr, false);
+  if (!roster.is_object()) engine::Log::error("content/enemies/roster.json is missing or not a JSON object");
+  std::vector<std::string> errors;
   for (auto it = kinds.begin(); it != kinds.end(); ++it)
-    if (it.value().is_object()) register_placement(it.key(), it.value());
+    if (it.value().is_object()) register_placement(it.key(), it.value(), roster, kinds, errors);
+  for (const std::string& e : errors) engine::Log::errorf("Enemy definition: {}", e);
+}
+
+void register_behavior_steps() {
+  auto& steps = EnemyHooks::behavior_steps();
+  steps[RANGED] = [](Enemy& e) { e.handle_ranged_behavior(false); };
+  steps[RANGED_LOOK_PLAYER] = [](Enemy& e) { e.handle_ranged_behavior(true); };
+  steps[MULTIPLE_ATTACK] = [](Enemy& e) {
+    for (Behaviors b : e.attacks) {
+      if (b == RANGED_LOOK_PLAYER)
+        e.handle_ranged_behavior(true);
+      else if (b == SUMMONER && EnemyHooks::behavior_steps()[SUMMONER])
+        EnemyHooks::behavior_steps()[SUMMONER](e);
+      if (e.is_dead) return;
+    }
+  };
 }
 
 }  // namespace
 
-void register_enemy_templates() { register_placements(); }
+void register_enemy_templates() {
+  register_behavior_steps();
+  register_enemy_bullet_templates();
+  register_placements();
+}
 
 }  // namespace vorlash

@@ -12,6 +12,7 @@ void Active_Level::clear_room_lists() {
   platforms.clear();
   free_enemy_bullets.clear();
   free_texts.clear();
+  room_clear_latched = false;
 }
 
 Damage_Text* Active_Level::get_free_text() {

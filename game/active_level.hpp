@@ -28,10 +28,11 @@ class Active_Level {
   int32_t run_xp = 0;
   int32_t sc = 0;
   int32_t hp_orbs = 0;
+  bool room_clear_latched = false;  // the room's rewards were paid
   engine::Vec2 entry{};
   engine::Vec2 exit{};
 
-  // Empties the four containers (room entry).
+  // Empties the four containers and opens the room-clear latch (room entry).
   void clear_room_lists();
   // A damage number from the front of the pool, or a new one from the "Damage_Text" template
   // (null when that template does not exist).

@@ -28,10 +28,26 @@ class Hero : public Unit {
   bool took_damage_this_level = true;
   int32_t rooms_cleared_without_taking_damage = 0;
   float sneaky_counter = 0;
+  int32_t killing_spree_count = 0;  // kills in the current room
+  // A decoy stands in the room while set; enemies aim at `dummy` instead of the hero.
+  bool DummyIsActive = false;
+  engine::ObjectRef dummy;
 
   bool has(Upgrade u) const { return run_upgrades[u] > 0; }
 
   virtual float max_health() const = 0;
+  // Chance that a kill drops a health orb.
+  virtual float hp_orb_chance() const { return 0.02f; }
+  virtual void heal(float /*amount*/) {}
+
+  // --- What a hit from an enemy does beyond damage (a hero that cannot move ignores them) ---
+  virtual engine::Vec2 velocity() const { return {}; }
+  // A stomp kill: the hero bounces off and may jump again.
+  virtual void stomp_bounce() {}
+  virtual void add_force(engine::Vec3 /*dir*/, float /*force*/) {}
+  virtual void shovel(int32_t /*dir*/) {}
+  // The room's last enemy died and nothing is loading: pay the room's rewards.
+  virtual void all_enemies_died() {}
   // True once the run start has set the hero up; the room builder waits for it.
   virtual bool is_ready() const = 0;
   // Forgets the movement and conditions of the last room.

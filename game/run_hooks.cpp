@@ -1,6 +1,8 @@
 #include "game/run_hooks.hpp"
 
 #include "engine/core/log.hpp"
+#include "game/gi.hpp"
+#include "game/save/persistent_run_data.hpp"
 
 namespace vorlash {
 
@@ -19,6 +21,15 @@ void RunHooks::pause_game(bool pause) {
 
 void RunHooks::health_bar(float fraction) {
   if (set_health_bar) set_health_bar(fraction);
+}
+
+void RunHooks::revive_screen(bool show_ad) {
+  if (show_revive_screen) return show_revive_screen(show_ad);
+  ++declined_revives;
+  engine::Log::info("Revive declined: no revive screen");
+  GI::persistentRunData.CopyData();
+  GI::lose_life(1);
+  GI::finished_run(false);
 }
 
 void RunHooks::powers(bool value) {
@@ -55,6 +66,8 @@ void RunHooks::reset() {
   show_power_tutorial = {};
   show_ad_advise = {};
   open_shop = {};
+  show_revive_screen = {};
+  declined_revives = 0;
   starting_perk_screens = 0;
   pauses = 0;
   ad_advise_pending = false;

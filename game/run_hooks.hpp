@@ -18,6 +18,8 @@ struct RunHooks {
   static inline std::function<void(bool value)> show_powers;
   static inline std::function<void()> update_all_powers;
   static inline std::function<void(int power)> show_power_tutorial;
+  // Revive screen: offered when the hero dies (with its advertisement button or not).
+  static inline std::function<void(bool show_ad)> show_revive_screen;
   // Menu: the notice after a run-end advertisement, and the shop.
   static inline std::function<void()> show_ad_advise;
   static inline std::function<void()> open_shop;
@@ -25,6 +27,7 @@ struct RunHooks {
   // What was asked of the default hooks (tests and the run report read these).
   static inline int starting_perk_screens = 0;  // ShowScreen calls while no screen exists
   static inline int pauses = 0;                 // PauseGame(true) calls while no HUD exists
+  static inline int declined_revives = 0;       // deaths that ended the run while no revive screen exists
   // Set when the notice was asked for before a menu could show it; the next menu shows it.
   static inline bool ad_advise_pending = false;
 
@@ -33,6 +36,9 @@ struct RunHooks {
   static bool is_level_up_screen_active();
   static void pause_game(bool pause);
   static void health_bar(float fraction);
+  // Opens the revive screen; while none exists the revive is declined: the run record is copied,
+  // a life is spent and the run ends as lost.
+  static void revive_screen(bool show_ad);
   static void powers(bool value);
   static void refresh_powers();
   static void power_tutorial(int power);

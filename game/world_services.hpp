@@ -26,6 +26,13 @@ class WorldServices : public engine::Component {
   virtual engine::Routine spawn_addressable(std::string addr, engine::Vec3 p) = 0;
   virtual void start_spawn_addressable_routine(std::string addr, engine::Vec3 p) = 0;
   virtual void prefetch_addr_routine(std::string addr, engine::AssetKind kind) = 0;
+  // An enemy of kind `addr` at `p` with velocity `dp`; it keeps the room open while it loads.
+  virtual void spawn_enemy_routine(std::string addr, engine::Vec2 p, engine::Vec2 dp) = 0;
+  // An enemy that rises at `p` after `delay`: it does not keep the room open, and the opening exit
+  // cancels it.
+  virtual void schedule_enemy_rise(std::string addr, engine::Vec2 p, float delay) = 0;
+  // A bone pile that lasts `time_to_destroy` seconds.
+  virtual void spawn_bones_routine(std::string addr, engine::Vec3 p, float time_to_destroy) = 0;
 
   // Starts the run routine for the current room of GI::current_world.
   virtual void play_world() = 0;

@@ -79,7 +79,9 @@ void Player::per_frame_step(float dt) {
   update_animator();            // 8
   apply_vertical_velocity(dt);  // 9
   expire_conditions();          // 10
-  // 11: stillness, block and perk-circle hooks.
+  // 11: stillness and perk-circle hooks; the block readies once its cooldown ran out.
+  counter_block -= dt;
+  if (counter_block <= 0) can_block = true;
   update_dash_cooldown(dt);  // 12
 
   if (in_shovel) {  // 13

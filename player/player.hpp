@@ -93,7 +93,10 @@ class Player : public Hero {
   std::array<float, CONDITIONS_COUNT> conditions_duration{};
   std::array<float, CONDITIONS_COUNT> last_tick_time{};
   float time_to_recover = 0.5f;
-  int32_t killing_spree_count = 0;
+  bool is_unbreakable = false;  // UNBREAKABLE stillness reached (the perk step sets it)
+  float time_to_block = 10;
+  float counter_block = 0;
+  bool can_block = false;  // becomes true on the first tick
   bool last_chance = false;
   HealthBar* health_bar = nullptr;
   HUD* hud = nullptr;
@@ -124,8 +127,10 @@ class Player : public Hero {
   void end_levitate();
   void stomp();
   void rocket_jump();
-  void add_force(engine::Vec3 dir, float force);
-  void shovel(int32_t dir);
+  void add_force(engine::Vec3 dir, float force) override;
+  void shovel(int32_t dir) override;
+  engine::Vec2 velocity() const override { return dp; }
+  void stomp_bounce() override;
   void teleport_player(engine::Vec3 position);
   bool is_grounded();
   bool on_the_wall();
@@ -140,7 +145,12 @@ class Player : public Hero {
   // --- Stats interface ---
   float max_health() const override;
   float defense() const;
-  void heal(float amount);
+  bool dodge_when_jumping() const;
+  void heal(float amount) override;
+  void all_enemies_died() override;
+  float hp_orb_heal() const;
+  float xp_mult() const;
+  float sc_mult() const;
   void take_damage(float amount, bool passive_damage) override;
   void death_menu();
   void add_condition(int32_t condition, float duration) override;

@@ -207,6 +207,11 @@ void Player::add_force(engine::Vec3 dir, float force) {
   is_pushed_by_enemy = true;
 }
 
+void Player::stomp_bounce() {
+  jump();
+  jump_count = 0;
+}
+
 void Player::shovel(int32_t dir) {
   shovel_dir = dir;
   in_shovel = true;

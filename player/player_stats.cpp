@@ -1,5 +1,6 @@
 // Health, damage, conditions and the run's experience arithmetic.
 #include <algorithm>
+#include <cmath>
 
 #include "audio/audio.hpp"
 #include "audio/damage_text.hpp"
@@ -8,6 +9,7 @@
 #include "engine/core/time.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
+#include "game/run_hooks.hpp"
 #include "player/player.hpp"
 
 namespace vorlash {
@@ -34,6 +36,39 @@ float Player::defense() const {
          c.upgrade_less_incoming_damage_inc * stacks(*this, LESS_INCOMING_DAMAGE);
 }
 
+bool Player::dodge_when_jumping() const {
+  return engine::Random::range(0.f, 0.9999f) <
+         GI::config.upgrade_dodge_change_when_jumping * stacks(*this, MORE_DODGE_CHANCE_WHEN_JUMPING);
+}
+
+float Player::hp_orb_heal() const {
+  return GI::config.base_orb_heal + GI::config.upgrade_more_hp_from_orb_inc * stacks(*this, MORE_HP_FROM_ORBS);
+}
+
+float Player::xp_mult() const {
+  return 1 + GI::config.upgrade_more_xp_from_monsters_inc * stacks(*this, MORE_XP_FROM_MONSTERS);
+}
+
+float Player::sc_mult() const {
+  return 1 + GI::config.upgrade_more_gold_from_monsters_inc * stacks(*this, MORE_GOLD_FROM_MONSTERS);
+}
+
+void Player::all_enemies_died() {
+  Active_Level& r = GI::level;
+  if (r.hp_orbs > 0) heal(hp_orb_heal() * static_cast<float>(r.hp_orbs));
+  if (!GI::is_last_level()) xp += static_cast<int32_t>(xp_mult() * static_cast<float>(r.run_xp));
+  xp_earned_this_zone = r.run_xp + xp_not_leveled_up;
+  accumulated_xp += static_cast<int32_t>(xp_mult() * static_cast<float>(r.xp));
+  sc += static_cast<int32_t>(sc_mult() * static_cast<float>(r.sc));
+  xp += xp_not_leveled_up;
+  calculate_total_xp_this_zone();
+  r.hp_orbs = 0;
+  engine::Log::infof("Player: room cleared, {} run experience pending, {} gold", xp_earned_this_zone, sc);
+  // The HUD's experience bar grants the level-ups when its animation ends; without a HUD the
+  // animation has nothing to show and ends at once.
+  if (!hud) calculate_xp_gain_and_maybe_level_up();
+}
+
 void Player::heal(float amount) {
   if (amount < 0.001f) return;
   health = std::min(health + amount, max_health());
@@ -43,11 +78,20 @@ void Player::heal(float amount) {
 }
 
 void Player::take_damage(float amount, bool passive_damage) {
+  // A dead hero waits for the revive screen or the run's end; a second hit must not die again.
+  if (!std::isfinite(amount) || health <= 0) return;
   if (condition_active(INVINCIBLE)) return;
-  // Dodge while airborne, PHANTOM and BLOCK come with their perks and conditions.
+  if (jump_count > 0 && !passive_damage && dodge_when_jumping()) return;
   if (condition_active(PHANTOM)) return;
+  if (has(BLOCK) && can_block && !passive_damage) {
+    can_block = false;
+    counter_block = time_to_block - GI::config.upgrade_block_cd_per_upgrade * stacks(*this, BLOCK);
+    return;
+  }
   if (amount > 0 && !passive_damage) add_condition(INVINCIBLE, time_to_recover);
   float f = defense() + 1.1f * static_cast<float>(conditions[WEAK]);
+  if (is_unbreakable)
+    f -= f * (GI::config.upgrade_unbrekable_inc * stacks(*this, UNBREAKABLE) + GI::config.upgrade_unbrekable_amount);
   if (f * amount <= 0) return;
   Audio::Play("take_damage");
   took_damage_this_level = true;
@@ -75,7 +119,12 @@ void Player::take_damage(float amount, bool passive_damage) {
 
 void Player::death_menu() {
   ++death_menu_count;
-  engine::Log::info("Player: died, revive screen pending");
+  engine::Log::info("Player: died");
+  bool show_ad = engine::Random::range(1, 11) > 6;
+  // The game stands still behind a revive screen; without one the run ends at once and the menu
+  // loads, which must not find the clock stopped.
+  if (RunHooks::show_revive_screen) engine::Time::set_time_scale(0);
+  RunHooks::revive_screen(show_ad);
 }
 
 void Player::add_condition(int32_t condition, float duration) {

@@ -7,6 +7,7 @@
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
+#include "game/room_clear.hpp"
 #include "game/run_hooks.hpp"
 #include "game/world_services.hpp"
 #include "services/onboarding_steps.hpp"
@@ -36,6 +37,7 @@ void Level_Exit::update() {
   // that failed to load) is_loading stays false while the next room is still being built, and an
   // exit placed before the enemies would light up and complete the room under the hero.
   if (GI::is_loading || GI::loading_count > 0 || (ws && ws->loading_addressables > 0)) return;
+  check_room_clear();  // a clear that waited for the last drops to load
   if (!active) {
     if (GI::level.enemys.empty()) {
       activate();

@@ -55,6 +55,9 @@ class WorldSystem : public WorldServices {
   engine::Routine spawn_addressables_for_enemies(std::string addr, std::vector<engine::Vec2> p, float dp_x, float dp_y,
                                                  float delay, bool should_decrement_loading_addr);
   engine::Routine spawn_addressables_for_bones(std::string addr, engine::Vec3 p, float time_to_destroy);
+  void spawn_enemy_routine(std::string addr, engine::Vec2 p, engine::Vec2 dp) override;
+  void schedule_enemy_rise(std::string addr, engine::Vec2 p, float delay) override;
+  void spawn_bones_routine(std::string addr, engine::Vec3 p, float time_to_destroy) override;
   // Loads a sprite by address and shows it in a UI image (the image must outlive the load or be
   // checked through a handle; the routine checks).
   void set_addressable_image_start_routine(std::string addr, engine::Ref<engine::ui::Image> image);

@@ -214,6 +214,19 @@ engine::Routine WorldSystem::spawn_addressables_for_enemies(std::string addr, st
   list_loaded_addressables.push_back(handle);
 }
 
+void WorldSystem::spawn_enemy_routine(std::string addr, engine::Vec2 p, engine::Vec2 dp) {
+  spawn_addressables_for_enemies_routine(std::move(addr), {p}, dp.x, dp.y, 0);
+}
+
+void WorldSystem::schedule_enemy_rise(std::string addr, engine::Vec2 p, float delay) {
+  list_spawn_addressables.push_back(
+      engine::start_routine(this, spawn_addressables_for_enemies(std::move(addr), {p}, 0, 0, delay, false)));
+}
+
+void WorldSystem::spawn_bones_routine(std::string addr, engine::Vec3 p, float time_to_destroy) {
+  engine::start_routine(this, spawn_addressables_for_bones(std::move(addr), p, time_to_destroy));
+}
+
 engine::Routine WorldSystem::spawn_addressables_for_bones(std::string addr, engine::Vec3 p, float time_to_destroy) {
   increment_loading_addr();
   AssetHandle handle = AssetStore::instance().load(addr);

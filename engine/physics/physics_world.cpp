@@ -23,7 +23,12 @@ int checked_layer(int layer) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() { std::fill(std::begin(layer_rows_), std::end(layer_rows_), kAllLayers); }
+PhysicsWorld::PhysicsWorld() {
+  std::fill(std::begin(layer_rows_), std::end(layer_rows_), kAllLayers);
+  // Pair switches come and go during a fight (platform drops, contact grace): room for them up
+  // front keeps switching them from allocating.
+  ignored_pairs_.reserve(256);
+}
 
 // --- Colliders ------------------------------------------------------------------------------
 

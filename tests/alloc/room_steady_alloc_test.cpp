@@ -1,5 +1,6 @@
 // Steady play in a built room allocates nothing per tick: the hero runs and jumps among the
-// room's enemies, platforms and exit, with the camera and on-screen controls alive.
+// room's enemies, platforms and exit, with the camera and on-screen controls alive, while the
+// enemies move, shoot and hit it.
 // A program of its own, since it links the heap counter.
 #include "tests/game/world_fixture.hpp"
 #include "tests/support/allocation_counter.hpp"
@@ -27,6 +28,9 @@ class SteadyRoom : public WorldTest {
       if (frame_ % 40 == 0) engine::Input::queue_key(engine::Key::W, true);
       if (frame_ % 40 == 8) engine::Input::queue_key(engine::Key::W, false);
       eng->tick();
+      // The room's enemies hurt the hero; it is kept alive so the room stays in play, while
+      // every hit still runs the whole damage path.
+      if (GI::player && GI::player->health < 100) GI::player->health = GI::player->max_health();
     }
   }
   int frame_ = 0;

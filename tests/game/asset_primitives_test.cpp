@@ -145,8 +145,9 @@ TEST_F(AssetPrimitivesTest, EnemiesGetTheirTuningAndHazardsNone) {
     auto* bat = dynamic_cast<vorlash::Enemy*>(ref.get());
     ASSERT_NE(bat, nullptr);
     EXPECT_EQ(bat->object().name, "e_bat");
-    EXPECT_TRUE(bat->characteristics_set);
-    EXPECT_GT(bat->base_health, 0);
+    // The built-in e_bat record (hp 400, dmg 50, mult 1) outside a world: difficulty 1.
+    EXPECT_FLOAT_EQ(bat->max_health, 400);
+    EXPECT_FLOAT_EQ(bat->damage, 50);
     EXPECT_FLOAT_EQ(bat->dp.x, 0.5f);
     EXPECT_FLOAT_EQ(bat->dp.y, 6);
   }
