@@ -20,7 +20,8 @@ using engine::Vec3;
 void Shot_Profile::attacks_handle(Hero& player) const {
   if (apply_debuff)
     for (int32_t i = 0; i < applied_count; ++i)
-      player.add_condition(applied_conditions[static_cast<size_t>(i)], applied_conditions_duration[static_cast<size_t>(i)]);
+      player.add_condition(applied_conditions[static_cast<size_t>(i)],
+                           applied_conditions_duration[static_cast<size_t>(i)]);
   if (shovel) player.shovel(owner_x > player.position().x ? -1 : 1);
 }
 
@@ -193,10 +194,8 @@ void register_enemy_bullet_templates() {
     engine::Color colour;
   };
   static const Variant variants[] = {
-      {"enemy_bullet", engine::Color::rgb(255, 70, 200)},
-      {"enemy_bullet_fire", engine::Color::rgb(255, 120, 30)},
-      {"enemy_bullet_ice", engine::Color::rgb(110, 220, 255)},
-      {"enemy_bullet_toxic", engine::Color::rgb(140, 240, 40)},
+      {"enemy_bullet", engine::Color::rgb(255, 70, 200)},      {"enemy_bullet_fire", engine::Color::rgb(255, 120, 30)},
+      {"enemy_bullet_ice", engine::Color::rgb(110, 220, 255)}, {"enemy_bullet_toxic", engine::Color::rgb(140, 240, 40)},
       {"enemy_bullet_dark", engine::Color::rgb(170, 80, 255)},
   };
   for (const Variant& v : variants) {

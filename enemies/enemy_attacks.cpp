@@ -69,8 +69,7 @@ void Enemy::shoot() {
       }
       break;
     }
-    case Shoot_Type::CONSTANT:
-      break;
+    case Shoot_Type::CONSTANT: break;
   }
 }
 
@@ -106,8 +105,8 @@ BulletEnemy* Enemy::get_free_bullet() {
   s.area_damage = area_damage;
   s.ricochet_radial_count = ricochet_radial_count;
   s.apply_debuff = apply_debuff;
-  s.applied_count = static_cast<int32_t>(std::min({applied_conditions.size(), applied_conditions_duration.size(),
-                                                   Shot_Profile::kMaxConditions}));
+  s.applied_count = static_cast<int32_t>(
+      std::min({applied_conditions.size(), applied_conditions_duration.size(), Shot_Profile::kMaxConditions}));
   for (int32_t i = 0; i < s.applied_count; ++i) {
     s.applied_conditions[static_cast<size_t>(i)] = applied_conditions[static_cast<size_t>(i)];
     s.applied_conditions_duration[static_cast<size_t>(i)] = applied_conditions_duration[static_cast<size_t>(i)];

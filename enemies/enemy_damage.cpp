@@ -1,6 +1,6 @@
 // Damage taken, healing, conditions with their ticks and the freeze, explosions and death.
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "audio/audio.hpp"
 #include "audio/damage_text.hpp"
@@ -129,8 +129,7 @@ void Enemy::add_condition(int32_t condition, float duration) {
       effect("dark", transform().position() + Vec3{0, 0, -2}, &transform(), size);
       common();
       return;
-    default:
-      common();
+    default: common();
   }
 }
 
@@ -178,7 +177,8 @@ void Enemy::handle_condition() {
 void Enemy::explosion(float radius, float value, const std::string& name_vfx) {
   effect(name_vfx, transform().position(), &transform());
   std::array<engine::Collider*, 32> hits{};
-  size_t n = engine::Physics::overlap_sphere(transform().position(), radius, hits, engine::layer_bit(engine::kLayerEnemy));
+  size_t n =
+      engine::Physics::overlap_sphere(transform().position(), radius, hits, engine::layer_bit(engine::kLayerEnemy));
   // Hits are collected first: a victim's death changes the room list, not this buffer.
   std::array<engine::Ref<Enemy>, 32> victims{};
   for (size_t k = 0; k < n; ++k)
@@ -202,7 +202,8 @@ void Enemy::bolt_explosion(float radius, float value, const std::string& name_vf
 
 void Enemy::explosion_damage_to_player(float radius, float value, const std::string& /*name_vfx*/) {
   std::array<engine::Collider*, 4> hits{};
-  size_t n = engine::Physics::overlap_sphere(transform().position(), radius, hits, engine::layer_bit(engine::kLayerPlayer));
+  size_t n =
+      engine::Physics::overlap_sphere(transform().position(), radius, hits, engine::layer_bit(engine::kLayerPlayer));
   Hero* hero = GI::player.get();
   for (size_t k = 0; k < n && hero; ++k)
     if (&hits[k]->object() == &hero->object()) {
@@ -240,15 +241,14 @@ void Enemy::death(bool forced_death) {
   }
   if (!quiet && ws && verify_has_behavior(SWARM))
     for (int32_t k = 0; k < swarm_number_copies; ++k) {
-      engine::Vec2 impulse = spawn_on_same_position
-                                 ? engine::Vec2{0, 0}
-                                 : engine::Vec2{static_cast<float>(engine::Random::range(-10, 10)),
-                                                static_cast<float>(engine::Random::range(5, 15))};
+      engine::Vec2 impulse = spawn_on_same_position ? engine::Vec2{0, 0}
+                                                    : engine::Vec2{static_cast<float>(engine::Random::range(-10, 10)),
+                                                                   static_cast<float>(engine::Random::range(5, 15))};
       ws->spawn_enemy_routine(swarm_name_enemy, {at.x, at.y}, impulse);
     }
   if (hero && hero->has(VAMPIRISM))
-    hero->heal(hero->max_health() *
-               (c.upgrade_vampirism_amount + c.upgrade_vampirism_inc * static_cast<float>(hero->run_upgrades[VAMPIRISM] - 1)));
+    hero->heal(hero->max_health() * (c.upgrade_vampirism_amount +
+                                     c.upgrade_vampirism_inc * static_cast<float>(hero->run_upgrades[VAMPIRISM] - 1)));
   if (conditions[BURN] >= 5 || conditions[BURN] == -1)
     explosion(radius_explosion, weapon_damage() * c.effect_burn_default, "rocket_jump");
   if (verify_has_behavior(KAMIKAZE)) explosion_damage_to_player(radius_kamikaze, damage_kamikaze, "");

@@ -23,8 +23,8 @@ struct IntField {
   int32_t D::*member;
   int32_t min, max;
 };
-using Member = std::variant<FloatField, IntField, bool D::*, std::string D::*, Vec2 D::*, Vec3 D::*,
-                            Movement_Type D::*, Shoot_Type D::*, Dificulty_Factor D::*, std::vector<Behaviors> D::*,
+using Member = std::variant<FloatField, IntField, bool D::*, std::string D::*, Vec2 D::*, Vec3 D::*, Movement_Type D::*,
+                            Shoot_Type D::*, Dificulty_Factor D::*, std::vector<Behaviors> D::*,
                             std::vector<Conditions> D::*, std::vector<float> D::*, std::vector<Vec2> D::*>;
 struct Field {
   std::string_view name;
@@ -256,7 +256,10 @@ void validate_enemy_needs(std::string_view key, const Enemy_Definition& d, std::
   auto need = [&](bool ok, std::string_view what) {
     if (!ok) errors.push_back(fmt::format("{}: {}", key, what));
   };
-  auto has = [&](Behaviors b) { return d.verify_has_behavior(b) || (d.verify_has_behavior(MULTIPLE_ATTACK) && std::find(d.attacks.begin(), d.attacks.end(), b) != d.attacks.end()); };
+  auto has = [&](Behaviors b) {
+    return d.verify_has_behavior(b) || (d.verify_has_behavior(MULTIPLE_ATTACK) &&
+                                        std::find(d.attacks.begin(), d.attacks.end(), b) != d.attacks.end());
+  };
   bool ranged = has(RANGED) || has(RANGED_LOOK_PLAYER) || d.shoot_only_death;
   need(d.applied_conditions.size() == d.applied_conditions_duration.size(),
        "applied_conditions and applied_conditions_duration differ in length");
@@ -276,18 +279,23 @@ void validate_enemy_needs(std::string_view key, const Enemy_Definition& d, std::
          "SUMMONER needs summmoner_name_enemy, positions and time_between_invocation");
   if (d.verify_has_behavior(MULTIPLE_ATTACK)) need(!d.attacks.empty(), "MULTIPLE_ATTACK needs attacks");
   if (d.verify_has_behavior(CHARGER))
-    need(d.distance_charger > 0 && d.time_between_charger > 0, "CHARGER needs distance_charger and time_between_charger");
+    need(d.distance_charger > 0 && d.time_between_charger > 0,
+         "CHARGER needs distance_charger and time_between_charger");
   if (d.verify_has_behavior(SWARM))
-    need(!d.swarm_name_enemy.empty() && d.swarm_number_copies > 0, "SWARM needs swarm_name_enemy and swarm_number_copies");
-  if (d.verify_has_behavior(HEALER)) need(d.heal_amount > 0 && d.time_between_heal > 0, "HEALER needs heal_amount and time_between_heal");
+    need(!d.swarm_name_enemy.empty() && d.swarm_number_copies > 0,
+         "SWARM needs swarm_name_enemy and swarm_number_copies");
+  if (d.verify_has_behavior(HEALER))
+    need(d.heal_amount > 0 && d.time_between_heal > 0, "HEALER needs heal_amount and time_between_heal");
   if (d.verify_has_behavior(ENRAGE)) need(d.damage_inc >= 1, "ENRAGE needs damage_inc of at least 1");
-  if (d.verify_has_behavior(KAMIKAZE)) need(d.radius_kamikaze > 0 && d.damage_kamikaze > 0, "KAMIKAZE needs radius_kamikaze and damage_kamikaze");
+  if (d.verify_has_behavior(KAMIKAZE))
+    need(d.radius_kamikaze > 0 && d.damage_kamikaze > 0, "KAMIKAZE needs radius_kamikaze and damage_kamikaze");
   if (d.verify_has_behavior(CURSED))
     need(d.area_cursed > 0 && d.time_to_damage_cursed > 0 && d.damage_cursed > 0,
          "CURSED needs area_cursed, time_to_damage_cursed and damage_cursed");
   if (d.verify_has_behavior(UNDEAD)) need(d.time_to_revive > 0, "UNDEAD needs time_to_revive");
   if (d.verify_has_behavior(BURROWER))
-    need(d.time_between_burrower > 0 && d.time_in_burrower > 0, "BURROWER needs time_between_burrower and time_in_burrower");
+    need(d.time_between_burrower > 0 && d.time_in_burrower > 0,
+         "BURROWER needs time_between_burrower and time_in_burrower");
   if (d.verify_has_behavior(SHOCKWAVE)) need(d.time_between_shockwave > 0, "SHOCKWAVE needs time_between_shockwave");
   if (d.verify_has_behavior(JUMP_STOMP))
     need(d.time_between_jumps > 0 && d.speed_jump > 0 && d.radius_stomp > 0,

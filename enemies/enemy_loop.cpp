@@ -56,18 +56,18 @@ void Enemy::update() {
   }
   Vec3 d = hero->position() - transform().position();
   float d2 = d.x * d.x + d.y * d.y;
-  curse_aura(*hero, d2);      // 4
-  contact_hit(*hero, d2);     // 5
-  if (is_dead) return;        // a stomp can kill it
-  if (!is_freeze)             // 6
+  curse_aura(*hero, d2);   // 4
+  contact_hit(*hero, d2);  // 5
+  if (is_dead) return;     // a stomp can kill it
+  if (!is_freeze)          // 6
     for (Behaviors b : behaviors)
       if (EnemyHooks::Step step = EnemyHooks::behavior_steps()[static_cast<size_t>(b)]) {
         step(*this);
         if (is_dead) return;
       }
-  movement_step();    // 7
-  constant_stream();  // 8
-  hit_blink();        // 9
+  movement_step();      // 7
+  constant_stream();    // 8
+  hit_blink();          // 9
   expire_conditions();  // 10
   handle_condition();
   if (is_dead) return;
@@ -193,8 +193,7 @@ void Enemy::movement_step() {
       transform().set_position(transform().position() + Vec3{v.x, v.y, 0});
   };
   switch (type_movement) {
-    case Movement_Type::KEEP_DISTANCE:
-      break;
+    case Movement_Type::KEEP_DISTANCE: break;
     case Movement_Type::CHASE_PLAYER: {
       can_move = !is_freeze;
       engine::Object* target = choose_target();
@@ -225,9 +224,7 @@ void Enemy::movement_step() {
       time_to_change_target -= dt;
       break;
     }
-    case Movement_Type::WALK:
-      walk_step();
-      break;
+    case Movement_Type::WALK: walk_step(); break;
     case Movement_Type::FOLLOW_ALLIE: {
       can_move = !is_freeze;
       Enemy* ally = nullptr;
@@ -253,9 +250,7 @@ void Enemy::movement_step() {
       if (std::fabs(transform().position().y - y) < 1e-5f) dp.y = 0;
       break;
     }
-    case Movement_Type::AROUND_PLATFORM:
-      around_platform();
-      break;
+    case Movement_Type::AROUND_PLATFORM: around_platform(); break;
   }
 }
 
@@ -321,8 +316,7 @@ void Enemy::constant_stream() {
     if (static_cast<int>(time_to_shoot * 20) % 2 == 1) {
       engine::Object* target = choose_target();
       if (!target) return;
-      Vec3 aim = target->transform().position() +
-                 Vec3{engine::Random::range(-target_radius, target_radius), 0, 0};
+      Vec3 aim = target->transform().position() + Vec3{engine::Random::range(-target_radius, target_radius), 0, 0};
       Vec3 direction = engine::rotate_z({0, 1, 0}, engine::Random::range(0.f, 360.f));
       start_bullet(get_shot_location(), direction, aim, true);
     }
@@ -334,7 +328,8 @@ void Enemy::constant_stream() {
 void Enemy::hit_blink() {
   if (t_blink <= 0) return;
   if (m_material)
-    m_material->tint = static_cast<int>(t_blink * 10) % 2 == 1 ? engine::Color::rgb(255, 60, 60) : engine::Color::white();
+    m_material->tint =
+        static_cast<int>(t_blink * 10) % 2 == 1 ? engine::Color::rgb(255, 60, 60) : engine::Color::white();
   t_blink -= dt;
 }
 

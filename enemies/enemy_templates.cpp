@@ -11,6 +11,7 @@
 
 #include "enemies/bullet_enemy.hpp"
 #include "enemies/creature_looks.hpp"
+#include "enemies/droppable_movement.hpp"
 #include "enemies/enemy.hpp"
 #include "enemies/health_bar_enemy.hpp"
 #include "engine/assets/asset_store.hpp"
@@ -171,6 +172,7 @@ void register_behavior_steps() {
 void register_enemy_templates() {
   register_behavior_steps();
   register_enemy_bullet_templates();
+  register_coin_template();
   register_placements();
 }
 

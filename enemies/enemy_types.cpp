@@ -5,13 +5,33 @@
 namespace vorlash {
 namespace {
 
-constexpr std::array<std::string_view, BEHAVIORS_COUNT> kBehaviors = {
-    "RANGED",      "RANGED_LOOK_PLAYER", "DEBUFFER",   "SUMMONER",          "MULTIPLE_ATTACK",
-    "STRONG",      "BOUNCY_SHOTS",       "ARMORED",    "CHARGER",           "FALLING_PROJECTILE",
-    "SWARM",       "HEALER",             "LOOK_AT",    "IGNORE_PLATFORMS",  "ENRAGE",
-    "KAMIKAZE",    "CURSED",             "UNDEAD",     "BURROWER",          "RICOCHET_BULLETS_RADIAL",
-    "SHOCKWAVE",   "SHOVEL",             "JUMP_STOMP", "UP_DOWN_PLATFORM",  "DONT_ROTATE_IN_WALK",
-    "AREA_CASTER", "NONE"};
+constexpr std::array<std::string_view, BEHAVIORS_COUNT> kBehaviors = {"RANGED",
+                                                                      "RANGED_LOOK_PLAYER",
+                                                                      "DEBUFFER",
+                                                                      "SUMMONER",
+                                                                      "MULTIPLE_ATTACK",
+                                                                      "STRONG",
+                                                                      "BOUNCY_SHOTS",
+                                                                      "ARMORED",
+                                                                      "CHARGER",
+                                                                      "FALLING_PROJECTILE",
+                                                                      "SWARM",
+                                                                      "HEALER",
+                                                                      "LOOK_AT",
+                                                                      "IGNORE_PLATFORMS",
+                                                                      "ENRAGE",
+                                                                      "KAMIKAZE",
+                                                                      "CURSED",
+                                                                      "UNDEAD",
+                                                                      "BURROWER",
+                                                                      "RICOCHET_BULLETS_RADIAL",
+                                                                      "SHOCKWAVE",
+                                                                      "SHOVEL",
+                                                                      "JUMP_STOMP",
+                                                                      "UP_DOWN_PLATFORM",
+                                                                      "DONT_ROTATE_IN_WALK",
+                                                                      "AREA_CASTER",
+                                                                      "NONE"};
 constexpr std::array<std::string_view, kMovementTypeCount> kMovement = {
     "KEEP_DISTANCE", "CHASE_PLAYER", "RANDOM_FLY_POINT", "WALK", "FOLLOW_ALLIE", "ZERO_G", "AROUND_PLATFORM"};
 constexpr std::array<std::string_view, kShootTypeCount> kShoot = {"SIMPLE", "RADIAL", "CONSTANT", "RADIAL_CIRCULAR"};

@@ -21,10 +21,13 @@ Enemy* dummy_target(Enemy& e) {
 TEST_F(EnemyTest, ArmourAbsorbsExactlyItsHitsAndBlocksConditions) {
   ground_floor();
   spawn({-30, 0.02f, 0});
-  Enemy* e = enemy("e_metalon_blue", {0, 0.02f, 0}, [](Enemy& d) {
-    dummy_target(d);
-    d.quantity_armor = 2;
-  }, 100);
+  Enemy* e = enemy(
+      "e_metalon_blue", {0, 0.02f, 0},
+      [](Enemy& d) {
+        dummy_target(d);
+        d.quantity_armor = 2;
+      },
+      100);
   tick();
   e->add_condition(BURN, 5);
   e->take_damage(10, false);
@@ -43,7 +46,8 @@ TEST_F(EnemyTest, ArmourAbsorbsExactlyItsHitsAndBlocksConditions) {
 TEST_F(EnemyTest, HitsBlinkShowTheBarAndDarknessAddsToDamage) {
   ground_floor();
   spawn({-30, 0.02f, 0});
-  Enemy* e = enemy("e_spider", {0, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 1000);
+  Enemy* e = enemy(
+      "e_spider", {0, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 1000);
   tick();
   ASSERT_NE(e->health_bar_controller, nullptr);
   EXPECT_FALSE(e->health_bar_controller->shown()) << "hidden until the first hit";
@@ -69,7 +73,8 @@ TEST_F(EnemyTest, HitsBlinkShowTheBarAndDarknessAddsToDamage) {
 TEST_F(EnemyTest, TheHealthBarTrailsDownToTheFill) {
   ground_floor();
   spawn({-30, 0.02f, 0});
-  Enemy* e = enemy("e_spider", {0, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 1000);
+  Enemy* e = enemy(
+      "e_spider", {0, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 1000);
   tick();
   e->take_damage(500, false);
   HealthBarEnemy* bar = e->health_bar_controller->health_bar;
@@ -86,7 +91,8 @@ TEST_F(EnemyTest, ConditionRules) {
   ground_floor();
   spawn({-30, 0.02f, 0});
   EnemyHooks::weapon_bullet_damage = [] { return 100.f; };
-  Enemy* e = enemy("e_spider", {0, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 100000);
+  Enemy* e = enemy(
+      "e_spider", {0, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 100000);
   tick();
   // Burn stacks to 6, then only refreshes.
   for (int i = 0; i < 7; ++i) e->add_condition(BURN, 3);
@@ -134,8 +140,10 @@ TEST_F(EnemyTest, FreezingAFrozenEnemyBreaksTheIceAndChills) {
 TEST_F(EnemyTest, DeathRunsOnceWithItsDropsAndLeavesTheList) {
   ground_floor();
   spawn({-30, 0.02f, 0});
-  Enemy* a = enemy("e_spider", {0, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 100);
-  Enemy* b = enemy("e_spider", {5, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 100);
+  Enemy* a = enemy(
+      "e_spider", {0, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 100);
+  Enemy* b = enemy(
+      "e_spider", {5, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 100);
   tick();
   int before = GI::enemies_count;
   a->take_damage(200, false);
@@ -175,7 +183,8 @@ TEST_F(EnemyTest, KamikazeAndBurnBlast) {
     d.behaviors = {KAMIKAZE};
     d.distance_to_collision = 0.01f;
   });
-  Enemy* near = enemy("e_spider", {3, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 1000);
+  Enemy* near = enemy(
+      "e_spider", {3, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 1000);
   tick();
   for (int i = 0; i < 5; ++i) bomb->add_condition(BURN, 5);
   bomb->death(false);

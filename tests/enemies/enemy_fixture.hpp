@@ -52,7 +52,5 @@ class EnemyTest : public HeroTest {
   }
   void ground_floor() { floor(200, "Ground"); }
   // A hero that ignores every hit, so tests can watch enemies without it dying.
-  void hero_untouchable() {
-    hero->conditions[vorlash::INVINCIBLE] = -1;
-  }
+  void hero_untouchable() { hero->conditions[vorlash::INVINCIBLE] = -1; }
 };

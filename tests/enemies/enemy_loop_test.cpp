@@ -70,7 +70,8 @@ TEST_F(EnemyTest, AWalkerWindingUpStandsStillEvenInTheAir) {
   ground_floor();
   spawn({-8, 0.02f, 0});
   hero_untouchable();
-  Enemy* e = enemy("e_forest_snake", {0, 3, 0}, [](Enemy& d) { d.time_shoot_counter = 1; }, 100, 10, 10);
+  Enemy* e = enemy(
+      "e_forest_snake", {0, 3, 0}, [](Enemy& d) { d.time_shoot_counter = 1; }, 100, 10, 10);
   tick();  // start-up puts it on the floor; lift it again
   e->transform().set_position({0, 3, 0});
   e->m_collider->sync_pose();
@@ -108,12 +109,15 @@ TEST_F(EnemyTest, ContactHitHurtsPushesAndWaits) {
   spawn();
   ASSERT_TRUE(settle());
   float full = hero->health;
-  Enemy* e = enemy("e_spider", {0.3f, 0.02f, 0}, [](Enemy& d) {
-    d.speed = 0;
-    d.type_movement = Movement_Type::KEEP_DISTANCE;
-    d.distance_to_collision = 1;
-    d.time_between_collision = 1;
-  }, 100, 40);
+  Enemy* e = enemy(
+      "e_spider", {0.3f, 0.02f, 0},
+      [](Enemy& d) {
+        d.speed = 0;
+        d.type_movement = Movement_Type::KEEP_DISTANCE;
+        d.distance_to_collision = 1;
+        d.time_between_collision = 1;
+      },
+      100, 40);
   tick();
   EXPECT_FLOAT_EQ(hero->health, full - 40);
   EXPECT_LT(hero->dp.x, 0) << "pushed away from the enemy on its right";
@@ -128,10 +132,13 @@ TEST_F(EnemyTest, PhantomHeroTakesNoContactAndStompKillsFromAbove) {
   ASSERT_TRUE(settle());
   float full = hero->health;
   hero->conditions[PHANTOM] = -1;
-  Enemy* e = enemy("e_spider", {0.3f, 0.02f, 0}, [](Enemy& d) {
-    d.type_movement = Movement_Type::KEEP_DISTANCE;
-    d.distance_to_collision = 1;
-  }, 400, 40);
+  Enemy* e = enemy(
+      "e_spider", {0.3f, 0.02f, 0},
+      [](Enemy& d) {
+        d.type_movement = Movement_Type::KEEP_DISTANCE;
+        d.distance_to_collision = 1;
+      },
+      400, 40);
   tick(5);
   EXPECT_FLOAT_EQ(hero->health, full);
   EXPECT_FLOAT_EQ(hero->dp.x, 0);
@@ -222,11 +229,14 @@ TEST_F(EnemyTest, ARangedKindWindsUpShootsAndItsShotsHurt) {
   spawn({-6, 0.02f, 0});
   ASSERT_TRUE(settle());
   float full = hero->health;
-  Enemy* e = enemy("e_bat", {0, 1, 0}, [](Enemy& d) {
-    d.type_movement = Movement_Type::KEEP_DISTANCE;
-    d.time_shoot_counter = 0;  // no wind-up still fires
-    d.simple_spread = 0;
-  }, 100, 25, 1);
+  Enemy* e = enemy(
+      "e_bat", {0, 1, 0},
+      [](Enemy& d) {
+        d.type_movement = Movement_Type::KEEP_DISTANCE;
+        d.time_shoot_counter = 0;  // no wind-up still fires
+        d.simple_spread = 0;
+      },
+      100, 25, 1);
   tick(130);  // the first shot after a second, then 6 units at 6 units per second
   EXPECT_LT(hero->health, full);
   EXPECT_FLOAT_EQ(std::fmod(full - hero->health, 25.f), 0.f);
@@ -238,10 +248,13 @@ TEST_F(EnemyTest, AProjectileOutlivesItsOwnerWithItsProfile) {
   spawn({-6, 0.02f, 0});
   ASSERT_TRUE(settle());
   float full = hero->health;
-  Enemy* e = enemy("e_bat", {0, 1, 0}, [](Enemy& d) {
-    d.type_movement = Movement_Type::KEEP_DISTANCE;
-    d.simple_spread = 0;
-  }, 100, 30);
+  Enemy* e = enemy(
+      "e_bat", {0, 1, 0},
+      [](Enemy& d) {
+        d.type_movement = Movement_Type::KEEP_DISTANCE;
+        d.simple_spread = 0;
+      },
+      100, 30);
   Enemy* other = enemy("e_spider", {30, 0.02f, 0});  // keeps the room from being empty
   tick();
   e->shoot();

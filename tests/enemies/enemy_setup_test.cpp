@@ -119,7 +119,8 @@ TEST(EnemyDefinitions, EveryShippedKindIsValid) {
     // The template fills these from the kind's mount and size.
     if (d.distance_to_collision <= 0) d.distance_to_collision = 1;
     d.is_flying = it->value("flies", false);
-    validate_enemy_definition(it.key(), d, [&](const std::string& n) { return kinds.contains(n); }, errors);
+    validate_enemy_definition(
+        it.key(), d, [&](const std::string& n) { return kinds.contains(n); }, errors);
     for (Behaviors b : d.behaviors) ++flags[static_cast<size_t>(b)];
     for (Behaviors b : d.attacks) ++flags[static_cast<size_t>(b)];
     ++moves[static_cast<size_t>(d.type_movement)];
@@ -148,7 +149,8 @@ TEST(EnemyDefinitions, TheValidatorNamesWhatIsWrong) {
       {R"({"behaviors": ["RANGED", "TELEPORT"]})", "unknown value \"TELEPORT\""},
       {R"({"simple_spread": 400})", "outside"},
       {R"({"quantity_armor": 1.5})", "not an integer"},
-      {R"({"behaviors": ["SWARM"], "swarm_name_enemy": "e_nobody", "swarm_number_copies": 2})", "unknown kind \"e_nobody\""},
+      {R"({"behaviors": ["SWARM"], "swarm_name_enemy": "e_nobody", "swarm_number_copies": 2})",
+       "unknown kind \"e_nobody\""},
       {R"({"behaviors": ["CURSED"]})", "CURSED needs"},
       {R"({"behaviors": ["RANGED"], "simple_count": 0, "bullet_speed": 5})", "shot count"},
       {R"({"applied_conditions": ["SLOW"], "applied_conditions_duration": []})", "differ in length"},
@@ -159,7 +161,8 @@ TEST(EnemyDefinitions, TheValidatorNamesWhatIsWrong) {
     std::vector<std::string> errors;
     Enemy_Definition d = parse_enemy_definition("e_test", nlohmann::json::parse(c.json), errors);
     d.distance_to_collision = 1;
-    validate_enemy_definition("e_test", d, [](const std::string& n) { return n == "e_spider"; }, errors);
+    validate_enemy_definition(
+        "e_test", d, [](const std::string& n) { return n == "e_spider"; }, errors);
     bool found = false;
     for (const std::string& e : errors) found = found || e.find(c.expected) != std::string::npos;
     EXPECT_TRUE(found) << (errors.empty() ? std::string("no error") : errors.front());

@@ -1,0 +1,74 @@
+// Rooms with their real enemies, played headless through the run scene: an idle hero loses the
+// run, and killing the enemies clears the room once and opens its exit.
+#include <gtest/gtest.h>
+
+#include "enemies/enemy.hpp"
+#include "tests/game/world_fixture.hpp"
+#include "world/level_exit.hpp"
+#include "world/zone_start.hpp"
+
+namespace vorlash {
+namespace {
+
+class EnemyRoomTest : public WorldTest {
+ protected:
+  Level_Exit* exit() {
+    engine::Object* o = engine::World::current().find("level_exit");
+    return o ? o->get_component<Level_Exit>() : nullptr;
+  }
+  bool room_ready() {
+    return exit() && ws->loading_addressables <= 0 && GI::player && GI::loading_count == 0 &&
+           engine::SceneManager::active_scene() == kRunScene && !GI::level.enemys.empty();
+  }
+};
+
+TEST_F(EnemyRoomTest, AnIdleHeroDiesInZoneOneAndTheRunIsLost) {
+  GI::last_unlocked_world = 1;
+  int lives = GI::lives, runs = GI::totalRuns, won = GI::wonRuns;
+  resume_or_start_zone(1);
+  ASSERT_TRUE(tick_until([&] { return room_ready(); }));
+  engine::Time::set_time_scale(1);  // past the starting-perk hook
+  float full = GI::player->health;
+  ASSERT_GT(full, 0);
+  int ticks_to_death = 0;
+  bool died = tick_until(
+      [&] {
+        ++ticks_to_death;
+        return RunHooks::declined_revives > 0;
+      },
+      120 * 60);  // two minutes of game time
+  ASSERT_TRUE(died) << "the hero still has " << (GI::player ? GI::player->health : -1) << " of " << full;
+  std::printf("idle hero died after %.1f s of game time\n", ticks_to_death / 60.0);
+  EXPECT_EQ(RunHooks::declined_revives, 1) << "death ends the run once";
+  EXPECT_EQ(GI::lives, lives - 1);
+  EXPECT_EQ(GI::totalRuns, runs + 1);
+  EXPECT_EQ(GI::wonRuns, won);
+  EXPECT_TRUE(tick_until([] { return engine::SceneManager::active_scene() == 0; }, 300));
+}
+
+TEST_F(EnemyRoomTest, KillingEveryEnemyPaysTheRoomOnceAndOpensTheExit) {
+  GI::last_unlocked_world = 1;
+  resume_or_start_zone(1);
+  ASSERT_TRUE(tick_until([&] { return room_ready(); }));
+  engine::Time::set_time_scale(1);
+  Hero* hero = GI::player.get();
+  hero->conditions[INVINCIBLE] = -1;  // the fight is not what this test watches
+  int sc = hero->sc, room_sc = GI::level.sc;
+  ASSERT_GT(room_sc, 0);
+  EXPECT_FALSE(exit()->is_active());
+  // Every enemy takes a killing hit through the interface the hero's weapon will use.
+  std::vector<engine::Ref<Unit>> enemies = GI::level.enemys;
+  for (auto& e : enemies)
+    if (e) e->take_damage(1e9f, false);
+  EXPECT_TRUE(GI::level.enemys.empty());
+  // The drops are still loading, so the room is paid once they are placed.
+  EXPECT_TRUE(tick_until([&] { return exit()->is_active(); }, 120));
+  EXPECT_TRUE(GI::level.room_clear_latched);
+  EXPECT_EQ(hero->sc, sc + room_sc);
+  EXPECT_GE(hero->spawned_coins, 3 * static_cast<int>(enemies.size()));
+  ticks(30);
+  EXPECT_EQ(hero->sc, sc + room_sc) << "paid once";
+}
+
+}  // namespace
+}  // namespace vorlash
