@@ -1,6 +1,7 @@
 #include "player/hero_look.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "player/player.hpp"
@@ -71,6 +72,51 @@ void HeroHealthBarLook::draw(engine::WorldPainter& g) {
   const float w = 0.9f, h = 0.1f;
   g.rect({0, 0}, {w + 0.04f, h + 0.04f}, Color::rgb(20, 20, 24));
   g.rect({-w * 0.5f * (1 - fraction), 0}, {w * fraction, h}, Color::rgb(80, 200, 90));
+}
+
+}  // namespace vorlash
+
+namespace vorlash {
+namespace {
+
+struct Icon {
+  Color colour;
+  char glyph;
+};
+// One badge per condition, in enum order.
+constexpr Icon kIcons[CONDITIONS_COUNT] = {
+    {Color::rgb(150, 110, 90), 'W'},  {Color::rgb(90, 140, 230), 'S'},  {Color::rgb(250, 220, 80), 'I'},
+    {Color::rgb(200, 30, 40), 'B'},   {Color::rgb(120, 200, 50), 'T'},  {Color::rgb(250, 120, 30), 'F'},
+    {Color::rgb(150, 220, 250), 'C'}, {Color::rgb(90, 170, 60), 'P'},   {Color::rgb(250, 240, 90), 'Z'},
+    {Color::rgb(255, 250, 200), 'H'}, {Color::rgb(110, 60, 160), 'D'},  {Color::rgb(240, 200, 40), '*'},
+    {Color::rgb(120, 160, 255), 'G'}, {Color::rgb(170, 230, 255), 'F'}, {Color::rgb(110, 80, 40), 'R'},
+};
+
+}  // namespace
+
+void HeroConditionIconsLook::late_update() {
+  Player* hero = Player::current();
+  shown = 0;
+  if (!hero) return;
+  for (int32_t c = 0; c < CONDITIONS_COUNT; ++c)
+    if (c != FROZEN && hero->condition_active(c)) shown |= 1u << c;
+  transform().set_position(hero->transform().position() + engine::Vec3{0, 1.82f, -0.01f});
+}
+
+void HeroConditionIconsLook::draw(engine::WorldPainter& g) {
+  int count = std::popcount(shown);
+  if (count == 0) return;
+  const float size = 0.26f, gap = 0.04f;
+  float x = -0.5f * (static_cast<float>(count) * (size + gap) - gap) + 0.5f * size;
+  for (int32_t c = 0; c < CONDITIONS_COUNT; ++c) {
+    if (!(shown & (1u << c))) continue;
+    const Icon& icon = kIcons[c];
+    g.circle({x, 0}, size * 0.5f + 0.02f, Color::rgb(20, 20, 24));
+    g.circle({x, 0}, size * 0.5f, icon.colour);
+    char text[2] = {icon.glyph, 0};
+    g.text(text, {x, 0}, size * 0.7f, Color::rgb(20, 20, 24), true);
+    x += size + gap;
+  }
 }
 
 }  // namespace vorlash

@@ -3,6 +3,8 @@
 // at 0, about 1.2 tall, facing +x; the model's negative z scale mirrors it). Poses come from the
 // animator: standing, running (legs and arms swing with distance run), rising after "jump" and
 // falling while not "grounded".
+#include <cstdint>
+
 #include "engine/view/look.hpp"
 
 namespace vorlash {
@@ -32,6 +34,16 @@ class HeroHealthBarLook : public engine::Look {
   void late_update() override;
   void draw(engine::WorldPainter& painter) override;
   float fraction = 1;
+};
+
+// The row of condition icons above the hero's health bar: one badge per active condition (the
+// freeze shows as its ice cube instead), in condition order, centred over the hero.
+class HeroConditionIconsLook : public engine::Look {
+ public:
+  void late_update() override;
+  void draw(engine::WorldPainter& painter) override;
+  // Which conditions show an icon this frame.
+  uint32_t shown = 0;
 };
 
 }  // namespace vorlash

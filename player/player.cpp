@@ -60,9 +60,9 @@ void Player::per_frame_step(float dt) {
     }
   }
 
-  integrate_motion(dt);  // 3
-  // 4: cold-ground damage hook (cold worlds).
-  apply_contact();  // 5
+  integrate_motion(dt);    // 3
+  handle_cold_ground(dt);  // 4
+  apply_contact();         // 5
 
   if (jump_buffer_counter > 0 && extra_jumps() >= jump_count) {  // 6
     jump();

@@ -97,6 +97,12 @@ class Player : public Hero {
   float time_to_block = 10;
   float counter_block = 0;
   bool can_block = false;  // becomes true on the first tick
+  bool is_cold_damage_enabled = false;
+  float enable_cold_damage_t = 0;
+  float apply_cold_damage_t = 0;
+  float time_to_enable_cold_damage = 2.5f;
+  float min_hp_to_cold_damage = 1;
+  float cold_damage_per_second = 0.05f;  // fraction of maximum health per tick
   bool last_chance = false;
   HealthBar* health_bar = nullptr;
   HUD* hud = nullptr;
@@ -156,6 +162,10 @@ class Player : public Hero {
   void add_condition(int32_t condition, float duration) override;
   bool is_alive() const override { return health > 0; }
   void expire_conditions();
+  void handle_conditions();
+  // Standing still on the ground of a cold zone costs health, never the last point.
+  void handle_cold_ground(float dt);
+  void take_cold_damage();
   int32_t get_xp_needed_to_level_up(int32_t current_level) const override;
   void calculate_total_xp_this_zone();
   void calculate_xp_gain_and_maybe_level_up() override;

@@ -160,6 +160,45 @@ void Player::expire_conditions() {
     if (conditions[i] == 0 || conditions[i] == -1) continue;
     if (t > last_time_conditions[i] + conditions_duration[i]) conditions[i] = 0;
   }
+  handle_conditions();
+}
+
+void Player::handle_conditions() {
+  float t = now();
+  bool moved = transform().position() != old_position;
+  if (condition_active(BLEEDER) && moved && t > last_tick_time[BLEEDER] + 1) {
+    last_tick_time[BLEEDER] = t;
+    take_damage(5, true);
+  }
+  if (condition_active(TOXIC) && t > last_tick_time[TOXIC] + 1) {
+    last_tick_time[TOXIC] = t;
+    take_damage(5, true);
+  }
+}
+
+void Player::handle_cold_ground(float dt) {
+  if (GI::world_to_play < 21 || GI::world_to_play > 25) return;
+  if (ddp != engine::Vec2{0, 0} || !is_grounded()) {
+    is_cold_damage_enabled = false;
+    enable_cold_damage_t = apply_cold_damage_t = 0;
+  } else if (is_cold_damage_enabled) {
+    if (apply_cold_damage_t >= 1)
+      take_cold_damage();
+    else
+      apply_cold_damage_t += dt;
+  } else if (enable_cold_damage_t >= time_to_enable_cold_damage) {
+    take_cold_damage();
+    is_cold_damage_enabled = true;
+  } else {
+    enable_cold_damage_t += dt;
+  }
+}
+
+void Player::take_cold_damage() {
+  if (health <= min_hp_to_cold_damage || condition_active(INVINCIBLE)) return;
+  health = std::max(min_hp_to_cold_damage, health - max_health() * cold_damage_per_second);
+  apply_cold_damage_t = 0;
+  update_health_bar();
 }
 
 int32_t Player::get_xp_needed_to_level_up(int32_t current_level) const {

@@ -113,6 +113,8 @@ engine::Object* build_player_rig(engine::Vec3 position, engine::Transform* paren
 
   engine::Object* bar = engine::create_object("health_bar", r);
   bar->add_component<HeroHealthBarLook>()->sorting_order = 20;
+  engine::Object* icons = engine::create_object("condition_icons", r);
+  icons->add_component<HeroConditionIconsLook>()->sorting_order = 20;
 
   engine::Object* canvas_obj = engine::create_object("controls", r);
   canvas_obj->add_component<ui::Canvas>()->sort_order = 5;

@@ -35,15 +35,16 @@ TEST_F(HeroDamageTest, ProtectionsStopAHitInTheirOrder) {
       {"invincible stops passive damage too", [](vorlash::Player& h) { h.conditions[vorlash::INVINCIBLE] = -1; }, true,
        false},
       {"phantom", [](vorlash::Player& h) { h.conditions[vorlash::PHANTOM] = -1; }, false, false},
-      {"phantom stops passive damage too", [](vorlash::Player& h) { h.conditions[vorlash::PHANTOM] = -1; }, true, false},
+      {"phantom stops passive damage too", [](vorlash::Player& h) { h.conditions[vorlash::PHANTOM] = -1; }, true,
+       false},
       {"sure dodge while jumping",
        [](vorlash::Player& h) {
          h.run_upgrades[Upgrade::MORE_DODGE_CHANCE_WHEN_JUMPING] = 100;
          h.jump_count = 1;
        },
        false, false},
-      {"no dodge on the ground", [](vorlash::Player& h) { h.run_upgrades[Upgrade::MORE_DODGE_CHANCE_WHEN_JUMPING] = 100; },
-       false, true},
+      {"no dodge on the ground",
+       [](vorlash::Player& h) { h.run_upgrades[Upgrade::MORE_DODGE_CHANCE_WHEN_JUMPING] = 100; }, false, true},
       {"passive damage is not dodged",
        [](vorlash::Player& h) {
          h.run_upgrades[Upgrade::MORE_DODGE_CHANCE_WHEN_JUMPING] = 100;
@@ -137,4 +138,36 @@ TEST_F(HeroDamageTest, TheRoomClearPaysTheRoomAndHealsItsOrbs) {
   // Without a HUD the experience bar has nothing to animate: 120 pays two level-ups of 50.
   EXPECT_EQ(hero->run_level, 2);
   EXPECT_EQ(hero->xp_earned_this_zone, 20);
+}
+
+TEST_F(HeroDamageTest, ToxicTicksEverySecondAndBleedingOnlyWhileMoving) {
+  hero->add_condition(vorlash::TOXIC, 2.5f);
+  tick(150);
+  EXPECT_FLOAT_EQ(hero->health, full - 10) << "two ticks of 5 in 2.5 s";
+  hero->health = full;
+  hero->add_condition(vorlash::BLEEDER, 10);
+  tick(130);
+  EXPECT_FLOAT_EQ(hero->health, full) << "standing still does not bleed";
+  key(engine::Key::D, true);
+  tick(130);
+  EXPECT_LT(hero->health, full);
+  EXPECT_GE(hero->health, full - 15);
+}
+
+TEST_F(HeroDamageTest, ColdGroundOfWorldFiveHurtsAStillHeroDownToOne) {
+  GI::world_to_play = 21;
+  float step = hero->max_health() * 0.05f;
+  tick(148);  // 2.47 s: not yet
+  EXPECT_FLOAT_EQ(hero->health, full);
+  tick(4);
+  EXPECT_FLOAT_EQ(hero->health, full - step);
+  tick(64);  // a second later, give or take a tick of summed frame times
+  EXPECT_FLOAT_EQ(hero->health, full - 2 * step);
+  hero->pressed_jump();  // moving resets the timers
+  tick(90);
+  EXPECT_FLOAT_EQ(hero->health, full - 2 * step);
+  hero->health = 1.5f;
+  tick(300);
+  EXPECT_FLOAT_EQ(hero->health, 1) << "cold never kills";
+  GI::world_to_play = 0;
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/components/collider.hpp"
 #include "engine/platform/engine.hpp"
+#include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/widget.hpp"
@@ -27,6 +28,7 @@ class HeroTest : public ::testing::Test {
   void SetUp() override {
     vorlash::GI::reset_static_state();
     vorlash::GI::level.clear_room_lists();
+    engine::SceneManager::reset();  // a run lost by an earlier test may have asked for the menu
     engine::Input::reset();
     engine::ui::Canvas::reset_pointers();
     eng = std::make_unique<engine::Engine>(engine::EngineConfig{.headless = true});
