@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/bone_pile.hpp"
 #include "enemies/bullet_enemy.hpp"
 #include "enemies/creature_looks.hpp"
 #include "enemies/droppable_movement.hpp"
@@ -93,6 +94,13 @@ void register_enemy(const std::string& key, const nlohmann::json& kind, const nl
     enemy->gfx = &gfx->transform();
     return o;
   });
+  if (definition->verify_has_behavior(UNDEAD))
+    engine::AssetStore::instance().register_template(key + "_bones", [=](Vec3 position, Transform* parent) {
+      Object* o = make_root(key + "_bones", position, parent);
+      o->add_component<BonePiles>();
+      o->add_component<BonesLook>(std::max(0.6f, radius * 1.4f));
+      return o;
+    });
 }
 
 void register_figure(const std::string& key, HazardLook::Kind kind, float rotation = 0, bool mirrored = false) {

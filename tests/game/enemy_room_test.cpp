@@ -72,3 +72,77 @@ TEST_F(EnemyRoomTest, KillingEveryEnemyPaysTheRoomOnceAndOpensTheExit) {
 
 }  // namespace
 }  // namespace vorlash
+
+namespace vorlash {
+namespace {
+
+// Kinds spawned by the real spawner into the run scene of a zone-1 room, whose own enemies are
+// removed first so the test controls who is left.
+class EnemySpawnTest : public EnemyRoomTest {
+ protected:
+  void SetUp() override {
+    EnemyRoomTest::SetUp();
+    GI::last_unlocked_world = 1;
+    resume_or_start_zone(1);
+    ASSERT_TRUE(tick_until([&] { return room_ready(); }));
+    engine::Time::set_time_scale(1);
+    GI::player->conditions[INVINCIBLE] = -1;
+    std::vector<engine::Ref<Unit>> own = GI::level.enemys;
+    for (auto& e : own)
+      if (e) engine::destroy(&e->object());
+    GI::level.enemys.clear();
+    GI::level.room_clear_latched = false;  // the test's own enemies decide the clear
+  }
+  Enemy* spawn_kind(const std::string& key, engine::Vec2 at) {
+    size_t before = GI::level.enemys.size();
+    ws->spawn_addressables_for_enemies_routine(key, {at}, 0, 0, 0);
+    tick_until([&] { return GI::level.enemys.size() > before && ws->loading_addressables == 0; }, 60);
+    return GI::level.enemys.empty() ? nullptr : dynamic_cast<Enemy*>(GI::level.enemys.back().get());
+  }
+  int count(const std::string& name) {
+    int n = 0;
+    engine::World::current().for_each_object([&](engine::Object& o) { n += o.name == name; });
+    return n;
+  }
+};
+
+TEST_F(EnemySpawnTest, AnUndeadRisesFromItsBonesWhileTheRoomFights) {
+  Enemy* keeper = spawn_kind("e_bud", {5, 3});  // stands where it is put
+  Enemy* skeleton = spawn_kind("e_graveyard_skeleton", {0, 1});
+  ASSERT_TRUE(keeper && skeleton);
+  float revive = skeleton->time_to_revive;
+  skeleton->take_damage(1e9f, false);
+  ASSERT_TRUE(tick_until([&] { return count("e_graveyard_skeleton_bones") == 1; }, 30));
+  EXPECT_EQ(GI::level.enemys.size(), 1u);
+  ticks(static_cast<int>(revive * 60) + 10);
+  EXPECT_EQ(count("e_graveyard_skeleton_bones"), 0);
+  EXPECT_EQ(GI::level.enemys.size(), 2u) << "it rose again";
+}
+
+TEST_F(EnemySpawnTest, TheLastEnemyBeingUndeadClearsTheRoomAndCancelsItsRise) {
+  Enemy* skeleton = spawn_kind("e_graveyard_skeleton", {0, 1});
+  ASSERT_TRUE(skeleton);
+  float revive = skeleton->time_to_revive;
+  skeleton->take_damage(1e9f, false);
+  ASSERT_TRUE(tick_until([&] { return exit()->is_active(); }, 60));
+  EXPECT_TRUE(GI::level.room_clear_latched);
+  ticks(static_cast<int>(revive * 60) + 30);
+  EXPECT_TRUE(GI::level.enemys.empty()) << "the opening exit cancelled the rise";
+  EXPECT_EQ(count("e_graveyard_skeleton_bones"), 0);
+}
+
+TEST_F(EnemySpawnTest, ASwarmReleasesItsCopiesAndTheyKeepTheRoomOpen) {
+  Enemy* chewer = spawn_kind("e_graveyard_chewer", {0, 1});
+  ASSERT_TRUE(chewer);
+  int copies = chewer->swarm_number_copies;
+  std::string swarm = chewer->swarm_name_enemy;
+  chewer->take_damage(1e9f, false);
+  ASSERT_TRUE(tick_until([&] { return ws->loading_addressables == 0 && !GI::level.enemys.empty(); }, 60));
+  EXPECT_EQ(static_cast<int>(GI::level.enemys.size()), copies);
+  for (auto& e : GI::level.enemys) EXPECT_EQ(e->object().name, swarm);
+  EXPECT_FALSE(exit()->is_active());
+  EXPECT_FALSE(GI::level.room_clear_latched);
+}
+
+}  // namespace
+}  // namespace vorlash
