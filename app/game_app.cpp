@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "audio/damage_text.hpp"
+#include "enemies/enemy_report.hpp"
 #include "enemies/enemy_templates.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -83,7 +84,8 @@ void show_no_saving_notice(const std::string& reason) {
 
 }  // namespace
 
-void start_game(std::optional<int> zone) {
+void start_game(std::optional<int> zone, const std::string& room) {
+  WorldSystem::first_room = room;
   GI::game_init_before_splash_screen();
   GI::game_init_before_scene_load();
   engine::SceneManager::load_scene_now(kMenuScene);
@@ -190,6 +192,7 @@ nlohmann::ordered_json full_report(nlohmann::ordered_json engine_part) {
   engine_part["gi"] = game_report();
   engine_part["world"] = world_report();
   engine_part["player"] = player_report();
+  engine_part["enemies"] = enemies_report();
   return engine_part;
 }
 

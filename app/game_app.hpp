@@ -20,7 +20,8 @@ Startup_Systems game_systems();
 // Start-up phase 1, phase 2, load scene 0, phase 3 (the engine then ticks the game). With `zone`,
 // that zone starts at once as the menu's play button would; without it the menu resumes a run in
 // progress on its own.
-void start_game(std::optional<int> zone = std::nullopt);
+// With `room` (a room of that zone), the run starts with that room.
+void start_game(std::optional<int> zone = std::nullopt, const std::string& room = {});
 // Prints the text of the configuration source in force for `key` on stdout: the remote one when
 // `remote_flag` (or VORLASH_REMOTE_CONFIG_URL) names it and it answers, the built-in one otherwise.
 // 0 when the key is known (a known key may have no text: placement keys only log), 1 when not.

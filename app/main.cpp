@@ -68,7 +68,7 @@ int run(const vorlash::app::Options& options) {
     SceneManager::load_scene_now(kSandboxScene);
   } else {
     vorlash::app::register_game();
-    vorlash::app::start_game(options.zone);
+    vorlash::app::start_game(options.zone, options.room);
   }
   std::string io_error;
   if (!vorlash::install_hero_io(eng, options.input, options.trace, options.record, &io_error)) {

@@ -11,9 +11,11 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <fmt/format.h>
 
+#include "engine/core/embedded.hpp"
 #include "services/remote_config/remote_config_settings.hpp"
 
 namespace vorlash::app {
@@ -56,6 +58,20 @@ std::string why_not_readable(const std::string& path) {
   return {};
 }
 
+// The zone that holds a built-in room: "tN" is a tutorial room, "W_N" room N of world W, ten rooms
+// to a zone. The zone's own record has the last word when the run starts.
+std::optional<int> zone_of_room(const std::string& key) {
+  if (key.empty() || key.find('/') != std::string::npos || !engine::embedded_file("content/rooms/" + key + ".json"))
+    return std::nullopt;
+  if (key[0] == 't') return 0;
+  int world = 0, room = 0;
+  auto sep = key.find('_');
+  if (sep == std::string::npos || !parse_number(key.substr(0, sep), world) ||
+      !parse_number(key.substr(sep + 1), room) || world < 1 || room < 1)
+    return std::nullopt;
+  return (world - 1) * 5 + (room - 1) / 10 + 1;
+}
+
 }  // namespace
 
 std::string check_options(const Options& o, int zone_count) {
@@ -96,6 +112,7 @@ std::string usage() {
          "  --report FILE          write a JSON summary of the run\n"
          "  --scene sandbox        start the engine sandbox instead of the game\n"
          "  --zone N               start zone N at once (0 = tutorial, up to the last built-in zone)\n"
+         "  --room KEY             start the zone that holds room KEY (1_1, t2, ...) with that room first\n"
          "  --remote-config URL    remote configuration address, http:// or https:// (or\n"
          "                         VORLASH_REMOTE_CONFIG_URL); an empty URL switches it off. Start-up\n"
          "                         waits at most 3 s for it, then uses the built-in texts\n"
@@ -152,6 +169,14 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          o.zone = z;
          return std::string();
        }},
+      {"--room",
+       [&](const std::string& v) {
+         auto zone = zone_of_room(v);
+         if (!zone) return fmt::format("--room needs a built-in room key such as 1_1 or t2, not '{}'", v);
+         o.room = v;
+         o.zone = *zone;
+         return std::string();
+       }},
       {"--remote-config",
        [&](const std::string& v) {
          o.remote_config = v;
@@ -201,6 +226,14 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         return r;
       }
       value = args[++i];
+    }
+    if (arg == "--zone" && !o.room.empty()) {
+      r.error = "--zone cannot be combined with --room (the room picks its zone)";
+      return r;
+    }
+    if (arg == "--room" && o.zone) {
+      r.error = "--room cannot be combined with --zone (the room picks its zone)";
+      return r;
     }
     if (std::string err = h->second(value); !err.empty()) {
       r.error = err;

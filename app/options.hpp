@@ -18,6 +18,7 @@ struct Options {
   std::string report;       // JSON summary
   std::string scene;        // "sandbox" for the engine sandbox
   std::optional<int> zone;  // start this zone directly (0 = tutorial)
+  std::string room;         // start the zone holding this room, with this room first
   std::optional<std::string> remote_config;
   std::string print_key;
   std::string dump_save;

@@ -41,8 +41,15 @@ void BM_BusyRoomWithEnemiesTick(benchmark::State& state) {
   for (float x : {-15.f, -5.f, 5.f, 15.f}) block({x, 3}, {6, 0.3f}, engine::kLayerPlatform);
   vorlash::build_player_rig({0, 0.02f, 0}, nullptr);
   vorlash::GI::player->conditions[vorlash::INVINCIBLE] = -1;  // the room must go on being busy
-  const char* kinds[] = {"e_bat", "e_bat_triple", "e_bat_radial", "e_spider", "e_forest_snake",
-                         "e_bud", "e_metalon_green", "e_forest_bee", "e_graveyard_morguerso_guided",
+  const char* kinds[] = {"e_bat",
+                         "e_bat_triple",
+                         "e_bat_radial",
+                         "e_spider",
+                         "e_forest_snake",
+                         "e_bud",
+                         "e_metalon_green",
+                         "e_forest_bee",
+                         "e_graveyard_morguerso_guided",
                          "e_dungeon_cactrollen"};
   for (int i = 0; i < 20; ++i) {
     std::string kind = kinds[i % 10];
@@ -58,7 +65,8 @@ void BM_BusyRoomWithEnemiesTick(benchmark::State& state) {
   auto* owner = dynamic_cast<vorlash::Enemy*>(vorlash::GI::level.enemys[0].get());
   auto top_up = [&] {
     int live = 0;
-    engine::World::current().for_each_component<vorlash::BulletEnemy>([&](vorlash::BulletEnemy& b) { live += !b.in_pool; });
+    engine::World::current().for_each_component<vorlash::BulletEnemy>(
+        [&](vorlash::BulletEnemy& b) { live += !b.in_pool; });
     for (; live < 300; ++live) {
       vorlash::BulletEnemy* b = owner->get_free_bullet();
       b->profile.bullet_speed = 1.5f;

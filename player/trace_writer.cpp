@@ -80,8 +80,16 @@ nlohmann::ordered_json player_report() {
   j["dp_x"] = hero->dp.x;
   j["dp_y"] = hero->dp.y;
   j["health"] = hero->health;
+  j["max_health"] = hero->max_health();
   j["jump_count"] = hero->jump_count;
   j["run_upgrades"] = hero->run_upgrades;
+  nlohmann::ordered_json conditions = nlohmann::ordered_json::object();
+  for (int32_t c = 0; c < CONDITIONS_COUNT; ++c)
+    if (hero->condition_active(c))
+      conditions[std::string(condition_name(c))] = hero->conditions[static_cast<size_t>(c)];
+  j["conditions"] = std::move(conditions);
+  j["run_xp"] = hero->xp_earned_this_zone;
+  j["run_level"] = hero->run_level;
   return j;
 }
 

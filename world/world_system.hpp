@@ -32,6 +32,8 @@ class WorldSystem : public WorldServices {
   static inline const engine::WaitForSeconds wait_0_1s{0.1};
   // Parsed records by key, for the whole process.
   static inline std::map<std::string, Object_To_Load> objects_to_load;
+  // A room the next new run starts with (a tester's --room); its sequence becomes the current one.
+  static inline std::string first_room;
 
   void awake() override;
   void start() override;

@@ -99,7 +99,15 @@ engine::Routine WorldSystem::run_routine() {
       GI::scene_change_bracket.close();
       co_return;
     }
-    room = draw_room(sequences[static_cast<size_t>(GI::current_level_sequence)]);
+    auto& current = sequences[static_cast<size_t>(GI::current_level_sequence)].levels;
+    auto first = std::find(current.begin(), current.end(), first_room);
+    if (!first_room.empty() && first != current.end()) {
+      room = first_room;
+      if (current.size() > 1) current.erase(first);
+    } else {
+      room = draw_room(sequences[static_cast<size_t>(GI::current_level_sequence)]);
+    }
+    first_room.clear();
     run.level_sequences = sequences;
     run.current_level_sequence = GI::current_level_sequence;
     run.level_name = room;

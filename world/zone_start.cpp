@@ -1,5 +1,7 @@
 #include "world/zone_start.hpp"
 
+#include <algorithm>
+
 #include <memory>
 
 #include "engine/core/log.hpp"
@@ -47,6 +49,23 @@ engine::Routine start_zone(std::optional<int> zone) {
     GI::current_world_index = GI::world_to_play;
     GI::current_level_sequence = 0;
     GI::current_level = 1;
+    if (!WorldSystem::first_room.empty()) {
+      // The run starts in the sequence that holds the requested room, at that sequence's difficulty.
+      auto& sequences = GI::current_world->level_sequences;
+      bool found = false;
+      for (size_t i = 0; i < sequences.size() && !found; ++i)
+        if (std::find(sequences[i].levels.begin(), sequences[i].levels.end(), WorldSystem::first_room) !=
+            sequences[i].levels.end()) {
+          GI::current_level_sequence = static_cast<int32_t>(i);
+          GI::current_level = std::max(1, sequences[i].first);
+          found = true;
+        }
+      if (!found) {
+        engine::Log::errorf("Room {} is not in zone {}; its rooms are drawn as usual", WorldSystem::first_room,
+                            GI::world_to_play);
+        WorldSystem::first_room.clear();
+      }
+    }
     GI::persistentRunData.rooms_completed = 0;
     GI::CreateNewGUID();
     // The menu would have closed the start-up bracket before its play button could be pressed.

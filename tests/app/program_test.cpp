@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -34,6 +35,10 @@ TEST(Program, UnknownOrMalformedFlagsExitWithStatusTwoAndSayWhy) {
       {"--frames ten", "--frames needs a whole number"},
       {"--dt 0", "--dt needs seconds"},
       {"--scene nowhere", "--scene knows only 'sandbox'"},
+      {"--room 9_9", "--room needs a built-in room key"},
+      {"--room ../1_1", "--room needs a built-in room key"},
+      {"--room 1_1 --zone 2", "--zone cannot be combined with --room"},
+      {"--zone 2 --room 1_1", "--room cannot be combined with --zone"},
   };
   for (const Case& c : cases) {
     ProgramResult r = run_vorlash(c.args);
@@ -129,6 +134,43 @@ TEST(Program, APadInAnInputFileRunsAndStartStopsPlay) {
   EXPECT_LT(runs[2].x, runs[1].x - 3) << "Start stopped the run half a second in";
   EXPECT_EQ(runs[1].time_scale, 1);
   EXPECT_EQ(runs[2].time_scale, 0);
+}
+
+// The numbers of a kind's built-in tuning text ("400" or ".05").
+float tuning_number(const std::string& kind, const char* field) {
+  ProgramResult r = run_vorlash("--print-key " + kind);
+  auto text = nlohmann::json::parse(r.output, nullptr, false);
+  return text.is_object() && text.contains(field) ? std::stof(text[field].get<std::string>()) : -1.f;
+}
+
+TEST(Program, RoomStartsItsZoneWithThatRoomAndReportsItsEnemies) {
+  auto dir = fresh_dir("room");
+  ProgramResult r = run_vorlash("--headless --room 1_7 --frames 120 --data-dir " + dir.string() + " --report " +
+                                (dir / "r.json").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  auto report = read_json(dir / "r.json");
+  EXPECT_EQ(report["world"]["level_name"], "1_7");
+  EXPECT_EQ(report["world"]["current_world_index"], 1);
+  float difficulty = report["world"]["difficulty"].get<float>();
+  float dynamic = report["world"]["dynamic_difficulty_factor"].get<float>();
+  EXPECT_GT(difficulty, 0);
+  ASSERT_TRUE(report["enemies"].is_array());
+  ASSERT_FALSE(report["enemies"].empty());
+  EXPECT_EQ(report["enemies"].size(), report["world"]["enemies"].get<size_t>());
+  for (const auto& e : report["enemies"]) {
+    std::string kind = e["kind"];
+    SCOPED_TRACE(kind);
+    float factor = tuning_number(kind, "mult") * (difficulty + 0.5f * dynamic);
+    EXPECT_NEAR(e["max_health"].get<float>(), tuning_number(kind, "hp") * factor, 0.01f);
+    EXPECT_NEAR(e["damage"].get<float>(), tuning_number(kind, "dmg") * factor, 0.01f);
+    EXPECT_NEAR(e["fire_rate"].get<float>(), 1 / tuning_number(kind, "fr"), 1e-4f);
+    EXPECT_TRUE(e["behaviors"].is_array());
+    EXPECT_TRUE(e["conditions"].is_object());
+    EXPECT_TRUE(e["type_movement"].is_string());
+  }
+  EXPECT_EQ(report["player"]["max_health"], 500.0);
+  EXPECT_TRUE(report["player"]["conditions"].is_object());
+  EXPECT_EQ(report["player"]["run_level"], 0);
 }
 
 TEST(Program, HeadlessSandboxRunsTheFramesAndDrawsAScreenshot) {
