@@ -50,7 +50,9 @@ CreatureFamily creature_family(const std::string& key) {
 
 void CreatureLook::draw(WorldPainter& p) {
   const float r = radius_;
-  const Color body = body_, dark = darker(body_), eye = Color::rgb(200, 30, 40);
+  // A tint other than white is a flash (hit blink, wind-up): the body takes on its colour.
+  const bool flash = !(tint == Color::white());
+  const Color body = flash ? mix(body_, tint, 0.6f) : body_, dark = darker(body), eye = Color::rgb(200, 30, 40);
   Vec2 c{0, feet_ ? r : 0.f};
   switch (family_) {
     case CreatureFamily::Bat: {

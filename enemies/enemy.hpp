@@ -125,6 +125,8 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   void update() override;
   bool is_grounded();
   bool verify_hit_wall();
+  // Another walker just ahead in the facing direction.
+  bool verify_hit_walker();
   bool can_shoot_player();
   engine::Vec3 get_shot_location() const;
   engine::Vec3 random_point_in_radius() const;

@@ -166,7 +166,25 @@ bool Enemy::is_grounded() {
 bool Enemy::verify_hit_wall() {
   Vec3 at = transform().position() + Vec3{look_distance * static_cast<float>(is_right), 0, 0};
   if (m_collider && m_collider->center().y > 0) at.y += m_collider->center().y;
-  return engine::Physics::overlap_sphere(at, radius_wall, hit_wall, engine::layer_bit(engine::kLayerGround)) > 0;
+  return engine::Physics::overlap_sphere(at, radius_wall, hit_wall, probe_mask(ground_only)) > 0;
+}
+
+bool Enemy::verify_hit_walker() {
+  // Bodies do not block each other, so walkers that meet turn back like at a wall instead of
+  // walking into one heap.
+  float reach = m_collider ? m_collider->radius() : 0.4f;
+  Vec3 at = transform().position() + Vec3{reach * static_cast<float>(is_right), 0, 0};
+  if (m_collider && m_collider->center().y > 0) at.y += m_collider->center().y;
+  size_t n = engine::Physics::overlap_sphere(at, reach, hits_forward, engine::layer_bit(engine::kLayerEnemy));
+  for (size_t i = 0; i < n; ++i) {
+    if (&hits_forward[i]->object() == &object()) continue;
+    Enemy* other = hits_forward[i]->object().get_component<Enemy>();
+    if (!other || other->type_movement != Movement_Type::WALK) continue;
+    // Only one ahead in the direction of travel counts, so two that touch part instead of both
+    // turning back and forth.
+    if ((other->transform().position().x - transform().position().x) * static_cast<float>(is_right) > 0) return true;
+  }
+  return false;
 }
 
 Vec3 Enemy::random_point_in_radius() const {
@@ -264,7 +282,7 @@ void Enemy::walk_step() {
     // "Stood on ground last tick" is kept as a flag: the grounded velocity can also be reached
     // by a landing, so comparing dp.y with it alone would miss a ledge.
     bool at_ledge = !can_fall && !grounded && (was_grounded || std::fabs(dp.y - grounded_gravity) < 1e-4f);
-    if ((verify_hit_wall() || at_ledge) && !verify_has_behavior(LOOK_AT)) {
+    if ((verify_hit_wall() || at_ledge || verify_hit_walker()) && !verify_has_behavior(LOOK_AT)) {
       is_right = -is_right;
       if (gfx && !verify_has_behavior(DONT_ROTATE_IN_WALK)) {
         Vec3 s = gfx->local_scale();

@@ -299,3 +299,40 @@ TEST_F(EnemyTest, BouncyShotsReflectOffGround) {
   EXPECT_FALSE(b->in_pool);
   (void)other;
 }
+
+TEST_F(EnemyTest, WalkersThatMeetTurnInsteadOfHeapingUp) {
+  ground_floor();
+  spawn({-60, 0.02f, 0});
+  hero_untouchable();
+  Enemy* a = enemy("e_spider", {0, 0.02f, 0}, [](Enemy& d) { d.speed = 0.3f; });
+  Enemy* b = enemy("e_spider", {4, 0.02f, 0}, [](Enemy& d) { d.speed = 0.3f; });
+  tick();
+  b->is_right = -1;  // walking toward each other
+  float closest = 100;
+  for (int i = 0; i < 240; ++i) {
+    tick();
+    closest = std::min(closest, std::fabs(b->transform().position().x - a->transform().position().x));
+  }
+  EXPECT_GT(closest, 0.5f) << "they must not end on one spot";
+  EXPECT_EQ(a->is_right, -1);
+  EXPECT_EQ(b->is_right, 1);
+}
+
+TEST_F(EnemyTest, AWalkerDoesNotPinTheHeroAgainstAWall) {
+  ground_floor();
+  ground({-3, 2}, {2, 4}, "Ground");  // a wall left of the hero
+  spawn({-1.5f, 0.02f, 0});
+  ASSERT_TRUE(settle());
+  hero_untouchable();
+  enemy("e_spider", {2, 0.02f, 0}, [](Enemy& d) {
+    d.speed = 0.4f;
+    d.distance_to_collision = 0.3f;
+  });
+  tick();
+  dynamic_cast<Enemy*>(GI::level.enemys[0].get())->is_right = -1;
+  tick(120);
+  // The hero walks out through it: bodies of hero and enemies do not block each other.
+  key(engine::Key::D, true);
+  tick(90);
+  EXPECT_GT(pos().x, 4.f);
+}
