@@ -173,8 +173,16 @@ TEST_F(AssetPrimitivesTest, AFailingEnemyTemplateLowersTheCounterOnceAndPlacesNo
   EXPECT_TRUE(GI::level.enemys.empty());
 }
 
+// Something still fighting in the room, so bone piles do not crumble at once.
+struct StandingUnit : vorlash::Unit {
+  void take_damage(float, bool) override {}
+  void add_condition(int32_t, float) override {}
+  bool is_alive() const override { return true; }
+};
+
 TEST_F(AssetPrimitivesTest, SpawnBonesImagesAndPrefetch) {
   register_plain("cheats");
+  GI::level.enemys.push_back(engine::create_object("fighter")->add_component<StandingUnit>());
   engine::AssetStore::instance().register_template("bones", [](Vec3 p, engine::Transform* parent) {
     Object* o = engine::create_object("bones", parent);
     o->transform().set_position(p);
