@@ -2,9 +2,16 @@
 // run, and killing the enemies clears the room once and opens its exit.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
 #include "enemies/enemy.hpp"
 #include "tests/game/world_fixture.hpp"
+#include "tests/remote/loopback_server.hpp"
 #include "world/level_exit.hpp"
+#include "world/remote_config.hpp"
 #include "world/zone_start.hpp"
 
 namespace vorlash {
@@ -44,6 +51,45 @@ TEST_F(EnemyRoomTest, AnIdleHeroDiesInZoneOneAndTheRunIsLost) {
   EXPECT_EQ(GI::totalRuns, runs + 1);
   EXPECT_EQ(GI::wonRuns, won);
   EXPECT_TRUE(tick_until([] { return engine::SceneManager::active_scene() == 0; }, 300));
+}
+
+TEST_F(EnemyRoomTest, ARemoteRecordScalesTheRoomsEnemies) {
+  test_support::LoopbackServer server;
+  server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
+    nlohmann::json body = {{"e_bat", R"({"mult":"2","hp":"999","crit":".5","dmg":"77","fr":"2"})"}};
+    res.set_content(body.dump(), "application/json");
+    res.set_header("Connection", "close");
+  });
+  RemoteConfigService::settings = {};
+  RemoteConfigService::settings.url = server.url("/config");
+  RemoteConfigService::settings.connect_timeout_ms = 10000;
+  RemoteConfigService::settings.total_timeout_ms = 20000;
+  GI::remote_config = GI::go->add_component<RemoteConfigService>();
+  GI::last_unlocked_world = 1;
+  WorldSystem::first_room = "1_1";  // a room with bats
+  resume_or_start_zone(1);
+  // The fetch runs on a worker thread against a real socket: tick on wall time too.
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!room_ready() && std::chrono::steady_clock::now() < end) {
+    eng->tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(room_ready());
+  EXPECT_EQ(GI::persistentRunData.level_name, "1_1");
+  float difficulty = GI::current_world->level_sequences[static_cast<size_t>(GI::current_level_sequence)].difficulty;
+  int bats = 0;
+  for (auto& u : GI::level.enemys) {
+    auto* e = dynamic_cast<Enemy*>(u.get());
+    ASSERT_NE(e, nullptr);
+    if (e->object().name != "e_bat") continue;
+    ++bats;
+    EXPECT_FLOAT_EQ(e->max_health, 999 * 2 * difficulty);
+    EXPECT_FLOAT_EQ(e->damage, 77 * 2 * difficulty);
+    EXPECT_FLOAT_EQ(e->fire_rate, 0.5f);
+    EXPECT_FLOAT_EQ(e->crit_chance, 0.5f);
+  }
+  EXPECT_GT(bats, 0);
+  RemoteConfigService::settings = {};
 }
 
 TEST_F(EnemyRoomTest, KillingEveryEnemyPaysTheRoomOnceAndOpensTheExit) {

@@ -49,6 +49,7 @@ class WorldTest : public ::testing::Test {
     vorlash::InterstitialAds::player = {};
     vorlash::InterstitialAds::played = 0;
     vorlash::WorldSystem::objects_to_load.clear();
+    vorlash::WorldSystem::first_room.clear();
     engine::Input::reset();
     engine::ui::Canvas::reset_pointers();
     engine::Random::seed(7);
