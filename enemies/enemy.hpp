@@ -20,6 +20,7 @@
 namespace vorlash {
 
 class BulletEnemy;
+struct Shot_Profile;
 class HealthBarEnemyController;
 
 class Enemy : public Tunable_Enemy, public Enemy_Definition {
@@ -141,6 +142,8 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   float get_bullet_damage() const;
   void shoot();
   BulletEnemy* get_free_bullet();
+  // What one of its hits does, copied into a projectile or a shockwave.
+  void fill_profile(Shot_Profile& s) const;
   // Fills the pool with what a few volleys need, so a fight does not grow it mid-play.
   void prewarm_bullets();
   static void destroy_bullet(BulletEnemy* b);

@@ -94,7 +94,12 @@ BulletEnemy* Enemy::get_free_bullet() {
     }
   }
   // The profile travels with the projectile, so the owner may die while it flies.
-  Shot_Profile& s = b->profile;
+  fill_profile(b->profile);
+  if (b->pool_key != bullet_go) b->pool_key = bullet_go;
+  return b;
+}
+
+void Enemy::fill_profile(Shot_Profile& s) const {
   s.damage = damage * (verify_has_behavior(STRONG) ? 2.f : 1.f) *
              (verify_has_behavior(ENRAGE) && health <= max_health * 0.5f ? damage_inc : 1.f) *
              (condition_active(HOLY) ? 0.75f : 1.f);
@@ -119,8 +124,6 @@ BulletEnemy* Enemy::get_free_bullet() {
   s.bullet_follow_player = bullet_follow_player;
   s.can_pass_ground = can_pass_ground;
   s.owner_x = transform().position().x;
-  if (b->pool_key != bullet_go) b->pool_key = bullet_go;
-  return b;
 }
 
 void Enemy::prewarm_bullets() {

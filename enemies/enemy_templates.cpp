@@ -15,6 +15,7 @@
 #include "enemies/droppable_movement.hpp"
 #include "enemies/enemy.hpp"
 #include "enemies/health_bar_enemy.hpp"
+#include "enemies/shockwave.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/embedded.hpp"
 #include "engine/core/log.hpp"
@@ -181,6 +182,7 @@ void register_enemy_templates() {
   register_behavior_steps();
   register_enemy_bullet_templates();
   register_coin_template();
+  register_shockwave_template();
   register_placements();
 }
 

@@ -1,6 +1,7 @@
 // The per-tick loop: walking with its probes, flying, the contact hit and the shot patterns.
 #include <cmath>
 
+#include "enemies/shockwave.hpp"
 #include "engine/core/time.hpp"
 #include "tests/enemies/enemy_fixture.hpp"
 
@@ -335,4 +336,24 @@ TEST_F(EnemyTest, AWalkerDoesNotPinTheHeroAgainstAWall) {
   key(engine::Key::D, true);
   tick(90);
   EXPECT_GT(pos().x, 4.f);
+}
+
+TEST_F(EnemyTest, AShockwaveRunsTenUnitsAndHitsTheHeroOnce) {
+  ground_floor();
+  spawn({-6, 0.02f, 0});
+  ASSERT_TRUE(settle());
+  float full = hero->health;
+  Enemy* e = enemy(
+      "e_grand_metalon", {0, 0.02f, 0}, [](Enemy& d) { d.type_movement = Movement_Type::KEEP_DISTANCE; }, 1000, 35);
+  tick();
+  Shockwave* toward = spawn_shockwave(*e, {0, 0.02f, 0}, {-1, 0, 0}, 8);
+  Shockwave* away = spawn_shockwave(*e, {0, 0.02f, 0}, {1, 0, 0}, 8);
+  ASSERT_TRUE(toward && away);
+  tick(60);
+  EXPECT_FLOAT_EQ(hero->health, full - 35);
+  EXPECT_FALSE(toward->object().active_self()) << "spent on the hero";
+  EXPECT_TRUE(away->object().active_self());
+  tick(40);  // past 10 units
+  EXPECT_FALSE(away->object().active_self());
+  EXPECT_NEAR(away->range, 10, 0.2f);
 }
