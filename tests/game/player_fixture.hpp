@@ -4,7 +4,9 @@
 // layer 6 (0.3 thick).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -20,6 +22,7 @@
 #include "game/gi.hpp"
 #include "game/records/level.hpp"
 #include "game/save/persistent_run_data.hpp"
+#include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
 
@@ -29,6 +32,11 @@ class HeroTest : public ::testing::Test {
     vorlash::GI::reset_static_state();
     vorlash::GI::level.clear_room_lists();
     engine::SceneManager::reset();  // a run lost by an earlier test may have asked for the menu
+    // A lost run saves: into a folder of the test's own, never the working directory.
+    save_dir_ = std::filesystem::temp_directory_path() /
+                ("vorlash_hero_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(save_dir_);
+    vorlash::set_save_directory(save_dir_.string());
     engine::Input::reset();
     engine::ui::Canvas::reset_pointers();
     eng = std::make_unique<engine::Engine>(engine::EngineConfig{.headless = true});
@@ -36,6 +44,7 @@ class HeroTest : public ::testing::Test {
   }
   void TearDown() override {
     eng.reset();
+    std::filesystem::remove_all(save_dir_);
     engine::Input::reset();
     engine::ui::Canvas::reset_pointers();
   }
@@ -81,6 +90,7 @@ class HeroTest : public ::testing::Test {
 
   std::unique_ptr<engine::Engine> eng;
   vorlash::Player* hero = nullptr;
+  std::filesystem::path save_dir_;
 };
 
 inline void HeroTest::build_level(const vorlash::Level& level) {
