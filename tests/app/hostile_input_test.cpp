@@ -66,7 +66,7 @@ std::vector<uint8_t> repeated_negative_ids() {
 }
 
 ProgramResult start_zone(const fs::path& dir, const std::string& extra = "") {
-  return run_vorlash("--headless --verbose --zone 1 --frames 120 --data-dir " + dir.string() + " --report " +
+  return run_vorlash("--headless --verbose --seed 1 --zone 1 --frames 120 --data-dir " + dir.string() + " --report " +
                      (dir / "r.json").string() + " " + extra);
 }
 
@@ -243,7 +243,7 @@ TEST(DataDirectory, AnUnusableDefaultRunsWithoutSavingAndSaysSo) {
   const std::string d = dir.string();
   ProgramResult r =
       run_command("cd " + d + " && env -u VORLASH_DATA_DIR HOME=" + d + "/home XDG_DATA_HOME=" + d + "/home/share " +
-                  vorlash_binary() + " --headless --verbose --zone 1 --frames 400 --report " + d +
+                  vorlash_binary() + " --headless --verbose --seed 1 --zone 1 --frames 400 --report " + d +
                   "/r.json --screenshot " + d + "/shot.png");
   ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
   EXPECT_NE(r.output.find("the game runs without saving"), std::string::npos);

@@ -96,7 +96,7 @@ TEST(Program, PlayedTimeGrowsInTheSaveFromLaunchToLaunch) {
   auto dir = fresh_dir("played_time");
   double played[2] = {0, 0};
   for (double& t : played) {
-    ProgramResult r = run_vorlash("--headless --zone 1 --frames 600 --data-dir " + dir.string());
+    ProgramResult r = run_vorlash("--headless --seed 1 --zone 1 --frames 600 --data-dir " + dir.string());
     ASSERT_EQ(r.status, 0) << r.output;
     ProgramResult dump = run_vorlash("--dump-save " + (dir / "save.sav").string());
     auto save = nlohmann::json::parse(dump.output, nullptr, false);
@@ -216,7 +216,7 @@ size_t pixels_near(const engine::Image& image, int x0, int y0, int x1, int y1, e
 TEST(Program, WindowedRoomShowsTheHeroAndTheOnScreenControls) {
   ASSERT_TRUE(has_xvfb()) << "xvfb-run is missing: install xvfb and xauth (scripts/deps.sh)";
   auto dir = fresh_dir("window_room");
-  ProgramResult r = run_vorlash_in_window("--zone 1 --frames 240 --data-dir " + dir.string() + " --screenshot " +
+  ProgramResult r = run_vorlash_in_window("--seed 1 --zone 1 --frames 240 --data-dir " + dir.string() + " --screenshot " +
                                           (dir / "room.png").string() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   auto report = read_json(dir / "r.json");
