@@ -58,6 +58,10 @@ int run(const vorlash::app::Options& options) {
   config.headless = options.headless;
   config.tick_seconds = options.dt;
   config.fullscreen = options.fullscreen;
+  if (options.window) {
+    config.window_width = config.offscreen_width = options.window->width;
+    config.window_height = config.offscreen_height = options.window->height;
+  }
   Engine eng(config);
   if (!eng.start()) {
     std::fprintf(stderr, "vorlash: could not start (see the log above); try --headless\n");

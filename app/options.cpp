@@ -72,6 +72,13 @@ std::optional<int> zone_of_room(const std::string& key) {
   return (world - 1) * 5 + (room - 1) / 10 + 1;
 }
 
+// "1280x720": two whole numbers joined by an x.
+bool parse_size(const std::string& text, WindowSize& out) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  return parse_number(text.substr(0, x), out.width) && parse_number(text.substr(x + 1), out.height);
+}
+
 }  // namespace
 
 std::string check_options(const Options& o, int zone_count) {
@@ -124,6 +131,8 @@ std::string usage() {
          "added|removed\")\n"
          "  --trace FILE           write one JSON line per tick while a hero exists\n"
          "  --record FILE          record what you play, in the --input format\n"
+         "  --window WxH           window size in pixels (default: fits the display, then as last\n"
+         "                         left); with --headless the size of the frame --screenshot draws\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
          "  --verbose              keep log output on stderr\n"
          "  --help                 show this text\n"
@@ -180,6 +189,17 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--remote-config",
        [&](const std::string& v) {
          o.remote_config = v;
+         return std::string();
+       }},
+      {"--window",
+       [&](const std::string& v) {
+         WindowSize size;
+         if (!parse_size(v, size)) return fmt::format("--window needs a size like 1280x720, not '{}'", v);
+         if (size.width < kMinWindowSide || size.height < kMinWindowSide || size.width > kMaxWindowSide ||
+             size.height > kMaxWindowSide)
+           return fmt::format("--window needs each side from {} to {} pixels, not '{}'", kMinWindowSide, kMaxWindowSide,
+                              v);
+         o.window = size;
          return std::string();
        }},
       {"--data-dir", string_into(o.data_dir)},

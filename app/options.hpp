@@ -7,6 +7,14 @@
 
 namespace vorlash::app {
 
+// Smaller than this nothing of the screen is readable; larger no display or texture takes it.
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 16384;
+
+struct WindowSize {
+  int width = 0, height = 0;
+};
+
 struct Options {
   bool headless = false;
   std::optional<uint64_t> frames;  // stop after this many ticks
@@ -22,9 +30,10 @@ struct Options {
   std::optional<std::string> remote_config;
   std::string print_key;
   std::string dump_save;
-  std::string input;   // recorded input to replay
-  std::string trace;   // per-tick JSON lines of the hero
-  std::string record;  // write what the player does, in the --input format
+  std::string input;                 // recorded input to replay
+  std::string trace;                 // per-tick JSON lines of the hero
+  std::string record;                // write what the player does, in the --input format
+  std::optional<WindowSize> window;  // --window: the window, or headless the off-screen frame
   bool fullscreen = false;
   bool verbose = false;
   bool help = false;

@@ -1,11 +1,59 @@
 #include "game/active_level.hpp"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+
 #include "audio/damage_text.hpp"
 #include "engine/assets/asset_store.hpp"
 
 namespace vorlash {
 
 Active_Level::Active_Level() = default;
+
+namespace {
+
+// Covered length of the horizontal line at `y` (merged block intervals). Rooms have a few dozen
+// blocks at most; past kMaxBlocks the rest are not counted.
+float covered_length(std::span<const engine::Vec4> grounds, float y) {
+  constexpr size_t kMaxBlocks = 256;
+  std::array<std::pair<float, float>, kMaxBlocks> spans;
+  size_t n = 0;
+  for (const engine::Vec4& g : grounds)
+    if (n < kMaxBlocks && y >= g.y - g.w * 0.5f && y <= g.y + g.w * 0.5f)
+      spans[n++] = {g.x - g.z * 0.5f, g.x + g.z * 0.5f};
+  std::sort(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(n));
+  float total = 0, end = -std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < n; ++i) {
+    float lo = std::max(spans[i].first, end);
+    if (spans[i].second > lo) total += spans[i].second - lo;
+    end = std::max(end, spans[i].second);
+  }
+  return total;
+}
+
+}  // namespace
+
+std::optional<engine::Rect> Active_Level::extent_of(std::span<const engine::Vec4> grounds) {
+  if (grounds.empty()) return std::nullopt;
+  engine::Rect r{{grounds[0].x, grounds[0].y}, {grounds[0].x, grounds[0].y}};
+  for (const engine::Vec4& g : grounds) {
+    r.min = {std::min(r.min.x, g.x - g.z * 0.5f), std::min(r.min.y, g.y - g.w * 0.5f)};
+    r.max = {std::max(r.max.x, g.x + g.z * 0.5f), std::max(r.max.y, g.y + g.w * 0.5f)};
+  }
+  // Lines just above each block's underside; the fullest of them is the floor's.
+  constexpr float kAbove = 1e-3f, kSlack = 1.f;
+  float fullest = 0;
+  for (const engine::Vec4& g : grounds) fullest = std::max(fullest, covered_length(grounds, g.y - g.w * 0.5f + kAbove));
+  float floor_bottom = r.max.y;
+  for (const engine::Vec4& g : grounds) {
+    float bottom = g.y - g.w * 0.5f;
+    if (bottom < floor_bottom && covered_length(grounds, bottom + kAbove) >= fullest - kSlack) floor_bottom = bottom;
+  }
+  r.min.y = floor_bottom;
+  return r;
+}
 
 void Active_Level::clear_room_lists() {
   enemys.clear();

@@ -3,6 +3,8 @@
 // room entry; rewards and positions are overwritten by each room build.
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,15 @@ class Active_Level {
   bool room_clear_latched = false;  // the room's rewards were paid
   engine::Vec2 entry{};
   engine::Vec2 exit{};
+  // What the camera may show of the room (extent_of its blocks); unset for a room without ground,
+  // whose view is then not held in.
+  std::optional<engine::Rect> extent;
+
+  // The drawn extent of ground blocks (centre x, y, width z, height w): sideways the outer sides of
+  // the outermost blocks (the walls), at the bottom the floor's underside, which is the lowest
+  // line that the blocks cover about as fully as any line does (walls that reach deeper than the
+  // floor and pits through it do not count), at the top the highest block. Unset without blocks.
+  static std::optional<engine::Rect> extent_of(std::span<const engine::Vec4> grounds);
 
   // Empties the four containers and opens the room-clear latch (room entry).
   void clear_room_lists();

@@ -22,6 +22,7 @@
 #include "engine/routine/scheduler.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/view/camera.hpp"
 
 namespace engine {
 namespace {
@@ -167,6 +168,12 @@ Vec2 Engine::output_size() const { return renderer_ ? renderer_->output_size() :
 
 void Engine::tick() {
   Time::begin_tick();
+  // Game code reads the screen's shape during the tick (zoom, layout), headless as in the window.
+  Vec2 out = output_size();
+  if (out.x >= 1 && out.y >= 1) {
+    Camera::set_aspect(out.x / out.y);
+    ui::Canvas::set_output_size(out);
+  }
   if (on_tick_begin) on_tick_begin(Time::frame_count());
   world_.for_each_object([](Object& o) { o.transform().record_previous_position(); });
   Input::begin_tick();

@@ -8,8 +8,8 @@
 // Canvases draw in ascending sort_order (equal orders in creation order), so an overlay with a
 // higher order (the loading screen) covers the HUD; pointers try the highest order first.
 // A canvas inside another canvas's tree is drawn as part of that tree.
-// The output size is global: the window sets it every frame, draw_all takes it from the
-// renderer, headless runs keep 1920×1080.
+// The output size is global: the frame loop sets it every tick from the renderer (headless: the
+// off-screen frame), and draw_all takes it from the renderer it draws with.
 #include <array>
 #include <cstdint>
 #include <span>

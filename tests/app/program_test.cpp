@@ -39,6 +39,11 @@ TEST(Program, UnknownOrMalformedFlagsExitWithStatusTwoAndSayWhy) {
       {"--room ../1_1", "--room needs a built-in room key"},
       {"--room 1_1 --zone 2", "--zone cannot be combined with --room"},
       {"--zone 2 --room 1_1", "--room cannot be combined with --zone"},
+      {"--window 1280", "--window needs a size like 1280x720, not '1280'"},
+      {"--window 1280x", "--window needs a size like 1280x720"},
+      {"--window=-5x100", "--window needs each side from 64 to 16384 pixels"},
+      {"--window 32x720", "--window needs each side from 64 to 16384 pixels, not '32x720'"},
+      {"--window 1280x99999", "--window needs each side from 64 to 16384 pixels"},
   };
   for (const Case& c : cases) {
     ProgramResult r = run_vorlash(c.args);
@@ -48,6 +53,32 @@ TEST(Program, UnknownOrMalformedFlagsExitWithStatusTwoAndSayWhy) {
   ProgramResult help = run_vorlash("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("--headless"), std::string::npos);
+  EXPECT_NE(help.output.find("--window WxH"), std::string::npos);
+}
+
+// Earth (ground and wall blocks) is red over blue; sky, haze and the far trees are not.
+bool earthy(const engine::Image& image, int x, int y) {
+  const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+  return p[0] >= p[2];
+}
+
+TEST(Program, HeadlessScreenshotsAtEachShapeShowOnlyTheRoom) {
+  // The hero starts by the left wall of the first room; the frame's left edge and its bottom row
+  // must be wall and floor at every shape, not what lies beyond them.
+  for (const char* size : {"1024x768", "1280x720", "1680x720"}) {
+    auto dir = fresh_dir(std::string("shape_") + size);
+    ProgramResult r = run_vorlash("--headless --seed 1 --zone 1 --frames 300 --window " + std::string(size) +
+                                  " --data-dir " + dir.string() + " --screenshot " + (dir / "s.png").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    engine::Image shot;
+    ASSERT_TRUE(engine::read_png((dir / "s.png").string(), shot)) << size;
+    EXPECT_EQ(std::to_string(shot.width) + "x" + std::to_string(shot.height), size);
+    int left_sky = 0, bottom_sky = 0;
+    for (int y = 0; y < shot.height; ++y) left_sky += !earthy(shot, 0, y);
+    for (int x = 0; x < shot.width; ++x) bottom_sky += !earthy(shot, x, shot.height - 1);
+    EXPECT_EQ(left_sky, 0) << size << ": the view reaches past the left wall";
+    EXPECT_EQ(bottom_sky, 0) << size << ": the view reaches below the floor";
+  }
 }
 
 // A headless zone run in a fresh data folder: its report and the account id of its save.
