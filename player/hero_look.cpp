@@ -65,7 +65,11 @@ void HeroHealthBarLook::late_update() {
   if (!hero) return;
   float m = hero->max_health();
   fraction = m > 0 ? std::clamp(hero->health / m, 0.f, 1.f) : 0.f;
-  transform().set_position(hero->transform().position() + engine::Vec3{0, 1.55f, -0.01f});
+  // Far in front of every room piece (blocks, figures and shots all sit within a unit of z 0), so
+  // nothing of the world ever covers it; the camera looks from z -10.
+  constexpr float kAboveWorld = -5;
+  engine::Vec3 hero_at = hero->transform().position();
+  transform().set_position({hero_at.x, hero_at.y + 1.55f, kAboveWorld});
 }
 
 void HeroHealthBarLook::draw(engine::WorldPainter& g) {

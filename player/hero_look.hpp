@@ -27,8 +27,8 @@ class HeroLook : public engine::Look {
   bool rising_ = false;
 };
 
-// A small world-space health bar above the hero (the HUD's bar comes later): reads the hero's
-// health over its maximum every frame.
+// A small world-space health bar above the hero's head (the HUD's bar comes later), drawn over
+// the whole world: reads the hero's health over its maximum every frame.
 class HeroHealthBarLook : public engine::Look {
  public:
   void late_update() override;

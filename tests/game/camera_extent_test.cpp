@@ -21,8 +21,8 @@ struct Shape {
   const char* name;
   int width, height;
 };
-constexpr Shape kShapes[] = {{"4:3", 1024, 768}, {"16:10", 1280, 800}, {"16:9", 1280, 720},
-                             {"2:1", 1440, 720}, {"21:9", 1680, 720}};
+constexpr Shape kShapes[] = {
+    {"4:3", 1024, 768}, {"16:10", 1280, 800}, {"16:9", 1280, 720}, {"2:1", 1440, 720}, {"21:9", 1680, 720}};
 
 TEST(RoomExtent, SidesAreTheWallsAndTheBottomIsTheFloorsUnderside) {
   struct Case {
@@ -59,12 +59,12 @@ TEST(CameraExtent, ClampAndNarrowingAsATable) {
   struct Case {
     Vec2 rig, view, want;
   } cases[] = {
-      {{-9, 12.5f}, {30, 16.9f}, {-7, 12.5f}},      // 16:9 at the entry: the left wall's far side stayed out
-      {{9, 12.5f}, {30, 16.9f}, {7, 12.5f}},        // and at the exit
-      {{0, 12.5f}, {26.8f, 20.1f}, {0, 14.05f}},    // 4:3 is tall: lifted off the floor's underside
-      {{0, 30}, {30, 16.9f}, {0, 30}},              // upwards the sky is free
-      {{5, 12.5f}, {50, 16.9f}, {0, 12.5f}},        // wider than the room: centred on it
-      {{-22, -20}, {44, 10}, {0, 9}},               // exactly as wide: one place only
+      {{-9, 12.5f}, {30, 16.9f}, {-7, 12.5f}},    // 16:9 at the entry: the left wall's far side stayed out
+      {{9, 12.5f}, {30, 16.9f}, {7, 12.5f}},      // and at the exit
+      {{0, 12.5f}, {26.8f, 20.1f}, {0, 14.05f}},  // 4:3 is tall: lifted off the floor's underside
+      {{0, 30}, {30, 16.9f}, {0, 30}},            // upwards the sky is free
+      {{5, 12.5f}, {50, 16.9f}, {0, 12.5f}},      // wider than the room: centred on it
+      {{-22, -20}, {44, 10}, {0, 9}},             // exactly as wide: one place only
   };
   for (const Case& c : cases) {
     Vec2 got = Camera_FollowPlayer::clamp_to_extent(c.rig, c.view, room);
