@@ -9,7 +9,9 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/joystick.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/safe_area.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/touch_controls.hpp"
 #include "engine/view/camera.hpp"
 #include "player/camera_follow_player.hpp"
 #include "player/hero_look.hpp"
@@ -118,7 +120,11 @@ engine::Object* build_player_rig(engine::Vec3 position, engine::Transform* paren
 
   engine::Object* canvas_obj = engine::create_object("controls", r);
   canvas_obj->add_component<ui::Canvas>()->sort_order = 5;
-  engine::Transform* c = &canvas_obj->transform();
+  canvas_obj->add_component<ui::TouchControls>();
+  // Everything hangs in the safe area, anchored to its lower corners, whatever the screen's shape.
+  ui::RectTransform* safe = ui::create_ui_object("safe_area", &canvas_obj->transform(), ui::RectLayout::stretch());
+  safe->object().add_component<ui::SafeArea>()->fit();
+  engine::Transform* c = &safe->transform();
   mobile->joystick = build_joystick(c);
   mobile->jump_button = action_button(c, "jump_button", {-170, -170}, 200, Color::rgb(70, 150, 240, 170), "JUMP");
   mobile->dash_button = action_button(c, "dash_button", {-400, -130}, 140, Color::rgb(240, 150, 70, 170), "DASH");

@@ -131,7 +131,7 @@ void Canvas::draw_all(Renderer& renderer) {
   sort_canvases();
   UiFrame root = root_frame();
   for (size_t i = 0; i < canvases_.size(); ++i)
-    if (is_root(*canvases_[i])) draw_tree(canvases_[i]->object(), root, renderer);
+    if (is_root(*canvases_[i]) && canvases_[i]->visible) draw_tree(canvases_[i]->object(), root, renderer);
 }
 
 // --- Pointers ------------------------------------------------------------------------------------

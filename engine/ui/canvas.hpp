@@ -33,6 +33,9 @@ class Canvas : public Component {
   static constexpr int kMaxHandlersPerObject = 4;  // widgets on one object that share a press
 
   int sort_order = 0;
+  // A hidden canvas is not drawn but its widgets still take presses (touch controls while the
+  // keyboard plays).
+  bool visible = true;
 
   void on_enable() override;
   void on_disable() override;

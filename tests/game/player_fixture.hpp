@@ -16,6 +16,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/touch_controls.hpp"
 #include "engine/ui/widget.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
@@ -39,6 +40,7 @@ class HeroTest : public ::testing::Test {
     vorlash::set_save_directory(save_dir_.string());
     engine::Input::reset();
     engine::ui::Canvas::reset_pointers();
+    engine::ui::TouchControls::reset();
     eng = std::make_unique<engine::Engine>(engine::EngineConfig{.headless = true});
     eng->start();
   }

@@ -17,6 +17,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/touch_controls.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/run_hooks.hpp"
@@ -52,6 +53,7 @@ class WorldTest : public ::testing::Test {
     vorlash::WorldSystem::first_room.clear();
     engine::Input::reset();
     engine::ui::Canvas::reset_pointers();
+    engine::ui::TouchControls::reset();
     engine::Random::seed(7);
     vorlash::set_save_directory(data_dir.string());
     eng = std::make_unique<engine::Engine>(engine::EngineConfig{.headless = true});
