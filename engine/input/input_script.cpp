@@ -30,8 +30,8 @@ bool number(std::string_view w, T& out) {
   return r.ec == std::errc() && r.ptr == w.data() + w.size();
 }
 
-constexpr Key kScriptKeys[] = {Key::A,  Key::D,    Key::W,     Key::S,      Key::Left, Key::Right,
-                               Key::Up, Key::Down, Key::Space, Key::Escape, Key::Enter};
+constexpr Key kScriptKeys[] = {Key::A,  Key::D,    Key::W,     Key::S,      Key::Left,  Key::Right,
+                               Key::Up, Key::Down, Key::Space, Key::Escape, Key::Enter, Key::Tab};
 
 std::optional<Key> script_key(std::string_view name) {
   auto k = key_from_name(name);

@@ -1,6 +1,6 @@
 #pragma once
 // Recorded input, one event a line:
-//   FRAME down|up KEY                 KEY one of A D W S LEFT RIGHT UP DOWN SPACE ESCAPE ENTER
+//   FRAME down|up KEY                 KEY one of A D W S LEFT RIGHT UP DOWN SPACE ESCAPE ENTER TAB
 //   FRAME pointer down|move|up X Y    canvas coordinates
 //   FRAME pad down|up BUTTON          BUTTON one of A B X Y BACK START LB RB DPAD_UP DPAD_DOWN
 //                                     DPAD_LEFT DPAD_RIGHT

@@ -22,6 +22,7 @@
 #include "engine/routine/scheduler.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/navigation.hpp"
 #include "engine/view/camera.hpp"
 
 namespace engine {
@@ -48,7 +49,9 @@ std::optional<Key> key_from_sdl(SDL_Keycode k) {
     case SDLK_SPACE: return Key::Space;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_F11: return Key::F11;
-    case SDLK_RETURN: return Key::Enter;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_TAB: return Key::Tab;
     default: return std::nullopt;
   }
 }
@@ -184,6 +187,7 @@ void Engine::tick() {
   Collider::sync_all();
   world_.run_starts();
   ui::Canvas::dispatch_pointers(Input::pointer_events());
+  ui::Navigation::step();
   world_.run_updates();
   world_.routines().step();
   Collider::sync_all();

@@ -8,8 +8,8 @@
 //
 // One tick, in order:
 //   clocks → input → pending scene load → asset loads → collider poses → starts → UI pointers
-//   (ui::Canvas) → update → routines → collider poses → triggers → late_update → end-of-frame routines
-//   → destroys
+//   (ui::Canvas) → key focus (ui::Navigation) → update → routines → collider poses → triggers → late_update →
+//   end-of-frame routines → destroys
 #include <functional>
 #include <memory>
 #include <string>

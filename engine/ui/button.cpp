@@ -37,6 +37,13 @@ void Button::on_pointer_click(const PointerData&) {
   if (click) on_click.invoke();
 }
 
+void Button::activate() {
+  if (!interactable) return;
+  on_press.invoke();
+  on_release.invoke();
+  on_click.invoke();
+}
+
 void Button::on_pointer_cancel() {
   pressed_ = false;
   over_ = false;

@@ -26,6 +26,8 @@ class Button : public Widget {
 
   // Held down with the pointer over it.
   bool is_pressed() const { return pressed_ && over_; }
+  // A whole press and click at once (a key on the focused button).
+  void activate();
 
   bool handles_pointer() const override { return true; }
   void before_draw() override;

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/ui/mask.hpp"
+#include "engine/ui/navigation.hpp"
 #include "engine/ui/widget.hpp"
 
 namespace engine::ui {
@@ -132,6 +133,7 @@ void Canvas::draw_all(Renderer& renderer) {
   UiFrame root = root_frame();
   for (size_t i = 0; i < canvases_.size(); ++i)
     if (is_root(*canvases_[i]) && canvases_[i]->visible) draw_tree(canvases_[i]->object(), root, renderer);
+  Navigation::draw(renderer);
 }
 
 // --- Pointers ------------------------------------------------------------------------------------
@@ -145,6 +147,17 @@ Object* Canvas::pointer_target_at(Vec2 canvas_point) {
     if (is_root(*canvases_[i]))
       if (Object* hit = hit_tree(canvases_[i]->object(), root, canvas_point)) return hit;
   return nullptr;
+}
+
+Object* Canvas::press_receiver_at(Vec2 canvas_point) { return pointer_handler(pointer_target_at(canvas_point)); }
+
+size_t Canvas::root_canvases_from_top(std::span<Canvas*> out) {
+  sorted_ = false;
+  sort_canvases();
+  size_t n = 0;
+  for (size_t i = canvases_.size(); i-- > 0 && n < out.size();)
+    if (is_root(*canvases_[i])) out[n++] = canvases_[i];
+  return n;
 }
 
 bool Canvas::is_pointer_captured(int pointer_id) {

@@ -59,6 +59,11 @@ class Canvas : public Component {
   // The object that would take a press at this canvas point (null: nothing, the press falls
   // through to the game).
   static Object* pointer_target_at(Vec2 canvas_point);
+  // The object whose widgets would receive a press at this point (the target's nearest ancestor
+  // that handles pointers), or null.
+  static Object* press_receiver_at(Vec2 canvas_point);
+  // Fills `out` with the root canvases from the top (highest sort order) down; returns how many.
+  static size_t root_canvases_from_top(std::span<Canvas*> out);
   static bool is_pointer_captured(int pointer_id);
   // Takes every pointer held by widgets of `object` away from them (their on_pointer_cancel runs).
   static void release_pointers_of(const Object& object);

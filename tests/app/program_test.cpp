@@ -56,6 +56,26 @@ TEST(Program, UnknownOrMalformedFlagsExitWithStatusTwoAndSayWhy) {
   EXPECT_NE(help.output.find("--window WxH"), std::string::npos);
 }
 
+TEST(Program, TitleScreenPlaysOnEnterOrSpaceWithoutAPointer) {
+  // Nothing pressed: the title stays; Enter or Space on its focused PLAY button starts the run.
+  struct Case {
+    const char* key;
+    const char* scene;
+  } cases[] = {{nullptr, "menu"}, {"ENTER", "run"}, {"SPACE", "run"}};
+  for (const Case& c : cases) {
+    auto dir = fresh_dir(std::string("title_") + (c.key ? c.key : "none"));
+    std::string input;
+    if (c.key) {
+      std::ofstream(dir / "keys.txt") << "200 down " << c.key << "\n203 up " << c.key << "\n";
+      input = " --input " + (dir / "keys.txt").string();
+    }
+    ProgramResult r = run_vorlash("--headless --frames 500 --data-dir " + dir.string() + input + " --report " +
+                                  (dir / "r.json").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(read_json(dir / "r.json")["scene_name"], c.scene) << (c.key ? c.key : "no key");
+  }
+}
+
 // Earth (ground and wall blocks) is red over blue; sky, haze and the far trees are not.
 bool earthy(const engine::Image& image, int x, int y) {
   const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];

@@ -1,0 +1,126 @@
+#include "engine/ui/navigation.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "engine/input/input.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine::ui {
+namespace {
+
+struct Candidate {
+  Button* button = nullptr;
+  Rect rect;  // canvas units
+};
+
+// A screen has a handful of buttons; past this many the rest are not reachable by keys (nothing
+// allocates per tick).
+constexpr size_t kMaxCandidates = 64;
+std::array<Candidate, kMaxCandidates> g_candidates;
+size_t g_count = 0;
+
+void collect(Object& o, const UiFrame& parent, size_t& n) {
+  if (!o.active_self() || o.is_destroyed()) return;
+  UiFrame f = RectTransform::frame_in(o, parent);
+  if (auto* b = o.get_component<Button>();
+      b && b->enabled() && !b->is_destroyed() && b->interactable && n < kMaxCandidates) {
+    Rect r = f.canvas_rect();
+    if (Canvas::press_receiver_at(r.center()) == &o) g_candidates[n++] = {b, r};
+  }
+  const auto& children = o.transform().children();
+  for (size_t i = 0; i < children.size(); ++i) collect(children[i]->object(), f, n);
+}
+
+size_t gather() {
+  std::array<Canvas*, 32> roots{};
+  size_t count = Canvas::root_canvases_from_top(roots);
+  for (size_t i = 0; i < count; ++i) {
+    if (!roots[i]->visible) continue;
+    size_t n = 0;
+    collect(roots[i]->object(), Canvas::root_frame(), n);
+    if (n) return n;
+  }
+  return 0;
+}
+
+// The candidate nearest to `from` in direction `dir` (unit, canvas y down), or -1. Distance along
+// the direction counts once, across it twice, so a button straight ahead beats a closer diagonal.
+int nearest_in_direction(size_t n, size_t from, Vec2 dir) {
+  Vec2 c = g_candidates[from].rect.center();
+  int best = -1;
+  float best_score = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (i == from) continue;
+    Vec2 d = g_candidates[i].rect.center() - c;
+    float along = d.x * dir.x + d.y * dir.y;
+    if (along <= 1) continue;
+    float across = std::fabs(d.x * dir.y - d.y * dir.x);
+    float score = along + 2 * across;
+    if (best < 0 || score < best_score) {
+      best = static_cast<int>(i);
+      best_score = score;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+NavigationInput Navigation::read_input() {
+  NavigationInput in;
+  if (Input::went_down(Key::Left))
+    in.direction = {-1, 0};
+  else if (Input::went_down(Key::Right))
+    in.direction = {1, 0};
+  else if (Input::went_down(Key::Up))
+    in.direction = {0, -1};
+  else if (Input::went_down(Key::Down))
+    in.direction = {0, 1};
+  in.next = Input::went_down(Key::Tab);
+  in.submit = Input::went_down(Key::Enter) || Input::went_down(Key::Space);
+  return in;
+}
+
+void Navigation::step() {
+  size_t n = g_count = gather();
+  if (n == 0) {
+    focused_ = nullptr;
+    return;
+  }
+  size_t at = n;
+  for (size_t i = 0; i < n; ++i)
+    if (g_candidates[i].button == focused_.get()) at = i;
+  if (at == n) at = 0;
+  NavigationInput in = read_input();
+  if (in.next) {
+    at = (at + 1) % n;
+  } else if (in.direction.x != 0 || in.direction.y != 0) {
+    if (int next = nearest_in_direction(n, at, in.direction); next >= 0) at = static_cast<size_t>(next);
+  }
+  focused_ = g_candidates[at].button;
+  if (in.submit) g_candidates[at].button->activate();
+}
+
+void Navigation::draw(Renderer& renderer) {
+  Button* b = focused_.get();
+  if (!b || b->is_destroyed()) return;
+  for (size_t i = 0; i < g_count; ++i) {
+    if (g_candidates[i].button != b) continue;
+    Rect r = Canvas::canvas_to_pixels(g_candidates[i].rect);
+    float pad = 8 * Canvas::scale();
+    float thickness = std::fmax(2.f, 6 * Canvas::scale());
+    renderer.outline_rect({{r.min.x - pad, r.min.y - pad}, {r.max.x + pad, r.max.y + pad}}, Color::white(),
+                          thickness, 24 * Canvas::scale());
+    return;
+  }
+}
+
+void Navigation::reset() {
+  focused_ = nullptr;
+  g_candidates = {};
+  g_count = 0;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,42 @@
+#pragma once
+// Keyboard focus for buttons, so every menu can be worked without a pointer. The buttons that can
+// take focus are the interactable ones of the topmost canvas that has any, and only where a press
+// at the button's centre would reach it (a loading screen or a panel over it hides it from the
+// keys as from the mouse).
+//   Tab            the next button in the screen's order (wrapping)
+//   arrow keys     the nearest button in that direction
+//   Enter, Space   a whole click on the focused button
+// Without a focused button the first one takes focus, so a lone button answers at once.
+#include <cstddef>
+
+#include "engine/core/math.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/button.hpp"
+
+namespace engine::ui {
+
+// What the keys asked of the focus this tick.
+struct NavigationInput {
+  Vec2 direction{};  // canvas axes (y down); zero for none
+  bool next = false;
+  bool submit = false;
+};
+
+class Navigation {
+ public:
+  // Once per tick, after the pointers (the frame loop calls it).
+  static void step();
+  static Button* focused() { return focused_.get(); }
+  static void focus(Button* button) { focused_ = button; }
+  // A ring around the focused button, drawn over the canvases.
+  static void draw(Renderer& renderer);
+  static void reset();
+
+  // This tick's keys as navigation (kept apart so other devices can add to it).
+  static NavigationInput read_input();
+
+ private:
+  static inline Ref<Button> focused_;
+};
+
+}  // namespace engine::ui
