@@ -61,7 +61,9 @@ int run(const vorlash::app::Options& options) {
   if (options.window) {
     config.window_width = config.offscreen_width = options.window->width;
     config.window_height = config.offscreen_height = options.window->height;
+    config.window_size_given = true;
   }
+  if (!persistent_data_path().empty()) config.placement_file = persistent_data_path() + "/window.json";
   Engine eng(config);
   if (!eng.start()) {
     std::fprintf(stderr, "vorlash: could not start (see the log above); try --headless\n");

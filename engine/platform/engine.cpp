@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/log.hpp"
@@ -16,6 +18,7 @@
 #include "engine/physics/components/collider.hpp"
 #include "engine/physics/components/physics.hpp"
 #include "engine/platform/pointer_mapping.hpp"
+#include "engine/platform/x11_watch.hpp"
 #include "engine/render/null_renderer.hpp"
 #include "engine/render/png_io.hpp"
 #include "engine/render/sdl_renderer.hpp"
@@ -86,6 +89,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), audio_(mixer_)
 }
 
 Engine::~Engine() {
+  remember_window();
   world_.clear();
   renderer_.reset();
   audio_.close();
@@ -93,6 +97,9 @@ Engine::~Engine() {
   pads_.clear();
   if (sdl_pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (window_) SDL_DestroyWindow(window_);
+  // Errors about a window destroyed from outside must arrive while they are still swallowed.
+  x11::drain();
+  x11::unwatch();
   if (sdl_video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (World::current_or_null() == &world_) World::set_current(nullptr);
   Physics::set_world(nullptr);
@@ -113,14 +120,7 @@ bool Engine::start() {
     return false;
   }
   sdl_video_ = true;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             config_.window_width, config_.window_height, flags);
-  if (!window_) {
-    Log::errorf("WINDOW: Could not open a window: {}", SDL_GetError());
-    return false;
-  }
+  if (!open_window()) return false;
   auto sdl = SdlRenderer::create_for_window(window_, true);
   if (!sdl) sdl = SdlRenderer::create_for_window(window_, false);
   if (!sdl) {
@@ -128,6 +128,8 @@ bool Engine::start() {
     return false;
   }
   renderer_ = std::move(sdl);
+  // After the renderer: an OpenGL renderer may have replaced the window's X window with another.
+  x11::watch(window_, [this] { shut_down_without_display(); });
   audio_.open(false);
   // Pads are welcome, not needed: without the subsystem the keyboard and touch still play.
   // Pads already plugged in announce themselves as added on the first poll.
@@ -165,6 +167,70 @@ void Engine::close_pad(int instance_id) {
     Log::info("INPUT: Gamepad disconnected");
     return;
   }
+}
+
+bool Engine::open_window() {
+  std::vector<PixelRect> usable;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) usable.push_back({r.x, r.y, r.w, r.h});
+  }
+  if (usable.empty()) usable.push_back({0, 0, 1280, 720});
+  WindowPlacement fitted = default_placement(usable[0], kAssumedFrame);
+  std::optional<WindowPlacement> saved;
+  if (!config_.placement_file.empty()) saved = read_window_placement(config_.placement_file);
+  WindowPlacement p = saved ? restore_placement(*saved, usable, fitted) : fitted;
+  if (config_.window_size_given) {
+    p.width = config_.window_width;
+    p.height = config_.window_height;
+    if (!saved) {
+      p.x = usable[0].x + (usable[0].w - p.width) / 2;
+      p.y = usable[0].y + (usable[0].h - p.height) / 2;
+    }
+  }
+  p.fullscreen = p.fullscreen || config_.fullscreen;
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (p.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(config_.title.c_str(), p.x, p.y, p.width, p.height, flags);
+  if (!window_) {
+    Log::errorf("WINDOW: Could not open a window: {}", SDL_GetError());
+    return false;
+  }
+  placement_ = p;
+  // Once the window manager has framed the window its real frame is known; refit the first
+  // window to it.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (!saved && !config_.window_size_given && !p.fullscreen &&
+      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
+    placement_ = default_placement(usable[0], {left, top, right, bottom});
+    SDL_SetWindowSize(window_, placement_.width, placement_.height);
+    SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+  }
+  Log::infof("WINDOW: {}x{} at {},{}{}", placement_.width, placement_.height, placement_.x, placement_.y,
+             placement_.fullscreen ? ", fullscreen" : "");
+  return true;
+}
+
+void Engine::track_window() {
+  if (!window_ || x11::window_lost()) return;
+  Uint32 flags = SDL_GetWindowFlags(window_);
+  placement_.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+  SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+}
+
+void Engine::remember_window() {
+  if (!window_ || config_.placement_file.empty()) return;
+  track_window();
+  write_window_placement(config_.placement_file, placement_);
+}
+
+void Engine::shut_down_without_display() {
+  if (!config_.placement_file.empty()) write_window_placement(config_.placement_file, placement_);
+  world_.broadcast_application_quit();
+  world_.clear();
 }
 
 Vec2 Engine::output_size() const { return renderer_ ? renderer_->output_size() : Vec2{1280, 720}; }
@@ -207,14 +273,14 @@ void Engine::draw_frame(Renderer& renderer, float alpha) {
 }
 
 void Engine::render(float alpha) {
-  if (!renderer_ || config_.headless) return;
+  if (!renderer_ || config_.headless || x11::window_lost()) return;
   draw_frame(*renderer_, alpha);
 }
 
 bool Engine::screenshot(const std::string& path) {
   std::unique_ptr<SdlRenderer> offscreen;
   SdlRenderer* target = nullptr;
-  if (!config_.headless) target = dynamic_cast<SdlRenderer*>(renderer_.get());
+  if (!config_.headless && !x11::window_lost()) target = dynamic_cast<SdlRenderer*>(renderer_.get());
   if (!target) {
     Vec2 size = config_.headless
                     ? Vec2{static_cast<float>(config_.offscreen_width), static_cast<float>(config_.offscreen_height)}
@@ -242,11 +308,16 @@ void Engine::toggle_fullscreen() {
   if (!window_) return;
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  placement_.fullscreen = !full;
 }
 
 void Engine::poll_events() {
   if (g_signal_quit) quit_requested_ = true;
   if (!sdl_video_) return;
+  if (x11::window_lost()) {
+    quit_requested_ = true;
+    return;
+  }
   SDL_Event e;
   Vec2 out = output_size();
   int win_w = 1, win_h = 1;
@@ -259,6 +330,7 @@ void Engine::poll_events() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: quit_requested_ = true; break;
+      case SDL_SYSWMEVENT: x11::note_event(e); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
@@ -311,6 +383,8 @@ void Engine::poll_events() {
           case SDL_WINDOWEVENT_FOCUS_GAINED: world_.broadcast_application_focus(true); break;
           case SDL_WINDOWEVENT_MINIMIZED: world_.broadcast_application_pause(true); break;
           case SDL_WINDOWEVENT_RESTORED: world_.broadcast_application_pause(false); break;
+          case SDL_WINDOWEVENT_MOVED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: track_window(); break;
           default: break;
         }
         break;
@@ -356,6 +430,7 @@ uint64_t Engine::run(const std::function<bool()>& should_stop) {
       if (ran == 0) SDL_Delay(1);
     }
   }
+  remember_window();
   world_.broadcast_application_quit();
   return ticks;
 }

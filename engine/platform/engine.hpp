@@ -19,6 +19,7 @@
 #include "engine/audio/mixer.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/platform/window_placement.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/view/scene_renderer.hpp"
@@ -31,9 +32,14 @@ namespace engine {
 struct EngineConfig {
   bool headless = false;
   float tick_seconds = 1.f / 60.f;
+  // The window's drawing area when `window_size_given`; otherwise the window opens as it was last
+  // left (`placement_file`) or, the first time, at the largest 16:9 size that fits the display.
   int window_width = 1280;
   int window_height = 720;
-  bool fullscreen = false;
+  bool window_size_given = false;
+  bool fullscreen = false;  // forces fullscreen; without it the remembered state holds
+  // Where the window's size, position and fullscreen state are kept between runs (empty: not kept).
+  std::string placement_file;
   std::string title = "Vorlash";
   int max_catch_up_ticks = 5;
   // Size of off-screen frames (headless screenshots).
@@ -66,6 +72,8 @@ class Engine {
   void request_quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
   void toggle_fullscreen();
+  // The window as it would be remembered now (its drawing area while not fullscreen).
+  const WindowPlacement& window_placement() const { return placement_; }
 
   // Called at the start of every tick, before input is sampled (scripted input feeds here).
   std::function<void(uint64_t frame)> on_tick_begin;
@@ -87,6 +95,11 @@ class Engine {
   void open_pad(int device_index);
   void close_pad(int instance_id);
   void draw_frame(Renderer& renderer, float alpha);
+  bool open_window();
+  void track_window();
+  void remember_window();
+  // The display connection is gone: run the quit hooks and the destroys (the game saves there).
+  void shut_down_without_display();
 
   EngineConfig config_;
   World world_;
@@ -101,6 +114,7 @@ class Engine {
   // Open game controllers; every one feeds the same input state.
   std::vector<_SDL_GameController*> pads_;
   bool quit_requested_ = false;
+  WindowPlacement placement_;
 };
 
 }  // namespace engine

@@ -111,8 +111,8 @@ void Navigation::draw(Renderer& renderer) {
     Rect r = Canvas::canvas_to_pixels(g_candidates[i].rect);
     float pad = 8 * Canvas::scale();
     float thickness = std::fmax(2.f, 6 * Canvas::scale());
-    renderer.outline_rect({{r.min.x - pad, r.min.y - pad}, {r.max.x + pad, r.max.y + pad}}, Color::white(),
-                          thickness, 24 * Canvas::scale());
+    renderer.outline_rect({{r.min.x - pad, r.min.y - pad}, {r.max.x + pad, r.max.y + pad}}, Color::white(), thickness,
+                          24 * Canvas::scale());
     return;
   }
 }

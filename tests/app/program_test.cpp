@@ -267,8 +267,9 @@ size_t pixels_near(const engine::Image& image, int x0, int y0, int x1, int y1, e
 TEST(Program, WindowedRoomShowsTheHeroAndTheOnScreenControls) {
   ASSERT_TRUE(has_xvfb()) << "xvfb-run is missing: install xvfb and xauth (scripts/deps.sh)";
   auto dir = fresh_dir("window_room");
-  ProgramResult r = run_vorlash_in_window("--seed 1 --zone 1 --frames 240 --data-dir " + dir.string() + " --screenshot " +
-                                          (dir / "room.png").string() + " --report " + (dir / "r.json").string());
+  ProgramResult r =
+      run_vorlash_in_window("--seed 1 --zone 1 --frames 240 --window 1280x720 --data-dir " + dir.string() + " --screenshot " +
+                            (dir / "room.png").string() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   auto report = read_json(dir / "r.json");
   ASSERT_EQ(report["scene_name"], "run");

@@ -69,10 +69,10 @@ TEST_F(NavigationTest, TabAndArrowsReachEveryButtonOfTheScreen) {
     Key key;
     const char* lands_on;
   } moves[] = {
-      {Key::Right, "top_right"},   {Key::Down, "bottom_right"}, {Key::Left, "bottom_left"}, {Key::Up, "top_left"},
-      {Key::Up, "top_left"},       // nothing above: stays
-      {Key::Tab, "top_right"},     {Key::Tab, "bottom_left"},   {Key::Tab, "bottom_right"},
-      {Key::Tab, "top_left"},      // wraps
+      {Key::Right, "top_right"}, {Key::Down, "bottom_right"}, {Key::Left, "bottom_left"},
+      {Key::Up, "top_left"},     {Key::Up, "top_left"},  // nothing above: stays
+      {Key::Tab, "top_right"},   {Key::Tab, "bottom_left"},   {Key::Tab, "bottom_right"},
+      {Key::Tab, "top_left"},  // wraps
   };
   for (const Move& m : moves) {
     press(m.key);

@@ -1,0 +1,97 @@
+// A small X client for the window tests: finds the game's window by its title and does to it
+// what a window manager or another program would. Every command prints one line and exits 0 on
+// success.
+//   wait TITLE                 until the window exists; prints its id
+//   geometry TITLE             prints "W H X Y" of its drawing area (X Y on the root window)
+//   move TITLE X Y W H         moves and resizes it
+//   destroy TITLE              destroys it (XDestroyWindow), as another client can
+//   kill TITLE                 drops its client's connection (XKillClient), as a window manager does
+//   workarea X Y W H           announces a usable area on the root window (_NET_WORKAREA)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+Window find(Display* d, Window w, const char* title) {
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    bool match = std::strcmp(name, title) == 0;
+    XFree(name);
+    if (match) return w;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < n && !found; ++i) found = find(d, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+// The game may still be starting: look for up to a minute.
+Window wait_for(Display* d, const char* title) {
+  for (int i = 0; i < 1200; ++i) {
+    if (Window w = find(d, DefaultRootWindow(d), title)) return w;
+    usleep(50000);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::puts("no display");
+    return 3;
+  }
+  std::string cmd = argv[1];
+  if (cmd == "workarea" && argc == 6) {
+    long area[4] = {std::atol(argv[2]), std::atol(argv[3]), std::atol(argv[4]), std::atol(argv[5])};
+    Atom atom = XInternAtom(d, "_NET_WORKAREA", False);
+    XChangeProperty(d, DefaultRootWindow(d), atom, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(area), 4);
+    XSync(d, False);
+    std::puts("ok");
+    return 0;
+  }
+  if (argc < 3) return 2;
+  Window w = wait_for(d, argv[2]);
+  if (!w) {
+    std::puts("no window");
+    return 4;
+  }
+  if (cmd == "wait") {
+    std::printf("%lx\n", w);
+  } else if (cmd == "geometry") {
+    XWindowAttributes a;
+    XGetWindowAttributes(d, w, &a);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    std::printf("%d %d %d %d\n", a.width, a.height, x, y);
+  } else if (cmd == "move" && argc == 7) {
+    XMoveResizeWindow(d, w, std::atoi(argv[3]), std::atoi(argv[4]), static_cast<unsigned>(std::atoi(argv[5])),
+                      static_cast<unsigned>(std::atoi(argv[6])));
+    std::puts("ok");
+  } else if (cmd == "destroy") {
+    XDestroyWindow(d, w);
+    std::puts("ok");
+  } else if (cmd == "kill") {
+    XKillClient(d, w);
+    std::puts("ok");
+  } else {
+    return 2;
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+  return 0;
+}
