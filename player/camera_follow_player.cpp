@@ -60,10 +60,15 @@ engine::Vec2 Camera_FollowPlayer::held_in_room(engine::Vec2 rig) const {
   return GI::level.extent ? clamp_to_extent(rig, view_size(), *GI::level.extent) : rig;
 }
 
+engine::Vec2 Camera_FollowPlayer::current_target() const {
+  if (!player) return my_transform ? my_transform->position().xy() : engine::Vec2{};
+  return held_in_room(target_for(player->position(), GI::level.entry, GI::level.exit));
+}
+
 void Camera_FollowPlayer::follow_player_between_entry_and_exit(bool teleport) {
   if (!player || !my_transform) return;
   if (teleport) update_cam_zoom();  // the new room's extent may narrow the view
-  engine::Vec2 target = held_in_room(target_for(player->position(), GI::level.entry, GI::level.exit));
+  engine::Vec2 target = current_target();
   engine::Vec3 at = my_transform->position();
   if (teleport) {
     my_transform->set_position({target.x, target.y, at.z});

@@ -30,6 +30,9 @@ class Camera_FollowPlayer : public engine::Component {
   void follow_player_between_entry_and_exit(bool teleport);
   void update_cam_zoom();
 
+  // Where the rig is heading now: target_for the hero, held inside the room.
+  engine::Vec2 current_target() const;
+
   // Where the rig wants to be for a hero at `hero`, given the room's entry and exit.
   static engine::Vec2 target_for(engine::Vec3 hero, engine::Vec2 entry, engine::Vec2 exit);
   // Field of view in degrees for a width / height ratio.

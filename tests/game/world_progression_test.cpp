@@ -158,7 +158,7 @@ TEST_F(WorldProgressionTest, WhatFallsOutOfTheRoomIsPutBackOrRemoved) {
   EXPECT_FLOAT_EQ(at.x, entry.x);
   EXPECT_NEAR(at.y, 0.f, 0.02f) << "on the floor below the entry";
   EXPECT_LT(std::fabs(hero->dp.y), 1.f);
-  engine::Vec2 target = Camera_FollowPlayer::target_for(at, GI::level.entry, GI::level.exit);
+  engine::Vec2 target = follow->current_target();
   EXPECT_NEAR(follow->my_transform->position().x, target.x, 0.05f) << "the camera came along at once";
   ticks(30);
   EXPECT_TRUE(hero->is_grounded());
