@@ -69,17 +69,22 @@ int nearest_in_direction(size_t n, size_t from, Vec2 dir) {
 }  // namespace
 
 NavigationInput Navigation::read_input() {
+  Vec2 stick{Input::axis(PadAxis::LeftX), Input::axis(PadAxis::LeftY)};
+  Vec2 last = last_stick_;
+  last_stick_ = stick;
+  auto pushed = [](float now, float before, float sign) { return now * sign > 0.5f && before * sign <= 0.5f; };
   NavigationInput in;
-  if (Input::went_down(Key::Left))
+  if (Input::went_down(Key::Left) || Input::went_down(PadButton::DpadLeft) || pushed(stick.x, last.x, -1))
     in.direction = {-1, 0};
-  else if (Input::went_down(Key::Right))
+  else if (Input::went_down(Key::Right) || Input::went_down(PadButton::DpadRight) || pushed(stick.x, last.x, 1))
     in.direction = {1, 0};
-  else if (Input::went_down(Key::Up))
+  // The canvas's y grows downwards, the stick's upwards.
+  else if (Input::went_down(Key::Up) || Input::went_down(PadButton::DpadUp) || pushed(stick.y, last.y, 1))
     in.direction = {0, -1};
-  else if (Input::went_down(Key::Down))
+  else if (Input::went_down(Key::Down) || Input::went_down(PadButton::DpadDown) || pushed(stick.y, last.y, -1))
     in.direction = {0, 1};
   in.next = Input::went_down(Key::Tab);
-  in.submit = Input::went_down(Key::Enter) || Input::went_down(Key::Space);
+  in.submit = Input::went_down(Key::Enter) || Input::went_down(Key::Space) || Input::went_down(PadButton::A);
   return in;
 }
 
@@ -119,6 +124,7 @@ void Navigation::draw(Renderer& renderer) {
 
 void Navigation::reset() {
   focused_ = nullptr;
+  last_stick_ = {};
   g_candidates = {};
   g_count = 0;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// Keyboard focus for buttons, so every menu can be worked without a pointer. The buttons that can
+// Key and gamepad focus for buttons, so every menu can be worked without a pointer. The buttons that can
 // take focus are the interactable ones of the topmost canvas that has any, and only where a press
 // at the button's centre would reach it (a loading screen or a panel over it hides it from the
 // keys as from the mouse).
-//   Tab            the next button in the screen's order (wrapping)
-//   arrow keys     the nearest button in that direction
-//   Enter, Space   a whole click on the focused button
+//   Tab                          the next button in the screen's order (wrapping)
+//   arrow keys, d-pad, stick     the nearest button in that direction (the stick once per push
+//                                past half way)
+//   Enter, Space, pad A          a whole click on the focused button
 // Without a focused button the first one takes focus, so a lone button answers at once.
 #include <cstddef>
 
@@ -32,11 +33,12 @@ class Navigation {
   static void draw(Renderer& renderer);
   static void reset();
 
-  // This tick's keys as navigation (kept apart so other devices can add to it).
+  // This tick's keys and pad as navigation.
   static NavigationInput read_input();
 
  private:
   static inline Ref<Button> focused_;
+  static inline Vec2 last_stick_{};
 };
 
 }  // namespace engine::ui

@@ -7,12 +7,14 @@ namespace engine::ui {
 namespace {
 
 // F11 is the window's key, not play.
-bool key_went_down() {
+bool key_or_pad_used() {
   for (size_t k = 0; k < static_cast<size_t>(Key::Count); ++k) {
     Key key = static_cast<Key>(k);
     if (key != Key::F11 && Input::went_down(key)) return true;
   }
-  return false;
+  for (size_t b = 0; b < static_cast<size_t>(PadButton::Count); ++b)
+    if (Input::went_down(static_cast<PadButton>(b))) return true;
+  return Input::axis(PadAxis::LeftX) != 0 || Input::axis(PadAxis::LeftY) != 0;
 }
 
 bool is_inside(const Object* o, const Object& root) {
@@ -29,7 +31,7 @@ void TouchControls::start() {
 }
 
 void TouchControls::update() {
-  if (key_went_down()) keys_in_use_ = true;
+  if (key_or_pad_used()) keys_in_use_ = true;
   for (const PointerEvent& e : Input::pointer_events())
     if (e.phase == PointerPhase::Down && is_inside(Canvas::pointer_target_at(e.position), object()))
       keys_in_use_ = false;

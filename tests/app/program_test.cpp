@@ -57,16 +57,20 @@ TEST(Program, UnknownOrMalformedFlagsExitWithStatusTwoAndSayWhy) {
 }
 
 TEST(Program, TitleScreenPlaysOnEnterOrSpaceWithoutAPointer) {
-  // Nothing pressed: the title stays; Enter or Space on its focused PLAY button starts the run.
+  // Nothing pressed: the title stays; Enter, Space or the pad's A on its focused PLAY button
+  // starts the run.
   struct Case {
-    const char* key;
+    const char* key;  // as the --input file names it
     const char* scene;
-  } cases[] = {{nullptr, "menu"}, {"ENTER", "run"}, {"SPACE", "run"}};
+  } cases[] = {{nullptr, "menu"}, {"ENTER", "run"}, {"SPACE", "run"}, {"pad A", "run"}};
   for (const Case& c : cases) {
-    auto dir = fresh_dir(std::string("title_") + (c.key ? c.key : "none"));
+    std::string tag = c.key ? c.key : "none";
+    std::replace(tag.begin(), tag.end(), ' ', '_');
+    auto dir = fresh_dir("title_" + tag);
     std::string input;
     if (c.key) {
-      std::ofstream(dir / "keys.txt") << "200 down " << c.key << "\n203 up " << c.key << "\n";
+      std::string k = c.key, pad = k.rfind("pad ", 0) == 0 ? "pad " : "", name = pad.empty() ? k : k.substr(4);
+      std::ofstream(dir / "keys.txt") << "200 " << pad << "down " << name << "\n203 " << pad << "up " << name << "\n";
       input = " --input " + (dir / "keys.txt").string();
     }
     ProgramResult r = run_vorlash("--headless --frames 500 --data-dir " + dir.string() + input + " --report " +

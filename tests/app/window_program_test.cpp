@@ -102,8 +102,9 @@ TEST(Window, SizePositionAndFullscreenAreRememberedInTheDataDirectory) {
       // the flag; 5: a size on the command line wins over the remembered one.
       + run_and_measure("again", d, "") + "cp " + d + "/window.json " + d + "/after_again.json\n" +
       run_and_measure("full", d, "--fullscreen") + run_and_measure("still_full", d, "") + "cp " + d + "/window.json " +
-      d + "/after_full.json\n" + "echo '{\"x\": 100, \"y\": 60, \"width\": 800, \"height\": 450, \"fullscreen\": false}' > " +
-      d + "/window.json\n" + run_and_measure("sized", d, "--window 640x360");
+      d + "/after_full.json\n" +
+      "echo '{\"x\": 100, \"y\": 60, \"width\": 800, \"height\": 450, \"fullscreen\": false}' > " + d +
+      "/window.json\n" + run_and_measure("sized", d, "--window 640x360");
   ProgramResult r = run_on_display(dir, "1280x720", script);
   SCOPED_TRACE(r.output);
   EXPECT_EQ(field(r.output, "again"), "800 450 100 60");
@@ -164,9 +165,8 @@ TEST(Window, DestroyedOrKilledFromOutsideTheGameEndsCleanlyAndSaves) {
                          "$TOOL wait Vorlash > /dev/null\n"
                          // The run has begun once its first room is saved.
                          "i=0; while [ ! -f " +
-                         d + "/save.sav ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i+1)); done\n" +
-                         "sleep 1; touch " + d + "/before\n" + "$TOOL " + how + " Vorlash > /dev/null\n" +
-                         "wait $P; echo status=$?\n";
+                         d + "/save.sav ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i+1)); done\n" + "sleep 1; touch " +
+                         d + "/before\n" + "$TOOL " + how + " Vorlash > /dev/null\n" + "wait $P; echo status=$?\n";
     ProgramResult r = run_on_display(dir, "1280x720", script);
     std::ifstream log_in(dir / "game.log");
     std::string log((std::istreambuf_iterator<char>(log_in)), std::istreambuf_iterator<char>());

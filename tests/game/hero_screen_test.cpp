@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/assets/asset_store.hpp"
 #include "engine/render/image.hpp"
@@ -170,6 +171,26 @@ TEST_F(HeroScreenTest, ControlsHideOnTheFirstKeyAndReturnOnAPressOnThem) {
   engine::Input::queue_pointer({engine::PointerPhase::Up, 1, jump->rect().center()});
   tick();
   EXPECT_FALSE(differs(pixel(shot()), shown));
+
+  // A pad hides them as the keyboard does: any button, or the stick out of its dead zone.
+  struct PadUse {
+    const char* what;
+    std::function<void(bool)> use;
+  } pad_uses[] = {
+      {"pad B", [](bool on) { engine::Input::queue_pad_button(engine::PadButton::B, on); }},
+      {"stick", [](bool on) { engine::Input::queue_pad_axis(engine::PadAxis::LeftX, on ? -0.6f : 0.f); }},
+  };
+  for (const PadUse& u : pad_uses) {
+    u.use(true);
+    tick();
+    u.use(false);
+    tick();
+    EXPECT_FALSE(controls_canvas()->visible) << u.what;
+    engine::Input::queue_pointer({engine::PointerPhase::Down, 1, jump->rect().center()});
+    engine::Input::queue_pointer({engine::PointerPhase::Up, 1, jump->rect().center()});
+    tick();
+    EXPECT_TRUE(controls_canvas()->visible) << u.what;
+  }
 }
 
 }  // namespace

@@ -83,6 +83,39 @@ TEST_F(NavigationTest, TabAndArrowsReachEveryButtonOfTheScreen) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"bottom_left"}));
 }
 
+TEST_F(NavigationTest, GamepadMovesTheFocusAndClicksLikeTheKeys) {
+  button("top_left", {600, 300});
+  button("top_right", {1300, 300});
+  button("bottom_left", {600, 700});
+  button("bottom_right", {1300, 700});
+  step();
+  auto pad = [&](PadButton b) {
+    Input::queue_pad_button(b, true);
+    step();
+    Input::queue_pad_button(b, false);
+    step();
+  };
+  auto stick = [&](float x, float y) {
+    Input::queue_pad_axis(PadAxis::LeftX, x);
+    Input::queue_pad_axis(PadAxis::LeftY, y);
+    step();
+  };
+  pad(PadButton::DpadRight);
+  EXPECT_EQ(focused(), "top_right");
+  stick(0, -0.9f);  // down: the stick's y grows upwards
+  EXPECT_EQ(focused(), "bottom_right");
+  stick(-0.3f, -0.9f);  // still held, and a little sideways: no second move
+  stick(-0.4f, -0.9f);
+  EXPECT_EQ(focused(), "bottom_right");
+  stick(-0.9f, 0);  // pushed left past half way
+  EXPECT_EQ(focused(), "bottom_left");
+  stick(0, 0);
+  pad(PadButton::DpadUp);
+  EXPECT_EQ(focused(), "top_left");
+  pad(PadButton::A);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"top_left"}));
+}
+
 TEST_F(NavigationTest, ButtonsNoPointerCouldReachAreSkipped) {
   button("open", {600, 500});
   button("off", {1000, 500})->interactable = false;
