@@ -217,8 +217,12 @@ void Engine::track_window() {
   Uint32 flags = SDL_GetWindowFlags(window_);
   placement_.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
   if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  WindowPlacement before = placement_;
   SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
   SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+  if (placement_.x != before.x || placement_.y != before.y || placement_.width != before.width ||
+      placement_.height != before.height)
+    Log::infof("WINDOW: now {}x{} at {},{}", placement_.width, placement_.height, placement_.x, placement_.y);
 }
 
 void Engine::remember_window() {

@@ -272,8 +272,8 @@ TEST(Program, WindowedRoomShowsTheHeroAndTheOnScreenControls) {
   ASSERT_TRUE(has_xvfb()) << "xvfb-run is missing: install xvfb and xauth (scripts/deps.sh)";
   auto dir = fresh_dir("window_room");
   ProgramResult r =
-      run_vorlash_in_window("--seed 1 --zone 1 --frames 240 --window 1280x720 --data-dir " + dir.string() + " --screenshot " +
-                            (dir / "room.png").string() + " --report " + (dir / "r.json").string());
+      run_vorlash_in_window("--seed 1 --zone 1 --frames 240 --window 1280x720 --data-dir " + dir.string() +
+                            " --screenshot " + (dir / "room.png").string() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   auto report = read_json(dir / "r.json");
   ASSERT_EQ(report["scene_name"], "run");

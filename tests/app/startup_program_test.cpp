@@ -227,8 +227,8 @@ TEST(StartupProgram, PlayOnTheTitleScreenStartsTheTutorialAndZoneStartsAZoneAtOn
   EXPECT_TRUE(report["player"].is_object());
 
   auto zone_dir = fresh_dir("startup_zone");
-  ProgramResult z = run_vorlash("--headless --seed 1 --frames 300 --zone 1 --data-dir " + zone_dir.string() + " --report " +
-                                (zone_dir / "r.json").string());
+  ProgramResult z = run_vorlash("--headless --seed 1 --frames 300 --zone 1 --data-dir " + zone_dir.string() +
+                                " --report " + (zone_dir / "r.json").string());
   ASSERT_EQ(z.status, 0) << z.output;
   auto zr = read_json(zone_dir / "r.json");
   EXPECT_EQ(zr["scene_name"], "run");

@@ -93,10 +93,13 @@ TEST(Window, SizePositionAndFullscreenAreRememberedInTheDataDirectory) {
   std::string d = dir.string();
   std::string script =
       // 1: the player moves and resizes the window, then closes the game.
-      "$VORLASH --data-dir " + d + " --frames 100000000 > " + d +
+      "$VORLASH --verbose --data-dir " + d + " --frames 100000000 > " + d +
       "/moved.log 2>&1 & P=$!\n"
       "$TOOL move Vorlash 100 60 800 450 > /dev/null\n"
-      "sleep 1\n"
+      // Until the game has seen the move, however busy the machine is.
+      "for i in $(seq 600); do grep -q 'WINDOW: now 800x450 at 100,60' " +
+      d +
+      "/moved.log && break; sleep 0.1; done\n"
       "kill -TERM $P; wait $P\n"
       // 2: it opens where it was left; 3: switched to fullscreen; 4: stays fullscreen without
       // the flag; 5: a size on the command line wins over the remembered one.
