@@ -135,7 +135,8 @@ int print_key(const std::string& key, const std::optional<std::string>& remote_f
     GI::remote_config = nullptr;
   }
   if (slot->result && !slot->result->empty()) {
-    std::fwrite(slot->result->data(), 1, slot->result->size(), stdout);
+    const std::string& text = *slot->result;
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     return 0;
   }

@@ -66,9 +66,7 @@ TickInput Maneuver::input(int tick, int air_tick, const HeroState& s, const Hero
   in.drop = kind == Kind::Drop && tick == 0;
   if (kind == Kind::WalkOff && air_tick < 0)
     in.dir = dir;
-  else if (kind == Kind::Drop && tick == 0)
-    in.dir = 0;
-  else if ((tick == 0 || s.vy > 0) && s.y < clear_y)
+  else if ((kind == Kind::Drop && tick == 0) || ((tick == 0 || s.vy > 0) && s.y < clear_y))
     in.dir = 0;
   else
     in.dir = steer_toward(s, m, target_x);
@@ -154,7 +152,7 @@ std::vector<std::pair<float, Maneuver>> NavPlanner::candidates(int from, int to)
           mv.hold_first = p.hold_first;
           mv.second_at = p.second_at;
           mv.hold_second = p.hold_second;
-          out.push_back({takeoff, mv});
+          out.emplace_back(takeoff, mv);
         }
   };
   auto add_falls = [&](Maneuver::Kind kind, float takeoff, int8_t dir) {
@@ -166,7 +164,7 @@ std::vector<std::pair<float, Maneuver>> NavPlanner::candidates(int from, int to)
         mv.target_x = target;
         mv.second_at = p.second_at;
         mv.third_at = p.third_at;
-        out.push_back({takeoff, mv});
+        out.emplace_back(takeoff, mv);
       }
   };
 

@@ -17,6 +17,10 @@ namespace vorlash {
 namespace {
 float stacks(const Player& p, Upgrade u) { return static_cast<float>(p.run_upgrades[u]); }
 float now() { return static_cast<float>(engine::Time::time()); }
+// Indices before the first or past the last entry read that entry. The table is not empty.
+int entry(const std::vector<int>& table, int32_t i) {
+  return table[static_cast<size_t>(std::clamp<int32_t>(i, 0, int32_t(table.size()) - 1))];
+}
 }  // namespace
 
 float Player::max_health() const {
@@ -103,11 +107,9 @@ void Player::take_damage(float amount, bool passive_damage) {
       conditions[INVINCIBLE] = std::max(conditions[INVINCIBLE], 1);
       last_time_conditions[INVINCIBLE] = now();
       conditions_duration[INVINCIBLE] = 2;
-    } else if (!has(EXTRA_CHANCE)) {
-      death_menu();
-    } else if (engine::Random::range(0.f, 0.99999f) <
-               GI::config.upgrade_extra_chance_inc * stacks(*this, EXTRA_CHANCE) +
-                   GI::config.upgrade_extra_chance_default) {
+    } else if (has(EXTRA_CHANCE) && engine::Random::range(0.f, 0.99999f) <
+                                        GI::config.upgrade_extra_chance_inc * stacks(*this, EXTRA_CHANCE) +
+                                            GI::config.upgrade_extra_chance_default) {
       teleport_player(GI::player_start_pos);
       health = max_health();
     } else {
@@ -204,11 +206,11 @@ void Player::take_cold_damage() {
 int32_t Player::get_xp_needed_to_level_up(int32_t current_level) const {
   const std::vector<int>& table = GI::config.xp_to_level_up_in_run;
   if (table.empty()) return 1;  // never divide by an empty table
-  auto at = [&](int32_t i) { return table[static_cast<size_t>(std::clamp<int32_t>(i, 0, int32_t(table.size()) - 1))]; };
-  int32_t need = current_level <= 0 ? at(0) : at(current_level) - at(std::max(current_level - 1, 0));
+  int32_t need =
+      current_level <= 0 ? entry(table, 0) : entry(table, current_level) - entry(table, std::max(current_level - 1, 0));
   // Past the end of the table the last step repeats, so a long run keeps levelling.
   if (current_level >= int32_t(table.size()) && table.size() >= 2)
-    need = at(int32_t(table.size()) - 1) - at(int32_t(table.size()) - 2);
+    need = entry(table, int32_t(table.size()) - 1) - entry(table, int32_t(table.size()) - 2);
   return std::max(need, 1);
 }
 

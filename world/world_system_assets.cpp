@@ -118,7 +118,7 @@ engine::Routine WorldSystem::spawn_addressables_for_platforms(std::string addr, 
   }
   for (const engine::Vec3& entry : p)
     if (engine::Object* copy = place(handle, {entry.x, entry.y, 0}, {entry.z, 1, 1}, &addr))
-      GI::level.platforms.push_back(copy);
+      GI::level.platforms.emplace_back(copy);
   decrement_loading_addr();
   list_loaded_addressables.push_back(handle);
 }
@@ -207,7 +207,7 @@ engine::Routine WorldSystem::spawn_addressables_for_enemies(std::string addr, st
       enemy->setup_characteristics(tuning->dmg, tuning->hp, tuning->fr, tuning->crit, tuning->mult);
     else
       Log::error("No tuning for enemy " + addr + "; it keeps its defaults");
-    GI::level.enemys.push_back(enemy);
+    GI::level.enemys.emplace_back(enemy);
     enemy->dp = {dp_x, dp_y};
   }
   if (should_decrement_loading_addr) decrement_loading_addr();

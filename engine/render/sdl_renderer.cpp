@@ -1,5 +1,7 @@
 #include "engine/render/sdl_renderer.hpp"
 
+#include <cmath>
+
 #include "engine/core/log.hpp"
 #include "engine/render/soft_triangles.hpp"
 
@@ -19,7 +21,7 @@ bool finite(std::span<const Vec2> points) {
 uint8_t to_byte(float v) {
   if (!(v > 0)) return 0;
   if (v >= 1) return 255;
-  return static_cast<uint8_t>(v * 255.f + 0.5f);
+  return static_cast<uint8_t>(std::lround(v * 255.f));
 }
 
 SDL_Color to_sdl(Color c) { return {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)}; }

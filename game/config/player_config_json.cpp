@@ -77,7 +77,7 @@ struct Reader {
     }
   }
   template <class A>
-  void assign_array(const char* key, A& field, A&& values) {
+  void assign_array(const char* key, A& field, std::type_identity_t<A>&& values) {
     if (values.size() < minimum_length(key)) {
       json_fields::log_refused(kWhat, key,
                                fmt::format("has {} entries, fewer than {}", values.size(), minimum_length(key)));

@@ -155,6 +155,7 @@ IntArray to_save(const std::vector<int32_t>& values) { return values.empty() ? I
 SavedSequences to_save(const std::vector<Level_Sequence>& sequences) {
   if (sequences.empty()) return std::nullopt;
   std::vector<SavedLevelSequence> out;
+  out.reserve(sequences.size());
   for (const Level_Sequence& s : sequences) out.push_back(to_save(s));
   return out;
 }

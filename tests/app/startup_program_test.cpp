@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -34,7 +36,7 @@ double share_of(const engine::Image& image, int r, int g, int b) {
 // Serves one fixed answer to every request on 127.0.0.1, one connection at a time.
 class TinyServer {
  public:
-  TinyServer(int status, std::string body) {
+  TinyServer(int status, const std::string& body) {
     response_ =
         "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Error") +
         "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
@@ -43,18 +45,19 @@ class TinyServer {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << std::strerror(errno);
     socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    EXPECT_EQ(::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len), 0) << std::strerror(errno);
     port_ = ntohs(a.sin_port);
-    ::listen(fd_, 8);
+    EXPECT_EQ(::listen(fd_, 8), 0) << std::strerror(errno);
     thread_ = std::thread([this] { serve(); });
   }
   ~TinyServer() {
     stop_ = true;
+    // Shut down wakes the accept; the descriptor is closed only once the server thread is gone.
     ::shutdown(fd_, SHUT_RDWR);
-    ::close(fd_);
     thread_.join();
+    ::close(fd_);
   }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
   std::atomic<int> hits{0};
@@ -88,9 +91,9 @@ int closed_port() {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << std::strerror(errno);
   socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0) << std::strerror(errno);
   ::close(fd);
   return ntohs(a.sin_port);
 }

@@ -24,7 +24,7 @@ TEST(MixAllocation, SteadyMixingAndVoiceEndsAllocateNothing) {
     mixer.play(e.clips[0], {.group = e.group, .spatial = !e.is_2d, .position = {5, 1, 0}});
   // A one-shot that ends inside the counted section, on the mixing side.
   mixer.play(audio_test::constant_clip(700, 0.1f), {});
-  std::vector<float> buffer(2 * 1024);
+  std::vector<float> buffer(size_t{2} * 1024);
 
   long before = test_support::allocation_count();
   for (int i = 0; i < 200; ++i) {

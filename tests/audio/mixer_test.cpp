@@ -248,7 +248,7 @@ TEST(MixerThreads, MainThreadControlsWhileTheAudioThreadMixes) {
   std::atomic<bool> done{false};
   std::atomic<bool> finite_output{true};
   std::thread audio([&] {
-    std::vector<float> buffer(2 * 256);
+    std::vector<float> buffer(size_t{2} * 256);
     while (!done) {
       mixer.mix(buffer.data(), 256);
       for (float s : buffer)

@@ -140,7 +140,7 @@ TEST(Validator, CatchesBrokenRooms) {
        "placements (allowed 0-10)"},
       {"too many points",
        [](Level& l) {
-         for (int i = 0; i < 24; ++i) l.e[0].p.push_back({-10.0f + i * 0.5f, 8});
+         for (int i = 0; i < 24; ++i) l.e[0].p.emplace_back(-10.0f + i * 0.5f, 8);
        },
        "25 points"},
       {"spike floating",
@@ -197,7 +197,7 @@ TEST(Validator, JumpEnvelopeReachesWhatTheHeroSurelyCan) {
        [](Level& l) {
          l.grounds.push_back({13, 2.875f, 4, 5.75f});
          l.exit = {13, 6.25f};
-         l.plat.push_back({8, 2.8f, 4});
+         l.plat.emplace_back(8, 2.8f, 4);
        }},
       {"gap of 4 units",
        [](Level& l) {

@@ -66,15 +66,15 @@ TEST_F(RoutineTest, SixTicksMakeATenthOfASecond) {
 }
 
 Routine inner(std::vector<std::string>& log, bool waits) {
-  log.push_back("inner begin");
+  log.emplace_back("inner begin");
   if (waits) co_await engine::next_frame();
-  log.push_back("inner end");
+  log.emplace_back("inner end");
 }
 
 Routine outer(std::vector<std::string>& log, bool inner_waits) {
-  log.push_back("outer begin");
+  log.emplace_back("outer begin");
   co_await inner(log, inner_waits);
-  log.push_back("outer end");
+  log.emplace_back("outer end");
 }
 
 TEST_F(RoutineTest, NestedRoutinesRunInPlace) {
@@ -110,6 +110,7 @@ struct Guard {
 };
 
 Routine guarded(bool& destroyed, int& n) {
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the guard does its work in its destructor
   Guard g{&destroyed};
   while (true) {
     ++n;
@@ -158,7 +159,7 @@ TEST_F(RoutineTest, ARoutineCanStopItself) {
 
 Routine end_of_frame_order(std::vector<std::string>& log) {
   co_await engine::end_of_frame();
-  log.push_back("end_of_frame");
+  log.emplace_back("end_of_frame");
 }
 
 TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdateInTheSameTick) {

@@ -21,7 +21,7 @@ struct Mutator {
   }
   std::string mutate(std::string text) {
     static constexpr char kBytes[] = "{}[]\",:.-+0123456789eE \\\x80\xff";
-    int edits = 1 + next() % 4;
+    int edits = 1 + static_cast<int>(next() % 4);
     for (int i = 0; i < edits && !text.empty(); ++i) {
       size_t at = next() % text.size();
       switch (next() % 3) {
@@ -42,7 +42,7 @@ TEST(GarbageInput, DamagedTextsNeverThrow) {
   for (const char* key : {"worlds", "w1-2", "e_bat", "player_config", "t1", "1_1"})
     if (auto text = builtin_text(key, config)) seeds.push_back(*text);
   seeds.push_back(to_json_text(config));
-  seeds.push_back(R"({"entr":{"x":1,"y":2},"plat":[{"x":1,"y":2,"z":3}],"e":[{"n":"e_bat","p":[{"x":1,"y":1}]}]})");
+  seeds.emplace_back(R"({"entr":{"x":1,"y":2},"plat":[{"x":1,"y":2,"z":3}],"e":[{"n":"e_bat","p":[{"x":1,"y":1}]}]})");
 
   engine::LogCapture quiet;
   bool shown = engine::Log::output_enabled();

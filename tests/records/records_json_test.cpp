@@ -165,7 +165,7 @@ TEST(ContentLoading, CacheEntryHandsOutSharedRecordsAndCopiesOfValues) {
   Object_To_Load list_entry;
   store_loaded_record<Worlds>(list_entry, Worlds{{"wt"}});
   Worlds first = loaded_record<Worlds>(list_entry);
-  first.w.push_back("w1-1");
+  first.w.emplace_back("w1-1");
   EXPECT_EQ(loaded_record<Worlds>(list_entry).w, std::vector<std::string>{"wt"});
 
   auto holder = std::make_shared<Loaded_Object<World>>();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct Run {
 };
 
 std::string hex(Color c) {
-  auto b = [](float v) { return static_cast<int>(v * 255.f + 0.5f); };
+  auto b = [](float v) { return static_cast<int>(std::lround(v * 255.f)); };
   char buf[16];
   std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", b(c.r), b(c.g), b(c.b), b(c.a));
   return buf;

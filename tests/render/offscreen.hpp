@@ -2,6 +2,7 @@
 // Helpers for the render tests: draw one frame off screen and look at its pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -11,7 +12,7 @@
 namespace render_test {
 
 inline engine::Rgba8 to_rgba8(engine::Color c) {
-  auto b = [](float v) { return static_cast<uint8_t>(engine::clamp01(v) * 255.f + 0.5f); };
+  auto b = [](float v) { return static_cast<uint8_t>(std::lround(engine::clamp01(v) * 255.f)); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 

@@ -2,10 +2,10 @@
 // it wrote (possibly recovered from the backup).
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <random>
 
 #include "game/config/player_config.hpp"

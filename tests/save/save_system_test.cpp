@@ -159,19 +159,27 @@ TEST_F(SaveSystem, UnreadableFilesGiveANewStateAndAreMovedAside) {
          b.resize(b.size() - 40);
          return b;
        }},
-      {"empty", [](std::vector<uint8_t>) { return std::vector<uint8_t>{}; }},
+      {"empty",
+       [](std::vector<uint8_t> b) {
+         b.clear();
+         return b;
+       }},
       {"bit-flipped record type",
        [](std::vector<uint8_t> b) {
          b[0] ^= 0x40;
          return b;
        }},
       {"bit-flipped string length",
-       [](std::vector<uint8_t> b) { return replace_text(b, "\x09Save_Data", "\x49Save_Data"); }},
-      {"foreign class", [](std::vector<uint8_t> b) { return replace_text(b, "Save_Data", "Save_Info"); }},
-      {"missing member", [](std::vector<uint8_t> b) { return replace_text(b, "\x04gold", "\x04golf"); }},
+       [](std::vector<uint8_t> b) { return replace_text(std::move(b), "\x09Save_Data", "\x49Save_Data"); }},
+      {"foreign class", [](std::vector<uint8_t> b) { return replace_text(std::move(b), "Save_Data", "Save_Info"); }},
+      {"missing member", [](std::vector<uint8_t> b) { return replace_text(std::move(b), "\x04gold", "\x04golf"); }},
       {"mistyped member",
-       [](std::vector<uint8_t> b) { return replace_text(b, "\x08\x01\x08\x08", "\x08\x01\x0b\x08"); }},
-      {"garbage", [](std::vector<uint8_t>) { return std::vector<uint8_t>(3000, 0xEE); }},
+       [](std::vector<uint8_t> b) { return replace_text(std::move(b), "\x08\x01\x08\x08", "\x08\x01\x0b\x08"); }},
+      {"garbage",
+       [](std::vector<uint8_t> b) {
+         b.assign(3000, 0xEE);
+         return b;
+       }},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 // Drawing: what reaches the renderer, in which order, and what lands in real pixels.
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -48,7 +49,7 @@ ui::Image* panel(const char* name, Transform* parent, Vec2 center, Vec2 size, Co
 }
 
 bool near(Rgba8 p, Color c, int tol = 4) {
-  auto b = [](float v) { return static_cast<int>(clamp01(v) * 255.f + 0.5f); };
+  auto b = [](float v) { return static_cast<int>(std::lround(clamp01(v) * 255.f)); };
   return std::abs(p.r - b(c.r)) <= tol && std::abs(p.g - b(c.g)) <= tol && std::abs(p.b - b(c.b)) <= tol;
 }
 

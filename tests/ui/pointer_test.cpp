@@ -177,9 +177,9 @@ TEST_F(UiTest, EventTriggerEntriesFirePressThenRelease) {
   trigger->add_entry(TriggerEvent::PointerUp);
   trigger->add_entry(TriggerEvent::PointerExit);
   std::vector<std::string> log;
-  trigger->entry(0)->callback.add([&](const PointerData&) { log.push_back("press"); });
-  trigger->entry(1)->callback.add([&](const PointerData&) { log.push_back("release"); });
-  trigger->entry(2)->callback.add([&](const PointerData&) { log.push_back("exit"); });
+  trigger->entry(0)->callback.add([&](const PointerData&) { log.emplace_back("press"); });
+  trigger->entry(1)->callback.add([&](const PointerData&) { log.emplace_back("release"); });
+  trigger->entry(2)->callback.add([&](const PointerData&) { log.emplace_back("exit"); });
 
   down({1700, 900}, 2);
   EXPECT_EQ(log, (std::vector<std::string>{"press"}));

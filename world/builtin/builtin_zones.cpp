@@ -59,7 +59,7 @@ World tutorial_world() {
 
 Worlds builtin_worlds() {
   Worlds worlds;
-  worlds.w.push_back("wt");
+  worlds.w.emplace_back("wt");
   for (const Zone_Row& row : kZones) worlds.w.push_back(fmt::format("w{}-{}", row.world, row.zone));
   return worlds;
 }
