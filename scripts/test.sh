@@ -1,18 +1,61 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once in a normal build and
-# once with the address and undefined-behaviour sanitizers (VORLASH_SKIP_SANITIZERS=1 skips that).
+# Installs what is missing, builds everything and runs every test: in the release build, then with
+# the address, leak and undefined-behaviour sanitizers, then the tests of threaded code under the
+# thread sanitizer, then the save reader's fuzzer over a fixed number of inputs.
+# VORLASH_SKIP_SANITIZERS=1 runs the release build's tests only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+stage() {
+  local name=$1
+  shift
+  local start
+  start=$(date +%s)
+  echo "== $name"
+  "$@"
+  echo "== $name: $(($(date +%s) - start)) s"
+}
 
+release() {
+  cmake --preset release > /dev/null
+  cmake --build --preset release -j "$jobs"
+  ctest --preset release -j "$jobs"
+}
+
+sanitize() {
+  cmake --preset sanitize > /dev/null
+  cmake --build --preset sanitize -j "$jobs"
+  ctest --preset sanitize -j "$jobs"
+}
+
+# Some kernels randomise mmap further than this toolchain's thread sanitizer can map its shadow
+# memory ("unexpected memory mapping"); a probe finds out, and then everything that runs the
+# instrumented programs (the build lists their tests) runs with address randomisation off.
+tsan() {
+  local probe wrap=()
+  probe=$(mktemp -d)
+  echo 'int main() { return 0; }' > "$probe/probe.cpp"
+  c++ -fsanitize=thread "$probe/probe.cpp" -o "$probe/probe"
+  if ! "$probe/probe" > /dev/null 2>&1; then
+    wrap=(setarch "$(uname -m)" -R)
+    if ! "${wrap[@]}" "$probe/probe"; then
+      rm -rf "$probe"
+      echo "the thread sanitizer cannot run here, not even with address randomisation off" >&2
+      return 1
+    fi
+    echo "thread sanitizer: running with address randomisation off"
+  fi
+  rm -rf "$probe"
+  cmake --preset tsan > /dev/null
+  "${wrap[@]}" cmake --build --preset tsan -j "$jobs"
+  "${wrap[@]}" ctest --preset tsan -j "$jobs"
+}
+
+stage "release build and tests" release
 if [ "${VORLASH_SKIP_SANITIZERS:-0}" != "1" ]; then
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLASH_SANITIZE=ON -DVORLASH_BENCH=OFF > /dev/null
-  cmake --build build-sanitize -j "$jobs"
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 900
+  stage "address, leak and undefined-behaviour sanitizers" sanitize
+  stage "thread sanitizer" tsan
+  stage "save reader fuzzer" bash scripts/fuzz.sh
 fi
