@@ -19,7 +19,7 @@ double edge(Point a, Point b, Point p) { return (b.x - a.x) * (p.y - a.y) - (b.y
 bool owns_boundary(Point a, Point b) { return b.y > a.y || (b.y == a.y && b.x < a.x); }
 
 uint32_t blend(uint32_t dst, double r, double g, double b, double a) {
-  const auto channel = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0) + 0.5); };
+  const auto channel = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
   const uint32_t sa = channel(a);
   if (sa == 0) return dst;
   const uint32_t sr = channel(r), sg = channel(g), sb = channel(b);

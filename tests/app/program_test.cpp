@@ -106,6 +106,7 @@ TEST(Program, HeadlessScreenshotsAtEachShapeShowOnlyTheRoom) {
 }
 
 // A headless zone run in a fresh data folder: its report and the account id of its save.
+// NOLINTNEXTLINE(bugprone-exception-escape): flagged inside ordered_json's destructor, which does not throw
 struct SeededRun {
   nlohmann::ordered_json report;
   std::string account;
