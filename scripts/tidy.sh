@@ -32,14 +32,6 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-cmake --preset release > /dev/null
-db=build/compile_commands.json
-
-folders=$(grep -E '^[a-z_]+$' LAYERS | tr '\n' '|')
-pattern="^(${folders}tests)/.*\\.cpp$"
-# Every file the build compiles, relative to the root.
-known=$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$db" | sed "s|^$PWD/||" | grep -E "$pattern" | sort -u)
-
 if [ "$changed" = 1 ]; then
   if [ -z "$rev" ]; then
     rev=HEAD~3
@@ -49,6 +41,17 @@ if [ "$changed" = 1 ]; then
     echo "tidy.sh: '$rev' is not a commit" >&2
     exit 2
   }
+fi
+
+cmake --preset release > /dev/null
+db=build/compile_commands.json
+
+folders=$(grep -E '^[a-z_]+$' LAYERS | tr '\n' '|')
+pattern="^(${folders}tests)/.*\\.cpp$"
+# Every file the build compiles, relative to the root.
+known=$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$db" | sed "s|^$PWD/||" | grep -E "$pattern" | sort -u)
+
+if [ "$changed" = 1 ]; then
   touched=$({
     git diff --name-only --diff-filter=d "$rev" --
     git ls-files --others --exclude-standard
