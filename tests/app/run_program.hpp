@@ -35,16 +35,19 @@ inline ProgramResult run_vorlash(const std::string& args) { return run_command(v
 // xvfb-run needs xauth for the display it starts.
 inline bool has_xvfb() { return run_command("command -v xvfb-run && command -v xauth").status == 0; }
 
+// The environment a windowed program runs in under the address sanitizer: without its leak check,
+// because the checker's own thread crashes reading the GL driver's dynamic thread-local blocks, and
+// libdbus and Xlib (through SDL) keep allocations until process exit. Every headless run keeps it.
+inline std::string windowed_sanitizer_env() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return "ASAN_OPTIONS='" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0' ";
+}
+
 // Runs `vorlash args` in a window on a virtual X server. Parallel tests start their search for a
 // free display at different numbers, and a server that fails to come up is tried again.
-// Under the address sanitizer the windowed program runs without its leak check: the checker's own
-// thread crashes reading the GL driver's dynamic thread-local blocks, and libdbus (through SDL)
-// keeps an allocation until process exit. Every headless run keeps the leak check.
 inline ProgramResult run_vorlash_in_window(const std::string& args) {
   ProgramResult r;
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string no_leak_check =
-      "ASAN_OPTIONS='" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0' ";
+  const std::string no_leak_check = windowed_sanitizer_env();
   for (int attempt = 0; attempt < 3; ++attempt) {
     int first_display = 100 + static_cast<int>((::getpid() * 7 + attempt * 131) % 800);
     r = run_command(no_leak_check + "SDL_AUDIODRIVER=dummy xvfb-run -a -n " + std::to_string(first_display) +

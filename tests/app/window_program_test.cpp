@@ -22,9 +22,9 @@ ProgramResult run_on_display(const std::filesystem::path& dir, const std::string
   ProgramResult r;
   for (int attempt = 0; attempt < 3; ++attempt) {
     int first_display = 100 + static_cast<int>((::getpid() * 11 + attempt * 157) % 800);
-    r = run_command("SDL_AUDIODRIVER=dummy VORLASH=" + vorlash_binary() + " TOOL=" + x11_tool() + " xvfb-run -a -n " +
-                    std::to_string(first_display) + " -s '-screen 0 " + screen + "x24 -noreset' sh " +
-                    (dir / "script.sh").string());
+    r = run_command(windowed_sanitizer_env() + "SDL_AUDIODRIVER=dummy VORLASH=" + vorlash_binary() +
+                    " TOOL=" + x11_tool() + " xvfb-run -a -n " + std::to_string(first_display) + " -s '-screen 0 " +
+                    screen + "x24 -noreset' sh " + (dir / "script.sh").string());
     if (r.output.find("Xvfb failed to start") == std::string::npos) break;
   }
   return r;
