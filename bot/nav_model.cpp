@@ -71,7 +71,10 @@ void HeroState::open_platform(int platform, bool drop) {
 NavRoom NavRoom::from_colliders(const HeroMotion& motion) {
   std::vector<NavBox> solids, platforms;
   engine::PhysicsWorld& world = engine::Physics::world();
-  for (engine::Collider* c : engine::Collider::all()) {
+  std::vector<engine::Collider*> colliders(engine::Collider::all().begin(), engine::Collider::all().end());
+  std::sort(colliders.begin(), colliders.end(),
+            [](const engine::Collider* a, const engine::Collider* b) { return a->registration() < b->registration(); });
+  for (engine::Collider* c : colliders) {
     if (!c || c->is_trigger() || !world.enabled(c->id())) continue;
     int layer = world.layer(c->id());
     if (layer != engine::kLayerGround && layer != engine::kLayerPlatform) continue;

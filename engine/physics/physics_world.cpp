@@ -77,6 +77,8 @@ void PhysicsWorld::clear() {
   }
   ignored_pairs_.clear();
   trigger_pairs_.clear();
+  sweep_.clear();
+  std::fill(in_sweep_.begin(), in_sweep_.end(), 0);
 }
 
 bool PhysicsWorld::is_valid(ColliderId id) const { return body(id) != nullptr; }
@@ -331,15 +333,39 @@ size_t PhysicsWorld::overlap_sphere(Vec2 center, float radius, uint32_t layer_ma
 // --- Triggers -------------------------------------------------------------------------------
 
 std::span<const TriggerEvent> PhysicsWorld::step_triggers() {
-  sweep_.clear();
-  for (uint32_t slot = 0; slot < proxies_.size(); ++slot) {
-    if (proxies_[slot].flags & kActive) sweep_.push_back(slot);
+  // Last step's order is kept and brought up to date: what left goes, what came is added at the
+  // end, and an insertion sort (fast on a list that is already almost in order, as it is when
+  // things move a little each tick) puts it right. The slot breaks ties so the pass is the same
+  // every run.
+  in_sweep_.resize(proxies_.size(), 0);
+  size_t kept = 0;
+  for (uint32_t slot : sweep_) {
+    if (proxies_[slot].flags & kActive)
+      sweep_[kept++] = slot;
+    else
+      in_sweep_[slot] = 0;
   }
-  // Sort and sweep along x; the slot breaks ties so the pass is the same every run.
-  std::sort(sweep_.begin(), sweep_.end(), [this](uint32_t a, uint32_t b) {
+  sweep_.resize(kept);
+  for (uint32_t slot = 0; slot < proxies_.size(); ++slot) {
+    if ((proxies_[slot].flags & kActive) && !in_sweep_[slot]) {
+      in_sweep_[slot] = 1;
+      sweep_.push_back(slot);
+    }
+  }
+  auto before = [this](uint32_t a, uint32_t b) {
     float ax = proxies_[a].bounds.min.x, bx = proxies_[b].bounds.min.x;
     return ax < bx || (ax == bx && a < b);
-  });
+  };
+  if (sweep_.size() - kept > 64) {
+    std::sort(sweep_.begin(), sweep_.end(), before);  // a room just built: nothing to keep
+  } else {
+    for (size_t i = 1; i < sweep_.size(); ++i) {
+      uint32_t slot = sweep_[i];
+      size_t j = i;
+      for (; j > 0 && before(slot, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
+      sweep_[j] = slot;
+    }
+  }
   trigger_pairs_.begin_step();
   for (size_t i = 0; i < sweep_.size(); ++i) {
     uint32_t a = sweep_[i];

@@ -144,7 +144,8 @@ class PhysicsWorld {
   std::vector<uint64_t> ignored_pairs_;  // sorted (low slot << 32 | high slot)
   TagTable tags_;
   TriggerPairs trigger_pairs_;
-  std::vector<uint32_t> sweep_;       // active slots sorted along x for the trigger step
+  std::vector<uint32_t> sweep_;       // active slots sorted along x for the trigger step, kept between steps
+  std::vector<uint8_t> in_sweep_;     // per slot: listed in sweep_
   std::vector<uint32_t> candidates_;  // solids near the current controller move
 };
 

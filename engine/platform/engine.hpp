@@ -87,6 +87,7 @@ class Engine {
   PhysicsWorld& physics() { return physics_; }
   Mixer& mixer() { return mixer_; }
   Renderer* renderer() { return renderer_.get(); }
+  SceneRenderer& scene_renderer() { return scene_renderer_; }
   bool headless() const { return config_.headless; }
   Vec2 output_size() const;
 

@@ -41,6 +41,19 @@ class Renderer {
   // `top` at rect.min.y blending linearly to `bottom` at rect.max.y.
   virtual void fill_vertical_gradient(const Rect& rect, Color top, Color bottom) = 0;
 
+  // A band of haze over the shapes drawn until clear_haze(): between output rows `top` and
+  // `bottom` their colours are mixed toward `color` by an amount going linearly from `amount_top`
+  // to `amount_bottom`; outside the band nothing changes. The pixels come out as if a translucent
+  // gradient were drawn over the band afterwards, without filling the band a second time. Text is
+  // not hazed.
+  struct Haze {
+    float top = 0, bottom = 0;
+    Color color;
+    float amount_top = 0, amount_bottom = 0;
+  };
+  virtual void set_haze(const Haze& /*haze*/) {}
+  virtual void clear_haze() {}
+
   // Clips later calls to `rect` intersected with the current clip, until the matching pop.
   virtual void push_clip(const Rect& rect) = 0;
   virtual void pop_clip() = 0;

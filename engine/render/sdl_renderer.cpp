@@ -1,5 +1,6 @@
 #include "engine/render/sdl_renderer.hpp"
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/log.hpp"
@@ -34,6 +35,45 @@ int font_pixels(float pixel_size) {
   return std::clamp(static_cast<int>(std::lround(pixel_size)), 1, TextCache::kMaxPixelSize);
 }
 
+// Area of the part of triangle abc inside [0, w] x [0, h] (a polygon clipped edge by edge).
+double clipped_area(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, float w, float h) {
+  std::array<SDL_FPoint, 9> poly{a, b, c}, next{};
+  size_t n = 3;
+  auto clip = [&](auto inside, auto cross) {
+    size_t m = 0;
+    for (size_t i = 0; i < n && m + 2 <= next.size(); ++i) {
+      SDL_FPoint p = poly[i], q = poly[(i + 1) % n];
+      bool pin = inside(p), qin = inside(q);
+      if (pin) next[m++] = p;
+      if (pin != qin) next[m++] = cross(p, q);
+    }
+    poly = next;
+    n = m;
+  };
+  auto at_x = [](float x) {
+    return [x](SDL_FPoint p, SDL_FPoint q) {
+      float t = (x - p.x) / (q.x - p.x);
+      return SDL_FPoint{x, p.y + (q.y - p.y) * t};
+    };
+  };
+  auto at_y = [](float y) {
+    return [y](SDL_FPoint p, SDL_FPoint q) {
+      float t = (y - p.y) / (q.y - p.y);
+      return SDL_FPoint{p.x + (q.x - p.x) * t, y};
+    };
+  };
+  clip([](SDL_FPoint p) { return p.x >= 0; }, at_x(0));
+  clip([w](SDL_FPoint p) { return p.x <= w; }, at_x(w));
+  clip([](SDL_FPoint p) { return p.y >= 0; }, at_y(0));
+  clip([h](SDL_FPoint p) { return p.y <= h; }, at_y(h));
+  double twice = 0;
+  for (size_t i = 0; i < n; ++i) {
+    SDL_FPoint p = poly[i], q = poly[(i + 1) % n];
+    twice += double(p.x) * q.y - double(q.x) * p.y;
+  }
+  return std::abs(twice) * 0.5;
+}
+
 size_t line_count(std::string_view text) { return 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 // Calls f(line) for every "\n"-separated line.
@@ -55,7 +95,7 @@ void for_each_line(std::string_view text, F&& f) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface), text_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  vertices_.reserve(1024);
+  batch_.reserve(8192);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -117,18 +157,23 @@ Vec2 SdlRenderer::output_size() const {
 }
 
 void SdlRenderer::begin_frame(Color clear) {
+  batch_.clear();
+  hazy_ = false;
+  if (counting_) ++stats_.frames;
   clip_depth_ = 0;
   clip_overflow_ = 0;
   clip_empty_ = false;
   clip_rect_ = kNoClip;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  sdl_blend_ = SDL_BLENDMODE_BLEND;
+  SDL_SetRenderDrawBlendMode(renderer_, sdl_blend_);
   SDL_Color c = to_sdl(clear);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::end_frame() {
+  flush();
   if ((clip_depth_ != 0 || clip_overflow_ != 0) && !warned_clip_) {
     Log::warning("RENDER: a frame ended with clip rectangles still pushed");
     warned_clip_ = true;
@@ -149,6 +194,7 @@ bool SdlRenderer::read_pixels(Image& out) {
     return false;
   }
   if (out.width != w || out.height != h || !out.valid()) out.resize(w, h);
+  flush();
   SDL_RenderFlush(renderer_);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) != 0) {
     Log::errorf("RENDER: cannot read the frame's pixels: {}", SDL_GetError());
@@ -180,12 +226,114 @@ bool SdlRenderer::drawable(Color color, bool numbers_ok) {
   return color.a > 0 && !clip_empty_;
 }
 
+void SdlRenderer::start_run(bool blended) {
+  if (blended != batch_blended_ && !batch_.empty()) flush();
+  batch_blended_ = blended;
+}
+
 void SdlRenderer::submit(const std::vector<Vec2>& triangles, Color color) {
   if (triangles.empty()) return;
   SDL_Color c = to_sdl(color);
-  vertices_.clear();
-  for (Vec2 p : triangles) vertices_.push_back(SDL_Vertex{{p.x, p.y}, c, {0, 0}});
-  geometry(vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+  start_run(c.a < 255);
+  if (!hazy_) {
+    for (Vec2 p : triangles) batch_.push_back(SDL_Vertex{{p.x, p.y}, c, {0, 0}});
+    return;
+  }
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    const SDL_Vertex tri[3] = {{{triangles[i].x, triangles[i].y}, c, {0, 0}},
+                               {{triangles[i + 1].x, triangles[i + 1].y}, c, {0, 0}},
+                               {{triangles[i + 2].x, triangles[i + 2].y}, c, {0, 0}}};
+    push_hazed(tri);
+  }
+}
+
+void SdlRenderer::set_haze(const Haze& haze) {
+  hazy_ = finite(haze.top) && finite(haze.bottom) && finite(haze.color) && finite(haze.amount_top) &&
+          finite(haze.amount_bottom) && haze.bottom > haze.top;
+  haze_ = haze;
+}
+
+SDL_Vertex SdlRenderer::hazed(SDL_Vertex v) const {
+  float y = v.position.y;
+  if (y < haze_.top || y > haze_.bottom) return v;
+  float t = (y - haze_.top) / (haze_.bottom - haze_.top);
+  float k = std::clamp(haze_.amount_top + (haze_.amount_bottom - haze_.amount_top) * t, 0.f, 1.f);
+  SDL_Color h = to_sdl(haze_.color);
+  auto mix = [k](Uint8 a, Uint8 b) {
+    return static_cast<Uint8>(std::clamp(static_cast<float>(a) + (static_cast<float>(b) - a) * k + 0.5f, 0.f, 255.f));
+  };
+  v.color = {mix(v.color.r, h.r), mix(v.color.g, h.g), mix(v.color.b, h.b), v.color.a};
+  return v;
+}
+
+void SdlRenderer::push_hazed(const SDL_Vertex (&tri)[3], int edge) {
+  // The haze is linear inside the band and absent outside, so a triangle that crosses an edge of
+  // the band is cut there; each piece then interpolates its corners' hazed colours exactly.
+  if (edge == 2) {
+    for (const SDL_Vertex& v : tri) batch_.push_back(hazed(v));
+    return;
+  }
+  float line = edge == 0 ? haze_.top : haze_.bottom;
+  int above = 0;
+  for (const SDL_Vertex& v : tri) above += v.position.y < line;
+  if (above == 0 || above == 3) {
+    push_hazed(tri, edge + 1);
+    return;
+  }
+  // The lone corner on its side of the line, and the two others.
+  int lone = 0;
+  for (int i = 0; i < 3; ++i)
+    if ((tri[i].position.y < line) == (above == 1)) lone = i;
+  const SDL_Vertex& a = tri[lone];
+  const SDL_Vertex& b = tri[(lone + 1) % 3];
+  const SDL_Vertex& c = tri[(lone + 2) % 3];
+  auto cut = [line](const SDL_Vertex& p, const SDL_Vertex& q) {
+    float t = (line - p.position.y) / (q.position.y - p.position.y);
+    auto lerp8 = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+    return SDL_Vertex{{p.position.x + (q.position.x - p.position.x) * t, line},
+                      {lerp8(p.color.r, q.color.r), lerp8(p.color.g, q.color.g), lerp8(p.color.b, q.color.b),
+                       lerp8(p.color.a, q.color.a)},
+                      {0, 0}};
+  };
+  SDL_Vertex ab = cut(a, b), ac = cut(a, c);
+  const SDL_Vertex t0[3] = {a, ab, ac}, t1[3] = {ab, b, c}, t2[3] = {ab, c, ac};
+  push_hazed(t0, edge + 1);
+  push_hazed(t1, edge + 1);
+  push_hazed(t2, edge + 1);
+}
+
+void SdlRenderer::flush() {
+  if (batch_.empty()) return;
+  // Opaque colours give the same pixels either way; without blending the rasteriser skips
+  // reading what is underneath.
+  SDL_BlendMode mode = batch_blended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+  if (mode != sdl_blend_) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    sdl_blend_ = mode;
+  }
+  if (counting_) count_triangles(batch_.data(), batch_.size(), batch_blended_);
+  geometry(batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+  batch_.clear();
+}
+
+void SdlRenderer::count_triangles(const SDL_Vertex* v, size_t n, bool blended) {
+  Vec2 out = output_size();
+  ++stats_.geometry_calls;
+  stats_.triangles += n / 3;
+  double area = 0;
+  for (size_t i = 0; i + 2 < n; i += 3)
+    area += clipped_area(v[i].position, v[i + 1].position, v[i + 2].position, out.x, out.y);
+  stats_.pixels += area;
+  if (blended) stats_.blended_pixels += area;
+}
+
+void SdlRenderer::count_copy(const SDL_FRect& dst) {
+  Vec2 out = output_size();
+  ++stats_.copies;
+  double w = std::max(0.f, std::min(dst.x + dst.w, out.x) - std::max(dst.x, 0.f));
+  double h = std::max(0.f, std::min(dst.y + dst.h, out.y) - std::max(dst.y, 0.f));
+  stats_.pixels += w * h;
+  stats_.blended_pixels += w * h;
 }
 
 void SdlRenderer::geometry(const SDL_Vertex* vertices, int vertex_count, const int* indices, int index_count) {
@@ -242,12 +390,27 @@ void SdlRenderer::fill_capsule(Vec2 a, Vec2 b, float radius, Color color) {
 void SdlRenderer::fill_vertical_gradient(const Rect& rect, Color top, Color bottom) {
   if (!drawable(top.a > 0 ? top : bottom, finite(rect) && finite(top) && finite(bottom))) return;
   SDL_Color t = to_sdl(top), b = to_sdl(bottom);
+  start_run(t.a < 255 || b.a < 255);
   float x0 = std::min(rect.min.x, rect.max.x), x1 = std::max(rect.min.x, rect.max.x);
   float y0 = rect.min.y, y1 = rect.max.y;
-  const SDL_Vertex quad[4] = {
-      {{x0, y0}, t, {0, 0}}, {{x1, y0}, t, {0, 0}}, {{x1, y1}, b, {0, 0}}, {{x0, y1}, b, {0, 0}}};
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
-  geometry(quad, 4, indices, 6);
+  // Under haze two linear ramps multiply into a curve, so the gradient goes in short strips.
+  int strips = hazy_ ? std::clamp(static_cast<int>(std::abs(y1 - y0) / 24.f) + 1, 1, 64) : 1;
+  for (int i = 0; i < strips; ++i) {
+    float f0 = static_cast<float>(i) / strips, f1 = static_cast<float>(i + 1) / strips;
+    Color c0 = mix(top, bottom, f0), c1 = mix(top, bottom, f1);
+    SDL_Color s0 = i == 0 ? t : to_sdl(c0), s1 = i + 1 == strips ? b : to_sdl(c1);
+    float ya = y0 + (y1 - y0) * f0, yb = i + 1 == strips ? y1 : y0 + (y1 - y0) * f1;
+    const SDL_Vertex quad[4] = {
+        {{x0, ya}, s0, {0, 0}}, {{x1, ya}, s0, {0, 0}}, {{x1, yb}, s1, {0, 0}}, {{x0, yb}, s1, {0, 0}}};
+    const SDL_Vertex first[3] = {quad[0], quad[1], quad[2]}, second[3] = {quad[0], quad[2], quad[3]};
+    if (hazy_) {
+      push_hazed(first);
+      push_hazed(second);
+    } else {
+      for (const SDL_Vertex& v : first) batch_.push_back(v);
+      for (const SDL_Vertex& v : second) batch_.push_back(v);
+    }
+  }
 }
 
 void SdlRenderer::push_clip(const Rect& rect) {
@@ -266,6 +429,7 @@ void SdlRenderer::push_clip(const Rect& rect) {
     r = {{std::max(r.min.x, outer.min.x), std::max(r.min.y, outer.min.y)},
          {std::min(r.max.x, outer.max.x), std::min(r.max.y, outer.max.y)}};
   }
+  flush();
   clips_[clip_depth_++] = r;
   apply_clip();
 }
@@ -282,6 +446,7 @@ void SdlRenderer::pop_clip() {
     }
     return;
   }
+  flush();
   --clip_depth_;
   apply_clip();
 }
@@ -331,6 +496,7 @@ void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, C
   if (!drawable(color, finite(pos) && finite(pixel_size))) return;
   int px = font_pixels(pixel_size);
   if (px == 0 || utf8.empty() || !text_.fonts_ok()) return;
+  flush();
   float skip = static_cast<float>(text_.line_skip(px, bold));
   float y = pos.y - align_factor(v) * skip * static_cast<float>(line_count(utf8));
   SDL_Color c = to_sdl(color);
@@ -343,6 +509,7 @@ void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, C
                     static_cast<float>(l.texture_height)};
       SDL_SetTextureColorMod(l.texture, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(l.texture, c.a);
+      if (counting_) count_copy(dst);
       SDL_RenderCopyF(renderer_, l.texture, nullptr, &dst);
     }
     y += skip;

@@ -9,6 +9,10 @@
 // capture() reads the last finished frame off screen. In a window the back buffer is gone after
 // presenting, so call set_keep_last_frame(true) first and end_frame copies each frame before it
 // presents it.
+//
+// On a software rasteriser a frame costs the pixels it fills, so shapes are gathered into one
+// vertex buffer and handed to SDL in as few calls as the call order allows: a run of opaque shapes
+// goes out without blending, a run of translucent ones with it, and text or a clip change ends a run.
 #include <SDL.h>
 
 #include <array>
@@ -44,6 +48,21 @@ class SdlRenderer final : public Renderer {
   void drop_text_textures() { text_.drop_textures(); }
   const TextCache& text_cache() const { return text_; }
 
+  // What the frames drew since the last reset, for benchmarks and tests. Pixels are the on-screen
+  // (clipped to the output) area of every triangle and text copy, so pixels / output area is the
+  // overdraw. Counting pixels costs a little, so it is off unless asked for.
+  struct Stats {
+    uint64_t frames = 0;
+    uint64_t geometry_calls = 0;  // SDL_RenderGeometry
+    uint64_t copies = 0;          // SDL_RenderCopy (text)
+    uint64_t triangles = 0;
+    double pixels = 0;
+    double blended_pixels = 0;
+  };
+  void set_counting(bool on) { counting_ = on; }
+  const Stats& stats() const { return stats_; }
+  void reset_stats() { stats_ = {}; }
+
   void begin_frame(Color clear) override;
   void end_frame() override;
   Vec2 output_size() const override;
@@ -57,6 +76,8 @@ class SdlRenderer final : public Renderer {
   void draw_polyline(std::span<const Vec2> points, Color color, float thickness, bool closed = false) override;
   void fill_capsule(Vec2 a, Vec2 b, float radius, Color color) override;
   void fill_vertical_gradient(const Rect& rect, Color top, Color bottom) override;
+  void set_haze(const Haze& haze) override;
+  void clear_haze() override { hazy_ = false; }
   void push_clip(const Rect& rect) override;
   void pop_clip() override;
   void draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h = TextAlign::Left,
@@ -72,6 +93,14 @@ class SdlRenderer final : public Renderer {
   bool drawable(Color color, bool numbers_ok);
   void submit(const std::vector<Vec2>& triangles, Color color);
   void geometry(const SDL_Vertex* vertices, int vertex_count, const int* indices, int index_count);
+  void start_run(bool blended);
+  // One triangle into the batch, cut at the haze band's edges so each piece can be hazed per corner.
+  void push_hazed(const SDL_Vertex (&tri)[3], int edge = 0);
+  SDL_Vertex hazed(SDL_Vertex v) const;
+  // Sends the gathered shapes to SDL.
+  void flush();
+  void count_triangles(const SDL_Vertex* v, size_t n, bool blended);
+  void count_copy(const SDL_FRect& dst);
   void apply_clip();
   bool read_pixels(Image& out);
 
@@ -79,7 +108,14 @@ class SdlRenderer final : public Renderer {
   SDL_Surface* surface_ = nullptr;  // owned, off-screen mode only
   TextCache text_;
   ShapeBuilder shapes_;
-  std::vector<SDL_Vertex> vertices_;
+  std::vector<SDL_Vertex> batch_;  // reused from frame to frame
+  bool batch_blended_ = false;
+  SDL_BlendMode sdl_blend_ = SDL_BLENDMODE_BLEND;  // what SDL's draw blend mode is set to
+  bool counting_ = false;
+  Stats stats_;
+  bool hazy_ = false;
+  Haze haze_;
+
   std::array<Rect, kMaxClipDepth> clips_{};
   static constexpr SDL_Rect kNoClip{0, 0, 1 << 30, 1 << 30};
   SDL_Rect clip_rect_ = kNoClip;  // the clip in force, in whole pixels

@@ -17,6 +17,15 @@ void push_quad(std::vector<Vec2>& tris, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 
 Vec2 perp(Vec2 d) { return {-d.y, d.x}; }
 
+// Segments for a quarter circle: as few as keep the chord within a quarter pixel of the arc, so
+// the small rounded corners of bricks and specks cost a few triangles, not a circle's worth.
+int corner_segments(float radius) {
+  if (!(radius > 0.25f)) return radius > 0 ? 1 : 0;
+  float step = 2.f * std::acos(1.f - 0.25f / radius);
+  int n = static_cast<int>(std::ceil(kPi * 0.5f / step));
+  return std::clamp(n, 2, std::max(2, ShapeBuilder::circle_segments(radius) / 4));
+}
+
 }  // namespace
 
 int ShapeBuilder::circle_segments(float radius) {
@@ -75,7 +84,7 @@ void ShapeBuilder::ring(std::span<const Vec2> outer, std::span<const Vec2> inner
 
 const std::vector<Vec2>& ShapeBuilder::rect(const Rect& r, float corner_radius, float rotation_deg) {
   tris_.clear();
-  int segs = corner_radius > 0 ? std::max(2, circle_segments(corner_radius) / 4) : 0;
+  int segs = corner_segments(corner_radius);
   rounded_rect_path(r, corner_radius, rotation_deg, segs, path_);
   fan(path_);
   return tris_;
@@ -89,7 +98,7 @@ const std::vector<Vec2>& ShapeBuilder::rect_outline(const Rect& r, float thickne
   thickness = std::clamp(thickness, 0.f, half_min);
   if (thickness <= 0) return tris_;
   // Same point count inside and out so the ring pairs them one to one.
-  int segs = corner_radius > 0 ? std::max(2, circle_segments(corner_radius) / 4) : 0;
+  int segs = corner_segments(corner_radius);
   Rect inner{{std::min(r.min.x, r.max.x) + thickness, std::min(r.min.y, r.max.y) + thickness},
              {std::max(r.min.x, r.max.x) - thickness, std::max(r.min.y, r.max.y) - thickness}};
   rounded_rect_path(r, corner_radius, rotation_deg, segs, path_);

@@ -82,12 +82,16 @@ Vec3 Transform::inverse_transform_point(Vec3 world) const {
 
 Vec3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
 
-void Transform::set_position(Vec3 p) { local_position_ = parent_ ? parent_->inverse_transform_point(p) : p; }
+void Transform::set_position(Vec3 p) {
+  local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+  touch();
+}
 
 float Transform::rotation_z() const { return parent_ ? parent_->rotation_z() + local_rotation_z_ : local_rotation_z_; }
 
 void Transform::set_rotation_z(float degrees) {
   local_rotation_z_ = parent_ ? degrees - parent_->rotation_z() : degrees;
+  touch();
 }
 
 Vec3 Transform::lossy_scale() const { return parent_ ? scale(parent_->lossy_scale(), local_scale_) : local_scale_; }
@@ -108,6 +112,7 @@ void Transform::set_parent(Transform* parent, bool keep_world_position) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  touch();
   if (parent_) parent_->children_.push_back(this);
   if (keep_world_position) {
     set_position(world_pos);
@@ -115,6 +120,7 @@ void Transform::set_parent(Transform* parent, bool keep_world_position) {
     Vec3 ps = parent_ ? parent_->lossy_scale() : Vec3{1, 1, 1};
     auto safe_div = [](float v, float s) { return std::abs(s) > 1e-8f ? v / s : v; };
     local_scale_ = {safe_div(world_scale.x, ps.x), safe_div(world_scale.y, ps.y), safe_div(world_scale.z, ps.z)};
+    touch();
   }
   owner_.propagate_active_change(was_active);
 }
@@ -159,7 +165,10 @@ Object::~Object() {
     auto& siblings = transform_.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform_), siblings.end());
   }
-  for (Transform* child : transform_.children_) child->parent_ = nullptr;
+  for (Transform* child : transform_.children_) {
+    child->parent_ = nullptr;
+    child->touch();
+  }
   release_object_id(id_);
 }
 

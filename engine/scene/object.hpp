@@ -14,6 +14,7 @@
 // Objects live in the World, which owns them; destroy() takes effect at the end of the tick.
 // Long-lived references are Ref<T> / ObjectRef handles with a generation, so code that holds an
 // object across a routine wait can tell that it died.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,7 +39,7 @@ struct ObjectId {
 
 class Transform {
  public:
-  explicit Transform(Object& owner) : owner_(owner) {}
+  explicit Transform(Object& owner) : owner_(owner) { touch(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -46,18 +47,30 @@ class Transform {
 
   // Local placement relative to the parent (or the world when there is none).
   Vec3 local_position() const { return local_position_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
+  void set_local_position(Vec3 p) {
+    local_position_ = p;
+    touch();
+  }
   float local_rotation_z() const { return local_rotation_z_; }  // degrees, counter-clockwise
-  void set_local_rotation_z(float degrees) { local_rotation_z_ = degrees; }
+  void set_local_rotation_z(float degrees) {
+    local_rotation_z_ = degrees;
+    touch();
+  }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    touch();
+  }
 
   // World placement.
   Vec3 position() const;
   void set_position(Vec3 p);
   float rotation_z() const;
   void set_rotation_z(float degrees);
-  void rotate_z(float degrees) { local_rotation_z_ += degrees; }
+  void rotate_z(float degrees) {
+    local_rotation_z_ += degrees;
+    touch();
+  }
   Vec3 lossy_scale() const;
   // The object's own axes in the world.
   Vec3 right() const;
@@ -81,10 +94,22 @@ class Transform {
   // Teleports skip interpolation for one frame.
   void snap_interpolation() { previous_position_ = position(); }
 
+  // A number that grows whenever the world placement may have changed: this transform's own
+  // placement or parent, or any ancestor's. Readers that mirror the placement (colliders) compare
+  // it with the value they last copied and skip the copy when nothing moved.
+  uint64_t pose_stamp() const {
+    uint64_t newest = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) newest = std::max(newest, p->stamp_);
+    return newest;
+  }
+
  private:
   friend class Object;
   friend class World;
+  void touch() { stamp_ = ++stamp_counter_; }
+  static inline uint64_t stamp_counter_ = 0;
   Object& owner_;
+  uint64_t stamp_ = 0;
   Vec3 local_position_{};
   float local_rotation_z_ = 0;
   Vec3 local_scale_{1, 1, 1};

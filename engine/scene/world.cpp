@@ -42,7 +42,8 @@ Object* World::create(std::string name, Transform* parent) {
 void World::destroy(Object* object) {
   if (!object || object->destroy_pending_) return;
   // Hooks run at the end of the tick; from now on handles to the subtree read as null.
-  std::vector<Object*> stack{object};
+  std::vector<Object*>& stack = destroy_stack_;
+  stack.assign(1, object);
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
@@ -151,10 +152,15 @@ void World::run_destroy_hooks(Object& o) {
 }
 
 void World::end_tick() {
+  // A hook that asks for this again (a destroy_immediate in on_destroy) is served by the rounds
+  // of the call already running, which also keeps the scratch lists below in one owner's hands.
+  if (ending_tick_) return;
+  ending_tick_ = true;
   // Hooks may destroy more; repeat until nothing is pending.
   for (int rounds = 0; has_pending_destroy_ && rounds < 64; ++rounds) {
     has_pending_destroy_ = false;
-    std::vector<Component*> components;
+    std::vector<Component*>& components = dying_components_;
+    components.clear();
     components.swap(destroyed_components_);
     for (Component* c : components) {
       if (c->object_->destroy_pending_) continue;  // goes with its object below
@@ -167,7 +173,8 @@ void World::end_tick() {
       auto& list = c->object_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
     }
-    std::vector<Object*> dying;
+    std::vector<Object*>& dying = dying_objects_;
+    dying.clear();
     for (auto& o : objects_)
       if (o->destroy_pending_) dying.push_back(o.get());
     for (Object* o : dying) run_destroy_hooks(*o);
@@ -175,6 +182,7 @@ void World::end_tick() {
       objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroy_pending_; }),
                      objects_.end());
   }
+  ending_tick_ = false;
 }
 
 void World::destroy_immediate(Object* object) {

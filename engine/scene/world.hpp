@@ -97,10 +97,15 @@ class World {
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> pending_starts_;
   std::vector<Component*> destroyed_components_;
+  // Scratch lists of destroy and end_tick, kept so that steady destroying allocates nothing.
+  std::vector<Object*> destroy_stack_;
+  std::vector<Component*> dying_components_;
+  std::vector<Object*> dying_objects_;
   std::unique_ptr<RoutineScheduler> routines_;
   uint32_t serial_counter_ = 0;
   int active_scene_ = 0;
   bool has_pending_destroy_ = false;
+  bool ending_tick_ = false;
 };
 
 // Shorthands on the current world.

@@ -18,7 +18,8 @@ class Look : public Component {
   virtual void draw(WorldPainter& painter) = 0;
 };
 
-// Maps an object's local units to output pixels for one look.
+// Maps an object's local units to output pixels for one look. Shapes wholly outside the output
+// (with a small margin for outlines and rounding) are dropped before any geometry is built.
 class WorldPainter {
  public:
   WorldPainter(Renderer& renderer, Vec2 view_min, float pixels_per_unit, float viewport_height);
@@ -34,6 +35,13 @@ class WorldPainter {
   Vec2 world_to_screen(Vec2 world) const;
   // The visible world rectangle (for culling and backdrops).
   Rect view_rect() const { return view_; }
+  // Whether a world rectangle reaches into the view; looks skip their off-screen parts with it.
+  bool world_visible(const Rect& world_rect) const { return world_rect.overlaps(cull_world_); }
+  // Narrows the culling to a part of the output (in pixels).
+  void set_cull_area(const Rect& pixels);
+  // Shapes drawn since construction, and those skipped as off screen.
+  size_t shapes_drawn() const { return drawn_; }
+  size_t shapes_culled() const { return culled_; }
 
   void rect(Vec2 center, Vec2 size, Color color, float corner_radius = 0);
   void rect_outline(Vec2 center, Vec2 size, Color color, float thickness, float corner_radius = 0);
@@ -48,10 +56,32 @@ class WorldPainter {
   void text(std::string_view text, Vec2 at, float height, Color color, bool bold = false);
   // A gradient over a world rectangle (not the frame), for skies.
   void world_gradient(const Rect& world_rect, Color top, Color bottom);
+  // Haze between two world heights over what is drawn until clear_haze(): the same pixels as a
+  // `color` gradient from `amount_top` to `amount_bottom` alpha drawn over it all afterwards,
+  // at the cost of one pass instead of two (see Renderer::set_haze).
+  void set_world_haze(float world_top, float world_bottom, Color color, float amount_top, float amount_bottom);
+  void clear_haze() { renderer_.clear_haze(); }
 
  private:
+  static constexpr float kCullMarginPixels = 4;
+  // Screen-space bounds of a shape reaching `radius` pixels around `center`.
+  bool on_screen(Vec2 center, float radius) {
+    bool in = center.x + radius >= cull_.min.x && center.y + radius >= cull_.min.y &&
+              center.x - radius <= cull_.max.x && center.y - radius <= cull_.max.y;
+    ++(in ? drawn_ : culled_);
+    return in;
+  }
+  bool on_screen(const Rect& r) {
+    bool in = r.max.x >= cull_.min.x && r.max.y >= cull_.min.y && r.min.x <= cull_.max.x && r.min.y <= cull_.max.y;
+    ++(in ? drawn_ : culled_);
+    return in;
+  }
+
   Renderer& renderer_;
   Rect view_;
+  Rect cull_world_;
+  Rect cull_;  // output pixels, margin included
+  size_t drawn_ = 0, culled_ = 0;
   float ppu_;
   float viewport_height_;
   Vec2 origin_{};

@@ -14,7 +14,7 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
   Camera::set_aspect(size.x / size.y);
   Camera* camera = Camera::main();
   renderer.begin_frame(camera ? camera->background : Color::rgb(20, 24, 38));
-  last_drawn_ = 0;
+  last_drawn_ = last_shapes_ = last_culled_ = 0;
   if (!camera) return;
 
   Camera2D view = camera->view(alpha);
@@ -23,10 +23,14 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
   float ppu = view.pixels_per_unit(viewport);
 
   items_.clear();
-  world.for_each_component<Look>([&](Look& look) { items_.push_back({&look, look.transform().position().z}); });
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+  world.for_each_component<Look>([&](Look& look) {
+    items_.push_back({&look, look.transform().position().z, look.sorting_order, static_cast<uint32_t>(items_.size())});
+  });
+  // Creation order breaks ties, so an unstable sort (which needs no scratch memory) draws the same.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.z != b.z) return a.z > b.z;  // farther first
-    return a.look->sorting_order < b.look->sorting_order;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
   });
 
   WorldPainter painter(renderer, world_view.min, ppu, size.y);
@@ -39,6 +43,8 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
     item.look->draw(painter);
     ++last_drawn_;
   }
+  last_shapes_ = painter.shapes_drawn();
+  last_culled_ = painter.shapes_culled();
 }
 
 }  // namespace engine

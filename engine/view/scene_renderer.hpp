@@ -2,6 +2,7 @@
 // Draws one frame of the world: the main camera's view of every active Look, back to front.
 // Drawn positions are interpolated between the last two ticks by `alpha` (0..1), so play looks
 // smooth at any display rate while the rules run on fixed ticks.
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/renderer.hpp"
@@ -14,15 +15,20 @@ class World;
 class SceneRenderer {
  public:
   void draw(Renderer& renderer, World& world, float alpha);
+  // Looks drawn in the last frame, and the shapes they drew or that were skipped off screen.
   size_t last_drawn() const { return last_drawn_; }
+  size_t last_shapes() const { return last_shapes_; }
+  size_t last_culled() const { return last_culled_; }
 
  private:
   struct Item {
     Look* look;
     float z;
+    int order;
+    uint32_t seq;
   };
   std::vector<Item> items_;  // reused every frame
-  size_t last_drawn_ = 0;
+  size_t last_drawn_ = 0, last_shapes_ = 0, last_culled_ = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 // Steady play in a built room allocates nothing per tick: the hero runs and jumps among the
 // room's enemies, platforms and exit, with the camera and on-screen controls alive, while the
-// enemies move, shoot and hit it.
+// enemies move, shoot and hit it; drawn as the window draws it (the world's looks, then the
+// canvases) it still allocates nothing per frame.
 // A program of its own, since it links the heap counter.
+#include "engine/render/sdl_renderer.hpp"
+#include "engine/view/scene_renderer.hpp"
 #include "tests/game/world_fixture.hpp"
 #include "tests/support/allocation_counter.hpp"
 #include "world/zone_start.hpp"
@@ -36,6 +39,30 @@ class SteadyRoom : public WorldTest {
   int frame_ = 0;
   bool right_ = false;
 };
+
+TEST_F(SteadyRoom, DrawingARoomAllocatesNothingOnceWarm) {
+  GI::last_unlocked_world = 1;
+  vorlash::resume_or_start_zone(1);
+  ASSERT_TRUE(tick_until([&] { return room_ready(); }));
+  engine::Time::set_time_scale(1);
+  // Small, so the software rasteriser keeps the test quick; the frame holds the same looks.
+  auto renderer = engine::SdlRenderer::create_offscreen(480, 270);
+  ASSERT_NE(renderer, nullptr);
+  engine::SceneRenderer scene;
+  auto frame = [&] {
+    play(1);
+    scene.draw(*renderer, eng->world(), 0.5f);
+    engine::ui::Canvas::draw_all(*renderer);
+    renderer->end_frame();
+  };
+  for (int i = 0; i < 200; ++i) frame();
+  size_t looks = scene.last_drawn();
+  long before = test_support::allocation_count();
+  for (int i = 0; i < 120; ++i) frame();
+  EXPECT_EQ(test_support::allocation_count() - before, 0) << "allocations in 120 drawn ticks";
+  EXPECT_GT(looks, 10u) << "the room's ground, backdrop, hero and enemies were drawn";
+  EXPECT_GT(scene.last_shapes(), 100u);
+}
 
 TEST_F(SteadyRoom, PlayingARoomAllocatesNothingOnceWarm) {
   GI::last_unlocked_world = 1;

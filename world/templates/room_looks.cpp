@@ -99,12 +99,20 @@ void BackdropLook::draw(WorldPainter& p) {
   p.set_frame({0, 0}, 0, {1, 1});
   Rect view = p.view_rect();
   const Sky& sky = sky_of(setting_, variant_);
+  // The haze lies over everything the backdrop draws; it is mixed into each shape's colour rather
+  // than laid over the screen as a second, blended pass.
+  switch (setting_) {
+    case Setting::Forest: p.set_world_haze(3.f, -8.f, sky.bottom, 0.f, 0.6f); break;
+    case Setting::Graveyard: p.set_world_haze(2.5f, -6.f, sky.bottom, 0.f, 0.55f); break;
+    case Setting::Dungeon: p.set_world_haze(view.center().y, view.min.y, sky.top, 0.f, 0.5f); break;
+  }
   p.world_gradient(view, sky.top, sky.bottom);
   switch (setting_) {
     case Setting::Forest: draw_forest(p, view); break;
     case Setting::Graveyard: draw_graveyard(p, view); break;
     case Setting::Dungeon: draw_dungeon(p, view); break;
   }
+  p.clear_haze();
 }
 
 void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
@@ -130,7 +138,6 @@ void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
     p.polygon({Vec2{x - w, 1.2f + h * 0.35f}, Vec2{x + w, 1.2f + h * 0.35f}, Vec2{x, 1.2f + h}}, sky.near);
     p.polygon({Vec2{x - w * 0.8f, 1.2f + h * 0.6f}, Vec2{x + w * 0.8f, 1.2f + h * 0.6f}, Vec2{x, 1.5f + h}}, sky.near);
   });
-  p.world_gradient({{view.min.x, -8.f}, {view.max.x, 3.f}}, sky.bottom.with_alpha(0.f), sky.bottom.with_alpha(0.6f));
 }
 
 void BackdropLook::draw_graveyard(WorldPainter& p, const Rect& view) {
@@ -159,7 +166,6 @@ void BackdropLook::draw_graveyard(WorldPainter& p, const Rect& view) {
       p.line({bx - 0.7f, base + 3.1f}, {bx - 0.9f, base + 4.0f}, 0.08f, sky.near);
     }
   });
-  p.world_gradient({{view.min.x, -6.f}, {view.max.x, 2.5f}}, sky.bottom.with_alpha(0.f), sky.bottom.with_alpha(0.55f));
 }
 
 void BackdropLook::draw_dungeon(WorldPainter& p, const Rect& view) {
@@ -189,8 +195,6 @@ void BackdropLook::draw_dungeon(WorldPainter& p, const Rect& view) {
       for (int k = 0; k < 6; ++k) p.circle_outline({cx - 0.6f, 7.5f - k * 0.35f}, 0.14f, sky.near, 0.05f);
     }
   });
-  p.world_gradient({view.min, {view.max.x, view.min.y + view.size().y * 0.5f}}, sky.top.with_alpha(0.f),
-                   sky.top.with_alpha(0.5f));
 }
 
 // --- Ground and platforms ------------------------------------------------------------------------

@@ -11,6 +11,7 @@ namespace {
 
 struct Registry {
   std::vector<Collider*> all;
+  uint64_t registrations = 0;
   std::unordered_map<uint64_t, Collider*> by_user_data;
 };
 Registry& registry() {
@@ -27,10 +28,17 @@ Collider::Collider(ColliderShape shape, Vec2 center, bool trigger) {
   desc_.enabled = false;  // switched on by on_enable
 }
 
-Collider::~Collider() {
-  // A collider that never woke (destroyed with an inactive object) still leaves the registry.
+Collider::~Collider() { leave_registry(); }
+
+// Order in the registry means nothing (every sync is independent), so a collider leaves it by
+// trading places with the last one instead of shifting everything behind it.
+void Collider::leave_registry() {
   auto& all = registry().all;
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  if (registry_index_ >= all.size() || all[registry_index_] != this) return;
+  all[registry_index_] = all.back();
+  all[registry_index_]->registry_index_ = registry_index_;
+  all.pop_back();
+  registry_index_ = SIZE_MAX;
 }
 
 void Collider::awake() {
@@ -39,6 +47,10 @@ void Collider::awake() {
   desc_.tag = Physics::world().intern_tag(object().tag);
   Vec3 p = transform().position(), s = transform().lossy_scale();
   id_ = Physics::world().create(desc_, p.xy(), s.xy());
+  synced_stamp_ = transform().pose_stamp();
+  synced_layer_ = desc_.layer;
+  registry_index_ = registry().all.size();
+  registration_ = ++registry().registrations;
   registry().all.push_back(this);
   registry().by_user_data[serial()] = this;
 }
@@ -53,8 +65,7 @@ void Collider::on_disable() { Physics::world().set_enabled(id_, false); }
 void Collider::on_destroy() {
   Physics::world().remove(id_);
   registry().by_user_data.erase(serial());
-  auto& all = registry().all;
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  leave_registry();
   id_ = {};
 }
 
@@ -83,6 +94,12 @@ void Collider::sync_pose() {
   Vec3 p = transform().position(), s = transform().lossy_scale();
   w.set_pose(id_, p.xy(), s.xy());
   if (w.layer(id_) != object().layer) w.set_layer(id_, object().layer);
+  synced_stamp_ = transform().pose_stamp();
+  synced_layer_ = object().layer;
+}
+
+void Collider::sync_pose_if_moved() {
+  if (transform().pose_stamp() != synced_stamp_ || object().layer != synced_layer_) sync_pose();
 }
 
 void Collider::refresh_tag() { Physics::world().set_tag(id_, Physics::world().intern_tag(object().tag)); }
@@ -101,7 +118,7 @@ std::span<Collider* const> Collider::all() { return registry().all; }
 
 void Collider::sync_all() {
   for (Collider* c : registry().all)
-    if (c->is_active_and_enabled()) c->sync_pose();
+    if (c->is_active_and_enabled()) c->sync_pose_if_moved();
 }
 
 // --- CharacterController -----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // Collider components: they put their object into the physics world, placed by its transform
 // (x, y of the position, scale from the lossy scale), on the object's layer with its tag.
 // Enabling or disabling the component or its object switches the collider on or off.
+#include <cstdint>
 #include <span>
 
 #include "engine/physics/physics_world.hpp"
@@ -23,14 +24,19 @@ class Collider : public Component {
 
   // Copies the transform's placement and the object's layer into the physics world.
   void sync_pose();
+  // Copies them only when the transform or the layer changed since the last copy.
+  void sync_pose_if_moved();
   // Re-reads the object's tag (tags rarely change, so they are not read every tick).
   void refresh_tag();
 
   // The collider whose physics id is `id`, or null.
   static Collider* from_id(ColliderId id);
   static Collider* from_user_data(uint64_t user_data);
-  // Every live collider, for the frame loop's pose sync.
+  // Every live collider in no particular order; sort by registration() for the order they came in.
   static std::span<Collider* const> all();
+  // Grows with each collider that enters the physics world.
+  uint64_t registration() const { return registration_; }
+  // Syncs every active collider whose transform or layer changed since its last sync.
   static void sync_all();
 
   void awake() override;
@@ -43,6 +49,13 @@ class Collider : public Component {
   void set_shape(const ColliderShape& shape);
   ColliderDesc desc_;
   ColliderId id_{};
+
+ private:
+  void leave_registry();
+  uint64_t synced_stamp_ = 0;  // Transform::pose_stamp() at the last sync
+  int synced_layer_ = -1;
+  size_t registry_index_ = SIZE_MAX;
+  uint64_t registration_ = 0;  // place in the registry, which removes by swapping with the last
 };
 
 class BoxCollider : public Collider {

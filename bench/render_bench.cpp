@@ -1,0 +1,143 @@
+// What a frame of a busy room costs to draw in a real window: the first room of zone 1 with its
+// enemies, the hero running and jumping, the HUD and the on-screen controls, at 1280x720. Beside it
+// the floor of the same renderer in the same run: clear and present alone, and one opaque
+// full-screen layer. Times are the process's CPU time (a software rasteriser's threads count too).
+//
+// Needs an X display; on a machine without a GPU driver run it under a virtual one:
+//   xvfb-run -a -s '-screen 0 1280x720x24' build/bench/vorlash_bench --benchmark_filter=Render
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+
+#include "app/game_app.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/engine.hpp"
+#include "engine/platform/paths.hpp"
+#include "engine/render/sdl_renderer.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "game/active_level.hpp"
+#include "game/gi.hpp"
+#include "game/save/save_system.hpp"
+
+namespace {
+
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Mean CPU milliseconds of `frames` calls of `draw`.
+double cpu_ms_per_frame(int frames, const std::function<void()>& draw) {
+  double start = cpu_seconds();
+  for (int i = 0; i < frames; ++i) draw();
+  return (cpu_seconds() - start) * 1e3 / frames;
+}
+
+void BM_RenderBusyRoom(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("needs an X display: run under xvfb-run -s '-screen 0 1280x720x24'");
+    return;
+  }
+  auto data_dir = std::filesystem::temp_directory_path() / "vorlash_render_bench";
+  std::filesystem::remove_all(data_dir);
+  std::filesystem::create_directories(data_dir);
+  engine::Log::set_forced_output(false);
+  engine::Random::seed(1);
+  engine::set_persistent_data_path(data_dir.string());
+  vorlash::set_save_directory(data_dir.string());
+
+  engine::Engine eng(engine::EngineConfig{.headless = false, .window_width = 1280, .window_height = 720});
+  if (!eng.start()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  auto* sdl = dynamic_cast<engine::SdlRenderer*>(eng.renderer());
+  if (!sdl) {
+    state.SkipWithError("the window has no SDL renderer");
+    return;
+  }
+  sdl->set_vsync(false);
+  engine::Vec2 out = sdl->output_size();
+
+  // The floor: what this renderer costs with nothing of the game in the frame.
+  const int floor_frames = 200;
+  double clear_ms = cpu_ms_per_frame(floor_frames, [&] {
+    sdl->begin_frame(engine::Color::rgb(40, 60, 90));
+    sdl->end_frame();
+  });
+  double layer_ms = cpu_ms_per_frame(floor_frames, [&] {
+    sdl->begin_frame(engine::Color::rgb(40, 60, 90));
+    sdl->fill_rect({{0, 0}, out}, engine::Color::rgb(100, 150, 200));
+    sdl->end_frame();
+  });
+
+  vorlash::app::register_game();
+  vorlash::app::start_game(1);
+  auto room_ready = [] {
+    return engine::SceneManager::active_scene() == 1 && vorlash::GI::player && vorlash::GI::loading_count == 0 &&
+           !vorlash::GI::level.enemys.empty();
+  };
+  for (int i = 0; i < 3000 && !room_ready(); ++i) eng.tick();
+  if (!room_ready()) {
+    state.SkipWithError("the room did not load");
+    return;
+  }
+  engine::Time::set_time_scale(1);
+  int frame = 0;
+  bool right = false;
+  auto play_tick = [&] {
+    ++frame;
+    if (frame % 90 == 1) {
+      engine::Input::queue_key(right ? engine::Key::D : engine::Key::A, false);
+      right = !right;
+      engine::Input::queue_key(right ? engine::Key::D : engine::Key::A, true);
+    }
+    if (frame % 40 == 0) engine::Input::queue_key(engine::Key::W, true);
+    if (frame % 40 == 8) engine::Input::queue_key(engine::Key::W, false);
+    eng.tick();
+  };
+  for (int i = 0; i < 120; ++i) {
+    play_tick();
+    eng.render(1);
+  }
+
+  sdl->set_counting(true);
+  sdl->reset_stats();
+  double draw_seconds = 0, shapes = 0, culled = 0;
+  for (auto _ : state) {
+    play_tick();
+    double start = cpu_seconds();
+    eng.render(0.5f);
+    double spent = cpu_seconds() - start;
+    draw_seconds += spent;
+    state.SetIterationTime(spent);
+    shapes += static_cast<double>(eng.scene_renderer().last_shapes());
+    culled += static_cast<double>(eng.scene_renderer().last_culled());
+  }
+  const engine::SdlRenderer::Stats& s = sdl->stats();
+  double frames = static_cast<double>(std::max<uint64_t>(s.frames, 1));
+  double frame_ms = draw_seconds * 1e3 / frames;
+  state.counters["frame_ms"] = frame_ms;
+  state.counters["floor_clear_ms"] = clear_ms;
+  state.counters["floor_layer_ms"] = layer_ms;
+  state.counters["x_floor_layer"] = frame_ms / layer_ms;
+  state.counters["overdraw"] = s.pixels / frames / (out.x * out.y);
+  state.counters["blended"] = s.blended_pixels / frames / (out.x * out.y);
+  state.counters["geometry_calls"] = static_cast<double>(s.geometry_calls) / frames;
+  state.counters["triangles"] = static_cast<double>(s.triangles) / frames;
+  state.counters["copies"] = static_cast<double>(s.copies) / frames;
+  state.counters["shapes"] = shapes / frames;
+  state.counters["culled"] = culled / frames;
+  engine::Input::reset();
+  std::filesystem::remove_all(data_dir);
+}
+BENCHMARK(BM_RenderBusyRoom)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
