@@ -254,8 +254,7 @@ void SdlRenderer::set_haze(const Haze& haze) {
 }
 
 SDL_Vertex SdlRenderer::hazed(SDL_Vertex v) const {
-  float y = v.position.y;
-  if (y < haze_.top || y > haze_.bottom) return v;
+  float y = std::clamp(v.position.y, haze_.top, haze_.bottom);
   float t = (y - haze_.top) / (haze_.bottom - haze_.top);
   float k = std::clamp(haze_.amount_top + (haze_.amount_bottom - haze_.amount_top) * t, 0.f, 1.f);
   SDL_Color h = to_sdl(haze_.color);
@@ -267,10 +266,14 @@ SDL_Vertex SdlRenderer::hazed(SDL_Vertex v) const {
 }
 
 void SdlRenderer::push_hazed(const SDL_Vertex (&tri)[3], int edge) {
-  // The haze is linear inside the band and absent outside, so a triangle that crosses an edge of
-  // the band is cut there; each piece then interpolates its corners' hazed colours exactly.
+  // The haze is linear inside the band and absent outside (it may stop short at an edge), so a
+  // triangle that crosses an edge of the band is cut there; each piece then interpolates its
+  // corners' hazed colours exactly.
   if (edge == 2) {
-    for (const SDL_Vertex& v : tri) batch_.push_back(hazed(v));
+    // Wholly inside or outside the band by now; the corners on its edges belong to this piece's side.
+    float mid = (tri[0].position.y + tri[1].position.y + tri[2].position.y) / 3.f;
+    bool inside = mid >= haze_.top && mid <= haze_.bottom;
+    for (const SDL_Vertex& v : tri) batch_.push_back(inside ? hazed(v) : v);
     return;
   }
   float line = edge == 0 ? haze_.top : haze_.bottom;

@@ -229,6 +229,7 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
   bool active_self_ = true;
   bool destroy_pending_ = false;
+  bool destroy_hooks_ran_ = false;
   int scene_ = 0;  // build index of the owning scene, -1 for survivors
 };
 

@@ -141,6 +141,7 @@ void World::run_late_updates() {
 }
 
 void World::run_destroy_hooks(Object& o) {
+  o.destroy_hooks_ran_ = true;
   for (auto& c : o.components_) {
     if (c->enabled_state_) {
       c->enabled_state_ = false;
@@ -178,8 +179,9 @@ void World::end_tick() {
     for (auto& o : objects_)
       if (o->destroy_pending_) dying.push_back(o.get());
     for (Object* o : dying) run_destroy_hooks(*o);
+    // Only those whose hooks ran: what the hooks destroyed waits for the next round.
     if (!dying.empty())
-      objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroy_pending_; }),
+      objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroy_hooks_ran_; }),
                      objects_.end());
   }
   ending_tick_ = false;

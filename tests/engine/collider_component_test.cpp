@@ -1,6 +1,8 @@
 // Collider components on objects, driven by the real frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,78 @@ TEST_F(ColliderComponentTest, QueriesFilterByLayerAndDisabledObjectsDropOut) {
   ground->set_active(false);
   EXPECT_EQ(Physics::overlap_sphere({0, 0.6f, 0}, 0.15f, found, layer_bit(kLayerGround)), 0u);
   EXPECT_FALSE(Physics::raycast({0, 5, 0}, {0, -1, 0}, 10, layer_bit(kLayerGround)));
+}
+
+// Colliders are copied into the physics world only when something that places them changed; each
+// way of moving one must still reach it by the next tick.
+TEST_F(ColliderComponentTest, EveryWayOfMovingAColliderReachesThePhysicsWorld) {
+  Object* parent = create_object("rig");
+  Object* child = create_object("hand", &parent->transform());
+  child->transform().set_local_position({1, 0, 0});
+  child->add_component<BoxCollider>(Vec2{1, 1});
+  Object* other = box("other", {5, 0}, {1, 1}, kLayerGround);
+  eng.tick();
+  Collider* hand = child->get_component<Collider>();
+  auto centre_x = [](Collider* c) { return c->bounds().center().x; };
+  struct Move {
+    const char* name;
+    std::function<void()> apply;
+    float expected_x;
+  };
+  std::vector<Move> moves = {
+      {"own position",
+       [&] {
+         child->transform().set_local_position({2, 0, 0});
+       },
+       2},
+      {"parent's position",
+       [&] {
+         parent->transform().set_position({10, 0, 0});
+       },
+       12},
+      {"parent's rotation", [&] { parent->transform().set_rotation_z(180); }, 8},
+      {"parent's scale",
+       [&] {
+         parent->transform().set_local_scale({2, 2, 1});
+       },
+       6},
+      {"re-parented keeping its place", [&] { child->transform().set_parent(nullptr, true); }, 6},
+      {"moved once free",
+       [&] {
+         child->transform().set_position({-3, 0, 0});
+       },
+       -3},
+  };
+  for (const Move& m : moves) {
+    m.apply();
+    eng.tick();
+    EXPECT_NEAR(centre_x(hand), m.expected_x, 1e-4) << m.name;
+  }
+  // A layer change alone is copied too.
+  child->layer = kLayerEnemy;
+  eng.tick();
+  EXPECT_EQ(Physics::world().layer(hand->id()), kLayerEnemy);
+  // Something that did not move keeps its place, whatever else moved around it.
+  EXPECT_NEAR(centre_x(other->get_component<Collider>()), 5, 1e-4);
+}
+
+TEST_F(ColliderComponentTest, DestroyingCollidersAnywhereLeavesTheOthersFindable) {
+  std::vector<Object*> blocks;
+  for (int i = 0; i < 8; ++i) blocks.push_back(box("block", {i * 2.f, 0}, {1, 1}, kLayerGround));
+  eng.tick();
+  for (int i : {3, 0, 7}) destroy(blocks[static_cast<size_t>(i)]);
+  eng.tick();
+  std::vector<Collider*> alive;
+  for (Collider* c : Collider::all()) alive.push_back(c);
+  ASSERT_EQ(alive.size(), 5u);
+  for (int i : {1, 2, 4, 5, 6}) {
+    Collider* c = blocks[static_cast<size_t>(i)]->get_component<Collider>();
+    EXPECT_NE(std::find(alive.begin(), alive.end(), c), alive.end()) << i;
+    EXPECT_EQ(Collider::from_id(c->id()), c) << i;
+  }
+  std::sort(alive.begin(), alive.end(), [](Collider* a, Collider* b) { return a->registration() < b->registration(); });
+  for (size_t k = 1; k < alive.size(); ++k)
+    EXPECT_LT(alive[k - 1]->object().transform().position().x, alive[k]->object().transform().position().x);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,38 @@ TEST_F(WorldTest, HooksRunInTheirOrderAndDestroyWaitsForTheEndOfTheTick) {
   EXPECT_TRUE(g_calls.empty()) << "hooks wait for the end of the tick";
   world.end_tick();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"r.on_disable", "r.on_destroy"}));
+}
+
+// Destroy hooks that destroy more, now or at the end of the tick, take everything with them in
+// the same end of tick, each hook once.
+struct Chain : Component {
+  std::vector<Object*> next_now, next_later;
+  std::string id;
+  explicit Chain(std::string name) : id(std::move(name)) {}
+  void on_destroy() override {
+    g_calls.push_back(id);
+    for (Object* o : next_now) object().world().destroy_immediate(o);
+    for (Object* o : next_later) object().world().destroy(o);
+  }
+};
+
+TEST_F(WorldTest, DestroyHooksThatDestroyMoreFinishInTheSameEndOfTick) {
+  std::vector<Object*> objects;
+  std::vector<Chain*> chains;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    objects.push_back(world.create(name));
+    chains.push_back(objects.back()->add_component<Chain>(name));
+  }
+  chains[0]->next_now = {objects[2]};
+  chains[2]->next_later = {objects[4]};
+  chains[4]->next_now = {objects[1]};
+  engine::ObjectRef d(objects[3]);
+  world.destroy(objects[0]);
+  world.end_tick();
+  std::sort(g_calls.begin(), g_calls.end());
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "b", "c", "e"}));
+  EXPECT_TRUE(d) << "the one nobody destroyed lives on";
+  EXPECT_EQ(world.object_count(), 1u);
 }
 
 TEST_F(WorldTest, ObjectCreatedDuringUpdateStartsOnTheNextTick) {

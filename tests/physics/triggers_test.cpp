@@ -1,6 +1,8 @@
 // Trigger enter/stay/exit events across steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "tests/physics/scene_helpers.hpp"
@@ -116,6 +118,59 @@ TEST(Triggers, ManyBulletsGiveTheSameEventsAsABruteForceCheck) {
   }
   ASSERT_GT(expected, 10u);
   EXPECT_EQ(step(w).size(), expected);
+}
+
+// The sweep keeps its order from step to step; bullets that overtake one another, vanish, come
+// back in freed slots or arrive in a crowd must still give exactly the pairs a full check finds.
+TEST(Triggers, KeptSweepOrderFindsEveryPairWhileThingsMoveComeAndGo) {
+  PhysicsWorld w;
+  std::vector<ColliderId> solids;
+  for (int i = 0; i < 10; ++i) solids.push_back(add_box(w, {i * 3.f, -1}, {i * 3.f + 1.f, 1}));
+  w.set_layer_collision(engine::kLayerEnemy, engine::kLayerEnemy, false);
+  struct Bullet {
+    ColliderId id;
+    Vec2 velocity;
+  };
+  std::vector<Bullet> bullets;
+  uint32_t seed = 12345;
+  auto rnd = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.f;
+  };
+  auto spawn = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      ColliderId id = add_bullet(w, {rnd() * 30, rnd() * 2 - 1}, engine::kLayerEnemy);
+      bullets.push_back({id, {(rnd() - 0.5f) * 0.8f, 0}});
+    }
+  };
+  spawn(40);
+  size_t pairs_seen = 0;
+  for (int frame = 0; frame < 200; ++frame) {
+    for (Bullet& b : bullets) w.set_position(b.id, w.position(b.id) + b.velocity);
+    if (frame % 7 == 3) {  // a few leave from the middle of the list
+      for (int k = 0; k < 3 && !bullets.empty(); ++k) {
+        size_t at = static_cast<size_t>(rnd() * static_cast<float>(bullets.size())) % bullets.size();
+        w.remove(bullets[at].id);
+        bullets.erase(bullets.begin() + static_cast<std::ptrdiff_t>(at));
+      }
+      spawn(2);
+    }
+    if (frame == 100) spawn(100);  // a crowd at once
+    std::vector<std::pair<uint32_t, uint32_t>> live;
+    for (const TriggerEvent& e : w.step_triggers())
+      if (e.phase != TriggerPhase::Exit) live.push_back({e.trigger.index, e.other.index});
+    std::vector<std::pair<uint32_t, uint32_t>> expected;
+    for (const Bullet& b : bullets) {
+      std::array<ColliderId, 16> out{};
+      size_t n = w.overlap_sphere(w.position(b.id), 0.1f, kGroundMask, out);
+      for (size_t i = 0; i < n; ++i) expected.push_back({b.id.index, out[i].index});
+    }
+    std::sort(live.begin(), live.end());
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(live, expected) << "frame " << frame;
+    pairs_seen += live.size();
+  }
+  EXPECT_GT(pairs_seen, 100u);
 }
 
 }  // namespace
