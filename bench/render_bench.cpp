@@ -5,6 +5,7 @@
 //
 // Needs an X display; on a machine without a GPU driver run it under a virtual one:
 //   xvfb-run -a -s '-screen 0 1280x720x24' build/bench/vorlash_bench --benchmark_filter=Render
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -66,17 +67,23 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   sdl->set_vsync(false);
   engine::Vec2 out = sdl->output_size();
 
-  // The floor: what this renderer costs with nothing of the game in the frame.
+  // The floor: what SDL itself costs on this renderer with nothing of the game in the frame, clear
+  // and present alone and with one opaque full-screen layer.
+  SDL_Renderer* raw = sdl->sdl_renderer();
+  const SDL_Vertex quad[6] = {
+      {{0, 0}, {100, 150, 200, 255}, {0, 0}},         {{out.x, 0}, {100, 150, 200, 255}, {0, 0}},
+      {{0, out.y}, {100, 150, 200, 255}, {0, 0}},     {{out.x, 0}, {100, 150, 200, 255}, {0, 0}},
+      {{out.x, out.y}, {100, 150, 200, 255}, {0, 0}}, {{0, out.y}, {100, 150, 200, 255}, {0, 0}}};
+  auto floor_frame = [&](int layers) {
+    SDL_SetRenderDrawBlendMode(raw, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(raw, 40, 60, 90, 255);
+    SDL_RenderClear(raw);
+    for (int l = 0; l < layers; ++l) SDL_RenderGeometry(raw, nullptr, quad, 6, nullptr, 0);
+    SDL_RenderPresent(raw);
+  };
   const int floor_frames = 200;
-  double clear_ms = cpu_ms_per_frame(floor_frames, [&] {
-    sdl->begin_frame(engine::Color::rgb(40, 60, 90));
-    sdl->end_frame();
-  });
-  double layer_ms = cpu_ms_per_frame(floor_frames, [&] {
-    sdl->begin_frame(engine::Color::rgb(40, 60, 90));
-    sdl->fill_rect({{0, 0}, out}, engine::Color::rgb(100, 150, 200));
-    sdl->end_frame();
-  });
+  double clear_ms = cpu_ms_per_frame(floor_frames, [&] { floor_frame(0); });
+  double layer_ms = cpu_ms_per_frame(floor_frames, [&] { floor_frame(1); });
 
   vorlash::app::register_game();
   vorlash::app::start_game(1);

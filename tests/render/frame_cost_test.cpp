@@ -30,9 +30,16 @@ TEST(FrameCostTest, ShapesGoOutInRunsAndCountTheirOnScreenPixels) {
   r->set_counting(true);
   const Color opaque = Color::rgb(200, 40, 40), glass = Color::rgb(40, 40, 200).with_alpha(0.5f);
   std::vector<CallCase> cases = {
-      {"one full-screen rect", [&](Renderer& g) { g.fill_rect({{0, 0}, {200, 100}}, opaque); }, 1, 20000},
+      {"one full-screen rect",
+       [&](Renderer& g) {
+         g.fill_rect({{0, 0}, {200, 100}}, opaque);
+       },
+       1, 20000},
       {"a rect half off screen counts its visible half",
-       [&](Renderer& g) { g.fill_rect({{100, -50}, {300, 50}}, opaque); }, 1, 5000},
+       [&](Renderer& g) {
+         g.fill_rect({{100, -50}, {300, 50}}, opaque);
+       },
+       1, 5000},
       {"many opaque shapes are one call",
        [&](Renderer& g) {
          for (int i = 0; i < 50; ++i) g.fill_rect({{float(i), 0}, {float(i) + 1, 10}}, opaque);
@@ -132,22 +139,76 @@ TEST(FrameCostTest, ThePainterDropsShapesThatMissTheOutput) {
   // A 20 x 10 unit view at 10 pixels a unit, with its lower left at the world's origin.
   NullRenderer null({200, 100});
   std::vector<CullCase> cases = {
-      {"rect inside", [](WorldPainter& p) { p.rect({10, 5}, {2, 2}, Color::red()); }, true},
-      {"rect left of the view", [](WorldPainter& p) { p.rect({-3, 5}, {2, 2}, Color::red()); }, false},
-      {"rect just reaching in", [](WorldPainter& p) { p.rect({-0.9f, 5}, {2, 2}, Color::red()); }, true},
-      {"rect above the view", [](WorldPainter& p) { p.rect({10, 14}, {2, 2}, Color::red()); }, false},
-      {"rect bigger than the view", [](WorldPainter& p) { p.rect({10, 5}, {100, 100}, Color::red()); }, true},
-      {"circle below", [](WorldPainter& p) { p.circle({10, -3}, 1, Color::red()); }, false},
-      {"circle touching the edge", [](WorldPainter& p) { p.circle({10, -0.9f}, 1, Color::red()); }, true},
-      {"ellipse right of the view", [](WorldPainter& p) { p.ellipse({25, 5}, {4, 1}, Color::red()); }, false},
-      {"ellipse wide enough to reach in", [](WorldPainter& p) { p.ellipse({25, 5}, {6, 1}, Color::red()); }, true},
-      {"line crossing the view", [](WorldPainter& p) { p.line({-5, 5}, {30, 5}, 0.1f, Color::red()); }, true},
-      {"line beside the view", [](WorldPainter& p) { p.line({-5, -5}, {30, -5}, 0.1f, Color::red()); }, false},
+      {"rect inside",
+       [](WorldPainter& p) {
+         p.rect({10, 5}, {2, 2}, Color::red());
+       },
+       true},
+      {"rect left of the view",
+       [](WorldPainter& p) {
+         p.rect({-3, 5}, {2, 2}, Color::red());
+       },
+       false},
+      {"rect just reaching in",
+       [](WorldPainter& p) {
+         p.rect({-0.9f, 5}, {2, 2}, Color::red());
+       },
+       true},
+      {"rect above the view",
+       [](WorldPainter& p) {
+         p.rect({10, 14}, {2, 2}, Color::red());
+       },
+       false},
+      {"rect bigger than the view",
+       [](WorldPainter& p) {
+         p.rect({10, 5}, {100, 100}, Color::red());
+       },
+       true},
+      {"circle below",
+       [](WorldPainter& p) {
+         p.circle({10, -3}, 1, Color::red());
+       },
+       false},
+      {"circle touching the edge",
+       [](WorldPainter& p) {
+         p.circle({10, -0.9f}, 1, Color::red());
+       },
+       true},
+      {"ellipse right of the view",
+       [](WorldPainter& p) {
+         p.ellipse({25, 5}, {4, 1}, Color::red());
+       },
+       false},
+      {"ellipse wide enough to reach in",
+       [](WorldPainter& p) {
+         p.ellipse({25, 5}, {6, 1}, Color::red());
+       },
+       true},
+      {"line crossing the view",
+       [](WorldPainter& p) {
+         p.line({-5, 5}, {30, 5}, 0.1f, Color::red());
+       },
+       true},
+      {"line beside the view",
+       [](WorldPainter& p) {
+         p.line({-5, -5}, {30, -5}, 0.1f, Color::red());
+       },
+       false},
       {"polygon far away",
-       [](WorldPainter& p) { p.polygon({Vec2{100, 100}, Vec2{101, 100}, Vec2{100, 101}}, Color::red()); }, false},
+       [](WorldPainter& p) {
+         p.polygon({Vec2{100, 100}, Vec2{101, 100}, Vec2{100, 101}}, Color::red());
+       },
+       false},
       {"polygon with one corner inside",
-       [](WorldPainter& p) { p.polygon({Vec2{-10, -10}, Vec2{1, 1}, Vec2{-10, 1}}, Color::red()); }, true},
-      {"capsule inside", [](WorldPainter& p) { p.capsule({5, 2}, {5, 4}, 0.5f, Color::red()); }, true},
+       [](WorldPainter& p) {
+         p.polygon({Vec2{-10, -10}, Vec2{1, 1}, Vec2{-10, 1}}, Color::red());
+       },
+       true},
+      {"capsule inside",
+       [](WorldPainter& p) {
+         p.capsule({5, 2}, {5, 4}, 0.5f, Color::red());
+       },
+       true},
       {"rotated rect whose corner reaches in",
        [](WorldPainter& p) {
          p.set_frame({-1.3f, 5}, 45, {1, 1});

@@ -91,6 +91,19 @@ void for_cells(float from, float to, float step, F&& f) {
   for (int i = first; i <= last && i - first < 400; ++i) f(i, i * step);
 }
 
+// The sky gradient over the view, leaving out the world heights from `low` to `high`.
+void sky_around(WorldPainter& p, const Rect& view, const Sky& sky, float low, float high) {
+  float height = view.size().y;
+  auto at = [&](float y) { return mix(sky.top, sky.bottom, (view.max.y - y) / height); };
+  if (high >= view.max.y && low <= view.min.y) return;
+  if (low >= high || high <= view.min.y || low >= view.max.y) {
+    p.world_gradient(view, sky.top, sky.bottom);
+    return;
+  }
+  if (high < view.max.y) p.world_gradient({{view.min.x, high}, view.max}, sky.top, at(high));
+  if (low > view.min.y) p.world_gradient({view.min, {view.max.x, low}}, at(low), sky.bottom);
+}
+
 }  // namespace
 
 // --- Backdrops ---------------------------------------------------------------------------------
@@ -106,7 +119,13 @@ void BackdropLook::draw(WorldPainter& p) {
     case Setting::Graveyard: p.set_world_haze(2.5f, -6.f, sky.bottom, 0.f, 0.55f); break;
     case Setting::Dungeon: p.set_world_haze(view.center().y, view.min.y, sky.top, 0.f, 0.5f); break;
   }
-  p.world_gradient(view, sky.top, sky.bottom);
+  // Where the far hills are sure to cover the sky (a band along their middle, as wide as the
+  // lowest hill is tall at the dip between two of the smallest), the sky is not drawn at all.
+  switch (setting_) {
+    case Setting::Forest: sky_around(p, view, sky, 1.f - 2.f, 1.f + 2.f); break;
+    case Setting::Graveyard: sky_around(p, view, sky, -2.1f, 2.1f); break;
+    case Setting::Dungeon: p.world_gradient(view, sky.top, sky.bottom); break;
+  }
   switch (setting_) {
     case Setting::Forest: draw_forest(p, view); break;
     case Setting::Graveyard: draw_graveyard(p, view); break;
@@ -227,6 +246,7 @@ void draw_courses(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c) {
   int rows = std::min(200, static_cast<int>(std::ceil(size.y / bh)));
   for (int r = 0; r < rows; ++r) {
     float y0 = bottom + r * bh, y1 = std::min(y0 + bh, size.y * 0.5f);
+    if (!p.world_visible({at + Vec2{left, y0}, at + Vec2{-left, y1}})) continue;  // a row off screen
     int wr = static_cast<int>(std::floor((at.y + y0) / bh));
     float shift = (wr & 1) ? bw * 0.5f : 0.f;
     int cols = std::min(200, static_cast<int>(std::ceil((size.x + bw) / bw)));
@@ -242,7 +262,12 @@ void draw_courses(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c) {
 
 void draw_specks(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c, float top_margin) {
   int cols = std::min(120, static_cast<int>(size.x / 0.9f)), rows = std::min(60, static_cast<int>(size.y / 0.9f));
-  for (int i = 0; i < cols; ++i)
+  for (int i = 0; i < cols; ++i) {
+    // A column of specks off screen.
+    float cx = -size.x * 0.5f + i * (size.x / cols);
+    if (!p.world_visible(
+            {at + Vec2{cx - 0.2f, -size.y * 0.5f - 0.2f}, at + Vec2{cx + size.x / cols + 0.2f, size.y * 0.5f + 0.2f}}))
+      continue;
     for (int j = 0; j < rows; ++j) {
       int gx = static_cast<int>(std::floor(at.x)) + i * 7, gy = static_cast<int>(std::floor(at.y)) + j * 13;
       if (cell_noise(gx, gy) > 0.35f) continue;
@@ -251,6 +276,7 @@ void draw_specks(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c, fl
       if (y > size.y * 0.5f - top_margin) continue;
       p.rect({x, y}, {0.18f, 0.12f}, c.speck, 0.05f);
     }
+  }
 }
 
 }  // namespace
@@ -259,6 +285,8 @@ void GroundLook::draw(WorldPainter& p) {
   Vec2 size = world_size(transform(), {1, 1});
   if (size.x < 0.01f || size.y < 0.01f) return;  // a wall with no block on that side
   Vec2 at = world_frame(p, transform());
+  // The grass tufts stand a little above the block.
+  if (!p.world_visible({at - size * 0.5f, at + size * 0.5f + Vec2{0, 0.3f}})) return;
   const GroundPalette& c = ground_palette(setting_);
   bool stone = setting_ == Setting::Dungeon || piece_ == Piece::Wall;
   p.rect({0, 0}, size, c.body);
