@@ -37,8 +37,6 @@ class WorldPainter {
   Rect view_rect() const { return view_; }
   // Whether a world rectangle reaches into the view; looks skip their off-screen parts with it.
   bool world_visible(const Rect& world_rect) const { return world_rect.overlaps(cull_world_); }
-  // Narrows the culling to a part of the output (in pixels).
-  void set_cull_area(const Rect& pixels);
   // Shapes drawn since construction, and those skipped as off screen.
   size_t shapes_drawn() const { return drawn_; }
   size_t shapes_culled() const { return culled_; }
@@ -64,6 +62,8 @@ class WorldPainter {
 
  private:
   static constexpr float kCullMarginPixels = 4;
+  // Culls against `pixels` of the output, grown by the margin.
+  void set_cull_area(const Rect& pixels);
   // Screen-space bounds of a shape reaching `radius` pixels around `center`.
   bool on_screen(Vec2 center, float radius) {
     bool in = center.x + radius >= cull_.min.x && center.y + radius >= cull_.min.y &&
