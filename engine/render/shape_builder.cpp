@@ -17,13 +17,15 @@ void push_quad(std::vector<Vec2>& tris, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 
 Vec2 perp(Vec2 d) { return {-d.y, d.x}; }
 
-// Segments for a quarter circle: as few as keep the chord within a quarter pixel of the arc, so
-// the small rounded corners of bricks and specks cost a few triangles, not a circle's worth.
-int corner_segments(float radius) {
-  if (!(radius > 0.25f)) return radius > 0 ? 1 : 0;
-  float step = 2.f * std::acos(1.f - 0.25f / radius);
-  int n = static_cast<int>(std::ceil(kPi * 0.5f / step));
-  return std::clamp(n, 2, std::max(2, ShapeBuilder::circle_segments(radius) / 4));
+// Points per rounded corner. They sit on tangents of the arc (outside it, never past the
+// rectangle), which for the same error needs one point fewer than points on the arc: as few as
+// keep the outline within a quarter pixel of the arc, so the small rounded corners of bricks and
+// specks cost two points, not a circle's worth.
+int corner_points(float radius) {
+  if (!(radius > 0)) return 1;  // a sharp corner
+  float half_step = std::acos(1.f / (1.f + 0.25f / radius));
+  int n = static_cast<int>(std::ceil(kPi * 0.25f / half_step));
+  return std::clamp(n, 1, 32);
 }
 
 }  // namespace
@@ -34,7 +36,7 @@ int ShapeBuilder::circle_segments(float radius) {
   return (n + 3) / 4 * 4;
 }
 
-void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation_deg, int corner_segments,
+void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation_deg, int corner_points,
                                      std::vector<Vec2>& out) const {
   out.clear();
   Vec2 c = r.center();
@@ -45,11 +47,13 @@ void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation
                            {-hx + radius, hy - radius},
                            {-hx + radius, -hy + radius},
                            {hx - radius, -hy + radius}};
+  // Where tangents of the arc meet: midway between touching points, a little beyond the radius.
+  float reach = radius / std::cos(kPi * 0.25f / static_cast<float>(corner_points));
   for (int k = 0; k < 4; ++k) {
-    for (int j = 0; j <= corner_segments; ++j) {
-      float t = corner_segments == 0 ? 0.5f : static_cast<float>(j) / static_cast<float>(corner_segments);
+    for (int j = 0; j < corner_points; ++j) {
+      float t = (static_cast<float>(j) + 0.5f) / static_cast<float>(corner_points);
       float ang = (static_cast<float>(k) + t) * kPi * 0.5f;
-      Vec2 p = corners[k] + Vec2{std::cos(ang), std::sin(ang)} * radius;
+      Vec2 p = corners[k] + Vec2{std::cos(ang), std::sin(ang)} * reach;
       out.push_back(c + rotate_screen(p, cos_a, sin_a));
     }
   }
@@ -67,10 +71,22 @@ void ShapeBuilder::ellipse_path(Vec2 center, Vec2 radii, float rotation_deg, int
 }
 
 void ShapeBuilder::fan(std::span<const Vec2> path) {
-  for (size_t i = 1; i + 1 < path.size(); ++i) {
-    tris_.push_back(path[0]);
-    tris_.push_back(path[i]);
-    tris_.push_back(path[i + 1]);
+  // Zigzag between the two sides of the outline (0, 1, n-1, 2, n-2, ...) rather than fanning out
+  // from one corner: the same area in as many triangles, but short wide ones instead of slivers
+  // across the whole shape, which a tiled rasteriser sorts into far fewer tiles.
+  size_t n = path.size();
+  if (n < 3) return;
+  size_t lo = 1, hi = n - 1;
+  size_t a = 0, b = lo++;
+  bool from_high = true;
+  for (size_t k = 0; k + 2 < n; ++k) {
+    size_t c = from_high ? hi-- : lo++;
+    from_high = !from_high;
+    tris_.push_back(path[a]);
+    tris_.push_back(path[b]);
+    tris_.push_back(path[c]);
+    a = b;
+    b = c;
   }
 }
 
@@ -84,8 +100,8 @@ void ShapeBuilder::ring(std::span<const Vec2> outer, std::span<const Vec2> inner
 
 const std::vector<Vec2>& ShapeBuilder::rect(const Rect& r, float corner_radius, float rotation_deg) {
   tris_.clear();
-  int segs = corner_segments(corner_radius);
-  rounded_rect_path(r, corner_radius, rotation_deg, segs, path_);
+  int points = corner_points(corner_radius);
+  rounded_rect_path(r, corner_radius, rotation_deg, points, path_);
   fan(path_);
   return tris_;
 }
@@ -98,11 +114,11 @@ const std::vector<Vec2>& ShapeBuilder::rect_outline(const Rect& r, float thickne
   thickness = std::clamp(thickness, 0.f, half_min);
   if (thickness <= 0) return tris_;
   // Same point count inside and out so the ring pairs them one to one.
-  int segs = corner_segments(corner_radius);
+  int points = corner_points(corner_radius);
   Rect inner{{std::min(r.min.x, r.max.x) + thickness, std::min(r.min.y, r.max.y) + thickness},
              {std::max(r.min.x, r.max.x) - thickness, std::max(r.min.y, r.max.y) - thickness}};
-  rounded_rect_path(r, corner_radius, rotation_deg, segs, path_);
-  rounded_rect_path(inner, corner_radius - thickness, rotation_deg, segs, inner_);
+  rounded_rect_path(r, corner_radius, rotation_deg, points, path_);
+  rounded_rect_path(inner, corner_radius - thickness, rotation_deg, points, inner_);
   ring(path_, inner_);
   return tris_;
 }

@@ -23,7 +23,7 @@ class ShapeBuilder {
   const std::vector<Vec2>& capsule(Vec2 a, Vec2 b, float radius);
 
  private:
-  void rounded_rect_path(const Rect& r, float radius, float rotation_deg, int corner_segments,
+  void rounded_rect_path(const Rect& r, float radius, float rotation_deg, int corner_points,
                          std::vector<Vec2>& out) const;
   void ellipse_path(Vec2 center, Vec2 radii, float rotation_deg, int segments, std::vector<Vec2>& out) const;
   void fan(std::span<const Vec2> path);
