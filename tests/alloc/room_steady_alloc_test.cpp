@@ -49,17 +49,21 @@ TEST_F(SteadyRoom, DrawingARoomAllocatesNothingOnceWarm) {
   auto renderer = engine::SdlRenderer::create_offscreen(480, 270);
   ASSERT_NE(renderer, nullptr);
   engine::SceneRenderer scene;
+  // Only the drawing is counted here; the ticks between frames have a test of their own.
+  long drawing = 0;
   auto frame = [&] {
     play(1);
+    long before = test_support::allocation_count();
     scene.draw(*renderer, eng->world(), 0.5f);
     engine::ui::Canvas::draw_all(*renderer);
     renderer->end_frame();
+    drawing += test_support::allocation_count() - before;
   };
   for (int i = 0; i < 200; ++i) frame();
   size_t looks = scene.last_drawn();
-  long before = test_support::allocation_count();
+  drawing = 0;
   for (int i = 0; i < 120; ++i) frame();
-  EXPECT_EQ(test_support::allocation_count() - before, 0) << "allocations in 120 drawn ticks";
+  EXPECT_EQ(drawing, 0) << "allocations while drawing 120 frames";
   EXPECT_GT(looks, 10u) << "the room's ground, backdrop, hero and enemies were drawn";
   EXPECT_GT(scene.last_shapes(), 100u);
 }
