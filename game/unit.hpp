@@ -2,6 +2,7 @@
 // Anything that fights: the hero and every enemy. Projectiles, hazards and enemies hurt a unit and
 // give it conditions through this interface, without knowing which kind of unit it is.
 #include <cstdint>
+#include <string>
 
 #include "engine/core/math.hpp"
 #include "engine/scene/object.hpp"
@@ -18,6 +19,10 @@ class Unit : public engine::Component {
   virtual void take_damage(float amount, bool passive_damage) = 0;
   virtual void add_condition(int32_t condition, float duration) = 0;
   virtual bool is_alive() const = 0;
+  // Death without the usual cause (a power that wipes the room); a unit that cannot die so ignores it.
+  virtual void death(bool /*forced_death*/) {}
+  // A chain-lightning burst from this unit to those around it.
+  virtual void bolt_explosion(float /*radius*/, float /*damage*/, const std::string& /*name_vfx*/) {}
 
   engine::Vec3 position() const { return transform().position(); }
   bool condition_active(int32_t c) const {

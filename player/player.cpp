@@ -1,5 +1,6 @@
 #include "player/player.hpp"
 
+#include "combat/weapon.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
@@ -20,6 +21,7 @@ void Player::awake() {
     engine::dont_destroy_on_load(&object());
   if (!character_controller) character_controller = object().get_component<engine::CharacterController>();
   if (!unit_animator) unit_animator = object().get_component_in_children<UnitAnimator>();
+  if (!weapon) weapon = object().get_component<Weapon>();
   if (layer_collision == 0)
     layer_collision = engine::layer_bit(engine::kLayerGround) | engine::layer_bit(engine::kLayerPlatform);
   if (layer_platform == 0) layer_platform = engine::layer_bit(engine::kLayerPlatform);
@@ -70,11 +72,8 @@ void Player::per_frame_step(float dt) {
     if (jumped_this_frame_) take_off(dt);
   }
 
-  sneaky_counter -= dt;  // 7: aiming and firing hooks
-  if (condition_active(STUNNER) || condition_active(FROZEN))
-    reset_aim();
-  else
-    set_target();
+  sneaky_counter -= dt;  // 7
+  fire_step(dt);
 
   update_animator();            // 8
   apply_vertical_velocity(dt);  // 9
@@ -99,12 +98,6 @@ void Player::update_animator() {
   unit_animator->set_bool("grounded", is_grounded());
   bool controller_ground = character_controller && character_controller->is_grounded();
   unit_animator->set_bool("run", is_moving && controller_ground);
-}
-
-void Player::set_target() {}
-
-void Player::reset_aim() {
-  if (unit_animator) unit_animator->set_float("aim", 0);
 }
 
 }  // namespace vorlash

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "combat/shoots.hpp"
 #include "engine/core/math.hpp"
 #include "engine/physics/components/collider.hpp"
 #include "engine/scene/object.hpp"
@@ -24,9 +25,11 @@ class Joystick;
 
 namespace vorlash {
 
+class AimLine;
 class HealthBar;
 class HUD;
 class UnitAnimator;
+class Weapon;
 
 class Player : public Hero {
  public:
@@ -39,6 +42,7 @@ class Player : public Hero {
   static constexpr float kIceAcceleration = 10;
   static constexpr float kBaseFriction = 15;
   static constexpr float kIceFriction = 1.1f;
+  static constexpr size_t kPrewarmedBullets = 24;
 
   // --- Movement (per room) ---
   engine::CharacterController* character_controller = nullptr;
@@ -106,10 +110,19 @@ class Player : public Hero {
   bool last_chance = false;
   HealthBar* health_bar = nullptr;
   HUD* hud = nullptr;
+  // --- Aim and fire (target per room, the rest per run) ---
   // Aim direction (unit, z = 0); filled by the targeting step.
   engine::Vec3 target{1, 0, 0};
-  // The enemy in sight that the hero aims at; none until targeting picks one.
-  engine::ObjectRef target_transform;
+  engine::Ref<Unit> target_transform;  // weak: the enemy can die between ticks
+  float distance_aim_ignored = 2;      // a closer enemy must be this much closer to take the aim
+  Weapon* weapon = nullptr;
+  AimLine* line_renderer = nullptr;
+  engine::Vec3 pipe_pos{0.5f, 0.72f, 0};  // the muzzle, in the model's units facing +x
+  ShootArray shoots{};
+  int32_t index_shoot = 0;
+  float fire_t = 0;
+  int32_t shots_count = 0;
+  bool no_damage = false;  // a test switch: every shot deals 0
   // Times death_menu ran (the revive screen is a later piece; tests read this).
   int32_t death_menu_count = 0;
 
@@ -172,9 +185,17 @@ class Player : public Hero {
   void gain_all_xp_animation_immediately() override;
   void gain_all_gold_animation_immediately() override;
 
-  // --- Aim hooks (targeting comes later) ---
+  // --- Aim and fire ---
+  // The nearest enemy visible from 0.5 above `base_pos`, or null.
+  Unit* get_nearby_object(engine::Vec3 base_pos) const;
   void set_target();
   void reset_aim();
+  // The fire interval in seconds (the name is the game's).
+  float attack_speed() const;
+  engine::Vec3 muzzle() const;
+  // The numbers the weapon reads, as they are now.
+  Shooter shooter_values() const;
+  bool is_aiming() const { return aiming_; }
 
   // --- Run and room ---
   void run_start();
@@ -194,6 +215,10 @@ class Player : public Hero {
 
  private:
   void per_frame_step(float dt);
+  void fire_step(float dt);
+  void set_target(Unit& candidate);
+  void fire_volley();
+  bool aiming_ = false;  // an enemy was in sight at the last fire step
   void integrate_motion(float dt);
   // The first tick of rise of a jump taken after this tick's move.
   void take_off(float dt);

@@ -130,9 +130,9 @@ void Player::move(engine::Vec2 v) {
   else
     stand_still_time += engine::Time::delta_time();
   if (condition_active(STUNNER)) return;
-  // Facing follows the input unless the hero aims at an enemy in sight; enemies out of sight
-  // (behind a wall, or merely alive somewhere in the room) must not freeze it.
-  if (player_gfx && !target_transform) {
+  // Facing follows the input unless an enemy is in sight; enemies out of sight (behind a wall,
+  // or merely alive somewhere in the room) must not freeze it.
+  if (player_gfx && !is_aiming()) {
     if (v.x > 0) player_gfx->set_local_scale({1, 1, 1});
     if (v.x < 0) player_gfx->set_local_scale({1, 1, -1});
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "combat/weapon.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/components/physics.hpp"
@@ -78,11 +79,16 @@ void Player::reset_player() {
   // Each room starts unhurt, so a room cleared without a hit counts for the flawless-room perks
   // and the dynamic difficulty (the flag would otherwise stay set from the run's first hit).
   took_damage_this_level = false;
+  if (weapon) weapon->clear_pools();
+  aiming_ = false;
   reset_mobile_input();
 }
 
 void Player::enter_room(engine::Vec3 entry) {
   reset_player();
+  // Enough idle bullets for a plain weapon's shots in flight (10 s of life at 0.8 s a volley),
+  // made while the room loads rather than mid-fight.
+  if (weapon) weapon->prewarm(kPrewarmedBullets);
   teleport_player(on_ground_below(entry));
   teleport_camera();
 }

@@ -1,5 +1,6 @@
 #include "player/player_template.hpp"
 
+#include "combat/weapon.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/components/collider.hpp"
@@ -13,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/touch_controls.hpp"
 #include "engine/view/camera.hpp"
+#include "player/aim_line.hpp"
 #include "player/camera_follow_player.hpp"
 #include "player/hero_look.hpp"
 #include "player/player.hpp"
@@ -132,8 +134,14 @@ engine::Object* build_player_rig(engine::Vec3 position, engine::Transform* paren
       action_button(c, "levitate_button", {-170, -400}, 140, Color::rgb(150, 90, 220, 170), "FLY");
   mobile->stomp_button = action_button(c, "stomp_button", {-400, -330}, 140, Color::rgb(220, 80, 80, 170), "STOMP");
 
-  // Player last: its wake-up finds the controller, animator and the rig.
+  hero->add_component<Weapon>();
+  engine::Object* aim = engine::create_object("aim_line", r);
+  auto* aim_line = aim->add_component<AimLine>();
+  aim_line->sorting_order = 5;
+
+  // Player last: its wake-up finds the controller, animator, weapon and the rig.
   auto* player = hero->add_component<Player>();
+  player->line_renderer = aim_line;
   (void)controller;
   player->player_gfx = &gfx->transform();
   player->jump_button = &mobile->jump_button->object();

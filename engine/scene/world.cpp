@@ -106,14 +106,16 @@ void World::component_became_inactive(Component& c) {
 
 void World::run_starts() {
   // Starts may create objects whose starts must also run before their first update.
+  // The two lists trade places and keep their capacity, so a pooled object that starts late
+  // (made idle before its first tick) costs no allocation.
   while (!pending_starts_.empty()) {
-    std::vector<Component*> batch;
-    batch.swap(pending_starts_);
-    for (Component* c : batch) {
+    starting_.swap(pending_starts_);
+    for (Component* c : starting_) {
       if (c->started_ || c->destroyed_ || !c->is_active_and_enabled()) continue;
       c->started_ = true;
       c->start();
     }
+    starting_.clear();
   }
 }
 

@@ -96,6 +96,7 @@ class World {
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> pending_starts_;
+  std::vector<Component*> starting_;  // the batch run_starts is walking
   std::vector<Component*> destroyed_components_;
   // Scratch lists of destroy and end_tick, kept so that steady destroying allocates nothing.
   std::vector<Object*> destroy_stack_;

@@ -1,10 +1,12 @@
 // Steady play in a built room allocates nothing per tick: the hero runs and jumps among the
-// room's enemies, platforms and exit, with the camera and on-screen controls alive, while the
-// enemies move, shoot and hit it; drawn as the window draws it (the world's looks, then the
-// canvases) it still allocates nothing per frame.
+// room's enemies, platforms and exit, firing at them, with the camera and on-screen controls alive,
+// while the enemies move, shoot and hit it; drawn as the window draws it (the world's looks, then
+// the canvases) it still allocates nothing per frame.
 // A program of its own, since it links the heap counter.
+#include "combat/weapon.hpp"
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/view/scene_renderer.hpp"
+#include "player/player.hpp"
 #include "tests/game/world_fixture.hpp"
 #include "tests/support/allocation_counter.hpp"
 #include "world/zone_start.hpp"
@@ -73,13 +75,19 @@ TEST_F(SteadyRoom, PlayingARoomAllocatesNothingOnceWarm) {
   vorlash::resume_or_start_zone(1);
   ASSERT_TRUE(tick_until([&] { return room_ready(); }));
   engine::Time::set_time_scale(1);  // past the starting-perk hook
+  // The hero fires and hits all along, but deals nothing: deaths are events, not steady play.
+  vorlash::Player::current()->no_damage = true;
   play(600);
   float x_before = GI::player->transform().position().x;
   long before = test_support::allocation_count();
+  const vorlash::Weapon::Tally fired = vorlash::Player::current()->weapon->tally;
   play(600);
   EXPECT_EQ(test_support::allocation_count() - before, 0) << "allocations in 600 ticks of play";
   ASSERT_TRUE(GI::player);
   EXPECT_NE(GI::player->transform().position().x, x_before) << "the hero really played";
+  const vorlash::Weapon::Tally& now = vorlash::Player::current()->weapon->tally;
+  EXPECT_GT(now.volleys, fired.volleys) << "and fired";
+  EXPECT_GT(now.hits, fired.hits) << "and hit";
 }
 
 }  // namespace

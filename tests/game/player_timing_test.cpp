@@ -184,8 +184,11 @@ TEST_F(HeroTest, FacingFollowsMovementWithEnemiesInTheRoomButNoTarget) {
   key(Key::D, true);
   tick(2);
   EXPECT_FLOAT_EQ(hero->player_gfx->local_scale().z, 1.f);
-  // Aiming at a target takes the facing over.
-  hero->target_transform = far;
+  // Aiming at a target in sight takes the facing over.
+  far->layer = engine::kLayerEnemy;
+  far->add_component<engine::SphereCollider>(0.5f);
+  tick();
+  ASSERT_TRUE(hero->target_transform);
   key(Key::D, false);
   key(Key::A, true);
   tick(2);

@@ -1,0 +1,22 @@
+#include "player/aim_line.hpp"
+
+#include <cmath>
+
+namespace vorlash {
+
+void AimLine::draw(engine::WorldPainter& painter) {
+  engine::Vec2 origin = transform().position().xy();
+  engine::Vec2 a = from.xy() - origin, b = to.xy() - origin;
+  engine::Vec2 d = b - a;
+  float length = d.length();
+  if (length < 0.05f) return;
+  engine::Vec2 u = d / length;
+  engine::Color c = on_target ? engine::Color::rgb(255, 90, 70, 150) : engine::Color::rgb(255, 255, 255, 50);
+  // Dashes, so the line reads as a sight and not as a shot.
+  constexpr float kDash = 0.35f, kGap = 0.25f;
+  for (float s = 0; s < length; s += kDash + kGap)
+    painter.line(a + u * s, a + u * std::fmin(s + kDash, length), 0.05f, c);
+  if (on_target) painter.circle_outline(b, 0.35f, c, 0.05f);
+}
+
+}  // namespace vorlash

@@ -1,0 +1,119 @@
+// Targeting and the fire timer: the nearest enemy in sight, kept with a little hysteresis, the
+// aim pose and line, and one volley each time the timer reaches the fire interval.
+#include <cmath>
+
+#include "combat/weapon.hpp"
+#include "engine/physics/components/physics.hpp"
+#include "game/active_level.hpp"
+#include "player/aim_line.hpp"
+#include "player/player.hpp"
+#include "player/unit_animator.hpp"
+
+namespace vorlash {
+namespace {
+
+using engine::Vec3;
+
+constexpr uint32_t kSightMask = engine::layer_bit(engine::kLayerGround) | engine::layer_bit(engine::kLayerEnemy);
+
+Vec3 flat(Vec3 v) { return {v.x, v.y, 0}; }
+
+}  // namespace
+
+Unit* Player::get_nearby_object(Vec3 base_pos) const {
+  const Vec3 eye = base_pos + Vec3{0, 0.5f, 0};
+  Unit* best = nullptr;
+  float best_d2 = 0;
+  for (const engine::Ref<Unit>& ref : GI::level.enemys) {
+    Unit* u = ref.get();
+    if (!u || !u->is_alive()) continue;
+    Vec3 v = flat(u->position() - eye);
+    float d2 = v.sqr_length();
+    if (best && d2 >= best_d2) continue;
+    float d = std::sqrt(d2);
+    // Anything but ground first counts as sight, another enemy included.
+    auto hit = engine::Physics::raycast(eye, v.normalized(), 2 * d, kSightMask);
+    if (hit && hit->collider && hit->collider->object().layer != engine::kLayerGround) {
+      best = u;
+      best_d2 = d2;
+    }
+  }
+  return best;
+}
+
+void Player::set_target() {
+  if (Unit* c = get_nearby_object(transform().position())) set_target(*c);
+}
+
+void Player::set_target(Unit& candidate) {
+  Vec3 rig = transform().parent() ? transform().parent()->position() : Vec3{};
+  const Vec3 origin = rig + Vec3{0, 0.5f, 0} + transform().position();
+  Unit* current = target_transform.get();
+  if (current && !current->is_alive()) current = nullptr;
+  if (!current || std::fabs((candidate.position() - origin).length() - (current->position() - origin).length()) >
+                      distance_aim_ignored) {
+    target_transform = &candidate;
+    current = &candidate;
+  }
+  const Vec3 at = current->position();
+  Vec3 aim = flat(at - origin).normalized();
+  if (aim.sqr_length() > 0) target = aim;
+  if (unit_animator) unit_animator->set_float("aim", std::atan2(target.y, std::fabs(target.x)) * engine::kRadToDeg);
+  if (player_gfx) player_gfx->set_local_scale(transform().position().x < at.x ? Vec3{1, 1, 1} : Vec3{1, 1, -1});
+  if (line_renderer) line_renderer->set_points(muzzle(), at + Vec3{0, 0.5f, 0}, true);
+}
+
+void Player::reset_aim() {
+  if (unit_animator) unit_animator->set_float("aim", 0);
+  float facing = player_gfx && player_gfx->local_scale().z < 0 ? -1.f : 1.f;
+  Vec3 ahead = transform().position() + Vec3{10 * facing, 0.5f, 0};
+  if (line_renderer) line_renderer->set_points(muzzle(), ahead, false);
+}
+
+Vec3 Player::muzzle() const {
+  float facing = player_gfx && player_gfx->local_scale().z < 0 ? -1.f : 1.f;
+  Vec3 s = transform().lossy_scale();
+  return transform().position() + Vec3{pipe_pos.x * facing * std::fabs(s.x), pipe_pos.y * std::fabs(s.y), 0};
+}
+
+Shooter Player::shooter_values() const {
+  Shooter s;
+  s.run_upgrades = run_upgrades;
+  s.stand_still_time = stand_still_time;
+  s.health = health;
+  s.max_health = max_health();
+  s.rooms_cleared_without_taking_damage = rooms_cleared_without_taking_damage;
+  s.killing_spree_count = killing_spree_count;
+  s.no_damage = no_damage;
+  s.position = transform().position();
+  return s;
+}
+
+float Player::attack_speed() const { return fire_interval(shooter_values()); }
+
+void Player::fire_step(float dt) {
+  if (weapon) weapon->shooter = shooter_values();
+  Unit* seen = nullptr;
+  if (!condition_active(STUNNER) && !condition_active(FROZEN)) seen = get_nearby_object(transform().position());
+  aiming_ = seen != nullptr;
+  if (!seen) {
+    reset_aim();
+    return;
+  }
+  set_target(*seen);
+  fire_t += dt;
+  float interval = weapon ? fire_interval(weapon->shooter) : attack_speed();
+  if (interval <= fire_t) {
+    fire_t -= interval;
+    fire_volley();
+  }
+}
+
+void Player::fire_volley() {
+  index_shoot = lay_out_volley(shoots, target, weapon ? weapon->shooter : shooter_values());
+  shots_count += 1;
+  if (unit_animator) unit_animator->set_trigger("shoot");
+  if (weapon) weapon->shoot(shoots, shots_count, muzzle());
+}
+
+}  // namespace vorlash

@@ -1,0 +1,88 @@
+// Targeting and the fire timer: sight against ground, hysteresis, facing, the fire interval and
+// what stops the timer.
+#include <cmath>
+
+#include "player/aim_line.hpp"
+#include "tests/combat/combat_fixture.hpp"
+
+using engine::Vec2;
+using vorlash::GI;
+using vorlash::Upgrade;
+
+TEST_F(CombatTest, AnEnemyBehindGroundIsNotTargetedAFartherVisibleOneIs) {
+  hero_on_floor();
+  ground({3, 2}, {1, 6});  // a block between the hero and the near enemy
+  StandIn* hidden = enemy({5, 0.5f});
+  StandIn* seen = enemy({-9, 0.5f});
+  EXPECT_EQ(hero->get_nearby_object(pos()), seen);
+  tick();
+  EXPECT_EQ(hero->target_transform.get(), seen);
+  EXPECT_LT(hero->target.x, -0.99f);
+  EXPECT_LT(hero->player_gfx->local_scale().z, 0) << "faces the target on its left";
+  EXPECT_NE(hero->target_transform.get(), hidden);
+}
+
+TEST_F(CombatTest, NoEnemyInSightAimsAheadAndHoldsTheTimer) {
+  hero_on_floor();
+  ground({3, 2}, {1, 6});
+  enemy({5, 0.5f});
+  tick(120);
+  EXPECT_EQ(hero->fire_t, 0.f);
+  EXPECT_EQ(weapon().tally.volleys, 0);
+  EXPECT_FALSE(hero->is_aiming());
+}
+
+TEST_F(CombatTest, ACloserEnemyTakesTheAimOnlyWhenClearlyCloser) {
+  hero_on_floor();
+  hero->distance_aim_ignored = 2;
+  StandIn* first = enemy({10, 0.5f});
+  tick();
+  ASSERT_EQ(hero->target_transform.get(), first);
+  // Newcomers on the same line as the target, measured from the aim origin 0.5 above the feet.
+  const float origin_x = pos().x;
+  const float d_first = first->position().x - origin_x;
+  StandIn* one_closer = enemy({origin_x + d_first - 1, 0.5f});
+  tick();
+  EXPECT_EQ(hero->target_transform.get(), first) << "1 unit closer does not steal the aim";
+  engine::destroy(&one_closer->object());
+  GI::level.enemys.pop_back();
+  tick();
+  StandIn* three_closer = enemy({origin_x + d_first - 3, 0.5f});
+  tick();
+  EXPECT_EQ(hero->target_transform.get(), three_closer) << "3 units closer does";
+}
+
+TEST_F(CombatTest, DefaultFireIntervalIsPointEightSeconds) {
+  EXPECT_FLOAT_EQ(vorlash::fire_interval(vorlash::Shooter{}), 0.8f);
+  vorlash::Shooter fast;
+  fast.run_upgrades[Upgrade::MORE_ATTACK_SPEED] = 2;
+  EXPECT_FLOAT_EQ(vorlash::fire_interval(fast), 1.f / (1.2f * 1.25f));
+  vorlash::Shooter gatling;
+  gatling.run_upgrades[Upgrade::GATLING] = 1;
+  EXPECT_FLOAT_EQ(vorlash::fire_interval(gatling), 1.f / (0.45f * 1.25f));
+
+  hero_on_floor();
+  enemy({8, 0.5f});
+  int first_volley_tick = -1;
+  for (int i = 1; i <= 200 && weapon().tally.volleys < 2; ++i) {
+    tick();
+    if (first_volley_tick < 0 && weapon().tally.volleys == 1) first_volley_tick = i;
+  }
+  // 0.8 s is 48 ticks; the remainder carries over, so the second volley is 48 later.
+  EXPECT_NEAR(first_volley_tick, 48, 1);
+  EXPECT_EQ(hero->shots_count, 2);
+}
+
+TEST_F(CombatTest, FrozenStopsTheTimerAndAimsAhead) {
+  hero_on_floor();
+  enemy({8, 0.5f});
+  tick(10);
+  float t = hero->fire_t;
+  ASSERT_GT(t, 0.f);
+  hero->add_condition(vorlash::FROZEN, 2);
+  tick(60);
+  EXPECT_EQ(hero->fire_t, t);
+  EXPECT_EQ(weapon().tally.volleys, 0);
+  EXPECT_FALSE(hero->is_aiming());
+  EXPECT_NEAR(hero->line_renderer->to.x, pos().x + 10, 1e-3f) << "the aim line points ahead";
+}
