@@ -158,10 +158,10 @@ void Bullet::draw(engine::WorldPainter& painter) {
     painter.capsule({-0.7f, 0}, {0.12f, 0}, 0.08f, engine::Color::rgb(210, 250, 255));
     return;
   }
-  float glow = 0.12f + 0.1f * damage_multipler;
-  painter.capsule({-0.45f, 0}, {0.08f, 0}, glow, engine::Color::rgb(255, 170, 40, 80));
-  painter.capsule({-0.3f, 0}, {0.06f, 0}, 0.06f + 0.04f * std::min(damage_multipler, 1.f),
-                  engine::Color::rgb(255, 240, 150));
+  float size = 0.7f + 0.3f * std::min(damage_multipler, 1.f);
+  painter.capsule({-0.7f * size, 0}, {0.1f, 0}, 0.2f * size, engine::Color::rgb(255, 150, 30, 90));
+  painter.capsule({-0.45f * size, 0}, {0.08f, 0}, 0.11f * size, engine::Color::rgb(255, 190, 60));
+  painter.capsule({-0.3f * size, 0}, {0.06f, 0}, 0.06f * size, engine::Color::rgb(255, 250, 210));
 }
 
 }  // namespace vorlash

@@ -83,13 +83,15 @@ void Weapon::shoot(const ShootArray& shoots, int32_t shots_count, engine::Vec3 m
     last_volley[static_cast<size_t>(last_volley_count++)] = s.damage_mult;
     start_bullet(NORMAL, muzzle + s.offset, s.target, s.damage_mult, s.delay, 0);
     Audio::Play("player_shot");
-    if (shooter.has(MULTISHOT)) start_bullet(NORMAL, muzzle + s.offset, s.target, s.damage_mult * 0.4f, s.delay + 0.03f, 1);
+    if (shooter.has(MULTISHOT))
+      start_bullet(NORMAL, muzzle + s.offset, s.target, s.damage_mult * 0.4f, s.delay + 0.03f, 1);
   }
 
   const Player_Config& c = GI::config;
   const Shoots& first = shoots[0];
   if (shooter.has(RIFLE_COMPONENT) && every(shots_count, c.upgrade_rifle_number)) {
-    float mult = first.damage_mult * (c.upgrade_rifle_damage_default + c.upgrade_rifle_inc * f(shooter.stacks(RIFLE_COMPONENT)));
+    float mult =
+        first.damage_mult * (c.upgrade_rifle_damage_default + c.upgrade_rifle_inc * f(shooter.stacks(RIFLE_COMPONENT)));
     start_bullet(RIFLE, muzzle + first.offset, first.target, mult, first.delay + 0.03f, 1);
   }
   if (shooter.has(SHOTGUN) && every(shots_count, c.upgrade_shotgun_number)) {
@@ -127,7 +129,8 @@ float Weapon::get_bullet_damage() {
             c.upgrade_attack_inc * f(shooter.stacks(ATTACK_PLUS));
   if (shooter.has(KILLING_SPREE)) m += c.upgrade_killing_spree_inc * f(shooter.killing_spree_count);
   if (shooter.has(BLOODSEEKER)) m += c.upgrade_bloodseker_percent;
-  if (shooter.has(RAGE) && shooter.health <= 0.4f * shooter.max_health) m += c.upgrade_rage_amount * f(shooter.stacks(RAGE));
+  if (shooter.has(RAGE) && shooter.health <= 0.4f * shooter.max_health)
+    m += c.upgrade_rage_amount * f(shooter.stacks(RAGE));
   if (engine::Random::range(0.f, 0.9999f) < crit_chance()) {
     m += crit_damage();
     last_crit_ = true;

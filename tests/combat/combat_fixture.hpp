@@ -56,7 +56,7 @@ class CombatTest : public HeroTest {
   }
   // The hero standing on a long floor at the origin.
   void hero_on_floor() {
-    floor();
+    floor(200, "Ground");
     spawn();
     ASSERT_TRUE(settle());
   }

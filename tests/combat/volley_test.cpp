@@ -31,7 +31,8 @@ TEST(VolleyLayout, CountsAndMultipliersPerPerk) {
       {{Upgrade::DIAGONAL_SHOT}, {1, 0.5f, 0.5f}},
       {{Upgrade::REAR_SHOT, Upgrade::GATLING}, {1, 1, 0.3f, 0.2f, 0.1f, 0.3f, 0.2f, 0.1f}},
       {{Upgrade::GATLING, Upgrade::DIAGONAL_SHOT}, join({1, 0.3f, 0.2f, 0.1f}, d8)},
-      {{Upgrade::GATLING, Upgrade::REAR_SHOT, Upgrade::DIAGONAL_SHOT}, join({1, 1, 0.3f, 0.2f, 0.1f, 0.3f, 0.2f, 0.1f}, d16)},
+      {{Upgrade::GATLING, Upgrade::REAR_SHOT, Upgrade::DIAGONAL_SHOT},
+       join({1, 1, 0.3f, 0.2f, 0.1f, 0.3f, 0.2f, 0.1f}, d16)},
   };
   for (const Case& c : cases) {
     vorlash::Shooter s;
@@ -173,7 +174,8 @@ TEST_F(CombatTest, DamageMultiplierFromPerks) {
   w.shooter.run_upgrades[Upgrade::RAGE] = 1;
   w.shooter.health = 40;  // at 0.4 of the maximum: rage
   w.shooter.max_health = 100;
-  float expected = c.base_damage * (1 + 2 * c.upgrade_damage_inc + c.upgrade_bloodseker_percent + c.upgrade_rage_amount);
+  float expected =
+      c.base_damage * (1 + 2 * c.upgrade_damage_inc + c.upgrade_bloodseker_percent + c.upgrade_rage_amount);
   EXPECT_FLOAT_EQ(w.get_bullet_damage(), expected);
   w.shooter.health = 41;  // above 0.4 of the maximum: no rage
   EXPECT_FLOAT_EQ(w.get_bullet_damage(), expected - c.base_damage * c.upgrade_rage_amount);
