@@ -197,6 +197,13 @@ class Player : public Hero {
   Shooter shooter_values() const;
   bool is_aiming() const { return aiming_; }
 
+  // --- Powers ---
+  // Spends one use of `powerIndex` and applies it; nothing without a use left or for NONE.
+  void use_power(int32_t powerIndex);
+  void use_frostnova();
+  void use_armageddon();
+  void use_invincibility();
+
   // --- Run and room ---
   void run_start();
   void reset_player() override;

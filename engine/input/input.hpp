@@ -20,7 +20,7 @@
 
 namespace engine {
 
-enum class Key : uint8_t { A, D, W, S, Left, Right, Up, Down, Space, Escape, F11, Enter, Tab, Count };
+enum class Key : uint8_t { A, D, W, S, Left, Right, Up, Down, Space, Escape, F11, Enter, Tab, One, Two, Three, Count };
 
 std::optional<Key> key_from_name(std::string_view name);  // "A", "LEFT", "SPACE", …
 std::string_view key_name(Key key);

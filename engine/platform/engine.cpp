@@ -55,6 +55,9 @@ std::optional<Key> key_from_sdl(SDL_Keycode k) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Enter;
     case SDLK_TAB: return Key::Tab;
+    case SDLK_1: return Key::One;
+    case SDLK_2: return Key::Two;
+    case SDLK_3: return Key::Three;
     default: return std::nullopt;
   }
 }

@@ -41,10 +41,10 @@ TEST(BounceFace, WallOrFloorFromTheFlightPath) {
     bool wall;
   };
   const float s = std::sqrt(0.5f);
-  for (Case c : {Case{{1, 1.9f, 0}, {s, -s, 0}, false},  // down onto the top
-                 Case{{0.1f, 1, 0}, {1, 0, 0}, true},     // into the left side
-                 Case{{1.9f, 1, 0}, {-1, 0, 0}, true},    // into the right side
-                 Case{{1, 0.1f, 0}, {0, 1, 0}, false}}) { // up into the bottom
+  for (Case c : {Case{{1, 1.9f, 0}, {s, -s, 0}, false},    // down onto the top
+                 Case{{0.1f, 1, 0}, {1, 0, 0}, true},      // into the left side
+                 Case{{1.9f, 1, 0}, {-1, 0, 0}, true},     // into the right side
+                 Case{{1, 0.1f, 0}, {0, 1, 0}, false}}) {  // up into the bottom
     EXPECT_EQ(Bullet::hits_wall(box, c.at, c.facing), c.wall) << c.at.x << "," << c.at.y;
   }
 }
