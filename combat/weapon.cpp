@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "audio/audio.hpp"
+#include "combat/area_projectiles.hpp"
 #include "combat/bullet.hpp"
+#include "combat/projectile_pool.hpp"
+#include "combat/sight.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/components/physics.hpp"
 #include "engine/scene/world.hpp"
@@ -20,8 +23,25 @@ bool every(int32_t shots_count, int32_t n) { return n > 0 && shots_count % n == 
 
 }  // namespace
 
+// A pooled projectile object of kind T with its trigger ball; T sets itself up in init.
+template <class T>
+T* make_projectile(Weapon* w, const char* name, float radius) {
+  engine::Object* o = engine::create_object(name);
+  o->layer = kLayerPlayerBullet;
+  o->tag = "PlayerBullet";
+  auto* collider = o->add_component<engine::SphereCollider>(radius, engine::Vec2{}, true);
+  T* t = o->add_component<T>();
+  t->collider = collider;
+  t->m_weapon = w;
+  t->sorting_order = 30;
+  return t;
+}
+
 void Weapon::awake() {
   free_bullets.reserve(kPoolReserve);
+  free_missiles.reserve(kPoolReserve / 8);
+  free_blast.reserve(kPoolReserve / 8);
+  free_grenades.reserve(kPoolReserve / 8);
   engine::Physics::ignore_layer_collision(kLayerPlayerBullet, kLayerPlayerBullet);
   engine::Physics::ignore_layer_collision(kLayerPlayerBullet, engine::kLayerPlayer);
   engine::Physics::ignore_layer_collision(kLayerPlayerBullet, engine::kLayerPlatform);
@@ -51,8 +71,35 @@ void Weapon::destroy_bullet(Bullet* b) {
   free_bullets.push_back(b);
 }
 
+Bullet_Missile* Weapon::spawn_guided_missile() {
+  if (Bullet_Missile* m = take_front(free_missiles)) return m;
+  return make_projectile<Bullet_Missile>(this, "guided_missile", 0.2f);
+}
+
+Grenade* Weapon::get_free_grenade() {
+  if (Grenade* g = take_front(free_grenades)) return g;
+  return make_projectile<Grenade>(this, "grenade", 0.2f);
+}
+
+Bullet_Blast* Weapon::get_free_blast() {
+  if (Bullet_Blast* b = take_front(free_blast)) return b;
+  return make_projectile<Bullet_Blast>(this, "blast", 0.6f);
+}
+
+void Weapon::release(Bullet_Missile* m) { give_back(free_missiles, m); }
+void Weapon::release(Grenade* g) { give_back(free_grenades, g); }
+void Weapon::release(Bullet_Blast* b) { give_back(free_blast, b); }
+
+void Weapon::toss_grenade(engine::Vec3 hero_position) {
+  get_free_grenade()->init(this, hero_position + engine::Vec3{0.5f, 0.5f, 0}, hero_position + engine::Vec3{1, 0, 0},
+                           false);
+}
+
 void Weapon::clear_pools() {
   free_bullets.clear();
+  free_missiles.clear();
+  free_blast.clear();
+  free_grenades.clear();
   current_enemy = nullptr;
   Stack_Focus = 0;
 }
@@ -75,7 +122,7 @@ Bullet* Weapon::start_bullet(int32_t type, engine::Vec3 p, engine::Vec3 directio
   return b;
 }
 
-void Weapon::shoot(const ShootArray& shoots, int32_t shots_count, engine::Vec3 muzzle) {
+void Weapon::shoot(const ShootArray& shoots, int32_t shots_count, engine::Vec3 muzzle, engine::Vec3 aim_at) {
   ++tally.volleys;
   last_volley_count = 0;
   for (const Shoots& s : shoots) {
@@ -89,6 +136,11 @@ void Weapon::shoot(const ShootArray& shoots, int32_t shots_count, engine::Vec3 m
 
   const Player_Config& c = GI::config;
   const Shoots& first = shoots[0];
+  if (shooter.has(GUIDED_MISSILES) && every(shots_count, c.upgrade_missiles_number)) {
+    Unit* homing = current_enemy.get();
+    if (!homing || !homing->is_alive()) homing = nearest_visible_enemy(muzzle);
+    spawn_guided_missile()->init(this, homing, muzzle, c.upgrade_missiles_default_damage);
+  }
   if (shooter.has(RIFLE_COMPONENT) && every(shots_count, c.upgrade_rifle_number)) {
     float mult =
         first.damage_mult * (c.upgrade_rifle_damage_default + c.upgrade_rifle_inc * f(shooter.stacks(RIFLE_COMPONENT)));
@@ -108,6 +160,10 @@ void Weapon::shoot(const ShootArray& shoots, int32_t shots_count, engine::Vec3 m
       first_pellet = false;
     }
   }
+  if (shooter.has(GRENADE_LAUNCHER) && every(shots_count, c.upgrade_grenade_number))
+    get_free_grenade()->init(this, muzzle, aim_at, true);
+  if (shooter.has(BLAST_SHOT) && every(shots_count, c.upgrade_blast_number))
+    get_free_blast()->init(this, first.target, muzzle);
 }
 
 float Weapon::crit_chance() const {

@@ -17,6 +17,9 @@
 namespace vorlash {
 
 class Bullet;
+class Bullet_Blast;
+class Bullet_Missile;
+class Grenade;
 
 class Weapon : public engine::Component {
  public:
@@ -25,6 +28,9 @@ class Weapon : public engine::Component {
 
   Shooter shooter;
   std::vector<engine::Ref<Bullet>> free_bullets;
+  std::vector<engine::Ref<Bullet_Missile>> free_missiles;
+  std::vector<engine::Ref<Bullet_Blast>> free_blast;
+  std::vector<engine::Ref<Grenade>> free_grenades;
 
   // FOCUS: the enemy the last primary bullet hit and how often in a row.
   engine::Ref<Unit> current_enemy;
@@ -45,10 +51,19 @@ class Weapon : public engine::Component {
   void awake() override;
 
   // Fires the volley in `shoots` from `muzzle`; `shots_count` is the volley's number in the run.
-  void shoot(const ShootArray& shoots, int32_t shots_count, engine::Vec3 muzzle);
+  // A launched grenade comes down at `aim_at` (the target's position).
+  void shoot(const ShootArray& shoots, int32_t shots_count, engine::Vec3 muzzle, engine::Vec3 aim_at);
+  // GRENADE_TOSS on a jump: a small arc just ahead of the hero.
+  void toss_grenade(engine::Vec3 hero_position);
 
   Bullet* get_free_bullet();
   void destroy_bullet(Bullet* b);
+  Bullet_Missile* spawn_guided_missile();
+  Grenade* get_free_grenade();
+  Bullet_Blast* get_free_blast();
+  void release(Bullet_Missile* m);
+  void release(Grenade* g);
+  void release(Bullet_Blast* b);
   // Forgets the pooled objects (they go with the room that made them).
   void clear_pools();
   // Fills the bullet pool up to `count` idle bullets.

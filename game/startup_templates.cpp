@@ -1,6 +1,7 @@
 #include "game/startup_templates.hpp"
 
 #include "audio/audio_player.hpp"
+#include "audio/visual_effects_player.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/scene/world.hpp"
 #include "game/loading_screen.hpp"
@@ -24,9 +25,9 @@ void register_startup_templates() {
     o->add_component<AudioPlayer>();  // survives scene loads on its own
     return o;
   });
-  // Effects by name arrive with the effects player; the object already lives like it will.
   store.register_template("vfx_player", [](engine::Vec3 p, engine::Transform* parent) {
     engine::Object* o = make_root("vfx_player", p, parent);
+    o->add_component<VisualEffectsPlayer>();
     if (!parent) engine::dont_destroy_on_load(o);
     return o;
   });

@@ -26,6 +26,7 @@ class Joystick;
 namespace vorlash {
 
 class AimLine;
+class Flamethrower;
 class HealthBar;
 class HUD;
 class UnitAnimator;
@@ -117,6 +118,7 @@ class Player : public Hero {
   float distance_aim_ignored = 2;      // a closer enemy must be this much closer to take the aim
   Weapon* weapon = nullptr;
   AimLine* line_renderer = nullptr;
+  Flamethrower* flamethrower = nullptr;
   engine::Vec3 pipe_pos{0.5f, 0.72f, 0};  // the muzzle, in the model's units facing +x
   ShootArray shoots{};
   int32_t index_shoot = 0;

@@ -2,8 +2,9 @@
 // aim pose and line, and one volley each time the timer reaches the fire interval.
 #include <cmath>
 
+#include "combat/flamethrower.hpp"
+#include "combat/sight.hpp"
 #include "combat/weapon.hpp"
-#include "engine/physics/components/physics.hpp"
 #include "game/active_level.hpp"
 #include "player/aim_line.hpp"
 #include "player/player.hpp"
@@ -14,32 +15,11 @@ namespace {
 
 using engine::Vec3;
 
-constexpr uint32_t kSightMask = engine::layer_bit(engine::kLayerGround) | engine::layer_bit(engine::kLayerEnemy);
-
 Vec3 flat(Vec3 v) { return {v.x, v.y, 0}; }
 
 }  // namespace
 
-Unit* Player::get_nearby_object(Vec3 base_pos) const {
-  const Vec3 eye = base_pos + Vec3{0, 0.5f, 0};
-  Unit* best = nullptr;
-  float best_d2 = 0;
-  for (const engine::Ref<Unit>& ref : GI::level.enemys) {
-    Unit* u = ref.get();
-    if (!u || !u->is_alive()) continue;
-    Vec3 v = flat(u->position() - eye);
-    float d2 = v.sqr_length();
-    if (best && d2 >= best_d2) continue;
-    float d = std::sqrt(d2);
-    // Anything but ground first counts as sight, another enemy included.
-    auto hit = engine::Physics::raycast(eye, v.normalized(), 2 * d, kSightMask);
-    if (hit && hit->collider && hit->collider->object().layer != engine::kLayerGround) {
-      best = u;
-      best_d2 = d2;
-    }
-  }
-  return best;
-}
+Unit* Player::get_nearby_object(Vec3 base_pos) const { return nearest_visible_enemy(base_pos); }
 
 void Player::set_target() {
   if (Unit* c = get_nearby_object(transform().position())) set_target(*c);
@@ -60,10 +40,17 @@ void Player::set_target(Unit& candidate) {
   if (aim.sqr_length() > 0) target = aim;
   if (unit_animator) unit_animator->set_float("aim", std::atan2(target.y, std::fabs(target.x)) * engine::kRadToDeg);
   if (player_gfx) player_gfx->set_local_scale(transform().position().x < at.x ? Vec3{1, 1, 1} : Vec3{1, 1, -1});
+  if (flamethrower) {
+    if (has(FLAMETHROWER))
+      flamethrower->aim(muzzle(), flat(at - muzzle()));
+    else
+      flamethrower->switch_off();
+  }
   if (line_renderer) line_renderer->set_points(muzzle(), at + Vec3{0, 0.5f, 0}, true);
 }
 
 void Player::reset_aim() {
+  if (flamethrower) flamethrower->switch_off();
   if (unit_animator) unit_animator->set_float("aim", 0);
   float facing = player_gfx && player_gfx->local_scale().z < 0 ? -1.f : 1.f;
   Vec3 ahead = transform().position() + Vec3{10 * facing, 0.5f, 0};
@@ -113,7 +100,9 @@ void Player::fire_volley() {
   index_shoot = lay_out_volley(shoots, target, weapon ? weapon->shooter : shooter_values());
   shots_count += 1;
   if (unit_animator) unit_animator->set_trigger("shoot");
-  if (weapon) weapon->shoot(shoots, shots_count, muzzle());
+  Unit* aimed = target_transform.get();
+  Vec3 aim_at = aimed ? aimed->position() : muzzle() + target * 6;
+  if (weapon) weapon->shoot(shoots, shots_count, muzzle(), aim_at);
 }
 
 }  // namespace vorlash

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "audio/audio.hpp"
+#include "combat/weapon.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/components/physics.hpp"
 #include "engine/ui/image.hpp"
@@ -167,7 +168,7 @@ void Player::jump() {
   jump_count += 1;
   jumped_this_frame_ = true;
   if (has(ROCKET_JUMP)) rocket_jump();
-  // GRENADE_TOSS tosses a grenade here once the weapon has a grenade pool to take it from.
+  if (has(GRENADE_TOSS) && weapon) weapon->toss_grenade(transform().position());
 }
 
 void Player::rocket_jump() {

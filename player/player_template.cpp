@@ -1,5 +1,6 @@
 #include "player/player_template.hpp"
 
+#include "combat/flamethrower.hpp"
 #include "combat/weapon.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/physics/collider.hpp"
@@ -134,7 +135,12 @@ engine::Object* build_player_rig(engine::Vec3 position, engine::Transform* paren
       action_button(c, "levitate_button", {-170, -400}, 140, Color::rgb(150, 90, 220, 170), "FLY");
   mobile->stomp_button = action_button(c, "stomp_button", {-400, -330}, 140, Color::rgb(220, 80, 80, 170), "STOMP");
 
-  hero->add_component<Weapon>();
+  auto* weapon = hero->add_component<Weapon>();
+  engine::Object* flame = engine::create_object("flamethrower", r);
+  auto* flamethrower = flame->add_component<Flamethrower>();
+  flamethrower->weapon = weapon;
+  flamethrower->sorting_order = 25;
+  flame->set_active(false);
   engine::Object* aim = engine::create_object("aim_line", r);
   auto* aim_line = aim->add_component<AimLine>();
   aim_line->sorting_order = 5;
@@ -142,6 +148,7 @@ engine::Object* build_player_rig(engine::Vec3 position, engine::Transform* paren
   // Player last: its wake-up finds the controller, animator, weapon and the rig.
   auto* player = hero->add_component<Player>();
   player->line_renderer = aim_line;
+  player->flamethrower = flamethrower;
   (void)controller;
   player->player_gfx = &gfx->transform();
   player->jump_button = &mobile->jump_button->object();

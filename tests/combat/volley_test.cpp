@@ -92,7 +92,7 @@ TEST_F(CombatTest, MultishotPartnerLeavesLaterWithLessDamage) {
   weapon().shooter.run_upgrades[Upgrade::MULTISHOT] = 1;
   vorlash::ShootArray slots;
   vorlash::lay_out_volley(slots, {1, 0, 0}, weapon().shooter);
-  weapon().shoot(slots, 1, {0, 1, 0});
+  weapon().shoot(slots, 1, {0, 1, 0}, {6, 1, 0});
   auto bullets = flying();
   ASSERT_EQ(bullets.size(), 2u);
   vorlash::Bullet* primary = bullets[0]->bullet_importance == 0 ? bullets[0] : bullets[1];
@@ -114,7 +114,7 @@ TEST_F(CombatTest, PeriodicShotsComeOnTheirVolleyNumbers) {
   std::vector<int> rifle_volleys, shotgun_volleys;
   for (int n = 1; n <= 18; ++n) {
     int before = w.tally.shots_fired;
-    w.shoot(slots, n, {0, 1, 0});
+    w.shoot(slots, n, {0, 1, 0}, {6, 1, 0});
     int extra = w.tally.shots_fired - before - 1;
     if (extra == 1 || extra == 6) rifle_volleys.push_back(n);
     if (extra >= 5) shotgun_volleys.push_back(n);
@@ -123,7 +123,7 @@ TEST_F(CombatTest, PeriodicShotsComeOnTheirVolleyNumbers) {
   EXPECT_EQ(shotgun_volleys, (std::vector<int>{7, 14}));
   GI::config.upgrade_rifle_number = 0;  // a count of 0 never fires
   int before = w.tally.shots_fired;
-  w.shoot(slots, 12, {0, 1, 0});
+  w.shoot(slots, 12, {0, 1, 0}, {6, 1, 0});
   EXPECT_EQ(w.tally.shots_fired - before, 1);
 }
 
@@ -133,7 +133,7 @@ TEST_F(CombatTest, RiflePelletsCarryTheirMultipliers) {
   w.shooter.run_upgrades[Upgrade::RIFLE_COMPONENT] = 2;
   vorlash::ShootArray slots;
   vorlash::lay_out_volley(slots, {1, 0, 0}, w.shooter);
-  w.shoot(slots, GI::config.upgrade_rifle_number, {0, 1, 0});
+  w.shoot(slots, GI::config.upgrade_rifle_number, {0, 1, 0}, {6, 1, 0});
   bool found = false;
   for (vorlash::Bullet* b : flying())
     if (b->type == vorlash::RIFLE) {

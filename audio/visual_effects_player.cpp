@@ -1,0 +1,176 @@
+#include "audio/visual_effects_player.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "audio/visual_effects.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/scene/world.hpp"
+
+namespace vorlash {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+constexpr std::array<EffectRecipe, 22> kEffects{{
+    {"muzzle_flash", EffectKind::Flash, 0.08f, 0.45f, Color::rgb(255, 235, 150), Color::rgb(255, 150, 40)},
+    {"hit_spark", EffectKind::Sparkle, 0.18f, 0.5f, Color::rgb(255, 250, 200), Color::rgb(255, 170, 60)},
+    {"crit_spark", EffectKind::Sparkle, 0.28f, 0.8f, Color::rgb(255, 255, 255), Color::rgb(255, 70, 50)},
+    {"grenade_explosion", EffectKind::Burst, 0.45f, 2.5f, Color::rgb(255, 210, 90), Color::rgb(220, 70, 30)},
+    {"explosion", EffectKind::Burst, 0.45f, 2.5f, Color::rgb(255, 210, 90), Color::rgb(220, 70, 30)},
+    {"rocket_jump", EffectKind::Burst, 0.4f, 2.5f, Color::rgb(255, 200, 80), Color::rgb(200, 80, 40)},
+    {"enemy_death", EffectKind::Puff, 0.5f, 1.1f, Color::rgb(235, 230, 225), Color::rgb(150, 140, 150)},
+    {"death_puff", EffectKind::Puff, 0.5f, 1.1f, Color::rgb(235, 230, 225), Color::rgb(150, 140, 150)},
+    {"fire_5", EffectKind::Glow, 2.0f, 0.9f, Color::rgb(255, 120, 30), Color::rgb(255, 220, 90)},
+    {"burn", EffectKind::Glow, 0.6f, 0.7f, Color::rgb(255, 120, 30), Color::rgb(255, 220, 90)},
+    {"ice", EffectKind::Ring, 0.5f, 1.2f, Color::rgb(170, 230, 255), Color::rgb(255, 255, 255)},
+    {"freeze", EffectKind::Ring, 0.5f, 1.2f, Color::rgb(170, 230, 255), Color::rgb(255, 255, 255)},
+    {"ice_cube", EffectKind::Cube, 2.0f, 1.0f, Color::rgb(160, 220, 255, 150), Color::rgb(235, 250, 255)},
+    {"poison", EffectKind::Glow, 1.0f, 0.7f, Color::rgb(120, 220, 70), Color::rgb(60, 140, 40)},
+    {"dark", EffectKind::Glow, 1.0f, 0.8f, Color::rgb(110, 60, 160), Color::rgb(40, 20, 60)},
+    {"holy", EffectKind::Ring, 0.7f, 1.1f, Color::rgb(255, 240, 150), Color::rgb(255, 255, 230)},
+    {"priest_heal", EffectKind::Ring, 0.7f, 1.1f, Color::rgb(130, 240, 130), Color::rgb(230, 255, 230)},
+    {"bolt", EffectKind::Bolt, 0.3f, 3.0f, Color::rgb(150, 220, 255), Color::rgb(255, 255, 255)},
+    {"coin_sparkle", EffectKind::Sparkle, 0.35f, 0.6f, Color::rgb(255, 230, 90), Color::rgb(255, 255, 220)},
+    {"jump", EffectKind::Puff, 0.3f, 0.6f, Color::rgb(220, 210, 190), Color::rgb(170, 160, 140)},
+    {"landing", EffectKind::Puff, 0.3f, 0.8f, Color::rgb(220, 210, 190), Color::rgb(170, 160, 140)},
+    {"summon_portal", EffectKind::Ring, 1.0f, 1.5f, Color::rgb(160, 80, 220), Color::rgb(40, 10, 60)},
+}};
+
+float now() { return static_cast<float>(engine::Time::time()); }
+
+}  // namespace
+
+const EffectRecipe* find_effect(std::string_view name) {
+  if (name == "undead_ressurrection") name = "summon_portal";
+  for (const EffectRecipe& r : kEffects)
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+float EffectLook::age() const { return now() - start_time; }
+
+void EffectLook::update() {
+  if (in_pool || !recipe) return;
+  if (age() > recipe->duration) {
+    if (VisualEffects::vfx_player)
+      VisualEffects::vfx_player->release(this);
+    else
+      object().set_active(false);
+  }
+}
+
+void EffectLook::draw(engine::WorldPainter& p) {
+  if (in_pool || !recipe) return;
+  const EffectRecipe& r = *recipe;
+  const float k = std::fmin(age() / std::fmax(r.duration, 1e-3f), 1.f);  // 0..1 over the life
+  const float size = r.size * radius;
+  const float fade = 1 - k;
+  auto a = [&](Color c, float f) { return c.with_alpha(c.a * f); };
+  switch (r.kind) {
+    case EffectKind::Burst: {
+      p.circle({0, 0}, size * (0.3f + 0.7f * k), a(r.accent, fade * 0.6f));
+      p.circle({0, 0}, size * (0.2f + 0.5f * k), a(r.main, fade));
+      p.circle_outline({0, 0}, size * (0.4f + 0.6f * k), a(Color::white(), fade * 0.8f), size * 0.06f);
+      break;
+    }
+    case EffectKind::Ring:
+      p.circle_outline({0, 0}, size * (0.3f + 0.7f * k), a(r.main, fade), size * 0.1f);
+      p.circle({0, 0}, size * 0.3f * fade, a(r.accent, fade * 0.5f));
+      break;
+    case EffectKind::Puff:
+      for (int i = 0; i < 5; ++i) {
+        float ang = seed + static_cast<float>(i) * 1.2566f;
+        Vec2 at{std::cos(ang) * size * 0.6f * k, std::sin(ang) * size * 0.35f * k + size * 0.2f * k};
+        p.circle(at, size * (0.25f + 0.15f * k), a(i % 2 ? r.main : r.accent, fade * 0.8f));
+      }
+      break;
+    case EffectKind::Sparkle:
+      for (int i = 0; i < 6; ++i) {
+        float ang = seed + static_cast<float>(i) * 1.0472f;
+        Vec2 dir{std::cos(ang), std::sin(ang)};
+        p.line(dir * (size * 0.2f * k), dir * (size * (0.3f + 0.7f * k)), size * 0.09f, a(i % 2 ? r.main : r.accent, fade));
+      }
+      p.circle({0, 0}, size * 0.18f * fade, a(Color::white(), fade));
+      break;
+    case EffectKind::Flash:
+      p.polygon({{0, size * 0.35f}, {size * 1.1f, 0}, {0, -size * 0.35f}}, a(r.accent, fade * 0.8f));
+      p.circle({0, 0}, size * 0.4f, a(r.main, fade));
+      break;
+    case EffectKind::Glow: {
+      float flicker = 0.85f + 0.15f * std::sin(now() * 30 + seed);
+      p.circle({0, size * 0.4f}, size * 0.6f * flicker, a(r.main, 0.45f * fade + 0.1f));
+      p.circle({0, size * 0.5f}, size * 0.3f * flicker, a(r.accent, 0.6f * fade + 0.1f));
+      break;
+    }
+    case EffectKind::Cube:
+      p.rect({0, size * 0.6f}, {size * 1.2f, size * 1.3f}, a(r.main, 1), size * 0.1f);
+      p.rect_outline({0, size * 0.6f}, {size * 1.2f, size * 1.3f}, r.accent, size * 0.06f, size * 0.1f);
+      break;
+    case EffectKind::Bolt: {
+      Vec2 prev{0, 0};
+      for (int i = 1; i <= 5; ++i) {
+        float t = static_cast<float>(i) / 5;
+        Vec2 next{size * 0.5f * t * std::cos(seed), size * 0.5f * t * std::sin(seed) + 0.25f * std::sin(seed * 7 + t * 9)};
+        p.line(prev, next, 0.08f, a(i % 2 ? r.main : r.accent, fade));
+        prev = next;
+      }
+      break;
+    }
+  }
+}
+
+void VisualEffectsPlayer::awake() {
+  VisualEffects::vfx_player = this;
+  free_.reserve(kPoolReserve);
+}
+
+void VisualEffectsPlayer::on_destroy() {
+  if (VisualEffects::vfx_player == this) VisualEffects::vfx_player = nullptr;
+}
+
+void VisualEffectsPlayer::Spawn(std::string_view name) { SpawnAtPosition(name, {}, nullptr, 1); }
+
+engine::Object* VisualEffectsPlayer::SpawnAtPosition(std::string_view name, engine::Vec3 pos,
+                                                      engine::Transform* parent, float radius) {
+  const EffectRecipe* recipe = find_effect(name);
+  if (!recipe) {
+    engine::Log::errorf("Key not found in the dictionary of vfx: {}", name);
+    return nullptr;
+  }
+  EffectLook* e = nullptr;
+  while (!free_.empty() && !e) {
+    e = free_.front().get();
+    free_.erase(free_.begin());
+  }
+  if (!e) {
+    engine::Object* o = engine::create_object("vfx");
+    e = o->add_component<EffectLook>();
+    e->sorting_order = 40;
+  }
+  engine::Transform& t = e->transform();
+  t.set_parent(parent, false);
+  t.set_position({pos.x, pos.y, 0});
+  t.set_rotation_z(0);
+  t.snap_interpolation();
+  e->recipe = recipe;
+  e->radius = radius;
+  e->start_time = now();
+  e->seed = engine::Random::range(0.f, 6.2831f);
+  e->in_pool = false;
+  e->object().set_active(true);
+  return &e->object();
+}
+
+void VisualEffectsPlayer::release(EffectLook* e) {
+  if (!e || e->in_pool) return;
+  e->in_pool = true;
+  e->object().set_active(false);
+  e->transform().set_parent(nullptr, true);
+  free_.push_back(e);
+}
+
+}  // namespace vorlash
