@@ -17,8 +17,8 @@ using engine::Vec2;
 
 constexpr std::array<EffectRecipe, 22> kEffects{{
     {"muzzle_flash", EffectKind::Flash, 0.08f, 0.45f, Color::rgb(255, 235, 150), Color::rgb(255, 150, 40)},
-    {"hit_spark", EffectKind::Sparkle, 0.18f, 0.5f, Color::rgb(255, 250, 200), Color::rgb(255, 170, 60)},
-    {"crit_spark", EffectKind::Sparkle, 0.28f, 0.8f, Color::rgb(255, 255, 255), Color::rgb(255, 70, 50)},
+    {"hit_spark", EffectKind::Sparkle, 0.2f, 0.8f, Color::rgb(255, 250, 200), Color::rgb(255, 170, 60)},
+    {"crit_spark", EffectKind::Sparkle, 0.3f, 1.2f, Color::rgb(255, 255, 255), Color::rgb(255, 70, 50)},
     {"grenade_explosion", EffectKind::Burst, 0.45f, 2.5f, Color::rgb(255, 210, 90), Color::rgb(220, 70, 30)},
     {"explosion", EffectKind::Burst, 0.45f, 2.5f, Color::rgb(255, 210, 90), Color::rgb(220, 70, 30)},
     {"rocket_jump", EffectKind::Burst, 0.4f, 2.5f, Color::rgb(255, 200, 80), Color::rgb(200, 80, 40)},
@@ -92,8 +92,10 @@ void EffectLook::draw(engine::WorldPainter& p) {
       for (int i = 0; i < 6; ++i) {
         float ang = seed + static_cast<float>(i) * 1.0472f;
         Vec2 dir{std::cos(ang), std::sin(ang)};
-        p.line(dir * (size * 0.2f * k), dir * (size * (0.3f + 0.7f * k)), size * 0.09f, a(i % 2 ? r.main : r.accent, fade));
+        p.line(dir * (size * 0.2f * k), dir * (size * (0.3f + 0.7f * k)), size * 0.14f,
+               a(i % 2 ? r.main : r.accent, fade));
       }
+      p.circle({0, 0}, size * 0.3f * fade, a(r.accent, fade * 0.6f));
       p.circle({0, 0}, size * 0.18f * fade, a(Color::white(), fade));
       break;
     case EffectKind::Flash:
@@ -114,7 +116,8 @@ void EffectLook::draw(engine::WorldPainter& p) {
       Vec2 prev{0, 0};
       for (int i = 1; i <= 5; ++i) {
         float t = static_cast<float>(i) / 5;
-        Vec2 next{size * 0.5f * t * std::cos(seed), size * 0.5f * t * std::sin(seed) + 0.25f * std::sin(seed * 7 + t * 9)};
+        Vec2 next{size * 0.5f * t * std::cos(seed),
+                  size * 0.5f * t * std::sin(seed) + 0.25f * std::sin(seed * 7 + t * 9)};
         p.line(prev, next, 0.08f, a(i % 2 ? r.main : r.accent, fade));
         prev = next;
       }
@@ -134,8 +137,8 @@ void VisualEffectsPlayer::on_destroy() {
 
 void VisualEffectsPlayer::Spawn(std::string_view name) { SpawnAtPosition(name, {}, nullptr, 1); }
 
-engine::Object* VisualEffectsPlayer::SpawnAtPosition(std::string_view name, engine::Vec3 pos,
-                                                      engine::Transform* parent, float radius) {
+engine::Object* VisualEffectsPlayer::SpawnAtPosition(std::string_view name, engine::Vec3 pos, engine::Transform* parent,
+                                                     float radius) {
   const EffectRecipe* recipe = find_effect(name);
   if (!recipe) {
     engine::Log::errorf("Key not found in the dictionary of vfx: {}", name);

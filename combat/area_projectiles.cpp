@@ -114,9 +114,9 @@ void Grenade::init(Weapon* w, Vec3 start, Vec3 end, bool is_launcher) {
   m_weapon = w;
   const Player_Config& c = GI::config;
   const int32_t stacks = w ? w->shooter.stacks(GRENADE_LAUNCHER) : 1;
-  damage_multiplier =
-      is_launcher ? c.upgrade_grenade_damage_default + c.upgrade_grenade_inc * static_cast<float>(std::max(stacks - 1, 0))
-                  : 0.5f;
+  damage_multiplier = is_launcher ? c.upgrade_grenade_damage_default +
+                                        c.upgrade_grenade_inc * static_cast<float>(std::max(stacks - 1, 0))
+                                  : 0.5f;
   t = 0;
   explode_counter = 0;
   in_explosion = false;
@@ -174,7 +174,8 @@ void Grenade::draw(engine::WorldPainter& p) {
 void Bullet_Blast::init(Weapon* w, Vec3 direction, Vec3 start) {
   m_weapon = w;
   const int32_t stacks = w ? w->shooter.stacks(BLAST_SHOT) : 0;
-  damage_multiplier = GI::config.upgrade_blast_damage_default + GI::config.upgrade_blast_inc * static_cast<float>(stacks);
+  damage_multiplier =
+      GI::config.upgrade_blast_damage_default + GI::config.upgrade_blast_inc * static_cast<float>(stacks);
   Vec3 d = flat(direction).normalized();
   facing = d.sqr_length() > 0 ? d : Vec3{1, 0, 0};
   life = 0;

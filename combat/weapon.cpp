@@ -1,8 +1,10 @@
 #include "combat/weapon.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/audio.hpp"
+#include "audio/visual_effects.hpp"
 #include "combat/area_projectiles.hpp"
 #include "combat/bullet.hpp"
 #include "combat/projectile_pool.hpp"
@@ -125,11 +127,15 @@ Bullet* Weapon::start_bullet(int32_t type, engine::Vec3 p, engine::Vec3 directio
 void Weapon::shoot(const ShootArray& shoots, int32_t shots_count, engine::Vec3 muzzle, engine::Vec3 aim_at) {
   ++tally.volleys;
   last_volley_count = 0;
+  if (engine::Object* flash = VisualEffects::SpawnAtPosition("muzzle_flash", muzzle, nullptr, 1))
+    flash->transform().set_rotation_z(std::atan2(shoots[0].target.y, shoots[0].target.x) * engine::kRadToDeg);
   for (const Shoots& s : shoots) {
     if (!s.in_use) break;
     last_volley[static_cast<size_t>(last_volley_count++)] = s.damage_mult;
     start_bullet(NORMAL, muzzle + s.offset, s.target, s.damage_mult, s.delay, 0);
-    Audio::Play("player_shot");
+    // One sound per slot asked; the sound's repeat interval keeps a 24-shot volley from
+    // stacking 24 copies of it.
+    Audio::PlayAtPosition("player_shot", muzzle);
     if (shooter.has(MULTISHOT))
       start_bullet(NORMAL, muzzle + s.offset, s.target, s.damage_mult * 0.4f, s.delay + 0.03f, 1);
   }
@@ -198,11 +204,14 @@ void Weapon::hit(Unit& u, float multiplier) {
   if (!u.is_alive()) return;
   float damage = get_bullet_damage() * multiplier;
   ++tally.hits;
+  const engine::Vec3 at = aim_point(u);
   if (last_crit_) {
     ++tally.crits;
-    Audio::PlayAtPosition("crit", u.position());
+    Audio::PlayAtPosition("crit", at);
+    VisualEffects::SpawnAtPosition("crit_spark", at, nullptr, 1);
   } else {
-    Audio::PlayAtPosition("hit", u.position());
+    Audio::PlayAtPosition("hit", at);
+    VisualEffects::SpawnAtPosition("hit_spark", at, nullptr, 1);
   }
   tally.damage_dealt += damage;
   u.take_damage(damage, false);

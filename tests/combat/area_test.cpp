@@ -94,7 +94,8 @@ TEST_F(AreaTest, BlastPassesThroughEnemiesAndGround) {
 
 TEST_F(AreaTest, ExtrasFireOnTheirVolleyNumbers) {
   vorlash::Weapon& w = weapon();
-  for (Upgrade u : {Upgrade::GUIDED_MISSILES, Upgrade::GRENADE_LAUNCHER, Upgrade::BLAST_SHOT}) w.shooter.run_upgrades[u] = 1;
+  for (Upgrade u : {Upgrade::GUIDED_MISSILES, Upgrade::GRENADE_LAUNCHER, Upgrade::BLAST_SHOT})
+    w.shooter.run_upgrades[u] = 1;
   vorlash::ShootArray slots;
   vorlash::lay_out_volley(slots, {1, 0, 0}, w.shooter);
   for (int n = 1; n <= 18; ++n) w.shoot(slots, n, {0, 30, 0}, {5, 30, 0});
