@@ -194,6 +194,7 @@ nlohmann::ordered_json full_report(nlohmann::ordered_json engine_part) {
   engine_part["world"] = world_report();
   engine_part["player"] = player_report();
   engine_part["enemies"] = enemies_report();
+  engine_part["combat"] = combat_report();
   return engine_part;
 }
 

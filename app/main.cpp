@@ -19,6 +19,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/save/save_dump.hpp"
 #include "game/save/save_system.hpp"
+#include "player/player.hpp"
 #include "player/trace_writer.hpp"
 #include "world/remote_config.hpp"
 
@@ -73,6 +74,8 @@ int run(const vorlash::app::Options& options) {
     vorlash::app::register_sandbox_scene(kSandboxScene);
     SceneManager::load_scene_now(kSandboxScene);
   } else {
+    for (auto [perk, stacks] : options.perks)
+      vorlash::Player::granted_at_run_start[static_cast<size_t>(perk)] += stacks;
     vorlash::app::register_game();
     vorlash::app::start_game(options.zone, options.room);
   }

@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/embedded.hpp"
+#include "game/upgrade.hpp"
 #include "services/remote_config/remote_config_settings.hpp"
 
 namespace vorlash::app {
@@ -120,6 +121,8 @@ std::string usage() {
          "  --scene sandbox        start the engine sandbox instead of the game\n"
          "  --zone N               start zone N at once (0 = tutorial, up to the last built-in zone)\n"
          "  --room KEY             start the zone that holds room KEY (1_1, t2, ...) with that room first\n"
+         "  --perks LIST           perks the hero has from the run's start: NAME or NAME:stacks,\n"
+         "                         comma-separated, names as the perks are called (GATLING, REAR_SHOT)\n"
          "  --remote-config URL    remote configuration address, http:// or https:// (or\n"
          "                         VORLASH_REMOTE_CONFIG_URL); an empty URL switches it off. Start-up\n"
          "                         waits at most 3 s for it, then uses the built-in texts\n"
@@ -139,6 +142,30 @@ std::string usage() {
          "\n"
          "Flags are checked before the game starts: a bad value, an unreadable input, an unwritable\n"
          "output or an unusable data directory exits with status 2 and one line saying why.\n";
+}
+
+std::string parse_perks(const std::string& list, std::vector<std::pair<int32_t, int32_t>>& out) {
+  out.clear();
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    std::string item = list.substr(start, end - start);
+    std::string name = item, count = "1";
+    if (size_t colon = item.find(':'); colon != std::string::npos) {
+      name = item.substr(0, colon);
+      count = item.substr(colon + 1);
+    }
+    auto perk = vorlash::upgrade_from_name(name);
+    if (!perk) return fmt::format("'{}' is not a perk", name);
+    int32_t stacks = 0;
+    auto [p, ec] = std::from_chars(count.data(), count.data() + count.size(), stacks);
+    if (ec != std::errc() || p != count.data() + count.size() || stacks < 1 || stacks > 99)
+      return fmt::format("'{}' needs a stack count from 1 to 99, not '{}'", name, count);
+    out.emplace_back(*perk, stacks);
+    start = end + 1;
+  }
+  return {};
 }
 
 ParseResult parse_options(const std::vector<std::string>& args) {
@@ -185,6 +212,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          o.room = v;
          o.zone = *zone;
          return std::string();
+       }},
+      {"--perks",
+       [&](const std::string& v) {
+         std::string why = parse_perks(v, o.perks);
+         return why.empty() ? why : "--perks: " + why;
        }},
       {"--remote-config",
        [&](const std::string& v) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlash::app {
@@ -27,6 +28,8 @@ struct Options {
   std::string scene;        // "sandbox" for the engine sandbox
   std::optional<int> zone;  // start this zone directly (0 = tutorial)
   std::string room;         // start the zone holding this room, with this room first
+  // Perk stacks granted at run start, by Upgrade value (from --perks).
+  std::vector<std::pair<int32_t, int32_t>> perks;
   std::optional<std::string> remote_config;
   std::string print_key;
   std::string dump_save;
@@ -45,6 +48,8 @@ struct ParseResult {
 };
 
 ParseResult parse_options(const std::vector<std::string>& args);
+// "NAME" or "NAME:stacks", comma-separated, names as in Upgrade. Empty on success, else why not.
+std::string parse_perks(const std::string& list, std::vector<std::pair<int32_t, int32_t>>& out);
 // What parsing cannot see: files that must be readable or writable, the zone range, the remote
 // address (flag or environment). Empty when the run can start; else one line naming the flag.
 // `zone_count` is the number of zones in the built-in zone list.

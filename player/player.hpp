@@ -199,6 +199,9 @@ class Player : public Hero {
   Shooter shooter_values() const;
   bool is_aiming() const { return aiming_; }
 
+  // Perk stacks every run starts with on top of the talents (the --perks test switch).
+  static inline std::array<int32_t, Upgrade::COUNT> granted_at_run_start{};
+
   // --- Powers ---
   // Spends one use of `powerIndex` and applies it; nothing without a use left or for NONE.
   void use_power(int32_t powerIndex);

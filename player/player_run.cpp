@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "audio/audio.hpp"
 #include "combat/weapon.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -45,6 +46,9 @@ void Player::run_start() {
     health = max_health();
     record.current_health = health;
   }
+  for (int32_t i = 0; i < Upgrade::COUNT; ++i)
+    for (int32_t n = 0; n < granted_at_run_start[static_cast<size_t>(i)]; ++n) upgrade(i);
+  Audio::PlayMusic("gameplay_theme");
   update_health_bar();
   m_transform = &transform();
 }

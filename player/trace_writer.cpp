@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "combat/weapon.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input_script.hpp"
@@ -90,6 +91,24 @@ nlohmann::ordered_json player_report() {
   j["conditions"] = std::move(conditions);
   j["run_xp"] = hero->xp_earned_this_zone;
   j["run_level"] = hero->run_level;
+  return j;
+}
+
+nlohmann::ordered_json combat_report() {
+  Player* hero = Player::current();
+  if (!hero || !hero->weapon) return nullptr;
+  const Weapon& w = *hero->weapon;
+  nlohmann::ordered_json j;
+  j["volleys"] = w.tally.volleys;
+  j["shots_fired"] = w.tally.shots_fired;
+  j["last_volley"] = std::vector<float>(w.last_volley.begin(), w.last_volley.begin() + w.last_volley_count);
+  j["hits"] = w.tally.hits;
+  j["crits"] = w.tally.crits;
+  j["damage_dealt"] = w.tally.damage_dealt;
+  j["kills"] = w.tally.kills;
+  Unit* target = hero->target_transform.get();
+  j["target"] = target ? nlohmann::ordered_json(target->object().name) : nlohmann::ordered_json(nullptr);
+  j["powers"] = GI::power_uses_left;
   return j;
 }
 

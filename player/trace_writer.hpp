@@ -35,5 +35,8 @@ bool install_hero_io(engine::Engine& eng, const std::string& input_path, const s
 
 // The hero's state for the --report summary: position, dp, health, jump_count (null without hero).
 nlohmann::ordered_json player_report();
+// The hero's fight: volleys, shots, hits, crits, damage, kills, the current target's kind, the
+// last volley's multipliers and the powers left; null without a hero.
+nlohmann::ordered_json combat_report();
 
 }  // namespace vorlash

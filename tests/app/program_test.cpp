@@ -9,6 +9,7 @@
 
 #include "engine/render/image.hpp"
 #include "engine/render/png_io.hpp"
+#include "game/upgrade.hpp"
 #include "run_program.hpp"
 
 namespace {
@@ -44,6 +45,9 @@ TEST(Program, UnknownOrMalformedFlagsExitWithStatusTwoAndSayWhy) {
       {"--window=-5x100", "--window needs each side from 64 to 16384 pixels"},
       {"--window 32x720", "--window needs each side from 64 to 16384 pixels, not '32x720'"},
       {"--window 1280x99999", "--window needs each side from 64 to 16384 pixels"},
+      {"--perks NOPE", "--perks: 'NOPE' is not a perk"},
+      {"--perks GATLING:0", "--perks: 'GATLING' needs a stack count from 1 to 99, not '0'"},
+      {"--perks GATLING,", "--perks: '' is not a perk"},
   };
   for (const Case& c : cases) {
     ProgramResult r = run_vorlash(c.args);
@@ -146,6 +150,21 @@ TEST(Program, EachLaunchHasItsOwnSeedAndASeedPlaysTheSameGameAgain) {
   EXPECT_EQ(twice.report["seed"], 12345);
   EXPECT_EQ(twice.account, thrice.account);
   EXPECT_NE(twice.account, a.account);
+}
+
+TEST(Program, PerksFromTheCommandLineShapeTheVolleyInTheReport) {
+  SeededRun run = seeded_run("perks", "--seed 3 --frames 400 --perks GATLING,REAR_SHOT:2,DIAGONAL_SHOT");
+  ASSERT_TRUE(run.report.is_object()) << run.output;
+  const auto& combat = run.report["combat"];
+  ASSERT_TRUE(combat.is_object()) << run.report.dump();
+  EXPECT_GT(combat["volleys"].get<int>(), 0);
+  const std::vector<float> last = combat["last_volley"].get<std::vector<float>>();
+  ASSERT_EQ(last.size(), 24u);
+  EXPECT_EQ(std::count(last.begin(), last.end(), 1.f), 2);
+  EXPECT_EQ(std::count(last.begin(), last.end(), 0.5f), 16);
+  EXPECT_EQ(run.report["player"]["run_upgrades"][static_cast<size_t>(vorlash::REAR_SHOT)], 2);
+  EXPECT_TRUE(combat["target"].is_string()) << "aiming at an enemy of the room";
+  EXPECT_TRUE(combat["powers"].is_array());
 }
 
 TEST(Program, PlayedTimeGrowsInTheSaveFromLaunchToLaunch) {
