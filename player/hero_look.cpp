@@ -57,6 +57,17 @@ void HeroLook::draw(engine::WorldPainter& g) {
   g.circle({0.02f, 1.07f}, 0.14f, s);         // head
   g.circle({0.09f, 1.09f}, 0.025f, d);        // eye, on the facing side
   g.rect({-0.02f, 1.18f}, {0.3f, 0.07f}, c);  // headband
+  // The front arm holds the gun; while aiming it points along the aim angle.
+  Player* hero = Player::current();
+  if (hero && hero->is_aiming()) {
+    float a = (animator ? animator->get_float("aim") : 0.f) * engine::kDegToRad;
+    Vec2 dir{std::cos(a), std::sin(a)};
+    hand_a = shoulder + dir * 0.32f;
+    g.capsule(shoulder, hand_a, 0.05f, s);
+    g.capsule(hand_a - dir * 0.02f, hand_a + dir * 0.22f, 0.055f, Color::rgb(50, 50, 60));
+    g.circle(hand_a, 0.06f, s);
+    return;
+  }
   g.capsule(shoulder, hand_a, 0.05f, s);
 }
 

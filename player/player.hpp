@@ -119,7 +119,10 @@ class Player : public Hero {
   Weapon* weapon = nullptr;
   AimLine* line_renderer = nullptr;
   Flamethrower* flamethrower = nullptr;
-  engine::Vec3 pipe_pos{0.5f, 0.72f, 0};  // the muzzle, in the model's units facing +x
+  // The muzzle with the gun level, in the model's units facing +x; the aim turns it about the
+  // shoulder.
+  engine::Vec3 pipe_pos{0.54f, 0.85f, 0};
+  static constexpr engine::Vec2 kShoulder{0, 0.85f};
   ShootArray shoots{};
   int32_t index_shoot = 0;
   float fire_t = 0;

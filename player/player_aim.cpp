@@ -60,7 +60,14 @@ void Player::reset_aim() {
 Vec3 Player::muzzle() const {
   float facing = player_gfx && player_gfx->local_scale().z < 0 ? -1.f : 1.f;
   Vec3 s = transform().lossy_scale();
-  return transform().position() + Vec3{pipe_pos.x * facing * std::fabs(s.x), pipe_pos.y * std::fabs(s.y), 0};
+  engine::Vec2 arm{pipe_pos.x - kShoulder.x, pipe_pos.y - kShoulder.y};
+  if (aiming_) {
+    // The aim pose: the arm turned by the aim angle, mirrored with the facing.
+    float a = std::atan2(target.y, std::fabs(target.x));
+    arm = {arm.x * std::cos(a) - arm.y * std::sin(a), arm.x * std::sin(a) + arm.y * std::cos(a)};
+  }
+  engine::Vec2 local{kShoulder.x + arm.x, kShoulder.y + arm.y};
+  return transform().position() + Vec3{local.x * facing * std::fabs(s.x), local.y * std::fabs(s.y), 0};
 }
 
 Shooter Player::shooter_values() const {
