@@ -1,5 +1,6 @@
 #include "player/player.hpp"
 
+#include "combat/perk_circle.hpp"
 #include "combat/weapon.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -78,9 +79,12 @@ void Player::per_frame_step(float dt) {
   update_animator();            // 8
   apply_vertical_velocity(dt);  // 9
   expire_conditions();          // 10
-  // 11: stillness and perk-circle hooks; the block readies once its cooldown ran out.
+  // 11: the block readies once its cooldown ran out; the shields switch on with their perk (the
+  // perk circles turn by themselves).
   counter_block -= dt;
   if (counter_block <= 0) can_block = true;
+  if (rotating_shields && has(ROTATING_SHIELDS) && !rotating_shields->object().active_self())
+    rotating_shields->object().set_active(true);
   update_dash_cooldown(dt);  // 12
 
   if (in_shovel) {  // 13

@@ -27,6 +27,8 @@ namespace vorlash {
 
 class AimLine;
 class Flamethrower;
+class PerkCircle;
+class RotatingShields;
 class HealthBar;
 class HUD;
 class UnitAnimator;
@@ -119,6 +121,8 @@ class Player : public Hero {
   Weapon* weapon = nullptr;
   AimLine* line_renderer = nullptr;
   Flamethrower* flamethrower = nullptr;
+  std::array<PerkCircle*, 4> perk_circles{};  // fire, ice, holy, bolt; shown by their perks
+  RotatingShields* rotating_shields = nullptr;
   // The muzzle with the gun level, in the model's units facing +x; the aim turns it about the
   // shoulder.
   engine::Vec3 pipe_pos{0.54f, 0.85f, 0};
@@ -222,9 +226,11 @@ class Player : public Hero {
   engine::Vec3 on_ground_below(engine::Vec3 at) const;
   // Puts the camera on the hero at once.
   void teleport_camera();
-  // Adds stacks of a perk at once, as that many single applications would (side effects of perks
-  // come with the perk catalogue); the cost does not grow with the count.
+  // Adds stacks of a perk at once, as that many single applications would, with the side effects
+  // the hero owns (buttons, perk circles, dwarf form); the cost does not grow with the count.
   void upgrade(int32_t index, int32_t stacks = 1);
+  // DWARF_FORM: the hero shrinks to 0.6 once.
+  void dwarfize();
   // Lowers the run record's health to the hero's and saves (app pause, focus, quit).
   void save_run_health();
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "audio/audio.hpp"
+#include "combat/perk_circle.hpp"
 #include "combat/weapon.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -46,8 +47,7 @@ void Player::run_start() {
     health = max_health();
     record.current_health = health;
   }
-  for (int32_t i = 0; i < Upgrade::COUNT; ++i)
-    for (int32_t n = 0; n < granted_at_run_start[static_cast<size_t>(i)]; ++n) upgrade(i);
+  for (int32_t i = 0; i < Upgrade::COUNT; ++i) upgrade(i, granted_at_run_start[static_cast<size_t>(i)]);
   Audio::PlayMusic("gameplay_theme");
   update_health_bar();
   m_transform = &transform();
@@ -63,6 +63,15 @@ void Player::upgrade(int32_t index, int32_t stacks) {
   if (index == DASH) show(button_dash);
   if (index == LEVITATE) show(button_levitate);
   if (index == STOMP) show(button_stomp);
+  if (index == FIRE_CIRCLE) show(perk_circles[0] ? &perk_circles[0]->object() : nullptr);
+  if (index == ICE_CIRCLE) show(perk_circles[1] ? &perk_circles[1]->object() : nullptr);
+  if (index == HOLY_CIRCLE) show(perk_circles[2] ? &perk_circles[2]->object() : nullptr);
+  if (index == BOLT_CIRCLE) show(perk_circles[3] ? &perk_circles[3]->object() : nullptr);
+  if (index == DWARF_FORM) dwarfize();
+}
+
+void Player::dwarfize() {
+  if (transform().local_scale() == engine::Vec3{1, 1, 1}) transform().set_local_scale({0.6f, 0.6f, 0.6f});
 }
 
 void Player::reset_player() {

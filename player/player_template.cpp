@@ -1,6 +1,7 @@
 #include "player/player_template.hpp"
 
 #include "combat/flamethrower.hpp"
+#include "combat/perk_circle.hpp"
 #include "combat/weapon.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/physics/collider.hpp"
@@ -141,6 +142,25 @@ engine::Object* build_player_rig(engine::Vec3 position, engine::Transform* paren
   flamethrower->weapon = weapon;
   flamethrower->sorting_order = 25;
   flame->set_active(false);
+  // Perk circles and shields turn about the hero's middle; each waits for its perk.
+  std::array<PerkCircle*, 4> circles{};
+  const std::array<int32_t, 4> elements{BURN, COLD, HOLY, BOLT};
+  for (size_t i = 0; i < circles.size(); ++i) {
+    engine::Object* o = engine::create_object("perk_circle", &hero->transform());
+    o->transform().set_local_position({0, 0.6f, 0});
+    o->transform().set_local_rotation_z(45.f * static_cast<float>(i));
+    circles[i] = o->add_component<PerkCircle>();
+    circles[i]->condition = elements[i];
+    circles[i]->weapon = weapon;
+    circles[i]->orbit = 1.4f + 0.35f * static_cast<float>(i);
+    circles[i]->sorting_order = 15;
+    o->set_active(false);
+  }
+  engine::Object* shields = engine::create_object("rotating_shields", &hero->transform());
+  shields->transform().set_local_position({0, 0.6f, 0});
+  auto* shield_look = shields->add_component<RotatingShields>();
+  shield_look->sorting_order = 15;
+  shields->set_active(false);
   engine::Object* aim = engine::create_object("aim_line", r);
   auto* aim_line = aim->add_component<AimLine>();
   aim_line->sorting_order = 5;
@@ -149,6 +169,8 @@ engine::Object* build_player_rig(engine::Vec3 position, engine::Transform* paren
   auto* player = hero->add_component<Player>();
   player->line_renderer = aim_line;
   player->flamethrower = flamethrower;
+  player->perk_circles = circles;
+  player->rotating_shields = shield_look;
   (void)controller;
   player->player_gfx = &gfx->transform();
   player->jump_button = &mobile->jump_button->object();

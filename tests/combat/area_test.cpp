@@ -1,6 +1,7 @@
 // Missiles, grenades, the blast and the flame cone.
 #include "combat/area_projectiles.hpp"
 #include "combat/flamethrower.hpp"
+#include "combat/perk_circle.hpp"
 #include "tests/combat/combat_fixture.hpp"
 
 using engine::Vec3;
@@ -128,4 +129,38 @@ TEST_F(AreaTest, FlameBurnsOnEntryThenEveryTick) {
   GI::level.enemys.clear();
   tick(2);
   EXPECT_FALSE(hero->flamethrower->object().active_self()) << "nothing in sight: off";
+}
+
+TEST_F(AreaTest, FireCircleOrbsBurnWhatTheySweepOnEntry) {
+  hero->upgrade(Upgrade::FIRE_CIRCLE);
+  vorlash::PerkCircle* circle = hero->perk_circles[0];
+  ASSERT_TRUE(circle->object().active_self());
+  // A target on the orbit, hit once as an orb sweeps through it.
+  engine::Vec3 centre = circle->transform().position();
+  StandIn* e = enemy({centre.x, centre.y + circle->orbit}, 0.2f);
+  tick(60);  // a quarter turn brings the first orb round
+  ASSERT_GE(e->hits.size(), 1u);
+  EXPECT_FLOAT_EQ(e->hits[0], GI::config.upgrade_fire_circle_percent * GI::config.base_damage);
+  ASSERT_FALSE(e->added.empty());
+  EXPECT_EQ(e->added[0], (std::pair<int32_t, float>{vorlash::BURN, 1.5f}));
+  EXPECT_LE(e->hits.size(), 2u) << "one hit per orb passing, not one per tick";
+  EXPECT_FALSE(hero->perk_circles[1]->object().active_self()) << "the other circles wait for their perks";
+}
+
+TEST_F(AreaTest, ShieldsTurnOnWithTheirPerkAndDwarfFormShrinksOnce) {
+  EXPECT_FALSE(hero->rotating_shields->object().active_self());
+  hero->run_upgrades[Upgrade::ROTATING_SHIELDS] = 1;
+  tick();
+  ASSERT_TRUE(hero->rotating_shields->object().active_self());
+  engine::Transform* shield = hero->rotating_shields->transform().child(0);
+  ASSERT_NE(shield, nullptr);
+  EXPECT_EQ(shield->object().tag, "Shield");
+  engine::Vec3 before = shield->position();
+  tick(60);
+  EXPECT_GT((shield->position() - before).length(), 0.5f) << "45 degrees a second about the hero";
+
+  hero->upgrade(Upgrade::DWARF_FORM);
+  EXPECT_EQ(hero->transform().local_scale(), (engine::Vec3{0.6f, 0.6f, 0.6f}));
+  hero->upgrade(Upgrade::DWARF_FORM);
+  EXPECT_EQ(hero->transform().local_scale(), (engine::Vec3{0.6f, 0.6f, 0.6f}));
 }
