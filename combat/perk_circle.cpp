@@ -67,7 +67,8 @@ void PerkCircle::update() {
     }
     if (!touching) continue;
     now_inside[n++] = u;
-    bool was_inside = std::any_of(inside_.begin(), inside_.end(), [&](const engine::Ref<Unit>& r) { return r.get() == u; });
+    bool was_inside =
+        std::any_of(inside_.begin(), inside_.end(), [&](const engine::Ref<Unit>& r) { return r.get() == u; });
     if (!was_inside) touch(*u);
   }
   inside_ = now_inside;

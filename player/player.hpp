@@ -244,6 +244,7 @@ class Player : public Hero {
   // The first tick of rise of a jump taken after this tick's move.
   void take_off(float dt);
   void apply_contact();
+  void land();  // the landing's sound and dust
   bool solid_overhead() const;
   void apply_vertical_velocity(float dt);
   void update_dash_cooldown(float dt);

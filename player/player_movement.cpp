@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "audio/audio.hpp"
+#include "audio/visual_effects.hpp"
 #include "combat/weapon.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/components/physics.hpp"
@@ -68,13 +69,18 @@ bool Player::solid_overhead() const {
   return engine::Physics::raycast(head, {0, 1, 0}, 0.2f, layer_collision & ~layer_platform).has_value();
 }
 
+void Player::land() {
+  Audio::Play("fall");
+  VisualEffects::SpawnAtPosition("landing", transform().position(), nullptr, 1);
+}
+
 void Player::apply_contact() {
   bool grounded = is_grounded();
   // The probe reaches 0.1 below the feet: a landing settles onto the ground at once, so a jump
   // taken on this tick leaves from the ground and not from where the probe first touched it.
   if (grounded && dp.y < grounded_gravity && character_controller) character_controller->move({0, -0.12f, 0});
   if (grounded || on_the_wall()) {
-    if (is_jumping) Audio::Play("fall");
+    if (is_jumping) land();
     is_jumping = false;
     is_falling = false;
     fall_multiplier = 1;
@@ -98,7 +104,7 @@ void Player::apply_vertical_velocity(float dt) {
   } else if (!jumped_this_frame_) {
     // A jump taken on this frame (the buffered one on landing) keeps its take-off speed.
     dp.y = grounded_gravity;
-    if (is_falling) Audio::Play("fall");
+    if (is_falling) land();
     is_falling = false;
   }
 }
@@ -161,6 +167,7 @@ void Player::released_jump() {
 void Player::jump() {
   if (condition_active(FROZEN) || condition_active(ROOTER) || condition_active(STUNNER)) return;
   Audio::Play("jump");
+  VisualEffects::SpawnAtPosition("jump", transform().position(), nullptr, 1);
   is_jumping = true;
   jump_buffer_counter = 0;
   if (unit_animator) unit_animator->set_trigger("jump");
@@ -187,6 +194,7 @@ void Player::dash() {
   add_condition(INVINCIBLE, 0.5f);
   dash_enabled = false;
   dash_counter = dash_cooldown;
+  Audio::PlayAtPosition("dash", transform().position());
   if (cooldown_dash) cooldown_dash->object().set_active(true);
 }
 

@@ -27,6 +27,7 @@ void Level_Exit::start() {
 }
 
 void Level_Exit::activate() {
+  if (!active) Audio::Play("exit_open");
   if (mesh) mesh->light_up();
   active = true;
 }

@@ -73,7 +73,7 @@ TEST_F(AudioPlayerTest, RepeatIntervalPoolAndMusicSlot) {
 
 TEST_F(AudioPlayerTest, EveryFightSoundIsInTheTable) {
   for (const char* name : {"player_shot", "hit", "crit", "explosion", "enemy_shot", "enemy_death", "take_damage",
-                           "coin", "level_up", "room_clear", "exit_open", "jump", "land", "dash"})
+                           "coin", "level_up", "room_clear", "exit_open", "jump", "fall", "dash"})
     EXPECT_NE(player->table().find(name), nullptr) << name;
 }
 
