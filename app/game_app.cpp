@@ -4,6 +4,10 @@
 #include <cstdio>
 
 #include "audio/damage_text.hpp"
+#include "audio/visual_effects.hpp"
+#include "audio/visual_effects_player.hpp"
+#include "combat/weapon.hpp"
+#include "enemies/enemy.hpp"
 #include "enemies/enemy_report.hpp"
 #include "enemies/enemy_templates.hpp"
 #include "engine/core/log.hpp"
@@ -19,6 +23,7 @@
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/startup_templates.hpp"
+#include "player/player.hpp"
 #include "player/player_template.hpp"
 #include "player/trace_writer.hpp"
 #include "ui/i18n/i18n.hpp"
@@ -38,6 +43,17 @@ void register_game() {
   register_world_templates();
   register_enemy_templates();
   register_player_template();
+  // What the enemies ask of the tiers above them: the hero's bullet damage for condition ticks,
+  // and effects by name.
+  EnemyHooks::weapon_bullet_damage = [] {
+    Player* hero = Player::current();
+    return hero && hero->weapon ? hero->weapon->get_bullet_damage() : 0.f;
+  };
+  EnemyHooks::spawn_effect = [](const std::string& name, engine::Vec3 at, engine::Transform* parent, float scale,
+                                float lifetime) {
+    engine::Object* o = VisualEffects::SpawnAtPosition(name, at, parent, scale);
+    if (auto* look = o ? o->get_component<EffectLook>() : nullptr; look && lifetime > 0) look->lifetime = lifetime;
+  };
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
   register_run_scene();
 }

@@ -5,7 +5,6 @@
 
 #include "audio/visual_effects.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
 
@@ -55,7 +54,7 @@ float EffectLook::age() const { return now() - start_time; }
 
 void EffectLook::update() {
   if (in_pool || !recipe) return;
-  if (age() > recipe->duration) {
+  if (age() > duration()) {
     if (VisualEffects::vfx_player)
       VisualEffects::vfx_player->release(this);
     else
@@ -66,7 +65,7 @@ void EffectLook::update() {
 void EffectLook::draw(engine::WorldPainter& p) {
   if (in_pool || !recipe) return;
   const EffectRecipe& r = *recipe;
-  const float k = std::fmin(age() / std::fmax(r.duration, 1e-3f), 1.f);  // 0..1 over the life
+  const float k = std::fmin(age() / std::fmax(duration(), 1e-3f), 1.f);  // 0..1 over the life
   const float size = r.size * radius;
   const float fade = 1 - k;
   auto a = [&](Color c, float f) { return c.with_alpha(c.a * f); };
@@ -162,7 +161,9 @@ engine::Object* VisualEffectsPlayer::SpawnAtPosition(std::string_view name, engi
   e->recipe = recipe;
   e->radius = radius;
   e->start_time = now();
-  e->seed = engine::Random::range(0.f, 6.2831f);
+  e->lifetime = 0;
+  // Its own spread of looks: effects must not move the game's random source.
+  e->seed = std::fmod(e->start_time * 7.31f + pos.x * 1.7f + pos.y * 2.3f, 6.2831f);
   e->in_pool = false;
   e->object().set_active(true);
   return &e->object();

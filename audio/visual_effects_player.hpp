@@ -30,11 +30,13 @@ class EffectLook : public engine::Look {
   float start_time = 0;
   float radius = 1;
   float seed = 0;
+  float lifetime = 0;  // seconds, when the caller wants it longer or shorter than the recipe's
   bool in_pool = false;
 
   void update() override;
   void draw(engine::WorldPainter& painter) override;
   float age() const;
+  float duration() const { return lifetime > 0 ? lifetime : (recipe ? recipe->duration : 0.f); }
 };
 
 class VisualEffectsPlayer : public engine::Component {

@@ -50,6 +50,12 @@ class EnemyTest : public HeroTest {
     });
     return out;
   }
+  // The enemies' own tests watch them unharmed: this hero holds its fire.
+  vorlash::Player* spawn(engine::Vec3 at = {0, 0.02f, 0}) {
+    vorlash::Player* p = HeroTest::spawn(at);
+    if (p) p->weapon = nullptr;
+    return p;
+  }
   void ground_floor() { floor(200, "Ground"); }
   // A hero that ignores every hit, so tests can watch enemies without it dying.
   void hero_untouchable() { hero->conditions[vorlash::INVINCIBLE] = -1; }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "enemies/enemy.hpp"
+#include "player/player.hpp"
 #include "tests/game/world_fixture.hpp"
 #include "tests/remote/loopback_server.hpp"
 #include "world/level_exit.hpp"
@@ -133,6 +134,7 @@ class EnemySpawnTest : public EnemyRoomTest {
     ASSERT_TRUE(tick_until([&] { return room_ready(); }));
     engine::Time::set_time_scale(1);
     GI::player->conditions[INVINCIBLE] = -1;
+    Player::current()->weapon = nullptr;  // the test's enemies die when it says so
     std::vector<engine::Ref<Unit>> own = GI::level.enemys;
     for (auto& e : own)
       if (e) engine::destroy(&e->object());
