@@ -1,7 +1,10 @@
 // Creatures by family, hazards and the friendly figures of a room.
+#include "enemies/creature_looks.hpp"
+
+#include <algorithm>
 #include <cmath>
 
-#include "enemies/creature_looks.hpp"
+#include "enemies/environment_object.hpp"
 #include "engine/core/time.hpp"
 
 namespace vorlash {
@@ -246,15 +249,33 @@ void HazardLook::draw(WorldPainter& p) {
   const Color steel = Color::rgb(200, 204, 214), steel_dark = Color::rgb(110, 114, 126);
   switch (kind_) {
     case Kind::Spikes: {
-      // Three spikes on a plate, turned to point away from the surface they sit on.
-      engine::Vec3 at = transform().position();
-      p.set_frame(at.xy(), rotation_, {1, 1});
-      p.rect({0, 0.06f}, {1.0f, 0.12f}, steel_dark);
+      // Spikes slide out of a slot that stays put; a trap about to spring glows and its tips
+      // show, so a player reads down, peeking and up at a glance.
+      const auto* env = object().get_component<Environment_Object>();
+      bool moves = env && env->movement;
+      float rise = moves ? env->rise() : 0;
+      engine::Vec2 base = transform().position().xy() - (moves ? env->up_axis * rise : engine::Vec2{});
+      p.set_frame(base, rotation_, {1, 1});
+      bool warning = moves && env->state == Spike_State::ANT;
+      bool up = !moves || env->state == Spike_State::UP;
+      if (warning) {
+        float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine::Time::time()) * 18);
+        p.ellipse({0, 0.12f}, {0.75f, 0.3f}, Color::rgb(255, 90, 30, static_cast<uint8_t>(90 + 120 * pulse)));
+      }
+      float tip = std::max(0.12f, 0.65f + rise);
+      Color face = up ? steel : warning ? Color::rgb(235, 150, 120) : Color::rgb(120, 120, 128);
+      Color shade = up ? steel_dark : Color::rgb(80, 80, 88);
       for (int i = 0; i < 3; ++i) {
         float x = -0.33f + 0.33f * i;
-        p.polygon({Vec2{x - 0.15f, 0.1f}, Vec2{x + 0.15f, 0.1f}, Vec2{x, 0.65f}}, steel);
-        p.polygon({Vec2{x, 0.1f}, Vec2{x + 0.15f, 0.1f}, Vec2{x, 0.65f}}, steel_dark);
+        p.polygon({Vec2{x - 0.15f, 0.1f}, Vec2{x + 0.15f, 0.1f}, Vec2{x, tip}}, face);
+        p.polygon({Vec2{x, 0.1f}, Vec2{x + 0.15f, 0.1f}, Vec2{x, tip}}, shade);
+        if (up && moves)
+          p.polygon({Vec2{x - 0.05f, tip - 0.12f}, Vec2{x + 0.05f, tip - 0.12f}, Vec2{x, tip}},
+                    Color::rgb(200, 30, 30));
       }
+      p.rect({0, 0.06f}, {1.05f, 0.14f}, moves ? Color::rgb(60, 50, 50) : steel_dark);
+      if (moves)
+        for (int i = 0; i < 4; ++i) p.rect({-0.39f + 0.26f * i, 0.06f}, {0.12f, 0.14f}, Color::rgb(230, 190, 40));
       break;
     }
     case Kind::Hole: {

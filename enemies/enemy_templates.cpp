@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "enemies/creature_looks.hpp"
 #include "enemies/droppable_movement.hpp"
 #include "enemies/enemy.hpp"
+#include "enemies/environment_object.hpp"
+#include "enemies/friends.hpp"
 #include "enemies/health_bar_enemy.hpp"
 #include "enemies/shockwave.hpp"
 #include "engine/assets/asset_store.hpp"
@@ -29,6 +33,10 @@ using engine::Color;
 using engine::Object;
 using engine::Transform;
 using engine::Vec3;
+
+// Hazards keep to a layer of their own: nothing collides with them, the hero's touch is tested
+// against their bounds.
+constexpr int kHazardLayer = 2;
 
 Object* make_root(const std::string& name, Vec3 position, Transform* parent) {
   Object* o = engine::create_object(name, parent);
@@ -104,10 +112,110 @@ void register_enemy(const std::string& key, const nlohmann::json& kind, const nl
     });
 }
 
-void register_figure(const std::string& key, HazardLook::Kind kind, float rotation = 0, bool mirrored = false) {
+engine::Vec2 turned(engine::Vec2 v, float degrees) {
+  float a = degrees * 0.0174533f;
+  float c = std::round(std::cos(a) * 1e5f) / 1e5f, s = std::round(std::sin(a) * 1e5f) / 1e5f;
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+engine::Vec2 vec2_of(const nlohmann::json& j, engine::Vec2 fallback) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return fallback;
+  return {j[0].get<float>(), j[1].get<float>()};
+}
+
+// The hazard's values as the kinds table authors them, for a trap turned by `rotation`.
+struct Hazard_Values {
+  struct {
+    bool apply_condition = false, respawn_player = false, movement = false, destroy_on_interact = false,
+         damage_per_sec = false;
+    std::vector<int32_t> conditions;
+    std::vector<float> duration;
+    float damage = 0, time_to_damage = 0;
+    std::array<float, 3> times{1, 1, 1};
+    engine::Vec2 up_axis{0, 1};
+  } env;
+  engine::Vec2 box{1, 1};
+  engine::Vec2 center{};
+};
+
+bool read_hazard(const std::string& key, const nlohmann::json& h, float rotation, Hazard_Values& out) {
+  if (!h.is_object()) return false;
+  auto& e = out.env;
+  e.apply_condition = h.value("apply_condition", false);
+  e.respawn_player = h.value("respawn_player", false);
+  e.movement = h.value("movement", false);
+  e.destroy_on_interact = h.value("destroy_on_interact", false);
+  e.damage_per_sec = h.value("damage_per_sec", false);
+  e.damage = h.value("damage", 0.f);
+  e.time_to_damage = h.value("time_to_damage", 0.f);
+  if (h.contains("times") && h["times"].is_array() && h["times"].size() == 3)
+    for (size_t i = 0; i < 3; ++i) e.times[i] = h["times"][i].is_number() ? h["times"][i].get<float>() : 1.f;
+  if (h.contains("conditions") && h["conditions"].is_array())
+    for (const auto& c : h["conditions"]) {
+      int32_t found = -1;
+      for (int32_t i = 0; i < CONDITIONS_COUNT && c.is_string(); ++i)
+        if (condition_name(i) == c.get<std::string>()) found = i;
+      if (found < 0) engine::Log::warningf("{}: unknown condition in the kinds table", key);
+      e.conditions.push_back(found);
+    }
+  if (h.contains("duration") && h["duration"].is_array())
+    for (const auto& d : h["duration"]) e.duration.push_back(d.is_number() ? d.get<float>() : 0.f);
+  if (e.conditions.size() != e.duration.size()) {
+    engine::Log::warningf("{}: conditions and durations differ in length", key);
+    size_t n = std::min(e.conditions.size(), e.duration.size());
+    e.conditions.resize(n);
+    e.duration.resize(n);
+  }
+  std::erase(e.conditions, -1);
+  e.up_axis = turned({0, 1}, rotation);
+  engine::Vec2 box = vec2_of(h.value("box", nlohmann::json()), {1, 1});
+  bool sideways = std::abs(e.up_axis.x) > 0.5f;
+  out.box = sideways ? engine::Vec2{box.y, box.x} : box;
+  out.center = turned(vec2_of(h.value("center", nlohmann::json()), {0, 0}), rotation);
+  return true;
+}
+
+void add_hazard(Object* o, const Hazard_Values& v) {
+  o->layer = kHazardLayer;
+  auto* box = o->add_component<engine::BoxCollider>(v.box, v.center, true);
+  auto* env = o->add_component<Environment_Object>();
+  const auto& e = v.env;
+  env->apply_condition = e.apply_condition;
+  env->respawn_player = e.respawn_player;
+  env->movement = e.movement;
+  env->destroy_on_interact = e.destroy_on_interact;
+  env->damage_per_sec = e.damage_per_sec;
+  env->conditions = e.conditions;
+  env->duration = e.duration;
+  env->damage = e.damage;
+  env->time_to_damage = e.time_to_damage;
+  env->times = e.times;
+  env->up_axis = e.up_axis;
+  env->m_collider = box;
+}
+
+void register_figure(const std::string& key, const nlohmann::json& kind, HazardLook::Kind look, float rotation = 0,
+                     bool mirrored = false) {
+  auto hazard = std::make_shared<Hazard_Values>();
+  bool is_hazard = read_hazard(key, kind.value("hazard", nlohmann::json()), rotation, *hazard);
+  if (kind.value("role", std::string()) == "hazard" && !is_hazard)
+    engine::Log::warningf("{}: a hazard without values in the kinds table is only a sight", key);
   engine::AssetStore::instance().register_template(key, [=](Vec3 position, Transform* parent) {
     Object* o = make_root(key, position, parent);
-    o->add_component<HazardLook>(kind, rotation, mirrored);
+    if (is_hazard) add_hazard(o, *hazard);
+    switch (look) {
+      case HazardLook::Kind::Angel:
+      case HazardLook::Kind::GhostAngel: o->add_component<Angel>(); break;
+      case HazardLook::Kind::Merchant: o->add_component<AdMerchant>(); break;
+      case HazardLook::Kind::Dummy:
+        o->tag = "Dummy";
+        o->layer = engine::kLayerDecoy;
+        o->add_component<engine::BoxCollider>(engine::Vec2{0.6f, 1.6f}, engine::Vec2{0, 0.8f}, true);
+        o->add_component<Dummy>();
+        break;
+      default: break;
+    }
+    o->add_component<HazardLook>(look, rotation, mirrored);
     return o;
   });
 }
@@ -128,15 +236,16 @@ void register_placement(const std::string& key, const nlohmann::json& kind, cons
     auto record = roster.is_object() ? roster.find(key) : roster.end();
     return register_enemy(key, kind, roster.is_object() && record != roster.end() ? &*record : nullptr, kinds, errors);
   }
-  if (key.rfind("e_spike", 0) == 0) return register_figure(key, HazardLook::Kind::Spikes, spike_rotation(key));
-  if (key == "e_hole") return register_figure(key, HazardLook::Kind::Hole);
-  if (key == "e_forest_web") return register_figure(key, HazardLook::Kind::Web);
-  if (key == "e_fire_gargoyle") return register_figure(key, HazardLook::Kind::Gargoyle);
-  if (key == "e_fire_gargoyle_right") return register_figure(key, HazardLook::Kind::Gargoyle, 0, true);
-  if (key == "angel") return register_figure(key, HazardLook::Kind::Angel);
-  if (key == "ghost_angel") return register_figure(key, HazardLook::Kind::GhostAngel);
-  if (key == "ad_merchant") return register_figure(key, HazardLook::Kind::Merchant);
-  if (key == "e_dummy") return register_figure(key, HazardLook::Kind::Dummy);
+  using K = HazardLook::Kind;
+  if (key.rfind("e_spike", 0) == 0) return register_figure(key, kind, K::Spikes, spike_rotation(key));
+  if (key == "e_hole") return register_figure(key, kind, K::Hole);
+  if (key == "e_forest_web") return register_figure(key, kind, K::Web);
+  if (key == "e_fire_gargoyle") return register_figure(key, kind, K::Gargoyle);
+  if (key == "e_fire_gargoyle_right") return register_figure(key, kind, K::Gargoyle, 0, true);
+  if (key == "angel") return register_figure(key, kind, K::Angel);
+  if (key == "ghost_angel") return register_figure(key, kind, K::GhostAngel);
+  if (key == "ad_merchant") return register_figure(key, kind, K::Merchant);
+  if (key == "e_dummy") return register_figure(key, kind, K::Dummy);
   engine::Log::warningf("No template look for placement key {}", key);
 }
 

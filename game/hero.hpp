@@ -33,6 +33,12 @@ class Hero : public Unit {
   bool DummyIsActive = false;
   engine::ObjectRef dummy;
 
+  // The standing decoy, or null (gone with its room, used up, or never made).
+  engine::Object* decoy() const {
+    engine::Object* o = DummyIsActive ? dummy.get() : nullptr;
+    return o && o->active_in_hierarchy() ? o : nullptr;
+  }
+
   bool has(Upgrade u) const { return run_upgrades[u] > 0; }
 
   virtual float max_health() const = 0;

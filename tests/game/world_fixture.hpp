@@ -20,6 +20,7 @@
 #include "engine/ui/touch_controls.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
+#include "game/offer_hooks.hpp"
 #include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
@@ -47,6 +48,7 @@ class WorldTest : public ::testing::Test {
   void boot() {
     vorlash::GI::reset_static_state();
     vorlash::RunHooks::reset();
+    vorlash::OfferHooks::reset();
     vorlash::InterstitialAds::player = {};
     vorlash::InterstitialAds::played = 0;
     vorlash::WorldSystem::objects_to_load.clear();

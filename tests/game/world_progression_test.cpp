@@ -8,6 +8,7 @@
 
 #include "enemies/enemy.hpp"
 #include "game/config/player_config.hpp"
+#include "game/offer_hooks.hpp"
 #include "game/records/worlds.hpp"
 #include "player/camera_follow_player.hpp"
 #include "tests/game/world_fixture.hpp"
@@ -81,8 +82,10 @@ TEST_F(WorldProgressionTest, ZonePlaysTenRoomsDrawnWithoutRepetitionAndEnds) {
   EXPECT_EQ(GI::last_unlocked_world, 2);
   EXPECT_EQ(GI::persistentRunData.current_health, 0);
   EXPECT_GE(GI::gold, gold_before + paid_gold);
-  // Only the first room of the zone opened the starting-perk screen.
-  EXPECT_EQ(RunHooks::starting_perk_screens, 1);
+  // Only the first room of the zone opened the starting-perk screen; the angel of the fifth room,
+  // passed on the way to the exit, asked the same screen for its own offer.
+  EXPECT_EQ(OfferHooks::angel_offers, 1);
+  EXPECT_EQ(RunHooks::starting_perk_screens, 1 + OfferHooks::angel_offers);
 }
 
 TEST_F(WorldProgressionTest, TutorialOpensNoStartingPerkAndItsExitWaitsForNothing) {
