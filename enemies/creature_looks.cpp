@@ -288,7 +288,8 @@ void HazardLook::draw(WorldPainter& p) {
       break;
     }
     case Kind::Web: {
-      Color silk = Color::rgb(235, 235, 240, 200);
+      Color silk = Color::rgb(235, 235, 240, 220);
+      p.circle({0, 0}, 0.85f, Color::rgb(235, 235, 240, 45));
       for (int i = 0; i < 8; ++i) {
         float a = i * 0.785f;
         p.line({0, 0}, {0.9f * std::cos(a), 0.9f * std::sin(a)}, 0.03f, silk);
@@ -304,12 +305,13 @@ void HazardLook::draw(WorldPainter& p) {
       p.polygon({Vec2{-0.35f, 0.45f}, Vec2{-0.15f, 0.45f}, Vec2{-0.3f, 0.75f}}, dark);
       p.polygon({Vec2{0.35f, 0.45f}, Vec2{0.15f, 0.45f}, Vec2{0.3f, 0.75f}}, dark);
       p.circle({face * 0.2f, 0.15f}, 0.09f, Color::rgb(255, 120, 40));
-      float flick = 0.8f + 0.2f * std::sin(static_cast<float>(engine::Time::time()) * 12);
-      p.polygon({Vec2{face * 0.8f, 0.0f}, Vec2{face * (0.8f + 1.2f * flick), 0.22f},
-                 Vec2{face * (0.8f + 1.5f * flick), -0.05f}, Vec2{face * (0.8f + 1.2f * flick), -0.28f}},
-                Color::rgb(255, 140, 40, 210));
-      p.polygon({Vec2{face * 0.8f, -0.02f}, Vec2{face * (0.8f + 0.8f * flick), 0.1f},
-                 Vec2{face * (0.8f + 0.8f * flick), -0.15f}},
+      // The flame covers the reach that burns, so the player sees how close is too close.
+      float flick = 0.85f + 0.15f * std::sin(static_cast<float>(engine::Time::time()) * 12);
+      p.polygon({Vec2{face * 0.75f, 0.0f}, Vec2{face * 1.4f, 0.3f * flick}, Vec2{face * 2.35f, 0.16f * flick},
+                 Vec2{face * 2.35f, -0.16f * flick}, Vec2{face * 1.4f, -0.3f * flick}},
+                Color::rgb(255, 120, 30, 220));
+      p.polygon({Vec2{face * 0.75f, 0.0f}, Vec2{face * 1.3f, 0.15f * flick}, Vec2{face * 2.0f * flick, 0.05f},
+                 Vec2{face * 2.0f * flick, -0.05f}, Vec2{face * 1.3f, -0.15f * flick}},
                 Color::rgb(255, 230, 120));
       break;
     }

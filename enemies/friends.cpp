@@ -30,8 +30,7 @@ void Angel::update() {
   OfferHooks::angel();
 }
 
-bool AdMerchant::may_appear(engine::DateTime now, engine::DateTime last, int cooldown_seconds, float rate,
-                            float draw) {
+bool AdMerchant::may_appear(engine::DateTime now, engine::DateTime last, int cooldown_seconds, float rate, float draw) {
   int64_t due = last.ticks + static_cast<int64_t>(cooldown_seconds) * engine::DateTime::kTicksPerSecond;
   return now.ticks > due && draw < rate;
 }

@@ -2,7 +2,8 @@
 // Catches whatever leaves a room through the bottom: a gap between grounds, or a jump that misses.
 // Below the room's lowest ground by a margin, the hero is put back at the room's entry (with the
 // camera), and an enemy is taken out of the room and its enemy list so the exit can still open.
-// One per room, built with it; the pit's own damage comes with the hazards.
+// One per room, built with it. A room's pits catch the hero first, with their damage and a
+// return to the room's start; this rescue is for every other way out.
 #include <span>
 
 #include "engine/core/math.hpp"

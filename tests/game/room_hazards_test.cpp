@@ -1,0 +1,109 @@
+// Hazards in built rooms: a pit of a shipped room against the fall-out rescue of the room builder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <string>
+
+#include "enemies/environment_object.hpp"
+#include "game/records/worlds.hpp"
+#include "tests/game/world_fixture.hpp"
+#include "world/level_exit.hpp"
+
+namespace vorlash {
+namespace {
+
+class RoomHazardsTest : public WorldTest {
+ protected:
+  bool room_ready() {
+    return engine::World::current().find("level_exit") && ws->loading_addressables <= 0 && GI::player &&
+           GI::loading_count == 0 && engine::SceneManager::active_scene() == kRunScene;
+  }
+  // Builds the one room `key` as a zone of its own, with its enemies removed.
+  void play_only(const std::string& key, const std::string& env) {
+    auto zone = std::make_shared<World>();
+    zone->level_sequences.push_back({env, 1, 1, 1, {key}});
+    GI::current_world = zone;
+    GI::world_to_play = GI::current_world_index = 1;
+    GI::current_level = 1;
+    GI::current_level_sequence = 0;
+    ws->play_world();
+    ASSERT_TRUE(tick_until([&] { return room_ready() && GI::persistentRunData.level_name == key; }, 600));
+    ticks(3);
+    for (auto& e : GI::level.enemys)
+      if (e) engine::destroy(&e->object());
+    GI::level.enemys.clear();
+    ticks(1);
+  }
+};
+
+TEST_F(RoomHazardsTest, APitOfAShippedRoomHurtsAndReturnsTheHeroWhereTheGuardWouldNot) {
+  play_only("1_27", "env_forest_3");  // a floor with a gap at x = 3 and its pit
+  Player* hero = Player::current();
+  ASSERT_NE(hero, nullptr);
+  Environment_Object* pit = nullptr;
+  engine::World::current().for_each_object([&](engine::Object& o) {
+    if (o.name == "e_hole") pit = o.get_component<Environment_Object>();
+  });
+  ASSERT_NE(pit, nullptr);
+  const engine::Vec3 start = GI::player_start_pos;
+  hero->health = 300;
+  hero->time_to_recover = 0;
+  engine::LogCapture log;
+  hero->teleport_player({3, 2, 0});
+  ASSERT_TRUE(tick_until([&] { return hero->health < 300; }, 120)) << "the hero fell through the pit unhurt";
+  ticks(2);
+  EXPECT_NEAR(hero->health, 300 - pit->damage * hero->defense(), 1e-3f);
+  EXPECT_NEAR(hero->position().x, start.x, 1e-3f);
+  EXPECT_FALSE(log.contains("FALL")) << "the pit, not the rescue, caught the fall";
+  ticks(60);
+  EXPECT_NEAR(hero->health, 300 - pit->damage * hero->defense(), 1e-3f);
+
+  // Whatever leaves the room elsewhere is still rescued, without a pit's damage.
+  float health = hero->health;
+  hero->teleport_player({-15, -30, 0});
+  ticks(2);
+  EXPECT_TRUE(log.contains("FALL"));
+  EXPECT_GT(hero->position().y, -1.f);
+  EXPECT_EQ(hero->health, health);
+}
+
+// Pictures of rooms with their hazards, kept in the test's temporary folder to look at: a spike
+// trap sunk, about to rise and up, a web, pits and a gargoyle's flame.
+TEST_F(RoomHazardsTest, ScreenshotsOfHazardRooms) {
+  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "vorlash_room_hazards";
+  std::filesystem::create_directories(dir);
+  auto shot = [&](const std::string& name) {
+    std::filesystem::path path = dir / (name + ".png");
+    EXPECT_TRUE(eng->screenshot(path.string())) << path;
+    EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
+  };
+  play_only("3_14", "env_dungeon_2");
+  Player* hero = Player::current();
+  hero->health = 1e6f;
+  hero->put_back({-1, 0.1f, 0});
+  Environment_Object* spike = nullptr;
+  engine::World::current().for_each_object([&](engine::Object& o) {
+    if (auto* e = o.get_component<Environment_Object>(); e && e->movement && std::abs(o.transform().position().x - 1.5f) < 0.5f)
+      spike = e;
+  });
+  ASSERT_NE(spike, nullptr);
+  for (auto [state, name] : {std::pair{Spike_State::DOWN, "spike_down"}, std::pair{Spike_State::ANT, "spike_peeking"},
+                             std::pair{Spike_State::UP, "spike_up"}}) {
+    ASSERT_TRUE(tick_until([&] { return spike->state == state && spike->t > 0.3f; }, 600)) << name;
+    shot(name);
+  }
+  play_only("1_43", "env_forest_5");
+  Player::current()->put_back({-16, 0.1f, 0});
+  ticks(2);
+  shot("web");
+  play_only("4_13", "env_forest_2");
+  Player::current()->put_back({22, 6.1f, 0});
+  ticks(2);
+  shot("gargoyle");
+}
+
+}  // namespace
+}  // namespace vorlash
