@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "enemies/enemy_types.hpp"
 #include "engine/core/math.hpp"
 #include "engine/physics/components/collider.hpp"
 #include "engine/scene/object.hpp"
 
 namespace vorlash {
-
-enum class Spike_State : int32_t { DOWN = 0, ANT = 1, UP = 2, COUNT = 3 };
 
 class Environment_Object : public engine::Component {
  public:

@@ -89,6 +89,9 @@ TEST_F(NavBotRoomsTest, EveryBuiltInRoomIsWalkedFromEntryToExit) {
         << "room " << keys[i] << " was not built";
     ticks(3);
     remove_enemies();
+    // Hazards hurt: a whole game of rooms in one run would outlast any health, and this test
+    // watches the walking, so each room starts at full health.
+    Player::current()->health = Player::current()->max_health();
     ticks(1);
     Level_Exit* room_exit = exit();
     ASSERT_NE(room_exit, nullptr);

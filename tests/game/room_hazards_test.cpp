@@ -4,9 +4,11 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "enemies/droppable_movement.hpp"
 #include "enemies/environment_object.hpp"
 #include "game/records/worlds.hpp"
 #include "tests/game/world_fixture.hpp"
@@ -21,8 +23,8 @@ class RoomHazardsTest : public WorldTest {
     return engine::World::current().find("level_exit") && ws->loading_addressables <= 0 && GI::player &&
            GI::loading_count == 0 && engine::SceneManager::active_scene() == kRunScene;
   }
-  // Builds the one room `key` as a zone of its own, with its enemies removed.
-  void play_only(const std::string& key, const std::string& env) {
+  // Builds the one room `key` as a zone of its own, with its enemies removed unless kept.
+  void play_only(const std::string& key, const std::string& env, bool keep_enemies = false) {
     auto zone = std::make_shared<World>();
     zone->level_sequences.push_back({env, 1, 1, 1, {key}});
     GI::current_world = zone;
@@ -32,12 +34,50 @@ class RoomHazardsTest : public WorldTest {
     ws->play_world();
     ASSERT_TRUE(tick_until([&] { return room_ready() && GI::persistentRunData.level_name == key; }, 600));
     ticks(3);
+    if (keep_enemies) return;
     for (auto& e : GI::level.enemys)
       if (e) engine::destroy(&e->object());
     GI::level.enemys.clear();
     ticks(1);
   }
+  std::vector<Droppable_Movement*> coins() const {
+    std::vector<Droppable_Movement*> out;
+    engine::World::current().for_each_object([&](engine::Object& o) {
+      if (auto* c = o.get_component<Droppable_Movement>()) out.push_back(c);
+    });
+    return out;
+  }
 };
+
+TEST_F(RoomHazardsTest, CoinsRestWhileEnemiesRemainThenFlyAndTheRoomPaysItsGoldWhateverIsShown) {
+  play_only("1_9", "env_forest_1", true);  // eight enemies: more coins than a room shows
+  Hero* hero = GI::player.get();
+  hero->conditions[INVINCIBLE] = -1;
+  std::vector<engine::Ref<Unit>> enemies = GI::level.enemys;
+  ASSERT_GE(enemies.size(), 7u);
+  int sc = hero->sc, room_sc = GI::level.sc;
+  for (size_t i = 0; i + 1 < enemies.size(); ++i)
+    if (Unit* e = enemies[i].get()) e->take_damage(1e9f, false);
+  ASSERT_EQ(GI::level.enemys.size(), 1u);
+  Unit* last = GI::level.enemys.front().get();
+  ASSERT_NE(last, nullptr);
+  last->transform().set_position({-100, 50, 0});  // out of the fight, still alive
+  ticks(4 * 60);
+  auto resting = coins();
+  EXPECT_EQ(hero->spawned_coins, 20);
+  EXPECT_EQ(resting.size(), 20u) << "at most twenty coins a room";
+  for (Droppable_Movement* c : resting) {
+    EXPECT_FALSE(c->moving_to_player);
+    EXPECT_NEAR(c->transform().position().y, 0, 0.05f) << "resting on the floor while an enemy remains";
+  }
+  EXPECT_EQ(hero->sc, sc);
+  last->take_damage(1e9f, false);
+  ASSERT_TRUE(tick_until([&] { return GI::level.room_clear_latched; }, 120));
+  ticks(1);
+  for (Droppable_Movement* c : coins()) EXPECT_TRUE(c->moving_to_player);
+  EXPECT_TRUE(tick_until([&] { return coins().empty(); }, 3 * 60)) << "every coin reaches the hero";
+  EXPECT_EQ(hero->sc, sc + room_sc) << "the room's gold, whatever number of coins was shown";
+}
 
 TEST_F(RoomHazardsTest, APitOfAShippedRoomHurtsAndReturnsTheHeroWhereTheGuardWouldNot) {
   play_only("1_27", "env_forest_3");  // a floor with a gap at x = 3 and its pit
@@ -86,7 +126,8 @@ TEST_F(RoomHazardsTest, ScreenshotsOfHazardRooms) {
   hero->put_back({-1, 0.1f, 0});
   Environment_Object* spike = nullptr;
   engine::World::current().for_each_object([&](engine::Object& o) {
-    if (auto* e = o.get_component<Environment_Object>(); e && e->movement && std::abs(o.transform().position().x - 1.5f) < 0.5f)
+    if (auto* e = o.get_component<Environment_Object>();
+        e && e->movement && std::abs(o.transform().position().x - 1.5f) < 0.5f)
       spike = e;
   });
   ASSERT_NE(spike, nullptr);
