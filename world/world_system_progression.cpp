@@ -57,6 +57,23 @@ std::string draw_room(Level_Sequence& sequence) {
 
 std::string stem_of(const std::string& env) { return env.empty() ? env : env.substr(0, env.size() - 1); }
 
+// Somewhere on the room's floor between entry and exit, for the DUMMY perk's decoy: a random x,
+// standing on the highest top under it that is not a wall (walls rise far above both ends).
+engine::Vec3 decoy_place(const Level& level) {
+  float lo = std::min(level.entr.x, level.exit.x) + 3, hi = std::max(level.entr.x, level.exit.x) - 3;
+  float x = lo < hi ? engine::Random::range(lo, hi) : (level.entr.x + level.exit.x) * 0.5f;
+  float ceiling = std::max(level.entr.y, level.exit.y) + 8;
+  float y = std::min(level.entr.y, level.exit.y);
+  bool found = false;
+  for (const engine::Vec4& g : level.grounds) {
+    float top = g.y + g.w * 0.5f;
+    if (x <= g.x - g.z * 0.5f || x >= g.x + g.z * 0.5f || top > ceiling) continue;
+    if (!found || top > y) y = top;
+    found = true;
+  }
+  return {x, y, 0};
+}
+
 }  // namespace
 
 void WorldSystem::play_world() { engine::start_routine(this, run_routine()); }
@@ -180,6 +197,8 @@ engine::Routine WorldSystem::load_level_with_scene_already_loaded(std::shared_pt
     GI::player_start_pos = entry;
     hero->enter_room(entry);
   }
+  if (Hero* hero = GI::player.get(); hero && hero->has(Upgrade::DUMMY))
+    start_spawn_addressable_routine("e_dummy", decoy_place(*level));
   co_await engine::until([this] { return loading_addressables <= 0; });
 
   if (Hero* hero = GI::player.get(); hero && hero->has(Upgrade::SNEAKY))

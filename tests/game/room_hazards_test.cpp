@@ -110,6 +110,26 @@ TEST_F(RoomHazardsTest, APitOfAShippedRoomHurtsAndReturnsTheHeroWhereTheGuardWou
   EXPECT_EQ(hero->health, health);
 }
 
+TEST_F(RoomHazardsTest, TheDummyPerkPlacesADecoyOnTheFloorThatNeverOutlivesItsRoom) {
+  play_only("1_1", "env_forest_1");
+  Hero* hero = GI::player.get();
+  ASSERT_EQ(hero->decoy(), nullptr);
+  hero->run_upgrades[Upgrade::DUMMY] = 2;
+  play_only("1_5", "env_forest_1");
+  engine::Object* first = hero->decoy();
+  ASSERT_NE(first, nullptr) << "the room starts with a decoy";
+  EXPECT_EQ(first->name, "e_dummy");
+  EXPECT_NEAR(first->transform().position().y, 0, 0.05f) << "standing on the floor";
+  engine::ObjectRef old = first;
+  play_only("1_2", "env_forest_1");  // left within its lifetime
+  EXPECT_FALSE(old) << "the last room's decoy went with its room";
+  engine::Object* second = hero->decoy();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(engine::ObjectRef(second), old);
+  ASSERT_TRUE(tick_until([&] { return hero->decoy() == nullptr; }, 5 * 60));
+  EXPECT_FALSE(hero->DummyIsActive);
+}
+
 // Pictures of rooms with their hazards, kept in the test's temporary folder to look at: a spike
 // trap sunk, about to rise and up, a web, pits and a gargoyle's flame.
 TEST_F(RoomHazardsTest, ScreenshotsOfHazardRooms) {
