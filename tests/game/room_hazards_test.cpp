@@ -10,6 +10,7 @@
 
 #include "enemies/droppable_movement.hpp"
 #include "enemies/environment_object.hpp"
+#include "game/config/player_config.hpp"
 #include "game/records/worlds.hpp"
 #include "tests/game/world_fixture.hpp"
 #include "world/level_exit.hpp"
@@ -164,6 +165,12 @@ TEST_F(RoomHazardsTest, ScreenshotsOfHazardRooms) {
   Player::current()->put_back({22, 6.1f, 0});
   ticks(2);
   shot("gargoyle");
+  GI::config.ad_merchant_appear_rate = 1;  // always there, for the picture
+  GI::last_ad_merchant_time = {};
+  Player::current()->run_upgrades[Upgrade::DUMMY] = 1;
+  play_only("1_5", "env_forest_1");
+  ticks(2);
+  shot("merchant_angel_decoy");
 }
 
 }  // namespace
