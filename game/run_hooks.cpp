@@ -32,6 +32,10 @@ void RunHooks::revive_screen(bool show_ad) {
   GI::finished_run(false);
 }
 
+void RunHooks::health_steps(float steps) {
+  if (set_health_steps) set_health_steps(steps);
+}
+
 void RunHooks::powers(bool value) {
   if (show_powers) show_powers(value);
 }
@@ -61,6 +65,7 @@ void RunHooks::reset() {
   level_up_screen_active = {};
   PauseGame = {};
   set_health_bar = {};
+  set_health_steps = {};
   show_powers = {};
   update_all_powers = {};
   show_power_tutorial = {};

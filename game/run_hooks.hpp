@@ -14,6 +14,7 @@ struct RunHooks {
   // HUD.
   static inline std::function<void(bool pause)> PauseGame;
   static inline std::function<void(float fraction)> set_health_bar;
+  static inline std::function<void(float steps)> set_health_steps;
   // Power menu.
   static inline std::function<void(bool value)> show_powers;
   static inline std::function<void()> update_all_powers;
@@ -39,6 +40,7 @@ struct RunHooks {
   // Opens the revive screen; while none exists the revive is declined: the run record is copied,
   // a life is spent and the run ends as lost.
   static void revive_screen(bool show_ad);
+  static void health_steps(float steps);
   static void powers(bool value);
   static void refresh_powers();
   static void power_tutorial(int power);

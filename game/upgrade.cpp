@@ -77,21 +77,6 @@ constexpr std::array<std::string_view, Upgrade::COUNT> kNames = {"MORE_DAMAGE",
                                                                  "UNBREAKABLE_SHOOTER",
                                                                  "HOLY_ESSENCE"};
 
-constexpr std::array<Rarity, Upgrade::COUNT> kRarity = {
-    Rarity::Common,    Rarity::Common,    Rarity::Common,    Rarity::Common,    Rarity::Common,    Rarity::Common,
-    Rarity::Common,    Rarity::Common,    Rarity::Common,    Rarity::Common,    Rarity::Common,    Rarity::Common,
-    Rarity::Common,    Rarity::Common,    Rarity::Common,    Rarity::Rare,      Rarity::Rare,      Rarity::Rare,
-    Rarity::Rare,      Rarity::Rare,      Rarity::Rare,      Rarity::Rare,      Rarity::Rare,      Rarity::Rare,
-    Rarity::Rare,      Rarity::Rare,      Rarity::Rare,      Rarity::Rare,      Rarity::Rare,      Rarity::Rare,
-    Rarity::Rare,      Rarity::Rare,      Rarity::Rare,      Rarity::Epic,      Rarity::Epic,      Rarity::Epic,
-    Rarity::Epic,      Rarity::Epic,      Rarity::Epic,      Rarity::Epic,      Rarity::Epic,      Rarity::Legendary,
-    Rarity::Legendary, Rarity::Legendary, Rarity::Legendary, Rarity::Legendary, Rarity::Legendary, Rarity::Legendary,
-    Rarity::Legendary, Rarity::Legendary, Rarity::Epic,      Rarity::Epic,      Rarity::Epic,      Rarity::Epic,
-    Rarity::Epic,      Rarity::Epic,      Rarity::Legendary, Rarity::Legendary, Rarity::Legendary, Rarity::Legendary,
-    Rarity::Epic,      Rarity::Legendary, Rarity::Legendary, Rarity::Legendary, Rarity::Rare,      Rarity::Legendary,
-    Rarity::Rare,      Rarity::Epic,      Rarity::Epic,      Rarity::Epic,      Rarity::Rare,      Rarity::Epic,
-    Rarity::Legendary};
-
 }  // namespace
 
 std::string_view upgrade_name(int32_t upgrade) {
@@ -102,10 +87,6 @@ std::optional<Upgrade> upgrade_from_name(std::string_view name) {
   for (size_t i = 0; i < kNames.size(); ++i)
     if (kNames[i] == name) return static_cast<Upgrade>(i);
   return std::nullopt;
-}
-
-Rarity upgrade_rarity(int32_t upgrade) {
-  return upgrade >= 0 && upgrade < Upgrade::COUNT ? kRarity[static_cast<size_t>(upgrade)] : Rarity::Common;
 }
 
 }  // namespace vorlash

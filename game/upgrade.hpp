@@ -90,6 +90,5 @@ enum Upgrade : int32_t {
 // The enum name of a perk ("MORE_DAMAGE"), also its sprite's asset address.
 std::string_view upgrade_name(int32_t upgrade);
 std::optional<Upgrade> upgrade_from_name(std::string_view name);
-Rarity upgrade_rarity(int32_t upgrade);
 
 }  // namespace vorlash

@@ -226,11 +226,17 @@ class Player : public Hero {
   engine::Vec3 on_ground_below(engine::Vec3 at) const;
   // Puts the camera on the hero at once.
   void teleport_camera();
-  // Adds stacks of a perk at once, as that many single applications would, with the side effects
-  // the hero owns (buttons, perk circles, dwarf form); the cost does not grow with the count.
+  // Adds stacks of a perk at once, as that many single applications would, with what taking each
+  // stack does (heals, buttons, perk circles, the dwarf form); an unknown perk is ignored; the cost
+  // does not grow with the count. Talents enter a run through here too.
   void upgrade(int32_t index, int32_t stacks = 1);
-  // DWARF_FORM: the hero shrinks to 0.6 once.
+  // The object on the hero that waits for perk `index` (a perk circle), or null for perks that
+  // are read as they go.
+  engine::Object* perk_object(int32_t index) const;
+  // DWARF_FORM: the hero shrinks to 0.6 once; a hero already scaled is left alone.
   void dwarfize();
+  // Tells the health bar the current fraction and its segments (one per 100 of maximum health).
+  void refresh_health_steps();
   // Lowers the run record's health to the hero's and saves (app pause, focus, quit).
   void save_run_health();
 

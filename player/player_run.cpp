@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "audio/audio.hpp"
 #include "combat/perk_circle.hpp"
@@ -51,27 +50,6 @@ void Player::run_start() {
   Audio::PlayMusic("gameplay_theme");
   update_health_bar();
   m_transform = &transform();
-}
-
-void Player::upgrade(int32_t index, int32_t stacks) {
-  if (index < 0 || index >= Upgrade::COUNT || stacks <= 0) return;
-  int32_t& level = run_upgrades[static_cast<size_t>(index)];
-  level = static_cast<int32_t>(std::min<int64_t>(int64_t{level} + stacks, std::numeric_limits<int32_t>::max()));
-  auto show = [](engine::Object* o) {
-    if (o) o->set_active(true);
-  };
-  if (index == DASH) show(button_dash);
-  if (index == LEVITATE) show(button_levitate);
-  if (index == STOMP) show(button_stomp);
-  if (index == FIRE_CIRCLE) show(perk_circles[0] ? &perk_circles[0]->object() : nullptr);
-  if (index == ICE_CIRCLE) show(perk_circles[1] ? &perk_circles[1]->object() : nullptr);
-  if (index == HOLY_CIRCLE) show(perk_circles[2] ? &perk_circles[2]->object() : nullptr);
-  if (index == BOLT_CIRCLE) show(perk_circles[3] ? &perk_circles[3]->object() : nullptr);
-  if (index == DWARF_FORM) dwarfize();
-}
-
-void Player::dwarfize() {
-  if (transform().local_scale() == engine::Vec3{1, 1, 1}) transform().set_local_scale({0.6f, 0.6f, 0.6f});
 }
 
 void Player::reset_player() {

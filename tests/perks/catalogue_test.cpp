@@ -1,0 +1,246 @@
+// The perk catalogue's rows against the game's table, and taking each kind of perk.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "combat/perk_catalogue.hpp"
+#include "tests/game/player_fixture.hpp"
+
+using namespace vorlash;
+
+namespace {
+std::array<int32_t, Upgrade::COUNT> none() { return {}; }
+}  // namespace
+
+TEST(PerkCatalogue, CountsPerRarityMatchTheTable) {
+  std::map<Rarity, int> per;
+  for (const PerkRow& r : Upgrade_System::rows()) ++per[r.rarity];
+  EXPECT_EQ(Upgrade_System::rows().size(), 73u);
+  EXPECT_EQ(per[Rarity::Common], 15);
+  EXPECT_EQ(per[Rarity::Rare], 21);
+  EXPECT_EQ(per[Rarity::Epic], 19);
+  EXPECT_EQ(per[Rarity::Legendary], 18);
+  // Spot checks where the enum order and the rarity order part ways.
+  EXPECT_EQ(Upgrade_System::rarity(WALL_JUMP), Rarity::Rare);
+  EXPECT_EQ(Upgrade_System::rarity(KILLING_SPREE), Rarity::Epic);
+  EXPECT_EQ(Upgrade_System::rarity(STOMP), Rarity::Legendary);
+  EXPECT_EQ(Upgrade_System::rarity(DWARF_FORM), Rarity::Rare);
+  EXPECT_EQ(Upgrade_System::rarity(HOLY_ESSENCE), Rarity::Legendary);
+}
+
+TEST(PerkCatalogue, TextsAndKeysAreTheGamesOwn) {
+  struct Case {
+    Upgrade u;
+    const char* title;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {MORE_DAMAGE, "ATTACK +", "Each upgrade increases your attack damage"},
+      {ANGEL_HEAL, "DIVINE HEAL", "Recover 40% of your maximum HP"},
+      {MORE_MAX_HP_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE, "MORE_MAX_HP_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE",
+       "MORE_MAX_HP_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE"},
+      {RESERVED_FOR_PERM_UPDATE_3, "RESERVED_FOR_PERM_UPDATE_3", "RESERVED_FOR_PERM_UPDATE_3"},
+      {GATLING, "GATLING", "Quickly fires 4 shoots and reload the gun"},
+      {GUIDED_MISSILES, "MISSILE PART", "Every 8 shots you cast a Guided Missile"},
+      {BURN_ESSENCE, "FIRE ESSENCE",
+       "Your shots apply up to 5 stacks of burn, dealing damage during 2 seconds each. At maximum stack the enemy "
+       "explodes"},
+      {HOLY_CIRCLE, "HOLY CIRCLE", "Holy orbs circle around you hurting enemies and reducing their attack power."},
+      {HEAD_SHOT, "HEADSHOT", "You have chance to kill common monsters in one hit"},
+      {HOLY_ESSENCE, "HOLYESSENCE", "Your shots apply Holy effect"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Upgrade_System::title(c.u), c.title) << upgrade_name(c.u);
+    EXPECT_EQ(Upgrade_System::description(c.u), c.hint) << upgrade_name(c.u);
+  }
+  EXPECT_EQ(Upgrade_System::name(MORE_DAMAGE), "[u_name_MORE_DAMAGE]");
+  EXPECT_EQ(Upgrade_System::hint(SHOTGUN), "[u_hint_SHOTGUN]");
+  for (const PerkRow& r : Upgrade_System::rows()) EXPECT_FALSE(Upgrade_System::title(r.id).empty());
+  // Out-of-range values read nothing.
+  for (int32_t bad : {-1, 73, 1000}) {
+    EXPECT_EQ(Upgrade_System::row(bad), nullptr);
+    EXPECT_TRUE(Upgrade_System::name(bad).empty());
+    EXPECT_TRUE(Upgrade_System::title(bad).empty());
+  }
+}
+
+TEST(PerkCatalogue, TalentsAddTheirTuningStep) {
+  Player_Config c;
+  struct Case {
+    Upgrade u;
+    float step;
+  };
+  const Case cases[] = {
+      {MORE_DAMAGE, c.upgrade_damage_inc},
+      {MORE_MAX_HP, c.upgrade_max_hp_inc},
+      {LESS_INCOMING_DAMAGE, -c.upgrade_less_incoming_damage_inc},
+      {MORE_HP_FROM_ORBS, c.upgrade_more_hp_from_orb_inc},
+      {MORE_ATTACK_SPEED, c.upgrade_attack_speed_inc},
+      {MORE_GOLD_FROM_MONSTERS, c.upgrade_more_gold_from_monsters_inc},
+      {MORE_XP_FROM_MONSTERS, c.upgrade_more_xp_from_monsters_inc},
+      {MORE_DODGE_CHANCE_WHEN_JUMPING, c.upgrade_dodge_change_when_jumping},
+  };
+  for (const Case& k : cases) {
+    const PerkRow* r = Upgrade_System::row(k.u);
+    ASSERT_NE(r->talent_step, nullptr) << upgrade_name(k.u);
+    EXPECT_FLOAT_EQ(c.*(r->talent_step) * r->talent_sign, k.step) << upgrade_name(k.u);
+    EXPECT_EQ(r->offer, OfferRule::Never);
+  }
+  for (int32_t u = RESERVED_FOR_PERM_UPDATE_1; u < Upgrade::COUNT; ++u)
+    EXPECT_EQ(Upgrade_System::row(u)->talent_step, nullptr) << upgrade_name(u);
+}
+
+// The offer rules as a table: what the hero holds, the zone, and whether the perk may be offered.
+TEST(PerkCatalogue, OfferRules) {
+  struct Case {
+    Upgrade u;
+    std::vector<std::pair<Upgrade, int32_t>> held;
+    int32_t zone;
+    bool offered;
+  };
+  const Case cases[] = {
+      {MORE_DAMAGE, {}, 30, false},
+      {ANGEL_HEAL, {}, 30, false},
+      {MORE_MAX_HP_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE, {}, 30, false},
+      {RIFLE_COMPONENT, {}, 30, false},
+      {RICOCHET, {}, 1, true},
+      {RICOCHET, {{RICOCHET, 1}}, 1, false},
+      {LIFE_PLUS, {{LIFE_PLUS, 40}}, 1, true},
+      {HEAL, {{HEAL, 12}}, 1, true},
+      {GUIDED_MISSILES, {{GUIDED_MISSILES, 9}}, 1, true},
+      {BLOCK, {{BLOCK, 4}}, 1, true},
+      {BLOCK, {{BLOCK, 5}}, 1, false},
+      {DEATH_NOVA, {}, 5, false},
+      {DEATH_NOVA, {{DEATH_NOVA, 4}}, 6, true},
+      {DEATH_NOVA, {{DEATH_NOVA, 5}}, 6, false},
+      {EXTRA_CHANCE, {{EXTRA_CHANCE, 5}}, 20, false},
+      {DASH, {}, 5, false},
+      {DASH, {}, 6, true},
+      {DASH, {{LEVITATE, 1}}, 6, false},
+      {DASH, {{STOMP, 1}}, 6, false},
+      {LEVITATE, {}, 1, true},
+      {LEVITATE, {{DASH, 1}}, 1, false},
+      {LEVITATE, {{STOMP, 1}}, 1, false},
+      {STOMP, {{DASH, 1}}, 6, false},
+      {STOMP, {{LEVITATE, 1}}, 6, false},
+      {SNEAKY, {{DUMMY, 1}}, 11, false},
+      {DUMMY, {{SNEAKY, 1}}, 11, false},
+      {DUMMY, {}, 10, false},
+      {DUMMY, {}, 11, true},
+      {FIRE_CIRCLE, {}, 10, false},
+      {FIRE_CIRCLE, {}, 11, true},
+      {TOXIC_RESIST, {}, 15, false},
+      {TOXIC_RESIST, {{TOXIC_RESIST, 3}}, 16, true},
+      {DWARF_FORM, {}, 20, false},
+      {DWARF_FORM, {{DWARF_FORM, 1}}, 21, true},
+      {HOLY_ESSENCE, {}, 21, true},
+  };
+  for (const Case& c : cases) {
+    auto stacks = none();
+    for (auto [u, n] : c.held) stacks[u] = n;
+    EXPECT_EQ(Upgrade_System::offerable(c.u, stacks, c.zone), c.offered)
+        << upgrade_name(c.u) << " in zone " << c.zone;
+  }
+  // Zone 3 offers none of the late perks.
+  for (Upgrade late : {DASH, STOMP, DEATH_NOVA, EXTRA_CHANCE, HEAD_SHOT, PHANTOM_ORB, BOLT_CIRCLE, FIRE_CIRCLE,
+                       HOLY_CIRCLE, ICE_CIRCLE, DUMMY, LAST_CHANCE, TOXIC_RESIST, SLOW_RESIST, BLEED_RESIST, DWARF_FORM,
+                       UNBREAKABLE_SHOOTER, HOLY_ESSENCE})
+    EXPECT_FALSE(Upgrade_System::offerable(late, none(), 3)) << upgrade_name(late);
+}
+
+// Taking one stack of each kind of perk, with what it visibly changes.
+class PerkTaking : public HeroTest {
+ protected:
+  void SetUp() override {
+    HeroTest::SetUp();
+    floor();
+    spawn();
+    hero->run_start();
+    ASSERT_TRUE(settle());
+  }
+};
+
+TEST_F(PerkTaking, HealsRaiseHealthByTheirAmount) {
+  const Player_Config& c = GI::config;
+  struct Case {
+    Upgrade u;
+    float expected_gain;  // from half health
+  };
+  const Case cases[] = {
+      {HEAL, c.base_health * c.angel_heal},
+      {ANGEL_HEAL, c.base_health * c.angel_heal},
+      {LIFE_PLUS, c.upgrade_life_per_life_plus},
+      {ATTACK_PLUS, 0},
+  };
+  for (const Case& k : cases) {
+    hero->run_upgrades.fill(0);
+    hero->health = hero->max_health() / 2;
+    float before = hero->health;
+    hero->upgrade(k.u);
+    EXPECT_EQ(hero->run_upgrades[k.u], 1) << upgrade_name(k.u);
+    EXPECT_NEAR(hero->health - before, k.expected_gain, 0.01f) << upgrade_name(k.u);
+  }
+}
+
+TEST_F(PerkTaking, StatPerksChangeTheNumbersTheyFeed) {
+  const Player_Config& c = GI::config;
+  float max0 = hero->max_health();
+  hero->upgrade(LIFE_PLUS);
+  EXPECT_FLOAT_EQ(hero->max_health(), max0 + c.upgrade_life_per_life_plus);
+  float def0 = hero->defense();
+  hero->upgrade(TANKER);
+  EXPECT_FLOAT_EQ(hero->defense(), def0 - c.upgrade_tanker_defense_amount);
+  float friction0 = hero->player_friction();
+  hero->upgrade(TANKER);
+  EXPECT_GT(hero->player_friction(), friction0);
+  hero->upgrade(MORE_MAX_HP, 3);
+  EXPECT_EQ(hero->run_upgrades[MORE_MAX_HP], 3);
+}
+
+TEST_F(PerkTaking, BloodseekerAtFullHealthCutsHealthToTheNewMaximum) {
+  hero->health = hero->max_health();
+  float full = hero->health;
+  hero->upgrade(BLOODSEEKER);
+  EXPECT_FLOAT_EQ(hero->max_health(), full * (1 - GI::config.upgrade_bloodseker_percent));
+  EXPECT_FLOAT_EQ(hero->health, hero->max_health());
+}
+
+TEST_F(PerkTaking, DwarfFormShrinksOnce) {
+  hero->upgrade(DWARF_FORM);
+  EXPECT_FLOAT_EQ(hero->transform().local_scale().x, 0.6f);
+  hero->upgrade(DWARF_FORM);
+  EXPECT_FLOAT_EQ(hero->transform().local_scale().x, 0.6f) << "a second stack leaves the size alone";
+  EXPECT_EQ(hero->run_upgrades[DWARF_FORM], 2);
+}
+
+TEST_F(PerkTaking, MovementPerksShowTheirButtons) {
+  struct Case {
+    Upgrade u;
+    engine::Object* button;
+  };
+  const Case cases[] = {{DASH, hero->button_dash}, {LEVITATE, hero->button_levitate}, {STOMP, hero->button_stomp}};
+  for (const Case& k : cases) {
+    ASSERT_NE(k.button, nullptr);
+    EXPECT_FALSE(k.button->active_self()) << upgrade_name(k.u);
+    hero->upgrade(k.u);
+    EXPECT_TRUE(k.button->active_self()) << upgrade_name(k.u);
+  }
+}
+
+TEST_F(PerkTaking, CirclesSwitchOnTheirObject) {
+  engine::Object* circle = engine::create_object("FIRE_CIRCLE", &hero->transform());
+  circle->set_active(false);
+  hero->upgrade(FIRE_CIRCLE);
+  EXPECT_TRUE(circle->active_self());
+}
+
+TEST_F(PerkTaking, UnknownPerksAndEmptyStacksChangeNothing) {
+  auto before = hero->run_upgrades;
+  float health = hero->health;
+  for (int32_t bad : {-1, 73, 5000}) hero->upgrade(bad);
+  hero->upgrade(HEAL, 0);
+  hero->upgrade(HEAL, -3);
+  EXPECT_EQ(hero->run_upgrades, before);
+  EXPECT_EQ(hero->health, health);
+}
