@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/offer_stats.hpp"
 #include "audio/damage_text.hpp"
 #include "audio/visual_effects.hpp"
 #include "audio/visual_effects_player.hpp"
@@ -10,6 +11,7 @@
 #include "enemies/enemy.hpp"
 #include "enemies/enemy_report.hpp"
 #include "enemies/enemy_templates.hpp"
+#include "engine/assets/asset_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/engine.hpp"
@@ -26,6 +28,8 @@
 #include "player/player.hpp"
 #include "player/player_template.hpp"
 #include "player/trace_writer.hpp"
+#include "ui/hud/perk_icons.hpp"
+#include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "world/builtin/builtin_content.hpp"
@@ -54,6 +58,13 @@ void register_game() {
     engine::Object* o = VisualEffects::SpawnAtPosition(name, at, parent, scale);
     if (auto* look = o ? o->get_component<EffectLook>() : nullptr; look && lifetime > 0) look->lifetime = lifetime;
   };
+  // The hero rig carries the in-run interface; it lives in a higher folder than the rig's own.
+  engine::AssetStore::instance().register_template("player", [](engine::Vec3 position, engine::Transform* parent) {
+    engine::Object* rig = build_player_rig(position, parent);
+    build_run_ui(&rig->transform());
+    return rig;
+  });
+  register_perk_icons();
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
   register_run_scene();
 }
@@ -211,6 +222,7 @@ nlohmann::ordered_json full_report(nlohmann::ordered_json engine_part) {
   engine_part["player"] = player_report();
   engine_part["enemies"] = enemies_report();
   engine_part["combat"] = combat_report();
+  engine_part["perks"] = perks_report();
   return engine_part;
 }
 

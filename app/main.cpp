@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/game_app.hpp"
+#include "app/offer_stats.hpp"
 #include "app/options.hpp"
 #include "app/report.hpp"
 #include "app/sandbox.hpp"
+#include "bot/perk_picker.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -79,6 +81,7 @@ int run(const vorlash::app::Options& options) {
     vorlash::app::register_game();
     vorlash::app::start_game(options.zone, options.room);
   }
+  if (options.scene != "sandbox") vorlash::install_perk_picker(*vorlash::perk_policy_from_name(options.perk_policy));
   std::string io_error;
   if (!vorlash::install_hero_io(eng, options.input, options.trace, options.record, &io_error)) {
     std::fprintf(stderr, "vorlash: %s\n", io_error.c_str());
@@ -117,6 +120,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorlash: %s\n", error.c_str());
     return 2;
   }
+  if (options.offer_stats) return vorlash::app::print_offer_stats(options);
   if (!options.dump_save.empty()) return vorlash::dump_save(options.dump_save, std::cout, std::cerr);
   if (!options.print_key.empty()) {
     // The placement keys answer nothing and only log what is loaded; that line is the answer here.

@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/embedded.hpp"
+#include "bot/perk_picker.hpp"
 #include "game/upgrade.hpp"
 #include "services/remote_config/remote_config_settings.hpp"
 
@@ -136,6 +137,11 @@ std::string usage() {
          "  --record FILE          record what you play, in the --input format\n"
          "  --window WxH           window size in pixels (default: fits the display, then as last\n"
          "                         left); with --headless the size of the frame --screenshot draws\n"
+         "  --perk-policy P        who chooses on the level-up screen: wait (the player, default) or\n"
+         "                         first (the first option of every offer, pressed by pointer)\n"
+         "  --offer-stats N        draw N level-up offers for the hero of --perks in the zone of\n"
+         "                         --zone (default 1), print {\"offers\": N, \"counts\": {PERK: times}}\n"
+         "                         and exit\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
          "  --verbose              keep log output on stderr\n"
          "  --help                 show this text\n"
@@ -241,6 +247,20 @@ ParseResult parse_options(const std::vector<std::string>& args) {
        [&](const std::string& v) {
          if (v != "sandbox") return fmt::format("--scene knows only 'sandbox', not '{}'", v);
          o.scene = v;
+         return std::string();
+       }},
+      {"--perk-policy",
+       [&](const std::string& v) {
+         if (!perk_policy_from_name(v)) return fmt::format("--perk-policy knows 'wait' and 'first', not '{}'", v);
+         o.perk_policy = v;
+         return std::string();
+       }},
+      {"--offer-stats",
+       [&](const std::string& v) {
+         uint64_t n;
+         if (!parse_number(v, n) || n == 0 || n > 100'000'000)
+           return fmt::format("--offer-stats needs a count from 1 to 100000000, not '{}'", v);
+         o.offer_stats = n;
          return std::string();
        }},
       {"--print-key", string_into(o.print_key)},

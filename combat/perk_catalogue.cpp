@@ -15,7 +15,7 @@ using O = OfferRule;
 using T = OnTake;
 constexpr Upgrade kNone = Upgrade::COUNT;
 
-constexpr PerkRow talent(Upgrade id, std::string_view title, std::string_view hint, float Player_Config::* step,
+constexpr PerkRow talent(Upgrade id, std::string_view title, std::string_view hint, float Player_Config::*step,
                          float sign = 1) {
   return {.id = id, .rarity = R::Common, .title = title, .hint = hint, .talent_step = step, .talent_sign = sign};
 }
@@ -34,8 +34,8 @@ constexpr PerkRow perk(Upgrade id, Rarity rarity, std::string_view title, std::s
           .on_take = on_take};
 }
 
-constexpr PerkRow stacking(Upgrade id, Rarity rarity, std::string_view title, std::string_view hint,
-                           int32_t max_stacks, int32_t from_zone = 0) {
+constexpr PerkRow stacking(Upgrade id, Rarity rarity, std::string_view title, std::string_view hint, int32_t max_stacks,
+                           int32_t from_zone = 0) {
   return {.id = id,
           .rarity = rarity,
           .title = title,
@@ -69,8 +69,7 @@ constexpr std::array<PerkRow, Upgrade::COUNT> kRows = {{
     perk(MORE_MAX_HP_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE, R::Common, "", "", O::Never),
     perk(MORE_DAMAGE_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE, R::Common, "", "", O::Never),
     perk(RICOCHET, R::Rare, "RICOCHET", "Your shots bounce between nearby enemies applying reduced damage", O::Once),
-    perk(MULTISHOT, R::Rare, "MULTISHOT", "Your shots fire an additional projectile applying reduced damage",
-         O::Once),
+    perk(MULTISHOT, R::Rare, "MULTISHOT", "Your shots fire an additional projectile applying reduced damage", O::Once),
     perk(BOUNCY_SHOT, R::Rare, "BOUNCY SHOT", "Your shots bounce against walls", O::Once),
     perk(DIAGONAL_SHOT, R::Rare, "DIAGONAL SHOT", "You fire two additional projectiles diagonally forward", O::Once),
     perk(REAR_SHOT, R::Rare, "REAR SHOT", "You fire an additional projectile backwards", O::Once),
@@ -105,16 +104,15 @@ constexpr std::array<PerkRow, Upgrade::COUNT> kRows = {{
          O::Once),
     perk(COLD_ESSENCE, R::Legendary, "ICE ESSENCE", "Your shots freezes enemies for 2s", O::Once),
     perk(BOLT_ESSENCE, R::Legendary, "BOLT ESSENCE", "Your shots unleash chain lightning on nearby enemies", O::Once),
-    perk(POISON_ESSENCE, R::Legendary, "POISON ESSENCE", "Your shots apply poison to enemies until they die",
-         O::Once),
+    perk(POISON_ESSENCE, R::Legendary, "POISON ESSENCE", "Your shots apply poison to enemies until they die", O::Once),
     perk(BOLT_CIRCLE, R::Legendary, "BOLT CIRCLE",
          "Electric orbs circle around you dealing damage and applying bolt effect", O::Once, T::SwitchOn, 11),
     perk(FIRE_CIRCLE, R::Legendary, "FIRE CIRCLE",
          "Flame orbs circle around you dealing damage and applying burn effect", O::Once, T::SwitchOn, 11),
     perk(HOLY_CIRCLE, R::Legendary, "HOLY CIRCLE",
          "Holy orbs circle around you hurting enemies and reducing their attack power.", O::Once, T::SwitchOn, 11),
-    perk(ICE_CIRCLE, R::Legendary, "ICE CIRCLE",
-         "Ice orbs circle around you dealing damage and applying freeze effect", O::Once, T::SwitchOn, 11),
+    perk(ICE_CIRCLE, R::Legendary, "ICE CIRCLE", "Ice orbs circle around you dealing damage and applying freeze effect",
+         O::Once, T::SwitchOn, 11),
     stacking(BLOCK, R::Epic, "BLOCK", "Every 10 seconds you ignore the next damage", 5),
     perk(BLOODSEEKER, R::Epic, "BLOODSEEKER", "Sacrifice total life to gain extra damage", O::Once, T::CutToMaximum),
     perk(CLOSE_COMBAT, R::Epic, "CLOSE COMBAT", "Deal more damage the closer you are to the enemy", O::Once),
@@ -127,14 +125,14 @@ constexpr std::array<PerkRow, Upgrade::COUNT> kRows = {{
     stacking(EXTRA_CHANCE, R::Legendary, "EXTRA CHANCE", "When dying has 10% chance to revive with full life", 5, 6),
     perk(FLAMETHROWER, R::Legendary, "FLAMETHROWER", "You cast flames in front of your weapon", O::Once, T::SwitchOn),
     perk(GRENADE_TOSS, R::Legendary, "GRENADE TOSS", "When jump you drops a grenades", O::Once),
-    perk(HEAD_SHOT, R::Legendary, "HEADSHOT", "You have chance to kill common monsters in one hit", O::Once,
-         T::Nothing, 6),
+    perk(HEAD_SHOT, R::Legendary, "HEADSHOT", "You have chance to kill common monsters in one hit", O::Once, T::Nothing,
+         6),
     perk(KILLING_SPREE, R::Epic, "KILLING SPREE",
          "Your damage increases when killing a enemy. The bonus is lost when you changes level", O::Once),
     perk(LAST_CHANCE, R::Legendary, "LAST CHANCE", "Instead of dying become invincible for 2s", O::Once, T::Nothing,
          11),
-    perk(ROTATING_SHIELDS, R::Legendary, "ROTATING SHIELDS", "Two shields rotate around you blocking incoming projectiles",
-         O::Once),
+    perk(ROTATING_SHIELDS, R::Legendary, "ROTATING SHIELDS",
+         "Two shields rotate around you blocking incoming projectiles", O::Once),
     perk(STOMP, R::Legendary, "STOMP",
          "You quickly fall straight dealing damage. If it hits an enemy perform a small leap forward", O::Once,
          T::ShowStomp, 6, DASH, LEVITATE),
@@ -252,16 +250,14 @@ bool Upgrade_System::offerable(int32_t upgrade, std::span<const int32_t, Upgrade
   int32_t n = stacks[static_cast<size_t>(upgrade)];
   switch (r->offer) {
     case OfferRule::Never:
-    case OfferRule::AngelOnly:
-      return false;
+    case OfferRule::AngelOnly: return false;
     case OfferRule::Once:
       if (n > 0) return false;
       break;
     case OfferRule::Stacks:
       if (n >= r->max_stacks) return false;
       break;
-    case OfferRule::Always:
-      break;
+    case OfferRule::Always: break;
   }
   if (zone < r->from_zone) return false;
   for (Upgrade other : r->not_with)
@@ -271,12 +267,9 @@ bool Upgrade_System::offerable(int32_t upgrade, std::span<const int32_t, Upgrade
 
 OfferList Upgrade_System::list_of(int32_t upgrade) {
   switch (rarity(upgrade)) {
-    case Rarity::Legendary:
-      return OfferList::Legendary;
-    case Rarity::Epic:
-      return OfferList::Epic;
-    default:
-      return OfferList::CommonRare;
+    case Rarity::Legendary: return OfferList::Legendary;
+    case Rarity::Epic: return OfferList::Epic;
+    default: return OfferList::CommonRare;
   }
 }
 

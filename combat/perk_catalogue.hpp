@@ -31,9 +31,9 @@ enum class OnTake : uint8_t {
   ShowDash,
   ShowLevitate,
   ShowStomp,
-  SwitchOn,       // switch on the hero's child object named after the perk (circles, flamethrower)
-  CutToMaximum,   // health no higher than the new maximum
-  Dwarf,          // shrink the hero once
+  SwitchOn,      // switch on the hero's child object named after the perk (circles, flamethrower)
+  CutToMaximum,  // health no higher than the new maximum
+  Dwarf,         // shrink the hero once
 };
 
 struct PerkRow {
@@ -47,7 +47,7 @@ struct PerkRow {
   std::array<Upgrade, 2> not_with{Upgrade::COUNT, Upgrade::COUNT};  // not offered while one is taken
   OnTake on_take = OnTake::Nothing;
   // Talents: the tuning field one level adds (signed by `talent_sign`), null for other perks.
-  float Player_Config::* talent_step = nullptr;
+  float Player_Config::*talent_step = nullptr;
   float talent_sign = 1;
 };
 

@@ -14,6 +14,27 @@ void RunHooks::show_screen(bool angel, bool canReroll, bool canAdReroll) {
 
 bool RunHooks::is_level_up_screen_active() { return level_up_screen_active && level_up_screen_active(); }
 
+void RunHooks::level_up(int count) {
+  if (LevelUp) return LevelUp(count);
+  level_ups += count;
+}
+
+void RunHooks::xp_gain(int level_up_times, float new_xp_value) {
+  if (play_xp_gain_animation) play_xp_gain_animation(level_up_times, new_xp_value);
+}
+
+void RunHooks::gold_gain(int total_gold) {
+  if (play_gold_gain_animation) play_gold_gain_animation(total_gold);
+}
+
+void RunHooks::all_xp_now() {
+  if (gain_all_xp_immediately) gain_all_xp_immediately();
+}
+
+void RunHooks::all_gold_now() {
+  if (gain_all_gold_immediately) gain_all_gold_immediately();
+}
+
 void RunHooks::pause_game(bool pause) {
   if (PauseGame) return PauseGame(pause);
   if (pause) ++pauses;
@@ -63,6 +84,12 @@ void RunHooks::shop() {
 void RunHooks::reset() {
   ShowScreen = {};
   level_up_screen_active = {};
+  LevelUp = {};
+  play_xp_gain_animation = {};
+  play_gold_gain_animation = {};
+  gain_all_xp_immediately = {};
+  gain_all_gold_immediately = {};
+  level_ups = 0;
   PauseGame = {};
   set_health_bar = {};
   set_health_steps = {};

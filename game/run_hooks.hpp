@@ -11,10 +11,16 @@ struct RunHooks {
   // Level-up screen: open it (angel offer or level-up), and whether its object is active.
   static inline std::function<void(bool angel, bool canReroll, bool canAdReroll)> ShowScreen;
   static inline std::function<bool()> level_up_screen_active;
+  // A run level-up: `count` levels to choose perks for.
+  static inline std::function<void(int count)> LevelUp;
   // HUD.
   static inline std::function<void(bool pause)> PauseGame;
   static inline std::function<void(float fraction)> set_health_bar;
   static inline std::function<void(float steps)> set_health_steps;
+  static inline std::function<void(int level_up_times, float new_xp_value)> play_xp_gain_animation;
+  static inline std::function<void(int total_gold)> play_gold_gain_animation;
+  static inline std::function<void()> gain_all_xp_immediately;
+  static inline std::function<void()> gain_all_gold_immediately;
   // Power menu.
   static inline std::function<void(bool value)> show_powers;
   static inline std::function<void()> update_all_powers;
@@ -29,12 +35,18 @@ struct RunHooks {
   static inline int starting_perk_screens = 0;  // ShowScreen calls while no screen exists
   static inline int pauses = 0;                 // PauseGame(true) calls while no HUD exists
   static inline int declined_revives = 0;       // deaths that ended the run while no revive screen exists
+  static inline int level_ups = 0;              // levels gained while no level-up screen exists
   // Set when the notice was asked for before a menu could show it; the next menu shows it.
   static inline bool ad_advise_pending = false;
 
   // Callers go through these: they fall back to the recording defaults when a hook is empty.
   static void show_screen(bool angel, bool canReroll, bool canAdReroll);
   static bool is_level_up_screen_active();
+  static void level_up(int count);
+  static void xp_gain(int level_up_times, float new_xp_value);
+  static void gold_gain(int total_gold);
+  static void all_xp_now();
+  static void all_gold_now();
   static void pause_game(bool pause);
   static void health_bar(float fraction);
   // Opens the revive screen; while none exists the revive is declined: the run record is copied,

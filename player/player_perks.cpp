@@ -28,8 +28,7 @@ void Player::upgrade(int32_t index, int32_t stacks) {
   const Player_Config& c = GI::config;
   for (int32_t i = 0; i < std::min(stacks, kMaxEffectRepeats); ++i) {
     switch (row->on_take) {
-      case OnTake::Nothing:
-        return;
+      case OnTake::Nothing: return;
       case OnTake::HealMaxFraction:
         heal(max_health() * c.angel_heal);
         refresh_health_steps();
@@ -38,15 +37,9 @@ void Player::upgrade(int32_t index, int32_t stacks) {
         heal(c.upgrade_life_per_life_plus);
         refresh_health_steps();
         break;
-      case OnTake::ShowDash:
-        show(button_dash);
-        break;
-      case OnTake::ShowLevitate:
-        show(button_levitate);
-        break;
-      case OnTake::ShowStomp:
-        show(button_stomp);
-        break;
+      case OnTake::ShowDash: show(button_dash); break;
+      case OnTake::ShowLevitate: show(button_levitate); break;
+      case OnTake::ShowStomp: show(button_stomp); break;
       case OnTake::SwitchOn:
         show(perk_object(index));
         break;
@@ -54,9 +47,7 @@ void Player::upgrade(int32_t index, int32_t stacks) {
         health = std::min(health, max_health());
         refresh_health_steps();
         break;
-      case OnTake::Dwarf:
-        dwarfize();
-        break;
+      case OnTake::Dwarf: dwarfize(); break;
     }
   }
 }

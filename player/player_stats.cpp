@@ -234,13 +234,17 @@ void Player::calculate_xp_gain_and_maybe_level_up() {
   if (gained > 0) {
     Audio::Play("level_up");
     engine::Log::infof("Player: {} level-up(s), run level {}", gained, run_level);
+    RunHooks::level_up(gained);
   }
 }
 
-void Player::gain_all_xp_animation_immediately() {}
+void Player::gain_all_xp_animation_immediately() { RunHooks::all_xp_now(); }
 
-void Player::gain_all_gold_animation_immediately() {}
+void Player::gain_all_gold_animation_immediately() { RunHooks::all_gold_now(); }
 
-void Player::update_health_bar() {}
+void Player::update_health_bar() {
+  float m = max_health();
+  RunHooks::health_bar(m > 0 ? std::clamp(health / m, 0.f, 1.f) : 0.f);
+}
 
 }  // namespace vorlash

@@ -11,3 +11,18 @@ void AdManager::initialise() {
 }
 
 }  // namespace vorlash
+
+namespace vorlash {
+
+void AdManager::PlayRewardedVideo(std::string_view adOrigin, const std::function<void()>& rewardCallback,
+                                  const std::function<void()>& failCallback) {
+  ++rewarded_requests;
+  if (!rewarded_available()) {
+    engine::Log::infof("Ads: no rewarded video available for {}", adOrigin);
+    return;
+  }
+  if (rewardCallback) rewardCallback();
+  (void)failCallback;
+}
+
+}  // namespace vorlash

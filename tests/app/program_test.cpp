@@ -195,8 +195,9 @@ TEST(Program, APadInAnInputFileRunsAndStartStopsPlay) {
   };
   for (Run& run : runs) {
     std::ofstream(dir / "pad.txt") << run.script;
-    ProgramResult r = run_vorlash("--headless --zone 1 --seed 3 --frames 520 --data-dir " + dir.string() + " --input " +
-                                  (dir / "pad.txt").string() + " --report " + (dir / "r.json").string());
+    ProgramResult r =
+        run_vorlash("--headless --zone 1 --seed 3 --frames 520 --perk-policy first --data-dir " + dir.string() +
+                    " --input " + (dir / "pad.txt").string() + " --report " + (dir / "r.json").string());
     ASSERT_EQ(r.status, 0) << r.output;
     auto report = read_json(dir / "r.json");
     ASSERT_TRUE(report["player"].is_object()) << "the run had started by then";
@@ -292,7 +293,7 @@ TEST(Program, WindowedRoomShowsTheHeroAndTheOnScreenControls) {
   ASSERT_TRUE(has_xvfb()) << "xvfb-run is missing: install xvfb and xauth (scripts/deps.sh)";
   auto dir = fresh_dir("window_room");
   ProgramResult r =
-      run_vorlash_in_window("--seed 1 --zone 1 --frames 240 --window 1280x720 --data-dir " + dir.string() +
+      run_vorlash_in_window("--seed 1 --zone 1 --frames 240 --perk-policy first --window 1280x720 --data-dir " + dir.string() +
                             " --screenshot " + (dir / "room.png").string() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   auto report = read_json(dir / "r.json");

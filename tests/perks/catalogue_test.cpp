@@ -139,8 +139,7 @@ TEST(PerkCatalogue, OfferRules) {
   for (const Case& c : cases) {
     auto stacks = none();
     for (auto [u, n] : c.held) stacks[u] = n;
-    EXPECT_EQ(Upgrade_System::offerable(c.u, stacks, c.zone), c.offered)
-        << upgrade_name(c.u) << " in zone " << c.zone;
+    EXPECT_EQ(Upgrade_System::offerable(c.u, stacks, c.zone), c.offered) << upgrade_name(c.u) << " in zone " << c.zone;
   }
   // Zone 3 offers none of the late perks.
   for (Upgrade late : {DASH, STOMP, DEATH_NOVA, EXTRA_CHANCE, HEAD_SHOT, PHANTOM_ORB, BOLT_CIRCLE, FIRE_CIRCLE,

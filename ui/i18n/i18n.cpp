@@ -1,5 +1,6 @@
 #include "ui/i18n/i18n.hpp"
 
+#include "combat/perk_catalogue.hpp"
 #include "engine/core/log.hpp"
 
 namespace vorlash {
@@ -11,6 +12,10 @@ void I18N::init_i18n_data() {
                {"[world_2]", "STARDUST GRAVEYARD"},
                {"[world_3]", "DUNGEON CITY"},
                {"[world_4]", "CURSED FOREST"}};
+  for (const PerkRow& row : Upgrade_System::rows()) {
+    i18n_data[Upgrade_System::name(row.id)] = std::string(Upgrade_System::title(row.id));
+    i18n_data[Upgrade_System::hint(row.id)] = std::string(Upgrade_System::description(row.id));
+  }
 }
 
 std::string I18N::get(const std::string& key) {

@@ -1,6 +1,6 @@
 #pragma once
 // The localisation table: one language, keys in square brackets ("[btn_play]"). It holds only the
-// keys the start-up screens show so far. An unknown key is logged as a warning and shown as itself.
+// keys the start-up screens and the perks show so far. An unknown key is logged as a warning and shown as itself.
 #include <map>
 #include <string>
 

@@ -1,0 +1,254 @@
+#include "ui/hud/hud.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "combat/perk_catalogue.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
+#include "game/gi.hpp"
+#include "game/save/persistent_run_data.hpp"
+#include "player/player.hpp"
+#include "ui/hud/level_up_screen.hpp"
+#include "ui/i18n/i18n.hpp"
+
+namespace vorlash {
+
+using engine::Time;
+
+// --- ShadowedText ---
+
+void ShadowedText::set(std::string_view value) {
+  if (text) text->set_text(value);
+  if (shadow) shadow->set_text(value);
+}
+
+void ShadowedText::set_number(int64_t value) {
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  (void)ec;
+  set({digits, static_cast<size_t>(end - digits)});
+}
+
+void ShadowedText::set_active(bool active) {
+  if (text) text->object().set_active(active);
+  if (shadow) shadow->object().set_active(active);
+}
+
+// --- HealthBar ---
+
+void HealthBar::set_value(float new_value) {
+  value = std::isfinite(new_value) ? engine::clamp01(new_value) : value;
+  if (value > old_value) old_value = value;  // a heal lifts the band at once
+}
+
+void HealthBar::update() {
+  if (value < old_value) {
+    old_value -= Time::delta_time() * (old_value - value) * 2;
+    old_value = std::max(old_value, value);
+  }
+}
+
+void HealthBar::draw(engine::Renderer& r, const engine::ui::DrawArea& area) {
+  engine::Rect box = area.pixels;
+  float w = box.size().x;
+  float radius = box.size().y * 0.3f;
+  r.fill_rect(box, back, radius);
+  engine::Rect trail = box;
+  trail.max.x = box.min.x + w * engine::clamp01(old_value);
+  if (old_value > 0) r.fill_rect(trail, band, radius);
+  engine::Rect filled = box;
+  filled.max.x = box.min.x + w * engine::clamp01(value);
+  if (value > 0) r.fill_rect(filled, fill, radius);
+  // Segment marks, one per 100 health; none when they would crowd into a smear.
+  int marks = static_cast<int>(std::floor(steps));
+  if (marks >= 2 && w / static_cast<float>(marks) >= 6) {
+    float step = w / steps;
+    for (int i = 1; i < marks + 1; ++i) {
+      float x = box.min.x + step * static_cast<float>(i);
+      if (x >= box.max.x - 1) break;
+      r.draw_line({x, box.min.y + 2}, {x, box.max.y - 2}, engine::Color::rgb(20, 20, 30, 200),
+                  std::max(1.f, area.pixel_scale.x * 3));
+    }
+  }
+  r.outline_rect(box, engine::Color::rgb(255, 255, 255, 200), std::max(1.f, area.pixel_scale.x * 3), radius);
+}
+
+// --- HUD ---
+
+void HUD::start() {
+  write_level();
+  refresh_room_labels();
+  refresh_health();
+  set_gold(GI::gold);
+  if (PopupSelectedPerk) PopupSelectedPerk->set_active(false);
+  if (pauseScreen) pauseScreen->set_active(false);
+}
+
+void HUD::set_experience(float value) {
+  write_level();
+  if (xp_bar) xp_bar->set_value(value);
+}
+
+void HUD::write_level() {
+  Hero* hero = GI::player.get();
+  int32_t level = hero ? hero->run_level + 1 : 1;
+  if (level == last_level_written_) return;
+  last_level_written_ = level;
+  char line[32] = "Lvl. ";
+  auto [end, ec] = std::to_chars(line + 5, line + sizeof line, level);
+  (void)ec;
+  run_level.set({line, static_cast<size_t>(end - line)});
+}
+
+void HUD::set_gold(int32_t value) {
+  shown_gold_ = value;
+  gold_target_ = value;
+  gold.set_number(value);
+}
+
+void HUD::play_xp_gain_animation(int32_t level_up_times, float new_xp_value) {
+  xp_levels_left_ = std::max(level_up_times, 0);
+  xp_target_ = std::isfinite(new_xp_value) ? engine::clamp01(new_xp_value) : 0;
+  xp_current_ = xp_bar ? xp_bar->value() : 0;
+  xp_animating_ = true;
+}
+
+void HUD::gain_all_xp_immediately(float new_xp_value) {
+  // The levels the animation had still to fill are gained now.
+  if (xp_levels_left_ > 0)
+    if (Hero* hero = GI::player.get()) hero->calculate_xp_gain_and_maybe_level_up();
+  xp_levels_left_ = 0;
+  xp_animating_ = false;
+  xp_target_ = std::isfinite(new_xp_value) ? engine::clamp01(new_xp_value) : 0;
+  xp_current_ = xp_target_;
+  last_level_written_ = -1;
+  set_experience(xp_target_);
+}
+
+void HUD::step_xp(float dt) {
+  if (!xp_bar || !xp_animating_) return;
+  float lo = xp_bar->min_value, hi = xp_bar->max_value;
+  if (dt <= 0) return;
+  if (xp_levels_left_ > 0) {
+    if (xp_current_ < hi) {
+      xp_current_ = xp_bar->value() + dt * exp_animation_speed;
+      xp_bar->set_value(std::lerp(lo, hi, engine::clamp01(xp_current_)));
+      return;
+    }
+    // Full: the level is gained, the bar starts again.
+    can_level_up = true;
+    --xp_levels_left_;
+    if (Hero* hero = GI::player.get()) hero->calculate_xp_gain_and_maybe_level_up();
+    xp_bar->set_value(lo);
+    xp_current_ = lo;
+    last_level_written_ = -1;
+    write_level();
+    return;
+  }
+  if (xp_current_ < xp_target_) {
+    xp_current_ += dt * exp_animation_speed;
+    xp_bar->set_value(std::lerp(lo, hi, std::clamp(xp_current_, lo, xp_target_)));
+    return;
+  }
+  xp_animating_ = false;
+}
+
+void HUD::play_gold_gain_animation(int32_t total_gold_earned) {
+  gold_target_ = total_gold_earned;
+  gold_wait_ = 0;
+}
+
+void HUD::gain_all_gold_immediately(int32_t total_gold_earned) { set_gold(total_gold_earned); }
+
+void HUD::step_gold(float dt) {
+  if (shown_gold_ >= gold_target_) return;
+  if (gold_update_speed <= 0) {
+    set_gold(gold_target_);
+    return;
+  }
+  gold_wait_ -= dt;
+  bool changed = false;
+  // A long frame pays several units at once but never more than the target.
+  while (gold_wait_ <= 0 && shown_gold_ < gold_target_) {
+    ++shown_gold_;
+    gold_wait_ += gold_update_speed;
+    changed = true;
+  }
+  if (changed) gold.set_number(shown_gold_);
+}
+
+void HUD::StartAnimationSelectedPerk(int32_t perkIndex) {
+  if (!Upgrade_System::row(perkIndex)) return;
+  SelectedPerkTitle.set(I18N::get(Upgrade_System::name(perkIndex)));
+  SelectedPerkDescription.set(I18N::get(Upgrade_System::hint(perkIndex)));
+  if (SelectedPerkImage) {
+    std::string_view name = upgrade_name(perkIndex);
+    SelectedPerkImage->sprite.assign(name.data(), name.size());
+  }
+  if (PopupSelectedPerk) PopupSelectedPerk->set_active(true);
+  popup_left_ = kPopupSeconds;
+}
+
+bool HUD::popup_shown() const { return PopupSelectedPerk && PopupSelectedPerk->active_self(); }
+
+void HUD::PauseGame(bool pause) {
+  paused_ = pause;
+  if (pauseScreen) pauseScreen->set_active(pause);
+  if (pause)
+    pause_stop_.take();
+  else
+    pause_stop_.give_back();  // an open level-up keeps its own stop
+}
+
+void HUD::refresh_room_labels() {
+  // "ZONE 1-3": the world and its zone; "ROOM 4": rooms done in this run plus the one in play.
+  int32_t index = GI::current_world_index;
+  std::string zone = I18N::get("[zone]");
+  if (index <= 0) {
+    zone += "0";
+  } else {
+    zone += std::to_string((index - 1) / 5 + 1) + "-" + std::to_string((index - 1) % 5 + 1);
+  }
+  zone_label.set(zone);
+  room_label.set("ROOM " + std::to_string(GI::persistentRunData.rooms_completed + 1));
+}
+
+void HUD::refresh_health() {
+  Hero* hero = GI::player.get();
+  if (!hero) return;
+  float m = hero->max_health();
+  if (health_bar) {
+    health_bar->set_value(m > 0 ? hero->health / m : 0);
+    health_bar->set_steps(m / 100);
+  }
+  int64_t now = static_cast<int64_t>(std::ceil(std::max(hero->health, 0.f)));
+  health_text.set_number(now);
+}
+
+void HUD::update() {
+  float dt = Time::delta_time();
+  step_xp(dt);
+  step_gold(dt);
+  write_level();
+  if (popup_left_ > 0) {
+    popup_left_ -= Time::unscaled_delta_time();
+    if (popup_left_ <= 0 && PopupSelectedPerk) PopupSelectedPerk->set_active(false);
+  }
+  if (Hero* hero = GI::player.get()) {
+    int64_t now = static_cast<int64_t>(std::ceil(std::max(hero->health, 0.f)));
+    if (now != shown_health_) {
+      shown_health_ = now;
+      refresh_health();
+    }
+  }
+}
+
+void HUD::on_destroy() { pause_stop_.give_back(); }
+
+}  // namespace vorlash

@@ -1,0 +1,488 @@
+#include "ui/hud/level_up_screen.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/date_time.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "fmt/format.h"
+#include "game/gi.hpp"
+#include "game/run_hooks.hpp"
+#include "game/save/persistent_run_data.hpp"
+#include "player/player.hpp"
+#include "services/ad_manager.hpp"
+#include "services/analytics.hpp"
+#include "ui/hud/hud.hpp"
+#include "ui/hud/perk_icons.hpp"
+#include "ui/i18n/i18n.hpp"
+
+namespace vorlash {
+
+namespace ui = engine::ui;
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kNoPerk = "No Perk Collected";
+
+int32_t random_icon() {
+  return engine::Random::range(Upgrade_System::kRouletteFirst, Upgrade_System::kRouletteLast + 1);
+}
+
+void set_sprite(ui::Image* image, int32_t perk) {
+  if (!image) return;
+  std::string_view name = upgrade_name(perk);
+  image->sprite.assign(name.data(), name.size());
+}
+
+void place(ui::Image* image, float up) {
+  if (image) image->object().get_component<ui::RectTransform>()->set_anchored_position({0, -up});
+}
+
+void show(engine::Object* o, bool shown) {
+  if (o) o->set_active(shown);
+}
+void show(ui::Button* b, bool shown) {
+  if (b) b->object().set_active(shown);
+}
+
+}  // namespace
+
+// --- Opening ---
+
+void LevelUpScreen::ShowScreen(bool angel_offer, bool canReroll, bool canAdReroll) {
+  show(slots[2].root, !angel_offer);
+  show(screen, true);
+  show(Reroll_Button, false);
+  show(Ad_Reroll_Button, false);
+  if (GI::is_loading) {
+    state_ = State::Rolling;  // open, waiting for the room
+    GI::add_on_finish_load([self = engine::Ref<LevelUpScreen>(this), angel_offer, canReroll, canAdReroll] {
+      if (self) self->ShowRoullete(angel_offer, canReroll, canAdReroll);
+    });
+    return;
+  }
+  ShowRoullete(angel_offer, canReroll, canAdReroll);
+}
+
+void LevelUpScreen::actually_show() {
+  show(screen, true);
+  ShowRoullete(false, true, true);
+}
+
+void LevelUpScreen::ShowRoullete(bool angel_offer, bool canReroll, bool canAdReroll) {
+  stop_.take();
+  if (Player* p = Player::current()) p->reset_mobile_input();
+  if (HUD* h = hud.get()) h->can_level_up = false;
+  EndAnimation = false;
+  focus_ = 0;
+  roll(angel_offer, canReroll, canAdReroll);
+  update_crystal_text();
+  set_hint(-1);
+  write_reroll_price();
+}
+
+void LevelUpScreen::roll(bool angel_offer, bool showRerollButton, bool showAdRerollButton) {
+  generate_perks(angel_offer);
+  if (option_count == 0) {
+    // Nothing left to offer: the pending level-ups count as taken.
+    engine::Log::info("Level-up: no perk left to offer; the level-up is taken as it is");
+    level_up_times = 0;
+    hide();
+    return;
+  }
+  show_reroll_ = showRerollButton;
+  show_ad_reroll_ = showAdRerollButton;
+  if (angel_offer) {
+    for (int32_t i = 0; i < option_count; ++i) land_slot(i);
+    ActivateRerollButtons(showRerollButton, showAdRerollButton);
+    for (Slot& s : slots)
+      if (s.button) s.button->interactable = true;
+    show(BtnEndAnimation, false);
+    show(hint ? &hint->object() : nullptr, true);
+    show(hint_shadow ? &hint_shadow->object() : nullptr, true);
+    state_ = State::Choosing;
+    set_focus(0);
+    return;
+  }
+  start_roulette();
+}
+
+void LevelUpScreen::generate_perks(bool angel_offer) {
+  angel = angel_offer;
+  PerkOffer offer =
+      angel_offer ? Upgrade_System::generate_angel_options(2) : Upgrade_System::generate_perk_options(3);
+  option_count = offer.count;
+  options = offer.perks;
+  if (option_count > 0) ++offers_shown;
+  for (int32_t i = 0; i < 3; ++i) {
+    Slot& s = slots[static_cast<size_t>(i)];
+    bool used = i < option_count;
+    show(s.root, used);
+    if (!used) continue;
+    std::string title = I18N::get(Upgrade_System::name(options[static_cast<size_t>(i)]));
+    if (s.text) s.text->set_text(title);
+    if (s.text_shadow) s.text_shadow->set_text(title);
+    set_sprite(s.image, options[static_cast<size_t>(i)]);
+  }
+}
+
+// --- The roulette ---
+
+void LevelUpScreen::start_roulette() {
+  for (int32_t i = 0; i < option_count; ++i) {
+    Slot& s = slots[static_cast<size_t>(i)];
+    set_sprite(s.image_2, random_icon());
+    if (s.image_2) s.image_2->object().set_active(true);
+    if (s.button) s.button->interactable = false;
+    show_slot_texts(i, false);
+    if (s.border) s.border->color = perk_frame_color(Rarity::Common);
+    landed_[static_cast<size_t>(i)] = false;
+    up_2_[static_cast<size_t>(i)] = kRollAmplitude;
+    up_[static_cast<size_t>(i)] = 0;
+  }
+  show(BtnEndAnimation, true);
+  show(Reroll_Button, false);
+  show(Ad_Reroll_Button, false);
+  show(hint ? &hint->object() : nullptr, false);
+  show(hint_shadow ? &hint_shadow->object() : nullptr, false);
+  timer_ = 0;
+  first_step_ = true;
+  state_ = State::Rolling;
+  step_roulette(0);
+}
+
+void LevelUpScreen::step_roulette(float dt) {
+  bool held = PauseBolling || (hud && hud->is_paused());
+  if (!first_step_ && !held) timer_ += dt;
+  first_step_ = false;
+  if (timer_ >= kRollDuration) {
+    finish_roulette();
+    return;
+  }
+  if (EndAnimation) timer_ += 2;
+  const float r = kRollAmplitude, f = kRollFrequency;
+  for (int32_t i = 0; i < option_count; ++i) {
+    auto k = static_cast<size_t>(i);
+    Slot& s = slots[k];
+    float end = kSlotEnds[k];
+    if (timer_ >= end) {
+      land_slot(i);
+      continue;
+    }
+    float left = end - timer_;
+    float phase = left * f;
+    float y = (phase - std::floor(phase) - 0.5f) * 2 * r;
+    if (y < 0.5f && up_2_[k] > -0.5f) set_sprite(s.image_2, random_icon());
+    up_2_[k] = y;
+    place(s.image_2, y);
+    float y_main = y > 0 ? y - r : y + r;
+    if (y_main < 0.5f && up_[k] > -0.5f)
+      set_sprite(s.image, left <= 1 / f + 0.1f ? options[k] : static_cast<Upgrade>(random_icon()));
+    up_[k] = y_main;
+    place(s.image, y_main);
+  }
+}
+
+void LevelUpScreen::land_slot(int32_t i) {
+  auto k = static_cast<size_t>(i);
+  if (landed_[k]) return;
+  landed_[k] = true;
+  Slot& s = slots[k];
+  set_sprite(s.image, options[k]);
+  place(s.image, 0);
+  show_slot_texts(i, true);
+  if (s.image_2) {
+    s.image_2->object().set_active(false);
+    s.image_2->sprite.clear();
+  }
+  if (s.border) s.border->color = perk_frame_color(Upgrade_System::rarity(options[k]));
+}
+
+void LevelUpScreen::finish_roulette() {
+  for (int32_t i = 0; i < option_count; ++i) land_slot(i);
+  write_reroll_price();
+  show(hint ? &hint->object() : nullptr, true);
+  show(hint_shadow ? &hint_shadow->object() : nullptr, true);
+  ActivateRerollButtons(show_reroll_, show_ad_reroll_);
+  show(BtnEndAnimation, false);
+  for (Slot& s : slots)
+    if (s.button) s.button->interactable = true;
+  EndAnimation = false;
+  state_ = State::Choosing;
+  set_focus(focus_);
+}
+
+void LevelUpScreen::ActivateRerollButtons(bool canReroll, bool canAdReroll) {
+  show(Reroll_Button, canReroll);
+  bool ad = false;
+  if (canAdReroll) {
+    engine::DateTime ready = GI::last_ad_reroll_time.plus_seconds(GI::config.ad_reroll_cooldown);
+    // The draw is made each time, so the button's chance stays the configured rate.
+    float draw = engine::Random::value();
+    ad = engine::DateTime::utc_now() > ready && draw < GI::config.ad_reroll_rate;
+  }
+  show(Ad_Reroll_Button, ad);
+}
+
+// --- Choosing ---
+
+void LevelUpScreen::clicked_perk_button(int32_t i) {
+  if (state_ != State::Choosing || i < 0 || i >= option_count) return;
+  clicked_perk_index = i;
+  clicked_perk_time = engine::Time::unscaled_time();
+  set_hint(i);
+}
+
+void LevelUpScreen::exited_button() {
+  set_hint(-1);
+  clicked_perk_index = -1;
+}
+
+void LevelUpScreen::choose_perk_release(int32_t i) {
+  if (state_ != State::Choosing) return;
+  bool quick = engine::Time::unscaled_time() - clicked_perk_time < kClickSeconds;
+  if (i != clicked_perk_index || !quick || i < 0 || i >= option_count) {
+    set_hint(-1);
+    clicked_perk_index = -1;
+    return;
+  }
+  clicked_perk_index = -1;
+  Upgrade perk = options[static_cast<size_t>(i)];
+  log_choice(perk);
+  get_perk(i);
+}
+
+void LevelUpScreen::log_choice(Upgrade perk) {
+  // The first run perk is the run's starter.
+  bool starter = true;
+  if (Player* p = Player::current())
+    for (int32_t u = Upgrade_System::kFirstOffered; u < Upgrade::COUNT; ++u)
+      if (p->run_upgrades[static_cast<size_t>(u)] > 0) starter = false;
+  if (starter) {
+    Analytics::CollectData(AnalyticDataPackage::run_started, AnalyticData::starter_perk,
+                           std::string(upgrade_name(perk)));
+    Analytics::SendCollectedData(AnalyticDataPackage::run_started);
+  }
+  std::string& log = angel ? GI::angel_perks_chosen : GI::perks_chosen;
+  std::string pick = angel ? fmt::format("'{}', ", upgrade_name(perk)) : fmt::format("{}, ", static_cast<int>(perk));
+  if (log == kNoPerk)
+    log = pick;
+  else
+    log += pick;
+}
+
+void LevelUpScreen::get_perk(int32_t perk_index) {
+  // One choice per frame: a second press in the same frame would take a second stack.
+  uint64_t frame = engine::Time::frame_count();
+  if (frame == chosen_frame_) return;
+  chosen_frame_ = frame;
+  bool valid = perk_index >= 0 && perk_index < option_count;
+  Upgrade perk = valid ? options[static_cast<size_t>(perk_index)] : Upgrade::COUNT;
+  if (valid) {
+    if (Player* p = Player::current()) p->upgrade(perk);
+    ++perks_taken;
+  }
+  int32_t before = level_up_times;
+  level_up_times = std::max(before - 1, 0);
+  if (before >= 2) {
+    roll(false, true, true);
+    return;
+  }
+  if (valid)
+    if (HUD* h = hud.get()) h->StartAnimationSelectedPerk(perk);
+  hide();
+}
+
+void LevelUpScreen::hide() {
+  if (Player* p = Player::current()) p->reset_mobile_input();
+  show(screen, false);
+  show(slots[2].root, true);
+  state_ = State::Closed;
+  clicked_perk_index = -1;
+  stop_.give_back();
+}
+
+void LevelUpScreen::on_destroy() { stop_.give_back(); }
+
+// --- Rerolls ---
+
+int32_t LevelUpScreen::reroll_price() const {
+  const Player_Config& c = GI::config;
+  int64_t p = int64_t{std::max(c.base_reroll_cost, 0)} +
+              int64_t{std::max(c.inc_reroll_cost, 0)} * std::max<int64_t>(GI::persistentRunData.reroll_count, 0);
+  return static_cast<int32_t>(std::min<int64_t>(p, std::numeric_limits<int32_t>::max()));
+}
+
+void LevelUpScreen::reroll() {
+  if (state_ != State::Choosing) return;
+  int32_t price = reroll_price();
+  if (GI::crystals < price) {
+    RunHooks::shop();
+    return;
+  }
+  GI::crystals -= price;
+  GI::persistentRunData.reroll_count += 1;
+  update_crystal_text();
+  roll(false, true, true);
+}
+
+void LevelUpScreen::ad_reroll() {
+  if (state_ != State::Choosing) return;
+  GI::last_ad_reroll_time = engine::DateTime::utc_now();
+  AdManager::PlayRewardedVideo("Perk Ad Reroll", [self = engine::Ref<LevelUpScreen>(this)] {
+    if (!self) return;
+    GI::persistentRunData.reroll_count += 1;
+    if (HUD* h = self->hud.get(); h && h->is_paused()) h->PauseGame(false);
+    self->roll(false, true, true);
+  });
+}
+
+void LevelUpScreen::write_reroll_price() {
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, reroll_price());
+  (void)ec;
+  price_.assign(digits, end);
+  if (reroll_text) reroll_text->set_text(price_);
+  if (reroll_text_shadow) reroll_text_shadow->set_text(price_);
+}
+
+void LevelUpScreen::update_crystal_text() {
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, GI::crystals);
+  (void)ec;
+  std::string_view v(digits, static_cast<size_t>(end - digits));
+  if (crystal) crystal->set_text(v);
+  if (crystal_shadow) crystal_shadow->set_text(v);
+}
+
+// --- Merchant ---
+
+void LevelUpScreen::ShowMerchantScreen() {
+  stop_.take();
+  if (Player* p = Player::current()) p->reset_mobile_input();
+  state_ = State::Merchant;
+  option_count = 0;
+  show(screen, true);
+  show(slots[0].root, false);
+  show(slots[2].root, false);
+  Slot& middle = slots[1];
+  show(middle.root, true);
+  if (middle.text) middle.text->set_text("?????");
+  if (middle.text_shadow) middle.text_shadow->set_text("?????");
+  show_slot_texts(1, true);
+  show(merchantScreen, true);
+  show(middle.image ? &middle.image->object() : nullptr, false);
+  show(middle.image_2 ? &middle.image_2->object() : nullptr, false);
+  show(perkMerchantPlaceholder, true);
+  show(adButton, true);
+  show(skipButton, true);
+  show(continueButton, false);
+  if (middle.border) middle.border->color = perk_frame_color(Rarity::Common);
+  set_hint(-1);
+}
+
+void LevelUpScreen::on_watch_add_button_pressed() {
+  if (state_ != State::Merchant) return;
+  AdManager::PlayRewardedVideo("Ad Merchant Encounter", [self = engine::Ref<LevelUpScreen>(this)] {
+    if (!self || self->state_ != State::Merchant) return;
+    PerkOffer offer = Upgrade_System::generate_perk_options(3);
+    self->options = offer.perks;
+    self->option_count = offer.count;
+    if (offer.count == 0) return;
+    // The revealed perk is the offer's last: the third when there are three.
+    Upgrade revealed = offer.perks[static_cast<size_t>(offer.count - 1)];
+    self->options[2] = revealed;
+    Slot& middle = self->slots[1];
+    std::string title = I18N::get(Upgrade_System::name(revealed));
+    if (middle.text) middle.text->set_text(title);
+    if (middle.text_shadow) middle.text_shadow->set_text(title);
+    set_sprite(middle.image, revealed);
+    show(middle.image ? &middle.image->object() : nullptr, true);
+    place(middle.image, 0);
+    if (middle.border) middle.border->color = perk_frame_color(Upgrade_System::rarity(revealed));
+    show(self->perkMerchantPlaceholder, false);
+    show(self->adButton, false);
+    show(self->skipButton, false);
+    show(self->continueButton, true);
+  });
+}
+
+void LevelUpScreen::merchant_continue() {
+  if (state_ != State::Merchant || option_count == 0) return;
+  Upgrade perk = options[2];
+  if (Player* p = Player::current()) p->upgrade(perk);
+  ++perks_taken;
+  if (HUD* h = hud.get()) h->StartAnimationSelectedPerk(perk);
+  show(merchantScreen, false);
+  hide();
+}
+
+// --- Per frame ---
+
+void LevelUpScreen::set_hint(int32_t option) {
+  std::string text;
+  if (option >= 0 && option < option_count) text = I18N::get(Upgrade_System::hint(options[static_cast<size_t>(option)]));
+  if (hint) hint->set_text(text);
+  if (hint_shadow) hint_shadow->set_text(text);
+}
+
+void LevelUpScreen::show_slot_texts(int32_t i, bool shown) {
+  Slot& s = slots[static_cast<size_t>(i)];
+  show(s.text ? &s.text->object() : nullptr, shown);
+  show(s.text_shadow ? &s.text_shadow->object() : nullptr, shown);
+}
+
+void LevelUpScreen::set_focus(int32_t i) {
+  focus_ = option_count > 0 ? std::clamp(i, 0, option_count - 1) : 0;
+  for (int32_t k = 0; k < 3; ++k) {
+    Slot& s = slots[static_cast<size_t>(k)];
+    show(s.focus ? &s.focus->object() : nullptr, k == focus_ && state_ == State::Choosing);
+  }
+}
+
+void LevelUpScreen::step_keys() {
+  using engine::Input;
+  using engine::Key;
+  using engine::PadButton;
+  bool confirm = Input::went_down(Key::Enter) || Input::went_down(Key::Space) || Input::went_down(PadButton::A);
+  if (state_ == State::Rolling) {
+    if (confirm) OnEndAnimation();
+    return;
+  }
+  if (state_ != State::Choosing) return;
+  if (Input::went_down(Key::Left) || Input::went_down(Key::A) || Input::went_down(PadButton::DpadLeft))
+    set_focus(focus_ - 1);
+  if (Input::went_down(Key::Right) || Input::went_down(Key::D) || Input::went_down(PadButton::DpadRight))
+    set_focus(focus_ + 1);
+  if (Input::went_down(Key::Up) || Input::went_down(PadButton::DpadUp)) set_hint(focus_);
+  if (Input::went_down(PadButton::X) && Reroll_Button && Reroll_Button->object().active_self()) return reroll();
+  if (confirm && focus_ < option_count) {
+    Upgrade perk = options[static_cast<size_t>(focus_)];
+    log_choice(perk);
+    get_perk(focus_);
+  }
+}
+
+void LevelUpScreen::update() {
+  if (state_ == State::Closed || merchant) return;
+  if (screen && !screen->active_self()) return;
+  if (state_ == State::Rolling && !stop_.held()) return;  // opened during loading, not yet rolled
+  step_keys();
+  if (state_ == State::Rolling) step_roulette(engine::Time::unscaled_delta_time());
+}
+
+}  // namespace vorlash

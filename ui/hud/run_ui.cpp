@@ -1,0 +1,322 @@
+#include "ui/hud/run_ui.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/scene/world.hpp"
+#include "game/gi.hpp"
+#include "game/hero.hpp"
+#include "game/run_hooks.hpp"
+#include "ui/hud/hud.hpp"
+#include "ui/hud/level_up_screen.hpp"
+#include "ui/i18n/i18n.hpp"
+
+namespace vorlash {
+
+namespace ui = engine::ui;
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+RunUi g_run_ui;
+
+const Color kShadow = Color::rgb(0, 0, 0, 200);
+
+ui::RectTransform* node(const char* name, engine::Transform* parent, const ui::RectLayout& layout) {
+  return ui::create_ui_object(name, parent, layout);
+}
+
+ui::Image* panel(engine::Transform* parent, const char* name, const ui::RectLayout& layout, Color color,
+                 float radius = 0) {
+  ui::RectTransform* rt = node(name, parent, layout);
+  auto* img = rt->object().add_component<ui::Image>();
+  img->color = color;
+  img->corner_radius = radius;
+  return img;
+}
+
+// A label with its shadow three units down and right, both in `layout`.
+ShadowedText label(engine::Transform* parent, const char* name, const ui::RectLayout& layout, float size, Color color,
+                   engine::TextAlign h = engine::TextAlign::Center) {
+  ShadowedText out;
+  for (int i = 0; i < 2; ++i) {
+    ui::RectLayout l = layout;
+    if (i == 0) l.anchored_position += Vec2{4, 4};
+    ui::RectTransform* rt = node(i == 0 ? "shadow" : name, parent, l);
+    auto* t = rt->object().add_component<ui::Text>();
+    t->font_size = size;
+    t->bold = true;
+    t->color = i == 0 ? kShadow : color;
+    t->h_align = h;
+    t->text.reserve(64);
+    (i == 0 ? out.shadow : out.text) = t;
+  }
+  return out;
+}
+
+ui::Button* button(engine::Transform* parent, const char* name, const ui::RectLayout& layout, Color color,
+                   std::string_view text, float font = 40) {
+  ui::Image* img = panel(parent, name, layout, color, 26);
+  img->outline_color = Color::rgb(255, 255, 255, 200);
+  img->outline_thickness = 5;
+  auto* b = img->object().add_component<ui::Button>();
+  label(&img->transform(), "label", ui::RectLayout::stretch(), font, Color::white()).set(text);
+  return b;
+}
+
+ui::Canvas* canvas(engine::Transform* parent, const char* name, int order) {
+  engine::Object* o = engine::create_object(name, parent);
+  auto* c = o->add_component<ui::Canvas>();
+  c->sort_order = order;
+  return c;
+}
+
+// --- HUD ---
+
+HUD* make_hud(engine::Transform* rig) {
+  ui::Canvas* c = canvas(rig, "hud", 10);
+  engine::Transform* root = &c->transform();
+  auto* hud = c->object().add_component<HUD>();
+
+  // Top left: health, then the run level and its bar.
+  ui::RectTransform* hp = node("health_bar", root, ui::RectLayout::at({0, 0}, {40, 36}, {620, 50}, {0, 0}));
+  hud->health_bar = hp->object().add_component<HealthBar>();
+  hud->health_text =
+      label(&hp->transform(), "health_value", ui::RectLayout::stretch(), 36, Color::white());
+  hud->run_level = label(root, "run_level", ui::RectLayout::at({0, 0}, {40, 100}, {220, 56}, {0, 0}), 42,
+                         Color::rgb(255, 236, 140), engine::TextAlign::Start);
+  ui::Image* track =
+      panel(root, "xp_bar", ui::RectLayout::at({0, 0}, {250, 114}, {410, 28}, {0, 0}), Color::rgb(30, 30, 50, 220), 14);
+  track->outline_color = Color::rgb(255, 255, 255, 180);
+  track->outline_thickness = 4;
+  auto* slider = track->object().add_component<ui::Slider>();
+  slider->interactable = false;
+  ui::Image* fill = panel(&track->transform(), "fill", ui::RectLayout::stretch(4), Color::rgb(90, 200, 255), 10);
+  slider->fill_rect = fill->object().get_component<ui::RectTransform>();
+  slider->set_value_without_notify(0);
+  hud->xp_bar = slider;
+
+  // Top centre: where the run is.
+  hud->zone_label = label(root, "zone_label", ui::RectLayout::at({0.5f, 0}, {0, 44}, {600, 56}), 44, Color::white());
+  hud->room_label =
+      label(root, "room_label", ui::RectLayout::at({0.5f, 0}, {0, 96}, {600, 44}), 34, Color::rgb(220, 230, 255));
+
+  // Top right: gold, then the pause button in the corner.
+  ui::Image* coin = panel(root, "gold_icon", ui::RectLayout::at({1, 0}, {-400, 64}, {56, 56}), Color::rgb(250, 200, 60));
+  coin->shape = ui::ImageShape::Ellipse;
+  coin->outline_color = Color::rgb(160, 110, 20);
+  coin->outline_thickness = 6;
+  hud->gold = label(root, "gold", ui::RectLayout::at({1, 0}, {-362, 64}, {220, 60}, {0, 0.5f}), 46,
+                    Color::rgb(255, 220, 90), engine::TextAlign::Start);
+  hud->pause_button =
+      button(root, "pause_button", ui::RectLayout::at({1, 0}, {-80, 70}, {100, 100}), Color::rgb(40, 50, 80, 200),
+             "II", 48);
+  hud->pause_button->on_click.add([hud] { hud->PauseGame(!hud->is_paused()); });
+
+  // The chosen perk's popup, below the top bar.
+  ui::Image* popup = panel(root, "PopupSelectedPerk", ui::RectLayout::at({0.5f, 0}, {0, 250}, {1000, 190}),
+                           Color::rgb(20, 24, 40, 230), 30);
+  popup->outline_color = Color::rgb(255, 230, 140);
+  popup->outline_thickness = 5;
+  popup->blocks_pointers = false;
+  hud->PopupSelectedPerk = &popup->object();
+  ui::Image* icon = panel(&popup->transform(), "SelectedPerkImage", ui::RectLayout::at({0, 0.5f}, {100, 0}, {150, 150}),
+                          Color::white());
+  icon->sprite.reserve(64);
+  hud->SelectedPerkImage = icon;
+  hud->SelectedPerkTitle = label(&popup->transform(), "SelectedPerkTitle",
+                                 ui::RectLayout::at({0, 0}, {200, 24}, {770, 60}, {0, 0}), 48, Color::rgb(255, 230, 140),
+                                 engine::TextAlign::Start);
+  hud->SelectedPerkDescription = label(&popup->transform(), "SelectedPerkDescription",
+                                       ui::RectLayout::at({0, 0}, {200, 90}, {770, 80}, {0, 0}), 28, Color::white(),
+                                       engine::TextAlign::Start);
+  popup->object().set_active(false);
+
+  // A plain pause panel until the pause screen proper exists.
+  ui::Image* pause = panel(root, "pauseScreen", ui::RectLayout::stretch(), Color::rgb(0, 0, 0, 170));
+  label(&pause->transform(), "paused", ui::RectLayout::at({0.5f, 0.5f}, {0, -90}, {900, 120}), 96, Color::white())
+      .set("PAUSE");
+  ui::Button* resume =
+      button(&pause->transform(), "resume", ui::RectLayout::at({0.5f, 0.5f}, {0, 90}, {380, 120}),
+             Color::rgb(60, 170, 90), "RESUME", 48);
+  resume->on_click.add([hud] { hud->PauseGame(false); });
+  hud->pauseScreen = &pause->object();
+  pause->object().set_active(false);
+  return hud;
+}
+
+// --- Level-up screen ---
+
+void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
+  constexpr std::array<float, 3> kX = {-500, 0, 500};
+  LevelUpScreen::Slot& slot = s->slots[static_cast<size_t>(i)];
+  ui::Image* frame = panel(parent, "option", ui::RectLayout::at({0.5f, 0.5f}, {kX[static_cast<size_t>(i)], -60}, {440, 540}),
+                           Color::rgb(165, 170, 180), 36);
+  slot.root = &frame->object();
+  slot.border = frame;
+  slot.button = frame->object().add_component<ui::Button>();
+  slot.button->on_press.add([s, i] { s->clicked_perk_button(i); });
+  slot.button->on_exit.add([s] { s->exited_button(); });
+  slot.button->on_click.add([s, i] { s->choose_perk_release(i); });
+  panel(&frame->transform(), "inner", ui::RectLayout::stretch(12), Color::rgb(24, 26, 40, 245), 28)->blocks_pointers =
+      false;
+  ui::RectTransform* window = node("window", &frame->transform(), ui::RectLayout::at({0.5f, 0}, {0, 180}, {330, 290}));
+  window->object().add_component<ui::Mask>();
+  for (int k = 0; k < 2; ++k) {
+    ui::Image* img = panel(&window->transform(), k == 0 ? "image" : "image_2",
+                           ui::RectLayout::at({0.5f, 0.5f}, {0, 0}, {250, 250}), Color::white());
+    img->sprite.reserve(64);
+    img->blocks_pointers = false;
+    (k == 0 ? slot.image : slot.image_2) = img;
+  }
+  ShadowedText name = label(&frame->transform(), "option_text", ui::RectLayout::at({0.5f, 1}, {0, -120}, {410, 120}), 46,
+                            Color::white());
+  slot.text = name.text;
+  slot.text_shadow = name.shadow;
+  ui::Image* focus = panel(&frame->transform(), "focus", ui::RectLayout::stretch(-14), Color::clear(), 44);
+  focus->outline_color = Color::rgb(255, 255, 255);
+  focus->outline_thickness = 8;
+  focus->blocks_pointers = false;
+  slot.focus = focus;
+  focus->object().set_active(false);
+}
+
+LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
+  ui::Canvas* c = canvas(rig, merchant ? "merchant_menu" : "level_up_menu", merchant ? 40 : 50);
+  auto* s = c->object().add_component<LevelUpScreen>();
+  s->merchant = merchant;
+  ui::Image* back = panel(&c->transform(), "screen", ui::RectLayout::stretch(), Color::rgb(8, 10, 24, 215));
+  s->screen = &back->object();
+  engine::Transform* root = &back->transform();
+  for (int i = 0; i < 3; ++i) make_slot(s, i, root);
+
+  ShadowedText hint = label(root, "hint", ui::RectLayout::at({0.5f, 0.5f}, {0, 280}, {1700, 110}), 40,
+                            Color::rgb(240, 240, 200));
+  s->hint = hint.text;
+  s->hint_shadow = hint.shadow;
+
+  ui::Image* gem = panel(root, "crystal_icon", ui::RectLayout::at({1, 0}, {-300, 180}, {50, 50}), Color::rgb(120, 220, 255));
+  gem->corner_radius = 8;
+  ShadowedText crystals = label(root, "crystal", ui::RectLayout::at({1, 0}, {-260, 180}, {220, 60}, {0, 0.5f}), 46,
+                                Color::rgb(150, 230, 255), engine::TextAlign::Start);
+  s->crystal = crystals.text;
+  s->crystal_shadow = crystals.shadow;
+
+  if (!merchant) {
+    s->Reroll_Button = button(root, "Reroll_Button", ui::RectLayout::at({0.5f, 0.5f}, {-230, 420}, {400, 120}),
+                              Color::rgb(50, 110, 200), "", 40);
+    label(&s->Reroll_Button->transform(), "title", ui::RectLayout::at({0.5f, 0.5f}, {-50, 0}, {220, 60}), 40,
+          Color::white())
+        .set("REROLL");
+    ui::Image* price_gem = panel(&s->Reroll_Button->transform(), "gem",
+                                 ui::RectLayout::at({0.5f, 0.5f}, {90, 0}, {34, 34}), Color::rgb(120, 220, 255), 6);
+    price_gem->blocks_pointers = false;
+    ShadowedText price = label(&s->Reroll_Button->transform(), "reroll_text",
+                               ui::RectLayout::at({0.5f, 0.5f}, {150, 0}, {100, 60}), 40, Color::rgb(150, 230, 255));
+    s->reroll_text = price.text;
+    s->reroll_text_shadow = price.shadow;
+    s->Reroll_Button->on_click.add([s] { s->reroll(); });
+    s->Ad_Reroll_Button = button(root, "Ad_Reroll_Button", ui::RectLayout::at({0.5f, 0.5f}, {230, 420}, {400, 120}),
+                                 Color::rgb(60, 170, 90), "FREE REROLL", 40);
+    s->Ad_Reroll_Button->on_click.add([s] { s->ad_reroll(); });
+    s->BtnEndAnimation = button(root, "BtnEndAnimation", ui::RectLayout::at({0.5f, 0.5f}, {0, 420}, {300, 110}),
+                                Color::rgb(90, 90, 110), "SKIP", 40);
+    s->BtnEndAnimation->on_click.add([s] { s->OnEndAnimation(); });
+  } else {
+    ui::Image* m = panel(root, "merchantScreen", ui::RectLayout::stretch(), Color::clear());
+    m->blocks_pointers = false;
+    s->merchantScreen = &m->object();
+    ui::RectTransform* placeholder = node("perkMerchantPlaceholder", &s->slots[1].root->transform(),
+                                          ui::RectLayout::at({0.5f, 0}, {0, 180}, {300, 260}));
+    label(&placeholder->transform(), "question", ui::RectLayout::stretch(), 200, Color::rgb(255, 220, 120)).set("?");
+    s->perkMerchantPlaceholder = &placeholder->object();
+    s->adButton = button(root, "adButton", ui::RectLayout::at({0.5f, 0.5f}, {200, 420}, {380, 120}),
+                         Color::rgb(60, 170, 90), "WATCH AD", 42);
+    s->adButton->on_click.add([s] { s->on_watch_add_button_pressed(); });
+    s->skipButton = button(root, "skipButton", ui::RectLayout::at({0.5f, 0.5f}, {-200, 420}, {300, 120}),
+                           Color::rgb(90, 90, 110), "SKIP", 42);
+    s->skipButton->on_click.add([s] { s->hide(); });
+    s->continueButton = button(root, "continueButton", ui::RectLayout::at({0.5f, 0.5f}, {0, 420}, {380, 120}),
+                               Color::rgb(50, 110, 200), "CONTINUE", 42);
+    s->continueButton->on_click.add([s] { s->merchant_continue(); });
+  }
+  back->object().set_active(false);
+  return s;
+}
+
+}  // namespace
+
+LevelUpScreen* build_level_up_screen(engine::Transform* parent, bool merchant) {
+  return make_level_up_screen(parent, merchant);
+}
+
+HUD* build_hud(engine::Transform* parent) { return make_hud(parent); }
+
+RunUi build_run_ui(engine::Transform* rig) {
+  RunUi out;
+  out.hud = make_hud(rig);
+  out.merchant_menu = make_level_up_screen(rig, true);
+  out.level_up_menu = make_level_up_screen(rig, false);
+  out.hud->level_up_screen = out.level_up_menu;
+  out.level_up_menu->hud = out.hud;
+  out.merchant_menu->hud = out.hud;
+  g_run_ui = out;
+
+  engine::Ref<HUD> hud = out.hud;
+  engine::Ref<LevelUpScreen> menu = out.level_up_menu;
+  RunHooks::ShowScreen = [menu](bool angel, bool reroll, bool ad) {
+    if (LevelUpScreen* m = menu.get()) m->ShowScreen(angel, reroll, ad);
+  };
+  RunHooks::level_up_screen_active = [menu] {
+    LevelUpScreen* m = menu.get();
+    return m && m->is_open();
+  };
+  RunHooks::LevelUp = [menu](int count) {
+    if (LevelUpScreen* m = menu.get()) {
+      m->level_up_times = count;
+      m->ShowScreen(false, true, true);
+    }
+  };
+  RunHooks::PauseGame = [hud](bool pause) {
+    if (HUD* h = hud.get()) h->PauseGame(pause);
+  };
+  RunHooks::set_health_bar = [hud](float fraction) {
+    if (HUD* h = hud.get(); h && h->health_bar) h->health_bar->set_value(fraction);
+  };
+  RunHooks::set_health_steps = [hud](float steps) {
+    if (HUD* h = hud.get(); h && h->health_bar) h->health_bar->set_steps(steps);
+  };
+  RunHooks::play_xp_gain_animation = [hud](int times, float value) {
+    if (HUD* h = hud.get()) h->play_xp_gain_animation(times, value);
+  };
+  RunHooks::play_gold_gain_animation = [hud](int total) {
+    if (HUD* h = hud.get()) h->play_gold_gain_animation(total);
+  };
+  RunHooks::gain_all_xp_immediately = [hud] {
+    HUD* h = hud.get();
+    Hero* hero = GI::player.get();
+    if (h && hero) {
+      int need = hero->get_xp_needed_to_level_up(hero->run_level);
+      h->gain_all_xp_immediately(need > 0 ? static_cast<float>(hero->xp_earned_this_zone) / static_cast<float>(need) : 0);
+    }
+  };
+  RunHooks::gain_all_gold_immediately = [hud] {
+    if (HUD* h = hud.get()) h->gain_all_gold_immediately(h->gold_target());
+  };
+  return out;
+}
+
+RunUi& run_ui() { return g_run_ui; }
+
+void forget_run_ui() { g_run_ui = {}; }
+
+}  // namespace vorlash

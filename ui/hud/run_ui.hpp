@@ -1,0 +1,24 @@
+#pragma once
+// The in-run interface on the hero rig: the HUD, the level-up screen and the merchant's, built
+// once with the rig (it survives room loads) and hooked into the run code below.
+#include "engine/scene/object.hpp"
+
+namespace vorlash {
+
+class HUD;
+class LevelUpScreen;
+
+struct RunUi {
+  HUD* hud = nullptr;
+  LevelUpScreen* level_up_menu = nullptr;
+  LevelUpScreen* merchant_menu = nullptr;
+};
+
+// Builds the three under `rig` and fills the run hooks that reach them.
+RunUi build_run_ui(engine::Transform* rig);
+// The interface built last (null parts before any).
+RunUi& run_ui();
+// Clears the hooks this interface filled (the rig is going away).
+void forget_run_ui();
+
+}  // namespace vorlash
