@@ -11,7 +11,6 @@
 #include "enemies/enemy.hpp"
 #include "enemies/enemy_report.hpp"
 #include "enemies/enemy_templates.hpp"
-#include "engine/assets/asset_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/engine.hpp"
@@ -58,12 +57,7 @@ void register_game() {
     engine::Object* o = VisualEffects::SpawnAtPosition(name, at, parent, scale);
     if (auto* look = o ? o->get_component<EffectLook>() : nullptr; look && lifetime > 0) look->lifetime = lifetime;
   };
-  // The hero rig carries the in-run interface; it lives in a higher folder than the rig's own.
-  engine::AssetStore::instance().register_template("player", [](engine::Vec3 position, engine::Transform* parent) {
-    engine::Object* rig = build_player_rig(position, parent);
-    build_run_ui(&rig->transform());
-    return rig;
-  });
+  register_player_with_run_ui();
   register_perk_icons();
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
   register_run_scene();

@@ -15,8 +15,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/embedded.hpp"
 #include "bot/perk_picker.hpp"
+#include "engine/core/embedded.hpp"
 #include "game/upgrade.hpp"
 #include "services/remote_config/remote_config_settings.hpp"
 

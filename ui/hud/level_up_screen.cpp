@@ -123,8 +123,7 @@ void LevelUpScreen::roll(bool angel_offer, bool showRerollButton, bool showAdRer
 
 void LevelUpScreen::generate_perks(bool angel_offer) {
   angel = angel_offer;
-  PerkOffer offer =
-      angel_offer ? Upgrade_System::generate_angel_options(2) : Upgrade_System::generate_perk_options(3);
+  PerkOffer offer = angel_offer ? Upgrade_System::generate_angel_options(2) : Upgrade_System::generate_perk_options(3);
   option_count = offer.count;
   options = offer.perks;
   if (option_count > 0) ++offers_shown;
@@ -435,7 +434,8 @@ void LevelUpScreen::merchant_continue() {
 
 void LevelUpScreen::set_hint(int32_t option) {
   std::string text;
-  if (option >= 0 && option < option_count) text = I18N::get(Upgrade_System::hint(options[static_cast<size_t>(option)]));
+  if (option >= 0 && option < option_count)
+    text = I18N::get(Upgrade_System::hint(options[static_cast<size_t>(option)]));
   if (hint) hint->set_text(text);
   if (hint_shadow) hint_shadow->set_text(text);
 }

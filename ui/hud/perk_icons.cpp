@@ -236,7 +236,11 @@ void draw_glyph(Pen& g, const PerkGlyph& row) {
     case G::Jump:
       for (int i = 0; i < n; ++i) {
         float y = -0.45f + 0.4f * static_cast<float>(i);
-        g.poly({{-0.35f, y - 0.1f}, {0, y + 0.15f}, {0.35f, y - 0.1f}, {0.35f, y - 0.2f}, {0, y + 0.02f},
+        g.poly({{-0.35f, y - 0.1f},
+                {0, y + 0.15f},
+                {0.35f, y - 0.1f},
+                {0.35f, y - 0.2f},
+                {0, y + 0.02f},
                 {-0.35f, y - 0.2f}});
       }
       break;
@@ -274,9 +278,7 @@ void draw_glyph(Pen& g, const PerkGlyph& row) {
       g.poly({{-0.45f, 0.1f}, {-0.6f, 0.3f}, {-0.3f, 0.1f}});
       g.poly({{-0.45f, -0.1f}, {-0.6f, -0.3f}, {-0.3f, -0.1f}});
       break;
-    case G::Blast:
-      g.star(0, 0, 0.6f, 0.3f, 8);
-      break;
+    case G::Blast: g.star(0, 0, 0.6f, 0.3f, 8); break;
     case G::Rifle:
       g.box(-0.6f, -0.05f, 0.6f, 0.08f);
       g.box(-0.6f, -0.3f, -0.3f, 0.08f);
@@ -332,7 +334,8 @@ void draw_glyph(Pen& g, const PerkGlyph& row) {
       break;
     case G::Dash:
       g.poly({{0.0f, 0.3f}, {0.6f, 0}, {0.0f, -0.3f}});
-      for (int i = 0; i < 3; ++i) g.line(-0.6f, 0.2f - 0.2f * static_cast<float>(i), -0.1f, 0.2f - 0.2f * static_cast<float>(i), 0.07f);
+      for (int i = 0; i < 3; ++i)
+        g.line(-0.6f, 0.2f - 0.2f * static_cast<float>(i), -0.1f, 0.2f - 0.2f * static_cast<float>(i), 0.07f);
       break;
     case G::Nova:
       for (int i = 0; i < n; ++i) {
@@ -368,8 +371,8 @@ void draw_glyph(Pen& g, const PerkGlyph& row) {
       break;
     case G::Ghost:
       g.dot(0, 0.15f, 0.4f);
-      g.poly({{-0.4f, 0.15f}, {0.4f, 0.15f}, {0.4f, -0.55f}, {0.2f, -0.4f}, {0, -0.55f}, {-0.2f, -0.4f},
-              {-0.4f, -0.55f}});
+      g.poly(
+          {{-0.4f, 0.15f}, {0.4f, 0.15f}, {0.4f, -0.55f}, {0.2f, -0.4f}, {0, -0.55f}, {-0.2f, -0.4f}, {-0.4f, -0.55f}});
       g.ink = Color::rgb(30, 30, 40);
       g.dot(-0.14f, 0.2f, 0.08f);
       g.dot(0.14f, 0.2f, 0.08f);
@@ -443,8 +446,7 @@ void draw_glyph(Pen& g, const PerkGlyph& row) {
         g.dot(0.1f, 0.08f, 0.22f);  // the dark one is eclipsed
       }
       break;
-    case G::Count:
-      break;
+    case G::Count: break;
   }
 }
 
@@ -493,14 +495,10 @@ std::span<const PerkGlyph> perk_glyphs() { return kGlyphs; }
 
 Color perk_frame_color(Rarity rarity) {
   switch (rarity) {
-    case Rarity::Rare:
-      return Color::rgb(70, 140, 255);
-    case Rarity::Epic:
-      return Color::rgb(175, 90, 240);
-    case Rarity::Legendary:
-      return Color::rgb(250, 200, 50);
-    default:
-      return Color::rgb(165, 170, 180);
+    case Rarity::Rare: return Color::rgb(70, 140, 255);
+    case Rarity::Epic: return Color::rgb(175, 90, 240);
+    case Rarity::Legendary: return Color::rgb(250, 200, 50);
+    default: return Color::rgb(165, 170, 180);
   }
 }
 

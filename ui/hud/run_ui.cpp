@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/assets/asset_store.hpp"
+#include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -11,10 +13,10 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/scene/world.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
 #include "game/run_hooks.hpp"
+#include "player/player_template.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
 #include "ui/i18n/i18n.hpp"
@@ -90,8 +92,7 @@ HUD* make_hud(engine::Transform* rig) {
   // Top left: health, then the run level and its bar.
   ui::RectTransform* hp = node("health_bar", root, ui::RectLayout::at({0, 0}, {40, 36}, {620, 50}, {0, 0}));
   hud->health_bar = hp->object().add_component<HealthBar>();
-  hud->health_text =
-      label(&hp->transform(), "health_value", ui::RectLayout::stretch(), 36, Color::white());
+  hud->health_text = label(&hp->transform(), "health_value", ui::RectLayout::stretch(), 36, Color::white());
   hud->run_level = label(root, "run_level", ui::RectLayout::at({0, 0}, {40, 100}, {220, 56}, {0, 0}), 42,
                          Color::rgb(255, 236, 140), engine::TextAlign::Start);
   ui::Image* track =
@@ -111,15 +112,15 @@ HUD* make_hud(engine::Transform* rig) {
       label(root, "room_label", ui::RectLayout::at({0.5f, 0}, {0, 96}, {600, 44}), 34, Color::rgb(220, 230, 255));
 
   // Top right: gold, then the pause button in the corner.
-  ui::Image* coin = panel(root, "gold_icon", ui::RectLayout::at({1, 0}, {-400, 64}, {56, 56}), Color::rgb(250, 200, 60));
+  ui::Image* coin =
+      panel(root, "gold_icon", ui::RectLayout::at({1, 0}, {-400, 64}, {56, 56}), Color::rgb(250, 200, 60));
   coin->shape = ui::ImageShape::Ellipse;
   coin->outline_color = Color::rgb(160, 110, 20);
   coin->outline_thickness = 6;
   hud->gold = label(root, "gold", ui::RectLayout::at({1, 0}, {-362, 64}, {220, 60}, {0, 0.5f}), 46,
                     Color::rgb(255, 220, 90), engine::TextAlign::Start);
-  hud->pause_button =
-      button(root, "pause_button", ui::RectLayout::at({1, 0}, {-80, 70}, {100, 100}), Color::rgb(40, 50, 80, 200),
-             "II", 48);
+  hud->pause_button = button(root, "pause_button", ui::RectLayout::at({1, 0}, {-80, 70}, {100, 100}),
+                             Color::rgb(40, 50, 80, 200), "II", 48);
   hud->pause_button->on_click.add([hud] { hud->PauseGame(!hud->is_paused()); });
 
   // The chosen perk's popup, below the top bar.
@@ -133,21 +134,20 @@ HUD* make_hud(engine::Transform* rig) {
                           Color::white());
   icon->sprite.reserve(64);
   hud->SelectedPerkImage = icon;
-  hud->SelectedPerkTitle = label(&popup->transform(), "SelectedPerkTitle",
-                                 ui::RectLayout::at({0, 0}, {200, 24}, {770, 60}, {0, 0}), 48, Color::rgb(255, 230, 140),
-                                 engine::TextAlign::Start);
-  hud->SelectedPerkDescription = label(&popup->transform(), "SelectedPerkDescription",
-                                       ui::RectLayout::at({0, 0}, {200, 90}, {770, 80}, {0, 0}), 28, Color::white(),
-                                       engine::TextAlign::Start);
+  hud->SelectedPerkTitle =
+      label(&popup->transform(), "SelectedPerkTitle", ui::RectLayout::at({0, 0}, {200, 24}, {770, 60}, {0, 0}), 48,
+            Color::rgb(255, 230, 140), engine::TextAlign::Start);
+  hud->SelectedPerkDescription =
+      label(&popup->transform(), "SelectedPerkDescription", ui::RectLayout::at({0, 0}, {200, 90}, {770, 80}, {0, 0}),
+            28, Color::white(), engine::TextAlign::Start);
   popup->object().set_active(false);
 
   // A plain pause panel until the pause screen proper exists.
   ui::Image* pause = panel(root, "pauseScreen", ui::RectLayout::stretch(), Color::rgb(0, 0, 0, 170));
   label(&pause->transform(), "paused", ui::RectLayout::at({0.5f, 0.5f}, {0, -90}, {900, 120}), 96, Color::white())
       .set("PAUSE");
-  ui::Button* resume =
-      button(&pause->transform(), "resume", ui::RectLayout::at({0.5f, 0.5f}, {0, 90}, {380, 120}),
-             Color::rgb(60, 170, 90), "RESUME", 48);
+  ui::Button* resume = button(&pause->transform(), "resume", ui::RectLayout::at({0.5f, 0.5f}, {0, 90}, {380, 120}),
+                              Color::rgb(60, 170, 90), "RESUME", 48);
   resume->on_click.add([hud] { hud->PauseGame(false); });
   hud->pauseScreen = &pause->object();
   pause->object().set_active(false);
@@ -159,8 +159,9 @@ HUD* make_hud(engine::Transform* rig) {
 void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
   constexpr std::array<float, 3> kX = {-500, 0, 500};
   LevelUpScreen::Slot& slot = s->slots[static_cast<size_t>(i)];
-  ui::Image* frame = panel(parent, "option", ui::RectLayout::at({0.5f, 0.5f}, {kX[static_cast<size_t>(i)], -60}, {440, 540}),
-                           Color::rgb(165, 170, 180), 36);
+  ui::Image* frame =
+      panel(parent, "option", ui::RectLayout::at({0.5f, 0.5f}, {kX[static_cast<size_t>(i)], -60}, {440, 540}),
+            Color::rgb(165, 170, 180), 36);
   slot.root = &frame->object();
   slot.border = frame;
   slot.button = frame->object().add_component<ui::Button>();
@@ -178,8 +179,8 @@ void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
     img->blocks_pointers = false;
     (k == 0 ? slot.image : slot.image_2) = img;
   }
-  ShadowedText name = label(&frame->transform(), "option_text", ui::RectLayout::at({0.5f, 1}, {0, -120}, {410, 120}), 46,
-                            Color::white());
+  ShadowedText name = label(&frame->transform(), "option_text", ui::RectLayout::at({0.5f, 1}, {0, -120}, {410, 120}),
+                            46, Color::white());
   slot.text = name.text;
   slot.text_shadow = name.shadow;
   ui::Image* focus = panel(&frame->transform(), "focus", ui::RectLayout::stretch(-14), Color::clear(), 44);
@@ -199,12 +200,13 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
   engine::Transform* root = &back->transform();
   for (int i = 0; i < 3; ++i) make_slot(s, i, root);
 
-  ShadowedText hint = label(root, "hint", ui::RectLayout::at({0.5f, 0.5f}, {0, 280}, {1700, 110}), 40,
-                            Color::rgb(240, 240, 200));
+  ShadowedText hint =
+      label(root, "hint", ui::RectLayout::at({0.5f, 0.5f}, {0, 280}, {1700, 110}), 40, Color::rgb(240, 240, 200));
   s->hint = hint.text;
   s->hint_shadow = hint.shadow;
 
-  ui::Image* gem = panel(root, "crystal_icon", ui::RectLayout::at({1, 0}, {-300, 180}, {50, 50}), Color::rgb(120, 220, 255));
+  ui::Image* gem =
+      panel(root, "crystal_icon", ui::RectLayout::at({1, 0}, {-300, 180}, {50, 50}), Color::rgb(120, 220, 255));
   gem->corner_radius = 8;
   ShadowedText crystals = label(root, "crystal", ui::RectLayout::at({1, 0}, {-260, 180}, {220, 60}, {0, 0.5f}), 46,
                                 Color::rgb(150, 230, 255), engine::TextAlign::Start);
@@ -306,13 +308,22 @@ RunUi build_run_ui(engine::Transform* rig) {
     Hero* hero = GI::player.get();
     if (h && hero) {
       int need = hero->get_xp_needed_to_level_up(hero->run_level);
-      h->gain_all_xp_immediately(need > 0 ? static_cast<float>(hero->xp_earned_this_zone) / static_cast<float>(need) : 0);
+      h->gain_all_xp_immediately(need > 0 ? static_cast<float>(hero->xp_earned_this_zone) / static_cast<float>(need)
+                                          : 0);
     }
   };
   RunHooks::gain_all_gold_immediately = [hud] {
     if (HUD* h = hud.get()) h->gain_all_gold_immediately(h->gold_target());
   };
   return out;
+}
+
+void register_player_with_run_ui() {
+  engine::AssetStore::instance().register_template("player", [](engine::Vec3 position, engine::Transform* parent) {
+    engine::Object* rig = build_player_rig(position, parent);
+    build_run_ui(&rig->transform());
+    return rig;
+  });
 }
 
 RunUi& run_ui() { return g_run_ui; }

@@ -16,6 +16,9 @@ struct RunUi {
 
 // Builds the three under `rig` and fills the run hooks that reach them.
 RunUi build_run_ui(engine::Transform* rig);
+// Registers the "player" template as the hero rig with this interface on it (the rig's own folder
+// sits below the interface's).
+void register_player_with_run_ui();
 // The interface built last (null parts before any).
 RunUi& run_ui();
 // Clears the hooks this interface filled (the rig is going away).

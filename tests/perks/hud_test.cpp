@@ -1,0 +1,100 @@
+// The HUD's numbers after damage, gold and experience, each in its label and its shadow.
+#include <gtest/gtest.h>
+
+#include "tests/perks/run_ui_fixture.hpp"
+
+using namespace vorlash;
+
+namespace {
+void expect_pair(const ShadowedText& t, const std::string& value) {
+  EXPECT_EQ(t.text->text, value);
+  EXPECT_EQ(t.shadow->text, value);
+}
+}  // namespace
+
+TEST_F(RunUiTest, DamageMovesTheBarAndTheBandCatchesUp) {
+  HUD* hud = ui.hud;
+  float full = hero->max_health();
+  tick();
+  expect_pair(hud->health_text, std::to_string(static_cast<int>(full)));
+  hero->take_damage(full / 2, true);
+  tick();
+  expect_pair(hud->health_text, std::to_string(static_cast<int>(hero->health)));
+  HealthBar* bar = hud->health_bar;
+  EXPECT_NEAR(bar->value, hero->health / full, 1e-4);
+  EXPECT_GT(bar->old_value, bar->value + 0.3f) << "the band stays behind at first";
+  float gap = bar->old_value - bar->value;
+  tick(30);
+  EXPECT_LT(bar->old_value - bar->value, gap * 0.5f) << "and shrinks with a half-second time constant";
+  EXPECT_GT(bar->old_value - bar->value, 0);
+  hero->heal(full);
+  EXPECT_FLOAT_EQ(bar->value, 1);
+  EXPECT_FLOAT_EQ(bar->old_value, 1) << "a heal lifts the band with the health";
+}
+
+TEST_F(RunUiTest, GoldCountsUpOnGameTimeAndStopsWhilePaused) {
+  HUD* hud = ui.hud;
+  hud->set_gold(0);
+  hud->play_gold_gain_animation(50);
+  tick(60 * 5);  // 5 s: 25 units at 0.2 s each
+  EXPECT_NEAR(hud->shown_gold(), 25, 1);
+  expect_pair(hud->gold, std::to_string(hud->shown_gold()));
+  hud->PauseGame(true);
+  int held = hud->shown_gold();
+  tick(120);
+  EXPECT_EQ(hud->shown_gold(), held);
+  hud->PauseGame(false);
+  tick(60 * 6);
+  EXPECT_EQ(hud->shown_gold(), 50) << "never past the target";
+  hud->play_gold_gain_animation(80);
+  hud->gold_update_speed = 100;  // one long frame's worth per unit
+  engine::Time::set_time_scale(1);
+  hud->gain_all_gold_immediately(80);
+  expect_pair(hud->gold, "80");
+}
+
+TEST_F(RunUiTest, ExperienceFillsAcrossTwoLevelUpsWithTheirPerks) {
+  HUD* hud = ui.hud;
+  int need0 = hero->get_xp_needed_to_level_up(0), need1 = hero->get_xp_needed_to_level_up(1);
+  hero->xp_earned_this_zone = need0 + need1 + need1 / 2;
+  hud->play_xp_gain_animation(2, 0.5f);
+  int guard = 0;
+  while (hud->xp_animating() && guard++ < 2000) {
+    if (screen->state() == LevelUpScreen::State::Choosing) press_option(0);
+    tick();
+  }
+  ASSERT_LT(guard, 2000) << "the animation ends";
+  EXPECT_EQ(hero->run_level, 2);
+  EXPECT_EQ(screen->perks_taken, 2) << "both level-ups were chosen";
+  EXPECT_FALSE(screen->is_open());
+  EXPECT_NEAR(hud->xp_bar->value(), 0.5f, 0.01f);
+  expect_pair(hud->run_level, "Lvl. 3");
+}
+
+TEST_F(RunUiTest, ThePerkPopupLeavesAfterTwoSecondsEvenWhilePaused) {
+  HUD* hud = ui.hud;
+  hud->PauseGame(true);
+  hud->StartAnimationSelectedPerk(SHOTGUN);
+  expect_pair(hud->SelectedPerkTitle, "SHOTGUN PART");
+  expect_pair(hud->SelectedPerkDescription, "Every 3 shots you cast a Shotgun Shot");
+  EXPECT_EQ(hud->SelectedPerkImage->sprite, "SHOTGUN");
+  tick(110);
+  EXPECT_TRUE(hud->popup_shown());
+  tick(15);
+  EXPECT_FALSE(hud->popup_shown());
+  hud->StartAnimationSelectedPerk(-1);
+  EXPECT_FALSE(hud->popup_shown()) << "an unknown perk shows nothing";
+}
+
+TEST_F(RunUiTest, RoomAndZoneLabelsAndThePauseButton) {
+  HUD* hud = ui.hud;
+  GI::current_world_index = 7;
+  GI::persistentRunData.rooms_completed = 3;
+  hud->refresh_room_labels();
+  expect_pair(hud->zone_label, "ZONE 2-2");
+  expect_pair(hud->room_label, "ROOM 4");
+  tap(hud->pause_button);
+  EXPECT_TRUE(hud->is_paused());
+  EXPECT_EQ(engine::Time::time_scale(), 0);
+  EXPECT_TRUE(hud->pauseScreen->active_self());
+}

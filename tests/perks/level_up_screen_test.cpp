@@ -1,0 +1,223 @@
+// The level-up screen driven through pointer, key and pad events on the headless game.
+#include <gtest/gtest.h>
+
+#include "engine/core/date_time.hpp"
+#include "game/save/persistent_run_data.hpp"
+#include "services/ad_manager.hpp"
+#include "tests/perks/run_ui_fixture.hpp"
+
+using namespace vorlash;
+using State = LevelUpScreen::State;
+
+TEST_F(RunUiTest, TwoLevelUpsRollTwiceAndOnlyTheSecondChoiceCloses) {
+  RunHooks::level_up(2);
+  EXPECT_EQ(engine::Time::time_scale(), 0) << "time stands still while the screen is open";
+  EXPECT_EQ(screen->state(), State::Rolling);
+  EXPECT_FALSE(screen->slots[0].button->interactable) << "options cannot be taken mid-roll";
+  double opened = engine::Time::unscaled_time();
+  ASSERT_TRUE(until_choosing());
+  EXPECT_NEAR(engine::Time::unscaled_time() - opened, LevelUpScreen::kRollDuration, 0.05)
+      << "the roulette runs on unscaled time";
+  Upgrade first = screen->options[0];
+  int before = hero->run_upgrades[first];
+  press_option(0);
+  EXPECT_EQ(hero->run_upgrades[first], before + 1);
+  EXPECT_EQ(screen->level_up_times, 1);
+  EXPECT_EQ(screen->state(), State::Rolling) << "the second level-up rolls at once";
+  EXPECT_FALSE(ui.hud->popup_shown());
+  EXPECT_EQ(engine::Time::time_scale(), 0);
+  ASSERT_TRUE(until_choosing());
+  Upgrade second = screen->options[1];
+  press_option(1);
+  EXPECT_EQ(screen->state(), State::Closed);
+  EXPECT_EQ(screen->level_up_times, 0);
+  EXPECT_EQ(engine::Time::time_scale(), 1);
+  EXPECT_TRUE(ui.hud->popup_shown());
+  EXPECT_EQ(ui.hud->SelectedPerkTitle.text->text, std::string(Upgrade_System::title(second)));
+  EXPECT_EQ(ui.hud->SelectedPerkTitle.shadow->text, ui.hud->SelectedPerkTitle.text->text);
+  EXPECT_EQ(screen->perks_taken, 2);
+  EXPECT_NE(GI::perks_chosen.find(std::to_string(static_cast<int>(first)) + ", "), std::string::npos);
+}
+
+TEST_F(RunUiTest, AHeldPressShowsTheHintAndChoosesNothing) {
+  RunHooks::level_up(1);
+  ASSERT_TRUE(until_choosing());
+  int stacks = total_stacks();
+  engine::Vec2 at = centre_of(screen->slots[2].root);
+  engine::Input::queue_pointer({engine::PointerPhase::Down, 1, at});
+  tick(18);  // 0.3 s
+  EXPECT_EQ(screen->hint->text, std::string(Upgrade_System::description(screen->options[2])));
+  EXPECT_EQ(screen->hint_shadow->text, screen->hint->text);
+  engine::Input::queue_pointer({engine::PointerPhase::Up, 1, at});
+  tick();
+  EXPECT_EQ(total_stacks(), stacks);
+  EXPECT_EQ(screen->state(), State::Choosing);
+}
+
+TEST_F(RunUiTest, SkipLandsEverySlotOnTheNextFrame) {
+  RunHooks::level_up(1);
+  tick(3);
+  screen->OnEndAnimation();
+  tick(2);
+  EXPECT_EQ(screen->state(), State::Choosing);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(screen->slots[static_cast<size_t>(i)].image->sprite, upgrade_name(screen->options[static_cast<size_t>(i)]));
+    EXPECT_FALSE(screen->slots[static_cast<size_t>(i)].image_2->object().active_self());
+    EXPECT_TRUE(screen->slots[static_cast<size_t>(i)].text->object().active_self());
+  }
+}
+
+TEST_F(RunUiTest, RerollsCostCrystalsAndAShortPurseOpensTheShop) {
+  int shops = 0;
+  RunHooks::open_shop = [&] { ++shops; };
+  GI::crystals = 160;
+  GI::persistentRunData.reroll_count = 0;
+  RunHooks::level_up(1);
+  ASSERT_TRUE(until_choosing());
+  EXPECT_EQ(screen->reroll_text->text, "50");
+  EXPECT_EQ(screen->reroll_text_shadow->text, "50");
+  tap(screen->Reroll_Button);
+  EXPECT_EQ(GI::crystals, 110);
+  EXPECT_EQ(screen->crystal->text, "110");
+  EXPECT_EQ(screen->crystal_shadow->text, "110");
+  EXPECT_EQ(screen->state(), State::Rolling) << "a reroll rolls again";
+  ASSERT_TRUE(until_choosing());
+  EXPECT_EQ(screen->reroll_text->text, "100");
+  tap(screen->Reroll_Button);
+  EXPECT_EQ(GI::crystals, 10);
+  ASSERT_TRUE(until_choosing());
+  auto offer = screen->options;
+  tap(screen->Reroll_Button);
+  EXPECT_EQ(GI::crystals, 10) << "150 is more than the purse";
+  EXPECT_EQ(shops, 1);
+  EXPECT_EQ(screen->options, offer);
+  EXPECT_EQ(screen->state(), State::Choosing);
+  EXPECT_EQ(screen->offers_shown, 3);
+}
+
+TEST_F(RunUiTest, AnAdvertisementRerollWithoutAnAdvertisementChangesNothing) {
+  GI::config.ad_reroll_rate = 1;  // the button always shows once the cooldown is over
+  GI::last_ad_reroll_time = engine::DateTime::utc_now().plus_seconds(-1000);
+  RunHooks::level_up(1);
+  ASSERT_TRUE(until_choosing());
+  ASSERT_TRUE(screen->Ad_Reroll_Button->object().active_self());
+  auto offer = screen->options;
+  int requests = AdManager::rewarded_requests;
+  int rerolls = GI::persistentRunData.reroll_count;
+  tap(screen->Ad_Reroll_Button);
+  EXPECT_EQ(AdManager::rewarded_requests, requests + 1);
+  EXPECT_EQ(screen->options, offer);
+  EXPECT_EQ(GI::persistentRunData.reroll_count, rerolls);
+  EXPECT_EQ(screen->state(), State::Choosing);
+  // Within the cooldown the button stays away, whatever the rate.
+  press_option(0);
+  RunHooks::level_up(1);
+  ASSERT_TRUE(until_choosing());
+  EXPECT_FALSE(screen->Ad_Reroll_Button->object().active_self());
+}
+
+TEST_F(RunUiTest, KeysAndPadChooseTheFocusedOption) {
+  RunHooks::level_up(2);
+  ASSERT_TRUE(until_choosing());
+  Upgrade right = screen->options[1];
+  int before = hero->run_upgrades[right];
+  engine::Input::queue_key(engine::Key::Right, true);
+  tick();
+  engine::Input::queue_key(engine::Key::Right, false);
+  engine::Input::queue_key(engine::Key::Enter, true);
+  tick();
+  engine::Input::queue_key(engine::Key::Enter, false);
+  tick();
+  EXPECT_EQ(hero->run_upgrades[right], before + 1);
+  ASSERT_TRUE(until_choosing());
+  Upgrade last = screen->options[2];
+  before = hero->run_upgrades[last];
+  for (int i = 0; i < 3; ++i) {  // one past the end stays on the last
+    engine::Input::queue_pad_button(engine::PadButton::DpadRight, true);
+    tick();
+    engine::Input::queue_pad_button(engine::PadButton::DpadRight, false);
+    tick();
+  }
+  EXPECT_EQ(screen->focused(), 2);
+  engine::Input::queue_pad_button(engine::PadButton::A, true);
+  tick();
+  EXPECT_EQ(hero->run_upgrades[last], before + 1);
+  EXPECT_EQ(screen->state(), State::Closed);
+}
+
+TEST_F(RunUiTest, TheAngelOffersTwoAtOnceWithoutRerolls) {
+  screen->ShowScreen(true, false, false);
+  EXPECT_EQ(screen->state(), State::Choosing) << "no roulette";
+  EXPECT_EQ(screen->option_count, 2);
+  EXPECT_EQ(screen->options[0], ANGEL_HEAL);
+  EXPECT_FALSE(screen->slots[2].root->active_self());
+  EXPECT_FALSE(screen->Reroll_Button->object().active_self());
+  EXPECT_FALSE(screen->Ad_Reroll_Button->object().active_self());
+  hero->health = 100;
+  press_option(0);
+  EXPECT_NEAR(hero->health, 100 + hero->max_health() * GI::config.angel_heal, 0.01);
+  EXPECT_EQ(GI::angel_perks_chosen.rfind("'ANGEL_HEAL', ", 0), 0u);
+  EXPECT_TRUE(screen->slots[2].root->active_self()) << "the third slot is back for the next offer";
+}
+
+TEST_F(RunUiTest, OverlaysResumePlayOnlyWhenTheLastCloses) {
+  ui.merchant_menu->ShowMerchantScreen();
+  EXPECT_EQ(engine::Time::time_scale(), 0);
+  RunHooks::level_up(1);
+  ASSERT_TRUE(until_choosing());
+  press_option(0);
+  EXPECT_FALSE(screen->is_open());
+  EXPECT_EQ(engine::Time::time_scale(), 0) << "the merchant is still open";
+  tap(ui.merchant_menu->skipButton);
+  EXPECT_EQ(engine::Time::time_scale(), 1);
+
+  RunHooks::level_up(1);
+  ui.hud->PauseGame(true);
+  float t = screen->roll_timer();
+  tick(30);
+  EXPECT_EQ(screen->roll_timer(), t) << "the roulette waits while paused";
+  ui.hud->PauseGame(false);
+  EXPECT_EQ(engine::Time::time_scale(), 0) << "resuming keeps the level-up's stop";
+  ASSERT_TRUE(until_choosing());
+  press_option(0);
+  EXPECT_EQ(engine::Time::time_scale(), 1);
+}
+
+TEST_F(RunUiTest, TheMerchantWithoutAnAdvertisementKeepsItsPerkHidden) {
+  ui.merchant_menu->ShowMerchantScreen();
+  LevelUpScreen* m = ui.merchant_menu;
+  EXPECT_EQ(m->slots[1].text->text, "?????");
+  EXPECT_EQ(m->slots[1].text_shadow->text, "?????");
+  EXPECT_FALSE(m->slots[0].root->active_self());
+  int stacks = total_stacks();
+  tap(m->adButton);
+  EXPECT_TRUE(m->perkMerchantPlaceholder->active_self());
+  EXPECT_FALSE(m->continueButton->object().active_self());
+  EXPECT_EQ(total_stacks(), stacks);
+  tap(m->skipButton);
+  EXPECT_FALSE(m->is_open());
+}
+
+TEST_F(RunUiTest, APerkTakenTwiceInOneFrameCountsOnce) {
+  RunHooks::level_up(3);
+  ASSERT_TRUE(until_choosing());
+  int stacks = total_stacks();
+  screen->clicked_perk_button(0);
+  screen->get_perk(0);
+  screen->get_perk(0);
+  EXPECT_EQ(total_stacks(), stacks + 1);
+  EXPECT_EQ(screen->level_up_times, 2);
+  screen->get_perk(-1);  // a later frame would take nothing for an index out of range
+  tick();
+  screen->get_perk(7);
+  EXPECT_EQ(total_stacks(), stacks + 1);
+}
+
+TEST_F(RunUiTest, ALevelUpDuringLoadingOpensWhenLoadingEnds) {
+  GI::set_loading(true);
+  RunHooks::level_up(1);
+  tick(200);
+  EXPECT_NE(screen->state(), State::Choosing) << "nothing rolls while the room loads";
+  GI::set_loading(false);
+  ASSERT_TRUE(until_choosing());
+}
