@@ -98,3 +98,19 @@ TEST_F(RunUiTest, RoomAndZoneLabelsAndThePauseButton) {
   EXPECT_EQ(engine::Time::time_scale(), 0);
   EXPECT_TRUE(hud->pauseScreen->active_self());
 }
+
+TEST(WrapWords, BreaksAtSpacesWithinTheWidth) {
+  struct Case {
+    const char* in;
+    size_t width;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"", 10, ""},
+      {"short", 10, "short"},
+      {"one two three four", 8, "one two\nthree\nfour"},
+      {"averyveryverylongword x", 5, "averyveryverylongword\nx"},
+      {"kept\nbreaks stay", 6, "kept\nbreaks\nstay"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wrap_words(c.in, c.width), c.out) << c.in;
+}

@@ -46,7 +46,7 @@ TEST_F(RunUiTest, AHeldPressShowsTheHintAndChoosesNothing) {
   engine::Vec2 at = centre_of(screen->slots[2].root);
   engine::Input::queue_pointer({engine::PointerPhase::Down, 1, at});
   tick(18);  // 0.3 s
-  EXPECT_EQ(screen->hint->text, std::string(Upgrade_System::description(screen->options[2])));
+  EXPECT_EQ(screen->hint->text, wrap_words(Upgrade_System::description(screen->options[2]), 70));
   EXPECT_EQ(screen->hint_shadow->text, screen->hint->text);
   engine::Input::queue_pointer({engine::PointerPhase::Up, 1, at});
   tick();
@@ -61,7 +61,8 @@ TEST_F(RunUiTest, SkipLandsEverySlotOnTheNextFrame) {
   tick(2);
   EXPECT_EQ(screen->state(), State::Choosing);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(screen->slots[static_cast<size_t>(i)].image->sprite, upgrade_name(screen->options[static_cast<size_t>(i)]));
+    EXPECT_EQ(screen->slots[static_cast<size_t>(i)].image->sprite,
+              upgrade_name(screen->options[static_cast<size_t>(i)]));
     EXPECT_FALSE(screen->slots[static_cast<size_t>(i)].image_2->object().active_self());
     EXPECT_TRUE(screen->slots[static_cast<size_t>(i)].text->object().active_self());
   }
