@@ -95,7 +95,7 @@ TEST(Program, HeadlessScreenshotsAtEachShapeShowOnlyTheRoom) {
   // must be wall and floor at every shape, not what lies beyond them.
   for (const char* size : {"1024x768", "1280x720", "1680x720"}) {
     auto dir = fresh_dir(std::string("shape_") + size);
-    ProgramResult r = run_vorlash("--headless --seed 1 --zone 1 --frames 300 --window " + std::string(size) +
+    ProgramResult r = run_vorlash("--headless --seed 1 --zone 1 --frames 300 --perk-policy first --window " + std::string(size) +
                                   " --data-dir " + dir.string() + " --screenshot " + (dir / "s.png").string());
     ASSERT_EQ(r.status, 0) << r.output;
     engine::Image shot;
