@@ -205,7 +205,7 @@ void HUD::step_gold(float dt) {
 void HUD::StartAnimationSelectedPerk(int32_t perkIndex) {
   if (!Upgrade_System::row(perkIndex)) return;
   SelectedPerkTitle.set(I18N::get(Upgrade_System::name(perkIndex)));
-  SelectedPerkDescription.set(wrap_words(I18N::get(Upgrade_System::hint(perkIndex)), 56));
+  SelectedPerkDescription.set(wrap_words(I18N::get(Upgrade_System::hint(perkIndex)), 46));
   if (SelectedPerkImage) {
     std::string_view name = upgrade_name(perkIndex);
     SelectedPerkImage->sprite.assign(name.data(), name.size());
