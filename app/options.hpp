@@ -33,10 +33,10 @@ struct Options {
   std::optional<std::string> remote_config;
   std::string print_key;
   std::string dump_save;
-  std::string input;                 // recorded input to replay
-  std::string trace;                 // per-tick JSON lines of the hero
-  std::string record;                // write what the player does, in the --input format
-  std::optional<WindowSize> window;  // --window: the window, or headless the off-screen frame
+  std::string input;                    // recorded input to replay
+  std::string trace;                    // per-tick JSON lines of the hero
+  std::string record;                   // write what the player does, in the --input format
+  std::optional<WindowSize> window;     // --window: the window, or headless the off-screen frame
   std::string perk_policy = "wait";     // "first": every offer takes its first option by pointer
   std::optional<uint64_t> offer_stats;  // draw this many offers, print their counts and exit
   bool fullscreen = false;

@@ -40,9 +40,7 @@ void Player::upgrade(int32_t index, int32_t stacks) {
       case OnTake::ShowDash: show(button_dash); break;
       case OnTake::ShowLevitate: show(button_levitate); break;
       case OnTake::ShowStomp: show(button_stomp); break;
-      case OnTake::SwitchOn:
-        show(perk_object(index));
-        break;
+      case OnTake::SwitchOn: show(perk_object(index)); break;
       case OnTake::CutToMaximum:
         health = std::min(health, max_health());
         refresh_health_steps();

@@ -18,12 +18,9 @@ TEST(PerkFlags, BadValuesExitWithOneLineNamingTheFlag) {
     const char* flag;
   };
   const Case cases[] = {
-      {"--perks FOO", "--perks"},
-      {"--perks RICOCHET,", "--perks"},
-      {"--perks ricochet", "--perks"},
-      {"--perk-policy best", "--perk-policy"},
-      {"--offer-stats 0", "--offer-stats"},
-      {"--offer-stats lots", "--offer-stats"},
+      {"--perks FOO", "--perks"},           {"--perks RICOCHET,", "--perks"},
+      {"--perks ricochet", "--perks"},      {"--perk-policy best", "--perk-policy"},
+      {"--offer-stats 0", "--offer-stats"}, {"--offer-stats lots", "--offer-stats"},
   };
   for (const Case& c : cases) {
     ProgramResult r = run_vorlash(c.args);
@@ -72,9 +69,10 @@ TEST(PerkFlags, OfferStatsHonourThePerksHeld) {
 
 TEST(PerkFlags, ARunStartsWithItsPerksAndTakesTheStartingPerkByPointer) {
   auto dir = fresh_dir("perk_run");
-  ProgramResult r = run_vorlash("--headless --zone 1 --seed 3 --frames 400 --perks LIFE_PLUS,LIFE_PLUS --perk-policy first "
-                                "--data-dir " +
-                                dir.string() + " --report " + (dir / "r.json").string());
+  ProgramResult r = run_vorlash(
+      "--headless --zone 1 --seed 3 --frames 400 --perks LIFE_PLUS,LIFE_PLUS --perk-policy first "
+      "--data-dir " +
+      dir.string() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   auto report = read_json(dir / "r.json");
   auto perks = report["perks"];

@@ -95,8 +95,9 @@ TEST(Program, HeadlessScreenshotsAtEachShapeShowOnlyTheRoom) {
   // must be wall and floor at every shape, not what lies beyond them.
   for (const char* size : {"1024x768", "1280x720", "1680x720"}) {
     auto dir = fresh_dir(std::string("shape_") + size);
-    ProgramResult r = run_vorlash("--headless --seed 1 --zone 1 --frames 300 --perk-policy first --window " + std::string(size) +
-                                  " --data-dir " + dir.string() + " --screenshot " + (dir / "s.png").string());
+    ProgramResult r =
+        run_vorlash("--headless --seed 1 --zone 1 --frames 300 --perk-policy first --window " + std::string(size) +
+                    " --data-dir " + dir.string() + " --screenshot " + (dir / "s.png").string());
     ASSERT_EQ(r.status, 0) << r.output;
     engine::Image shot;
     ASSERT_TRUE(engine::read_png((dir / "s.png").string(), shot)) << size;
@@ -153,7 +154,9 @@ TEST(Program, EachLaunchHasItsOwnSeedAndASeedPlaysTheSameGameAgain) {
 }
 
 TEST(Program, PerksFromTheCommandLineShapeTheVolleyInTheReport) {
-  SeededRun run = seeded_run("perks", "--seed 3 --frames 400 --perks GATLING,REAR_SHOT:2,DIAGONAL_SHOT");
+  // The starting-perk roulette stops time until something is chosen.
+  SeededRun run =
+      seeded_run("perks", "--seed 3 --frames 400 --perk-policy first --perks GATLING,REAR_SHOT:2,DIAGONAL_SHOT");
   ASSERT_TRUE(run.report.is_object()) << run.output;
   const auto& combat = run.report["combat"];
   ASSERT_TRUE(combat.is_object()) << run.report.dump();
@@ -292,9 +295,9 @@ size_t pixels_near(const engine::Image& image, int x0, int y0, int x1, int y1, e
 TEST(Program, WindowedRoomShowsTheHeroAndTheOnScreenControls) {
   ASSERT_TRUE(has_xvfb()) << "xvfb-run is missing: install xvfb and xauth (scripts/deps.sh)";
   auto dir = fresh_dir("window_room");
-  ProgramResult r =
-      run_vorlash_in_window("--seed 1 --zone 1 --frames 240 --perk-policy first --window 1280x720 --data-dir " + dir.string() +
-                            " --screenshot " + (dir / "room.png").string() + " --report " + (dir / "r.json").string());
+  ProgramResult r = run_vorlash_in_window(
+      "--seed 1 --zone 1 --frames 240 --perk-policy first --window 1280x720 --data-dir " + dir.string() +
+      " --screenshot " + (dir / "room.png").string() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   auto report = read_json(dir / "r.json");
   ASSERT_EQ(report["scene_name"], "run");

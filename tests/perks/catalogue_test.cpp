@@ -228,10 +228,13 @@ TEST_F(PerkTaking, MovementPerksShowTheirButtons) {
 }
 
 TEST_F(PerkTaking, CirclesSwitchOnTheirObject) {
-  engine::Object* circle = engine::create_object("FIRE_CIRCLE", &hero->transform());
-  circle->set_active(false);
-  hero->upgrade(FIRE_CIRCLE);
-  EXPECT_TRUE(circle->active_self());
+  for (int32_t perk : {FIRE_CIRCLE, ICE_CIRCLE, HOLY_CIRCLE, BOLT_CIRCLE}) {
+    engine::Object* circle = hero->perk_object(perk);
+    ASSERT_TRUE(circle) << upgrade_name(perk);
+    EXPECT_FALSE(circle->active_self()) << upgrade_name(perk);
+    hero->upgrade(perk);
+    EXPECT_TRUE(circle->active_self()) << upgrade_name(perk);
+  }
 }
 
 TEST_F(PerkTaking, UnknownPerksAndEmptyStacksChangeNothing) {
