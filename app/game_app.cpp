@@ -28,6 +28,7 @@
 #include "player/player_template.hpp"
 #include "player/trace_writer.hpp"
 #include "ui/hud/perk_icons.hpp"
+#include "ui/hud/run_screens.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
 #include "ui/menu/main_menu.hpp"
@@ -111,6 +112,7 @@ void start_game(std::optional<int> zone, const std::string& room) {
   GI::game_init_before_scene_load();
   engine::SceneManager::load_scene_now(kMenuScene);
   GI::game_init_after_scene_load(game_systems());
+  create_run_screens();
   if (!no_saving_reason.empty()) show_no_saving_notice(no_saving_reason);
   if (zone) {
     // The zone replaces the saved run; the menu must not resume that one as well.

@@ -68,6 +68,9 @@ class Hero : public Unit {
   virtual void calculate_xp_gain_and_maybe_level_up() = 0;
   virtual void gain_all_xp_animation_immediately() = 0;
   virtual void gain_all_gold_animation_immediately() = 0;
+
+  // --- Powers (the power bar presses these; a hero without powers ignores them) ---
+  virtual void use_power(int32_t /*power*/) {}
 };
 
 }  // namespace vorlash

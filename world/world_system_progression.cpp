@@ -12,6 +12,7 @@
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
+#include "game/power_tutorials.hpp"
 #include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
@@ -218,15 +219,11 @@ bool WorldSystem::advance_current_level() {
 }
 
 void WorldSystem::ShowTutorial() {
-  for (int i = 0; i < POWER_COUNT; ++i) {
-    auto index = static_cast<size_t>(i);
-    if (GI::unlocked_powers[index] && !GI::power_tutorials_shown[index]) {
-      GI::power_tutorials_shown[index] = true;
-      save_save();
-      RunHooks::power_tutorial(i);
-      return;
-    }
-  }
+  int32_t power = next_due_power_tutorial();
+  if (power < 0) return;
+  GI::power_tutorials_shown[static_cast<size_t>(power)] = true;
+  save_save();
+  RunHooks::power_tutorial(power);
 }
 
 engine::Routine WorldSystem::PauseAfterLoading() {

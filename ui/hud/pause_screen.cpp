@@ -1,0 +1,300 @@
+#include "ui/hud/pause_screen.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "audio/audio.hpp"
+#include "audio/audio_player.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/ui/event_trigger.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/gi.hpp"
+#include "game/run_hooks.hpp"
+#include "game/save/persistent_run_data.hpp"
+#include "game/save/save_system.hpp"
+#include "player/player.hpp"
+#include "ui/hud/perk_texts.hpp"
+#include "ui/hud/run_screens.hpp"
+
+namespace vorlash {
+
+namespace ui = engine::ui;
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+constexpr int32_t kFirstListedPerk = RICOCHET;  // the stat perks below it are not listed
+constexpr int32_t kLastListedPerk = HOLY_ESSENCE;
+constexpr int kIconColumns = 14;
+constexpr float kIconSpacing = 96;
+constexpr float kIconSize = 86;
+constexpr float kFirstRowY = -240;
+
+bool pause_key_went_down() {
+  return engine::Input::went_down(engine::Key::Escape) || engine::Input::went_down(engine::PadButton::Start);
+}
+
+}  // namespace
+
+Color PauseScreen::box_color(Rarity rarity) {
+  switch (rarity) {
+    case Rarity::Legendary: return Box_yellow;
+    case Rarity::Epic: return Box_purple;
+    case Rarity::Rare: return Box_blue;
+    default: return Box_gray;
+  }
+}
+
+void PauseScreen::PerkIcon::SetCount(int32_t qt) {
+  perk_Count = qt;
+  std::string count = std::to_string(qt);
+  if (Level_text) Level_text->set_text(count);
+  if (Level_text_shadow) Level_text_shadow->set_text(count);
+}
+
+void PauseScreen::PerkIcon::RemoveIcon() {
+  if (engine::Object* o = PerkInstance.get()) engine::destroy(o);
+  PerkInstance = {};
+}
+
+bool PauseScreen::is_shown() const {
+  engine::Object* s = screen.get();
+  return s && s->active_self();
+}
+
+void PauseScreen::show() {
+  const int32_t zone_index = GI::current_world_index;
+  if (zone_index == 0) {
+    World_text.set("Tutorial");
+    returnButton->object().set_active(false);
+  } else {
+    returnButton->object().set_active(true);
+    World_text.set(fmt::format("World {0} - Zone {1}", (zone_index - 1) / 5 + 1, (zone_index - 1) % 5 + 1));
+  }
+  Room_text.set(fmt::format("Room {0}", GI::persistentRunData.rooms_completed + 1));
+  if (Player* hero = Player::current())
+    for (int32_t i = kFirstListedPerk; i <= kLastListedPerk; ++i)
+      if (int32_t count = hero->run_upgrades[static_cast<size_t>(i)]; count > 0) AddPerk(i, count);
+  lay_out_icons();
+  float sfx = Audio::audioPlayer ? Audio::audioPlayer->GetSFXVolume() : Audio::SFXVolume;
+  float music = Audio::audioPlayer ? Audio::audioPlayer->GetMusicVolume() : Audio::MusicVolume;
+  if (engine::Object* off = SFXButtonOff.get()) off->set_active(sfx == 0);
+  if (engine::Object* off = MusicButtonOff.get()) off->set_active(music == 0);
+  PerkDescription_text->set_text("");
+  hinted_by_focus_ = -1;
+  gave_up_ = false;
+  shown_frame_ = engine::Time::frame_count();
+  if (engine::Object* s = screen.get()) s->set_active(true);
+}
+
+bool PauseScreen::hidden_this_tick() const { return hidden_frame_ == engine::Time::frame_count(); }
+
+void PauseScreen::hide() {
+  if (engine::Object* s = screen.get(); s && s->active_self()) {
+    s->set_active(false);
+    hidden_frame_ = engine::Time::frame_count();
+  }
+  for (PerkIcon& icon : PerkIcons_list) icon.RemoveIcon();
+  PerkIcons_list.clear();
+  PerkDescription_text->set_text("");
+}
+
+void PauseScreen::AddPerk(int32_t newupgrade, int32_t Qt) {
+  for (PerkIcon& icon : PerkIcons_list)
+    if (icon.upgrade == newupgrade) return icon.SetCount(Qt);
+  PerkIcon icon;
+  icon.upgrade = static_cast<Upgrade>(newupgrade);
+  ui::RectTransform* rt =
+      ui::create_ui_object(std::string(upgrade_name(newupgrade)), PerkLayoutGroup,
+                           ui::RectLayout::at({0.5f, 0.5f}, {}, {kIconSize, kIconSize}));
+  ui::Image* box = hud::panel(rt, box_color(upgrade_rarity(newupgrade)), 14);
+  box->outline_color = Color::rgb(255, 255, 255, 200);
+  box->outline_thickness = 3;
+  ui::RectTransform* picture = ui::create_ui_object("Icon", &rt->transform(), ui::RectLayout::stretch(10));
+  icon.Icon = picture->object().add_component<ui::Image>();
+  icon.Icon->sprite = std::string(upgrade_name(newupgrade));
+  icon.Icon->blocks_pointers = false;
+  ui::RectTransform* badge =
+      ui::create_ui_object("count", &rt->transform(), ui::RectLayout::at({1, 1}, {-4, -4}, {40, 40}, {1, 1}));
+  ui::Image* badge_image = hud::panel(badge, Color::rgb(20, 24, 32, 230), 20);
+  badge_image->blocks_pointers = false;
+  hud::ShadowText count = hud::shadow_label(&badge->transform(), "level", {0, 0}, 30, Color::white(), "", 40);
+  icon.Level_text = count.text;
+  icon.Level_text_shadow = count.shadow;
+  icon.button = rt->object().add_component<ui::Button>();
+  icon.button->target_graphic = box;
+  auto* trigger = rt->object().add_component<ui::EventTrigger>();
+  const int32_t perk = newupgrade;
+  engine::Ref<PauseScreen> self(this);
+  trigger->add_entry(ui::TriggerEvent::PointerDown).callback.add([self, perk](const ui::PointerData&) {
+    if (PauseScreen* s = self.get()) s->show_hint(perk);
+  });
+  trigger->add_entry(ui::TriggerEvent::PointerUp).callback.add([self](const ui::PointerData&) {
+    if (PauseScreen* s = self.get()) s->PerkDescription_text->set_text("");
+  });
+  icon.PerkInstance = &rt->object();
+  icon.SetCount(Qt);
+  PerkIcons_list.push_back(icon);
+  lay_out_icons();
+}
+
+void PauseScreen::lay_out_icons() {
+  const int n = static_cast<int>(PerkIcons_list.size());
+  for (int i = 0; i < n; ++i) {
+    int row = i / kIconColumns;
+    int in_row = std::min(kIconColumns, n - row * kIconColumns);
+    int col = i % kIconColumns;
+    float x = (static_cast<float>(col) - static_cast<float>(in_row - 1) / 2) * kIconSpacing;
+    float y = kFirstRowY + static_cast<float>(row) * kIconSpacing;
+    if (engine::Object* o = PerkIcons_list[static_cast<size_t>(i)].PerkInstance.get())
+      o->transform().set_local_position({x, y, 0});
+  }
+}
+
+void PauseScreen::show_hint(int32_t upgrade) {
+  PerkDescription_text->set_text(hud::perk_title(upgrade) + ": " + hud::perk_hint(upgrade));
+}
+
+void PauseScreen::on_return_to_menu_button_pressed() {
+  // A double press (or a click and the key on the focused button) gives up once.
+  if (gave_up_ || !is_shown()) return;
+  gave_up_ = true;
+  if (GI::current_world_index == 0) engine::Log::info("Skipped the tutorial");
+  GI::lose_life(1);
+  hide();
+  GI::on_run_end(false);
+}
+
+void PauseScreen::set_SFXVolume(float value) {
+  if (value > 0) sfx_on_ = value;
+  Audio::SFXVolume = value;
+  if (Audio::audioPlayer) Audio::audioPlayer->SetSFXVolume(value);
+  if (engine::Object* off = SFXButtonOff.get()) off->set_active(value == 0);
+  save_save();
+}
+
+void PauseScreen::set_MusicVolume(float value) {
+  if (value > 0) music_on_ = value;
+  Audio::MusicVolume = value;
+  if (Audio::audioPlayer) Audio::audioPlayer->SetMusicVolume(value);
+  if (engine::Object* off = MusicButtonOff.get()) off->set_active(value == 0);
+  save_save();
+}
+
+void PauseScreen::update() {
+  if (!is_shown()) return;
+  // Escape or Start again goes back to the room; the press that opened the screen does not.
+  if (engine::Time::frame_count() != shown_frame_ && pause_key_went_down()) {
+    RunHooks::pause_game(false);
+    return;
+  }
+  ui::Button* focused = RunScreens::key_focus();
+  int32_t perk = -1;
+  for (const PerkIcon& icon : PerkIcons_list)
+    if (icon.button == focused) perk = icon.upgrade;
+  if (perk == hinted_by_focus_) return;
+  hinted_by_focus_ = perk;
+  if (perk >= 0)
+    show_hint(perk);
+  else
+    PerkDescription_text->set_text("");
+}
+
+void PauseScreen::pause_on_leaving() {
+  Player* hero = Player::current();
+  if (!hero || !hero->is_alive() || GI::is_loading || is_shown()) return;
+  if (RunScreens::revive_screen_open() || RunHooks::is_level_up_screen_active()) return;
+  RunHooks::pause_game(true);
+}
+
+void PauseScreen::on_application_focus(bool focused) {
+  if (!focused) pause_on_leaving();
+}
+
+void PauseScreen::on_application_pause(bool paused) {
+  if (paused) pause_on_leaving();
+}
+
+void pause_game(bool pause) {
+  PauseScreen* screen = RunScreens::pause_screen();
+  if (pause) {
+    // The Escape that just resumed reaches the hero's controls later in the same tick.
+    if (screen && screen->hidden_this_tick()) return;
+    engine::Time::set_time_scale(0);
+    if (screen && !screen->is_shown()) screen->show();
+    return;
+  }
+  if (screen) screen->hide();
+  if (!RunHooks::is_level_up_screen_active()) engine::Time::set_time_scale(1);
+}
+
+namespace {
+
+// A square switch with a caption and an "off" mark over it.
+ui::Button* sound_switch(engine::Transform* parent, const char* name, float x, const char* caption,
+                         engine::ObjectRef& off_mark) {
+  ui::Button* b = hud::caption_button(parent, name, {0.5f, 0.5f}, {x, 380}, {150, 130}, Color::rgb(60, 90, 130),
+                                      caption, 40);
+  ui::RectTransform* off = ui::create_ui_object("off", &b->transform(), ui::RectLayout::stretch());
+  hud::panel(off, Color::rgb(10, 10, 14, 170), 22)->blocks_pointers = false;
+  hud::shadow_label(&off->transform(), "off_text", {0, 34}, 34, Color::rgb(255, 90, 80), "OFF", 150);
+  off_mark = &off->object();
+  off->object().set_active(false);
+  return b;
+}
+
+}  // namespace
+
+PauseScreen* build_pause_screen(engine::Transform* canvas) {
+  ui::RectTransform* root = ui::create_ui_object("pause_screen", canvas, ui::RectLayout::stretch());
+  auto* pause = root->object().add_component<PauseScreen>();
+
+  ui::RectTransform* page = ui::create_ui_object("screen", &root->transform(), ui::RectLayout::stretch());
+  hud::panel(page, Color::rgb(0, 0, 0, 170));  // the room shows dimly and takes no presses
+  ui::RectTransform* box =
+      ui::create_ui_object("panel", &page->transform(), ui::RectLayout::at({0.5f, 0.5f}, {}, {1500, 960}));
+  ui::Image* box_image = hud::panel(box, Color::rgb(26, 34, 52, 240), 36);
+  box_image->outline_color = Color::rgb(120, 150, 200);
+  box_image->outline_thickness = 4;
+  engine::Transform* b = &box->transform();
+
+  pause->World_text = hud::shadow_label(b, "World_text", {0, -400}, 72, Color::rgb(250, 200, 90), "", 1400);
+  pause->Room_text = hud::shadow_label(b, "Room_text", {0, -322}, 50, Color::white(), "", 1400);
+  pause->PerkLayoutGroup = &ui::create_ui_object("PerkLayoutGroup", b, ui::RectLayout::stretch())->transform();
+  pause->PerkDescription_text =
+      ui::create_label(b, "PerkDescription_text", {0, 255}, 40, Color::rgb(210, 225, 255), "", 1400);
+
+  engine::Ref<PauseScreen> self(pause);
+  pause->sfxButton = sound_switch(b, "sfx_switch", -600, "SFX", pause->SFXButtonOff);
+  pause->sfxButton->on_click.add([self] {
+    if (PauseScreen* p = self.get())
+      p->set_SFXVolume((Audio::audioPlayer ? Audio::audioPlayer->GetSFXVolume() : Audio::SFXVolume) == 0 ? p->sfx_on()
+                                                                                                          : 0);
+  });
+  pause->musicButton = sound_switch(b, "music_switch", -430, "MUSIC", pause->MusicButtonOff);
+  pause->musicButton->on_click.add([self] {
+    if (PauseScreen* p = self.get())
+      p->set_MusicVolume(
+          (Audio::audioPlayer ? Audio::audioPlayer->GetMusicVolume() : Audio::MusicVolume) == 0 ? p->music_on() : 0);
+  });
+  pause->resumeButton =
+      hud::caption_button(b, "resume_button", {0.5f, 0.5f}, {60, 380}, {400, 130}, Color::rgb(70, 170, 90), "RESUME");
+  pause->resumeButton->on_click.add([] { RunHooks::pause_game(false); });
+  pause->returnButton =
+      hud::caption_button(b, "returnButton", {0.5f, 0.5f}, {500, 380}, {400, 130}, Color::rgb(190, 70, 60), "GIVE UP");
+  pause->returnButton->on_click.add([self] {
+    if (PauseScreen* p = self.get()) p->on_return_to_menu_button_pressed();
+  });
+
+  pause->screen = &page->object();
+  page->object().set_active(false);
+  return pause;
+}
+
+}  // namespace vorlash

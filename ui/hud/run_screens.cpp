@@ -1,0 +1,66 @@
+#include "ui/hud/run_screens.hpp"
+
+#include "engine/scene/world.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/run_hooks.hpp"
+#include "ui/hud/pause_screen.hpp"
+#include "ui/hud/power_menu.hpp"
+#include "ui/hud/revive_screen.hpp"
+
+namespace vorlash {
+
+bool RunScreens::revive_screen_open() {
+  ReviveScreen* r = revive_.get();
+  return r && r->is_open();
+}
+
+// Key focus arrives with key navigation; until then only pointers pick a button.
+engine::ui::Button* RunScreens::key_focus() { return nullptr; }
+
+namespace {
+
+// Takes the hooks back when the screens go (the end of the process, or a test's engine).
+class RunScreensHost : public engine::Component {
+ public:
+  void on_destroy() override {
+    RunHooks::PauseGame = {};
+    RunHooks::show_revive_screen = {};
+    RunHooks::show_powers = {};
+    RunHooks::update_all_powers = {};
+    RunHooks::show_power_tutorial = {};
+  }
+};
+
+}  // namespace
+
+engine::Object* create_run_screens() {
+  engine::Object* root = engine::create_object("run_screens");
+  engine::dont_destroy_on_load(root);
+  root->add_component<engine::ui::Canvas>()->sort_order = RunScreens::kSortOrder;
+  root->add_component<RunScreensHost>();
+  // Later children lie on top: the pause screen covers a revive screen that hands over to it.
+  PowerMenu* powers = build_power_menu(&root->transform());
+  ReviveScreen* revive = build_revive_screen(&root->transform());
+  PauseScreen* pause = build_pause_screen(&root->transform());
+  RunScreens::powers_ = powers;
+  RunScreens::revive_ = revive;
+  RunScreens::pause_ = pause;
+
+  RunHooks::PauseGame = [](bool value) { pause_game(value); };
+  RunHooks::show_revive_screen = [](bool show_ad) {
+    if (ReviveScreen* r = RunScreens::revive_screen()) r->SetReviveMenu(show_ad);
+  };
+  RunHooks::show_powers = [](bool value) {
+    if (PowerMenu* m = RunScreens::power_menu()) m->show_powers(value);
+  };
+  RunHooks::update_all_powers = [] {
+    if (PowerMenu* m = RunScreens::power_menu()) m->update_all_powers();
+  };
+  RunHooks::show_power_tutorial = [](int power) {
+    if (PowerMenu* m = RunScreens::power_menu()) m->show_tutorial(power);
+  };
+  return root;
+}
+
+}  // namespace vorlash

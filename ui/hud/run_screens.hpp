@@ -1,0 +1,32 @@
+#pragma once
+// The in-run screens (pause, revive, power bar) on one canvas that lives for the whole process
+// above the HUD. Creating it fills the run hooks the room and the hero call (pause, revive, power
+// bar refresh, power tutorial); the screens show themselves only while a hero is in play.
+#include "engine/scene/object.hpp"
+#include "engine/ui/button.hpp"
+
+namespace vorlash {
+
+class PauseScreen;
+class ReviveScreen;
+class PowerMenu;
+
+struct RunScreens {
+  static constexpr int kSortOrder = 500;  // over the HUD, under the loading screen
+
+  static PauseScreen* pause_screen() { return pause_.get(); }
+  static ReviveScreen* revive_screen() { return revive_.get(); }
+  static PowerMenu* power_menu() { return powers_.get(); }
+  static bool revive_screen_open();
+  // The button that has the key and gamepad focus, or null.
+  static engine::ui::Button* key_focus();
+
+  static inline engine::Ref<PauseScreen> pause_;
+  static inline engine::Ref<ReviveScreen> revive_;
+  static inline engine::Ref<PowerMenu> powers_;
+};
+
+// Builds the screens' canvas (kept across scene loads) and registers their hooks. Once per process.
+engine::Object* create_run_screens();
+
+}  // namespace vorlash
