@@ -30,11 +30,13 @@ TEST_F(PauseScreenTest, EscapeStartAndFocusLossOpenItAndTheRoomStandsStill) {
   };
   const Opener openers[] = {
       {"Escape", [](PauseScreenTest& t) { t.tap_key(Key::Escape); }},
-      {"Start", [](PauseScreenTest& t) {
+      {"Start",
+       [](PauseScreenTest& t) {
          engine::Input::queue_pad_connection(true);
          t.tap_pad(PadButton::Start);
        }},
-      {"focus loss", [](PauseScreenTest& t) {
+      {"focus loss",
+       [](PauseScreenTest& t) {
          engine::World::current().broadcast_application_focus(false);
          t.ticks(1);
          engine::World::current().broadcast_application_focus(true);
@@ -177,8 +179,10 @@ TEST_F(PauseScreenTest, TheResumedRunOfARestartOpensPaused) {
   ASSERT_NE(exit, nullptr);
   engine::Vec3 p = exit->transform().position();
   hero().teleport_player({p.x, p.y - 0.5f, 0});
-  ASSERT_TRUE(tick_until([] { return GI::persistentRunData.rooms_completed >= 0 && GI::persistentRunData.room_zero_completed; }, 300));
-  ASSERT_TRUE(tick_until([] { return GI::loading_count == 0 && GI::player && engine::SceneManager::active_scene() == kRunScene; }, 600));
+  ASSERT_TRUE(tick_until(
+      [] { return GI::persistentRunData.rooms_completed >= 0 && GI::persistentRunData.room_zero_completed; }, 300));
+  ASSERT_TRUE(tick_until(
+      [] { return GI::loading_count == 0 && GI::player && engine::SceneManager::active_scene() == kRunScene; }, 600));
   ticks(5);
   ASSERT_GT(GI::persistentRunData.current_health, 0);
   EXPECT_FALSE(pause().is_shown());

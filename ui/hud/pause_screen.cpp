@@ -110,9 +110,8 @@ void PauseScreen::AddPerk(int32_t newupgrade, int32_t Qt) {
     if (icon.upgrade == newupgrade) return icon.SetCount(Qt);
   PerkIcon icon;
   icon.upgrade = static_cast<Upgrade>(newupgrade);
-  ui::RectTransform* rt =
-      ui::create_ui_object(std::string(upgrade_name(newupgrade)), PerkLayoutGroup,
-                           ui::RectLayout::at({0.5f, 0.5f}, {}, {kIconSize, kIconSize}));
+  ui::RectTransform* rt = ui::create_ui_object(std::string(upgrade_name(newupgrade)), PerkLayoutGroup,
+                                               ui::RectLayout::at({0.5f, 0.5f}, {}, {kIconSize, kIconSize}));
   ui::Image* box = hud::panel(rt, box_color(upgrade_rarity(newupgrade)), 14);
   box->outline_color = Color::rgb(255, 255, 255, 200);
   box->outline_thickness = 3;
@@ -239,8 +238,8 @@ namespace {
 // A square switch with a caption and an "off" mark over it.
 ui::Button* sound_switch(engine::Transform* parent, const char* name, float x, const char* caption,
                          engine::ObjectRef& off_mark) {
-  ui::Button* b = hud::caption_button(parent, name, {0.5f, 0.5f}, {x, 380}, {150, 130}, Color::rgb(60, 90, 130),
-                                      caption, 40);
+  ui::Button* b =
+      hud::caption_button(parent, name, {0.5f, 0.5f}, {x, 380}, {150, 130}, Color::rgb(60, 90, 130), caption, 40);
   ui::RectTransform* off = ui::create_ui_object("off", &b->transform(), ui::RectLayout::stretch());
   hud::panel(off, Color::rgb(10, 10, 14, 170), 22)->blocks_pointers = false;
   hud::shadow_label(&off->transform(), "off_text", {0, 34}, 34, Color::rgb(255, 90, 80), "OFF", 150);
@@ -275,7 +274,7 @@ PauseScreen* build_pause_screen(engine::Transform* canvas) {
   pause->sfxButton->on_click.add([self] {
     if (PauseScreen* p = self.get())
       p->set_SFXVolume((Audio::audioPlayer ? Audio::audioPlayer->GetSFXVolume() : Audio::SFXVolume) == 0 ? p->sfx_on()
-                                                                                                          : 0);
+                                                                                                         : 0);
   });
   pause->musicButton = sound_switch(b, "music_switch", -430, "MUSIC", pause->MusicButtonOff);
   pause->musicButton->on_click.add([self] {

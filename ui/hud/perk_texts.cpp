@@ -27,7 +27,9 @@ std::string title_from_name(int32_t upgrade) {
 
 }  // namespace
 
-std::string perk_title(int32_t upgrade) { return PerkTexts::title ? PerkTexts::title(upgrade) : title_from_name(upgrade); }
+std::string perk_title(int32_t upgrade) {
+  return PerkTexts::title ? PerkTexts::title(upgrade) : title_from_name(upgrade);
+}
 
 std::string perk_hint(int32_t upgrade) { return PerkTexts::hint ? PerkTexts::hint(upgrade) : perk_title(upgrade); }
 

@@ -200,8 +200,8 @@ engine::ObjectRef badge(engine::Transform* parent, const char* name, Vec2 anchor
   image->blocks_pointers = false;
   image->outline_color = Color::white();
   image->outline_thickness = 3;
-  hud::ShadowText label = hud::shadow_label(&rt->transform(), "text", {0, 0}, size.y * 0.72f, Color::white(), text,
-                                            size.x);
+  hud::ShadowText label =
+      hud::shadow_label(&rt->transform(), "text", {0, 0}, size.y * 0.72f, Color::white(), text, size.x);
   if (label_out) *label_out = label;
   return &rt->object();
 }
@@ -271,8 +271,8 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
       if (PowerMenu* m = self.get()) m->open_power_shop(power);
     });
     menu->powerButtons[static_cast<size_t>(p)] = pb;
-    ui::RectTransform* arrow =
-        ui::create_ui_object("tutorial_arrow", &bar->transform(), ui::RectLayout::at({1, 0.5f}, {position.x - 150, position.y}, {120, 120}));
+    ui::RectTransform* arrow = ui::create_ui_object(
+        "tutorial_arrow", &bar->transform(), ui::RectLayout::at({1, 0.5f}, {position.x - 150, position.y}, {120, 120}));
     hud::shadow_label(&arrow->transform(), "arrow", {0, 0}, 110, Color::rgb(255, 220, 80), ">", 120);
     menu->tutorialArrows[static_cast<size_t>(p)] = &arrow->object();
     arrow->object().set_active(false);
@@ -288,7 +288,8 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
   box_image->outline_thickness = 4;
   engine::Transform* b = &box->transform();
   menu->shopPowerText = hud::shadow_label(b, "shopPowerText", {0, -240}, 60, Color::rgb(250, 200, 90), "", 860);
-  ui::RectTransform* icon = ui::create_ui_object("shopPowerIcon", b, ui::RectLayout::at({0.5f, 0.5f}, {0, -90}, {150, 150}));
+  ui::RectTransform* icon =
+      ui::create_ui_object("shopPowerIcon", b, ui::RectLayout::at({0.5f, 0.5f}, {0, -90}, {150, 150}));
   menu->shopPowerIcon = icon->object().add_component<ui::Image>();
   menu->shopPowerIcon->blocks_pointers = false;
   hud::shadow_label(b, "uses_text", {0, 30}, 44, Color::white(), "+3 uses", 860);
@@ -301,8 +302,8 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
   menu->shopBuyButton->on_click.add([self] {
     if (PowerMenu* m = self.get()) m->on_buy_button_click(m->shop_power());
   });
-  menu->shopCloseButton =
-      hud::caption_button(b, "shopCloseButton", {0.5f, 0.5f}, {230, 220}, {300, 130}, Color::rgb(120, 120, 130), "CLOSE");
+  menu->shopCloseButton = hud::caption_button(b, "shopCloseButton", {0.5f, 0.5f}, {230, 220}, {300, 130},
+                                              Color::rgb(120, 120, 130), "CLOSE");
   menu->shopCloseButton->on_click.add([self] {
     if (PowerMenu* m = self.get()) m->close_power_shop();
   });

@@ -218,12 +218,14 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   ui::Image* hole_image = hud::panel(hole, Color::rgb(30, 26, 40));
   hole_image->shape = ui::ImageShape::Ellipse;
   hole_image->blocks_pointers = false;
-  hud::ShadowText counter = hud::shadow_label(&ring->transform(), "CounterValueText", {0, 0}, 130, Color::white(), "5", 260);
+  hud::ShadowText counter =
+      hud::shadow_label(&ring->transform(), "CounterValueText", {0, 0}, 130, Color::white(), "5", 260);
   revive->CounterValueText = counter.text;
   revive->CounterValueText_Shadow = counter.shadow;
 
   hud::shadow_label(b, "owned_caption", {-60, 40}, 44, Color::rgb(150, 220, 255), "Crystals:", 400);
-  revive->CrystalsWithPlayerText = ui::create_label(b, "CrystalsWithPlayerText", {130, 40}, 44, Color::rgb(150, 220, 255), "", 200);
+  revive->CrystalsWithPlayerText =
+      ui::create_label(b, "CrystalsWithPlayerText", {130, 40}, 44, Color::rgb(150, 220, 255), "", 200);
 
   revive->ReviveButton =
       hud::caption_button(b, "ReviveButton", {0.5f, 0.5f}, {-230, 190}, {440, 150}, Color::rgb(60, 140, 210), "");
@@ -234,8 +236,8 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   revive->DiamondImage->sprite = "crystal";
   revive->DiamondImage->color = Color::rgb(150, 220, 255);
   revive->DiamondImage->blocks_pointers = false;
-  hud::ShadowText price =
-      hud::shadow_label(&revive->ReviveButton->transform(), "CrystalsToReviveText", {30, 32}, 50, Color::white(), "", 160);
+  hud::ShadowText price = hud::shadow_label(&revive->ReviveButton->transform(), "CrystalsToReviveText", {30, 32}, 50,
+                                            Color::white(), "", 160);
   revive->CrystalsToReviveText = price.text;
   revive->CrystalsToReviveTextShadow = price.shadow;
   revive->ReviveButton->on_click.add([self] {
@@ -248,8 +250,8 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
     if (ReviveScreen* s = self.get()) s->OnAdReviveButtonClick();
   });
 
-  revive->QuitButton =
-      hud::caption_button(b, "QuitButton", {0.5f, 0.5f}, {0, 350}, {360, 110}, Color::rgb(110, 100, 110), "NO THANKS", 44);
+  revive->QuitButton = hud::caption_button(b, "QuitButton", {0.5f, 0.5f}, {0, 350}, {360, 110},
+                                           Color::rgb(110, 100, 110), "NO THANKS", 44);
   revive->QuitButton->on_click.add([self] {
     if (ReviveScreen* s = self.get()) s->OnReviveScreenQuitButtonPressed();
   });

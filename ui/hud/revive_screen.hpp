@@ -61,7 +61,7 @@ class ReviveScreen : public engine::Component {
   void show_counter();
   bool app_focused_ = true;
   bool ad_running_ = false;
-  uint32_t offer_ = 0;       // token of the current offer; 0 before the first
+  uint32_t offer_ = 0;        // token of the current offer; 0 before the first
   std::string ad_offer_run_;  // the run (its id) whose advertisement offer was considered
   int shown_counter_ = -1;
 };
