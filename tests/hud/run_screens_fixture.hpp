@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "audio/audio.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -27,6 +28,9 @@ class RunScreensTest : public WorldTest {
   void TearDown() override {
     WorldTest::TearDown();
     vorlash::AdManager::reset();
+    // The volumes are process-wide; the next test starts from the defaults.
+    vorlash::Audio::SFXVolume = 1.0f;
+    vorlash::Audio::MusicVolume = 0.8f;
   }
   // A new process on the same data directory.
   void restart() {

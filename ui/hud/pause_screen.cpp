@@ -31,10 +31,14 @@ namespace {
 
 constexpr int32_t kFirstListedPerk = RICOCHET;  // the stat perks below it are not listed
 constexpr int32_t kLastListedPerk = HOLY_ESSENCE;
-constexpr int kIconColumns = 14;
-constexpr float kIconSpacing = 96;
-constexpr float kIconSize = 86;
-constexpr float kFirstRowY = -240;
+// Up to 22 perks sit in two rows of large icons; more go in up to five rows of small ones.
+constexpr int kLargeColumns = 11;
+constexpr float kLargeSpacing = 124;
+constexpr float kLargeSize = 110;
+constexpr int kSmallColumns = 14;
+constexpr float kSmallSpacing = 96;
+constexpr float kSmallSize = 86;
+constexpr float kFirstRowY = -200;
 
 bool pause_key_went_down() {
   return engine::Input::went_down(engine::Key::Escape) || engine::Input::went_down(engine::PadButton::Start);
@@ -111,7 +115,7 @@ void PauseScreen::AddPerk(int32_t newupgrade, int32_t Qt) {
   PerkIcon icon;
   icon.upgrade = static_cast<Upgrade>(newupgrade);
   ui::RectTransform* rt = ui::create_ui_object(std::string(upgrade_name(newupgrade)), PerkLayoutGroup,
-                                               ui::RectLayout::at({0.5f, 0.5f}, {}, {kIconSize, kIconSize}));
+                                               ui::RectLayout::at({0.5f, 0.5f}, {}, {kLargeSize, kLargeSize}));
   ui::Image* box = hud::panel(rt, box_color(upgrade_rarity(newupgrade)), 14);
   box->outline_color = Color::rgb(255, 255, 255, 200);
   box->outline_thickness = 3;
@@ -145,19 +149,28 @@ void PauseScreen::AddPerk(int32_t newupgrade, int32_t Qt) {
 
 void PauseScreen::lay_out_icons() {
   const int n = static_cast<int>(PerkIcons_list.size());
+  const bool large = n <= 2 * kLargeColumns;
+  const int columns = large ? kLargeColumns : kSmallColumns;
+  const float spacing = large ? kLargeSpacing : kSmallSpacing;
+  const float size = large ? kLargeSize : kSmallSize;
+  const float first_row = kFirstRowY + (size - kLargeSize) / 2;
   for (int i = 0; i < n; ++i) {
-    int row = i / kIconColumns;
-    int in_row = std::min(kIconColumns, n - row * kIconColumns);
-    int col = i % kIconColumns;
-    float x = (static_cast<float>(col) - static_cast<float>(in_row - 1) / 2) * kIconSpacing;
-    float y = kFirstRowY + static_cast<float>(row) * kIconSpacing;
-    if (engine::Object* o = PerkIcons_list[static_cast<size_t>(i)].PerkInstance.get())
-      o->transform().set_local_position({x, y, 0});
+    int row = i / columns;
+    int in_row = std::min(columns, n - row * columns);
+    int col = i % columns;
+    float x = (static_cast<float>(col) - static_cast<float>(in_row - 1) / 2) * spacing;
+    float y = first_row + static_cast<float>(row) * spacing;
+    engine::Object* o = PerkIcons_list[static_cast<size_t>(i)].PerkInstance.get();
+    if (!o) continue;
+    o->transform().set_local_position({x, y, 0});
+    o->get_component<ui::RectTransform>()->size_delta = {size, size};
   }
 }
 
 void PauseScreen::show_hint(int32_t upgrade) {
-  PerkDescription_text->set_text(hud::perk_title(upgrade) + ": " + hud::perk_hint(upgrade));
+  std::string title = hud::perk_title(upgrade);
+  std::string hint = hud::perk_hint(upgrade);
+  PerkDescription_text->set_text(hint == title ? title : title + ": " + hint);
 }
 
 void PauseScreen::on_return_to_menu_button_pressed() {
@@ -242,7 +255,7 @@ ui::Button* sound_switch(engine::Transform* parent, const char* name, float x, c
       hud::caption_button(parent, name, {0.5f, 0.5f}, {x, 380}, {150, 130}, Color::rgb(60, 90, 130), caption, 40);
   ui::RectTransform* off = ui::create_ui_object("off", &b->transform(), ui::RectLayout::stretch());
   hud::panel(off, Color::rgb(10, 10, 14, 170), 22)->blocks_pointers = false;
-  hud::shadow_label(&off->transform(), "off_text", {0, 34}, 34, Color::rgb(255, 90, 80), "OFF", 150);
+  hud::shadow_label(&off->transform(), "off_text", {0, 38}, 32, Color::rgb(255, 90, 80), "OFF", 190);
   off_mark = &off->object();
   off->object().set_active(false);
   return b;
@@ -270,23 +283,23 @@ PauseScreen* build_pause_screen(engine::Transform* canvas) {
       ui::create_label(b, "PerkDescription_text", {0, 255}, 40, Color::rgb(210, 225, 255), "", 1400);
 
   engine::Ref<PauseScreen> self(pause);
-  pause->sfxButton = sound_switch(b, "sfx_switch", -600, "SFX", pause->SFXButtonOff);
+  pause->sfxButton = sound_switch(b, "sfx_switch", -590, "SFX", pause->SFXButtonOff);
   pause->sfxButton->on_click.add([self] {
     if (PauseScreen* p = self.get())
       p->set_SFXVolume((Audio::audioPlayer ? Audio::audioPlayer->GetSFXVolume() : Audio::SFXVolume) == 0 ? p->sfx_on()
                                                                                                          : 0);
   });
-  pause->musicButton = sound_switch(b, "music_switch", -430, "MUSIC", pause->MusicButtonOff);
+  pause->musicButton = sound_switch(b, "music_switch", -375, "MUSIC", pause->MusicButtonOff);
   pause->musicButton->on_click.add([self] {
     if (PauseScreen* p = self.get())
       p->set_MusicVolume(
           (Audio::audioPlayer ? Audio::audioPlayer->GetMusicVolume() : Audio::MusicVolume) == 0 ? p->music_on() : 0);
   });
   pause->resumeButton =
-      hud::caption_button(b, "resume_button", {0.5f, 0.5f}, {60, 380}, {400, 130}, Color::rgb(70, 170, 90), "RESUME");
+      hud::caption_button(b, "resume_button", {0.5f, 0.5f}, {80, 380}, {380, 130}, Color::rgb(70, 170, 90), "RESUME");
   pause->resumeButton->on_click.add([] { RunHooks::pause_game(false); });
   pause->returnButton =
-      hud::caption_button(b, "returnButton", {0.5f, 0.5f}, {500, 380}, {400, 130}, Color::rgb(190, 70, 60), "GIVE UP");
+      hud::caption_button(b, "returnButton", {0.5f, 0.5f}, {500, 380}, {380, 130}, Color::rgb(190, 70, 60), "GIVE UP");
   pause->returnButton->on_click.add([self] {
     if (PauseScreen* p = self.get()) p->on_return_to_menu_button_pressed();
   });

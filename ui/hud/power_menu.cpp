@@ -297,8 +297,9 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
   hud::shadow_label(b, "owned_caption", {-150, 100}, 40, Color::rgb(150, 220, 255), "Crystals:", 300);
   menu->shopBuyButton =
       hud::caption_button(b, "shopBuyButton", {0.5f, 0.5f}, {-150, 220}, {380, 130}, Color::rgb(70, 170, 90), "");
+  hud::shadow_label(&menu->shopBuyButton->transform(), "buy_caption", {-80, 0}, 50, Color::white(), "BUY", 200);
   menu->crystalsCostText =
-      hud::shadow_label(&menu->shopBuyButton->transform(), "crystalsCostText", {0, 0}, 60, Color::white(), "", 380);
+      hud::shadow_label(&menu->shopBuyButton->transform(), "crystalsCostText", {80, 0}, 56, Color::white(), "", 200);
   menu->shopBuyButton->on_click.add([self] {
     if (PowerMenu* m = self.get()) m->on_buy_button_click(m->shop_power());
   });

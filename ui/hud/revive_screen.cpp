@@ -233,8 +233,10 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   ui::RectTransform* diamond = ui::create_ui_object("DiamondImage", &revive->ReviveButton->transform(),
                                                     ui::RectLayout::at({0.5f, 0.5f}, {-60, 32}, {50, 50}));
   revive->DiamondImage = diamond->object().add_component<ui::Image>();
-  revive->DiamondImage->sprite = "crystal";
+  revive->DiamondImage->shape = ui::ImageShape::Ellipse;
   revive->DiamondImage->color = Color::rgb(150, 220, 255);
+  revive->DiamondImage->outline_color = Color::white();
+  revive->DiamondImage->outline_thickness = 3;
   revive->DiamondImage->blocks_pointers = false;
   hud::ShadowText price = hud::shadow_label(&revive->ReviveButton->transform(), "CrystalsToReviveText", {30, 32}, 50,
                                             Color::white(), "", 160);
