@@ -229,6 +229,21 @@ TEST_F(ReviveScreenTest, DecliningCostsALifeAndLosesTheRun) {
   EXPECT_EQ(GI::wonRuns, won);
 }
 
+TEST_F(ReviveScreenTest, TwoDeadlyHitsInOneTickOpenItOnceAndTheReviveHealsWhole) {
+  start_zone(1);
+  GI::crystals = 50;
+  hero().take_damage(hero().max_health() * 3, false);
+  hero().take_damage(hero().max_health() * 3, false);
+  ASSERT_TRUE(revive().is_open());
+  EXPECT_EQ(hero().death_menu_count, 1);
+  EXPECT_TRUE(Time::is_paused());
+  click(revive().ReviveButton);
+  EXPECT_FLOAT_EQ(hero().health, hero().max_health());
+  EXPECT_EQ(GI::crystals, 0);
+  seconds(1);
+  EXPECT_TRUE(hero().is_alive());
+}
+
 // Without a revive screen the death path still declines.
 TEST_F(WorldTest, WithoutAReviveScreenDeathDeclines) {
   vorlash::GI::lives = 2;

@@ -41,7 +41,8 @@ class ScreensPictureTest : public RunScreensTest, public ::testing::WithParamInt
     Shape s = GetParam();
     std::filesystem::path dir = std::filesystem::path(VORLASH_BINARY_DIR) / "screens";
     std::filesystem::create_directories(dir);
-    std::string path = (dir / (name + "_" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png")).string();
+    std::string path =
+        (dir / (name + "_" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png")).string();
     EXPECT_TRUE(eng->screenshot(path)) << path;
     return path;
   }
