@@ -112,13 +112,14 @@ void start_game(std::optional<int> zone, const std::string& room) {
   GI::game_init_before_scene_load();
   engine::SceneManager::load_scene_now(kMenuScene);
   GI::game_init_after_scene_load(game_systems());
-  create_run_screens();
   if (!no_saving_reason.empty()) show_no_saving_notice(no_saving_reason);
   if (zone) {
     // The zone replaces the saved run; the menu must not resume that one as well.
     GI::persistentRunData.current_health = 0;
     engine::start_routine(GI::world_system, start_zone_after_menu(*zone));
   }
+  // After --zone has replaced the saved run, so a death noted in that run is dropped.
+  create_run_screens();
 }
 
 namespace {

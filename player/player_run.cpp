@@ -119,7 +119,9 @@ void Player::teleport_camera() {
 void Player::save_run_health() {
   // Only a run in progress is written; a finished run has no record health to lower.
   if (GI::persistentRunData.current_health <= 0) return;
-  GI::persistentRunData.CopyHealthIfNegativeData();
+  // A dead hero keeps the room's health in the record: the pending death is noted beside the save
+  // and offered again when the run resumes, so leaving neither ends the run nor revives for free.
+  if (is_alive()) GI::persistentRunData.CopyHealthIfNegativeData();
   save_save();
 }
 

@@ -244,6 +244,46 @@ TEST_F(ReviveScreenTest, TwoDeadlyHitsInOneTickOpenItOnceAndTheReviveHealsWhole)
   EXPECT_TRUE(hero().is_alive());
 }
 
+// The game closed (or killed) on the revive screen: the run is still there, the hero still dead.
+TEST_F(ReviveScreenTest, AGameLeftOnTheReviveScreenOffersItAgainWhenTheRunResumes) {
+  start_zone(1);
+  // Into the second room, so the save holds a run in progress.
+  for (auto& e : GI::level.enemys)
+    if (e) engine::destroy(&e->object());
+  GI::level.enemys.clear();
+  ticks(2);
+  engine::Vec3 p = engine::World::current().find("level_exit")->transform().position();
+  hero().teleport_player({p.x, p.y - 0.5f, 0});
+  ASSERT_TRUE(tick_until([] { return GI::persistentRunData.room_zero_completed; }, 300));
+  ASSERT_TRUE(tick_until(
+      [] { return GI::loading_count == 0 && GI::player && engine::SceneManager::active_scene() == kRunScene; }, 600));
+  ticks(5);
+  GI::lives = 3;
+  die();
+  engine::World::current().broadcast_application_quit();
+  ASSERT_TRUE(save_save());
+  const int rooms = GI::persistentRunData.rooms_completed;
+
+  restart();
+  ASSERT_GT(GI::persistentRunData.current_health, 0);
+  resume_or_start_zone(std::nullopt);
+  ASSERT_TRUE(tick_until([] { return RunScreens::revive_screen()->is_open(); }, 900));
+  EXPECT_EQ(hero().health, 0);
+  EXPECT_FALSE(revive().AdReviveButton->object().active_self());
+  EXPECT_FALSE(pause().is_shown());
+  EXPECT_EQ(GI::persistentRunData.rooms_completed, rooms);
+  click(revive().QuitButton);
+  ASSERT_TRUE(back_in_menu());
+  EXPECT_EQ(GI::lives, 2);
+
+  // Nothing is left over for the next run.
+  restart();
+  start_zone(1);
+  tap_key(engine::Key::Escape);
+  EXPECT_TRUE(pause().is_shown());
+  EXPECT_FALSE(revive().is_open());
+}
+
 // Without a revive screen the death path still declines.
 TEST_F(WorldTest, WithoutAReviveScreenDeathDeclines) {
   vorlash::GI::lives = 2;

@@ -14,6 +14,7 @@
 #include "engine/ui/event_trigger.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/gi.hpp"
+#include "game/pending_death.hpp"
 #include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
@@ -238,6 +239,17 @@ void pause_game(bool pause) {
   if (pause) {
     // The Escape that just resumed reaches the hero's controls later in the same tick.
     if (screen && screen->hidden_this_tick()) return;
+    // A run resumed after the game was left on the revive screen: the hero is still dead. No
+    // advertisement this time, so leaving cannot buy a second draw.
+    Player* hero = Player::current();
+    if (hero && RunScreens::first_pause) {
+      RunScreens::first_pause = false;
+      if (pending_death_in_this_room() && !RunScreens::revive_screen_open()) {
+        hero->health = 0;
+        RunHooks::revive_screen(false);
+        return;
+      }
+    }
     engine::Time::set_time_scale(0);
     if (screen && !screen->is_shown()) screen->show();
     return;

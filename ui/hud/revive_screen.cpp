@@ -12,6 +12,7 @@
 #include "game/conditions.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
+#include "game/pending_death.hpp"
 #include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "player/player.hpp"
@@ -61,6 +62,7 @@ void ReviveScreen::SetReviveMenu(bool showAdButton) {
   ScreenDuration = kDuration;
   ThisScreenOnFocus = true;
   shown_counter_ = -1;
+  note_pending_death();
   show_counter();
   update_crystal_amount();
 }
@@ -184,6 +186,7 @@ void ReviveScreen::EndRunBecauseThePlayerDiedAndDidNotRevive() {
 }
 
 void ReviveScreen::close() {
+  clear_pending_death();
   ad_running_ = false;
   ++offer_;  // whatever still answers belongs to an ended offer
   if (engine::Object* s = screen.get()) s->set_active(false);

@@ -3,7 +3,10 @@
 #include "engine/scene/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/gi.hpp"
+#include "game/pending_death.hpp"
 #include "game/run_hooks.hpp"
+#include "game/save/persistent_run_data.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
 #include "ui/hud/revive_screen.hpp"
@@ -35,6 +38,9 @@ class RunScreensHost : public engine::Component {
 }  // namespace
 
 engine::Object* create_run_screens() {
+  // A death noted in a run that is no longer in progress has nothing to come back to.
+  if (GI::persistentRunData.current_health <= 0) clear_pending_death();
+  RunScreens::first_pause = true;
   engine::Object* root = engine::create_object("run_screens");
   engine::dont_destroy_on_load(root);
   root->add_component<engine::ui::Canvas>()->sort_order = RunScreens::kSortOrder;

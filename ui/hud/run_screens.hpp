@@ -21,6 +21,10 @@ struct RunScreens {
   // The button that has the key and gamepad focus, or null.
   static engine::ui::Button* key_focus();
 
+  // No pause has been asked for in a run since the screens were made: the next one is the pause
+  // of a resumed run, which may find a death noted before the game was left.
+  static inline bool first_pause = true;
+
   static inline engine::Ref<PauseScreen> pause_;
   static inline engine::Ref<ReviveScreen> revive_;
   static inline engine::Ref<PowerMenu> powers_;
