@@ -97,6 +97,17 @@ TEST_F(PauseScreenTest, ShowsWhereTheRunStandsAndThePerksOnRarityBoxes) {
   EXPECT_NE(pause().PerkDescription_text->text.find("Gatling"), std::string::npos);
   release_on(gatling);
   EXPECT_EQ(pause().PerkDescription_text->text, "");
+  // The keys and the d-pad step a focus over the icons, which tells the same.
+  tap_key(Key::Right);
+  EXPECT_NE(pause().PerkDescription_text->text.find("Ricochet"), std::string::npos);
+  engine::Input::queue_pad_connection(true);
+  tap_pad(PadButton::DpadRight);
+  EXPECT_NE(pause().PerkDescription_text->text.find("Gatling"), std::string::npos);
+  tap_key(Key::Right);
+  tap_key(Key::Right);  // stays on the last
+  EXPECT_NE(pause().PerkDescription_text->text.find("Holy Essence"), std::string::npos);
+  tap_key(Key::Left);
+  EXPECT_NE(pause().PerkDescription_text->text.find("Gatling"), std::string::npos);
   // Each showing rebuilds the icons from the hero's perks.
   tap_key(Key::Escape);
   EXPECT_TRUE(pause().PerkIcons_list.empty());
