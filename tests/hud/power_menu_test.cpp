@@ -32,6 +32,11 @@ TEST_F(PowerMenuTest, APressSpendsAUseAndCoolsDownForASecondOfGameTime) {
   with_powers({true, false, false}, {2, 0, 0});
   ASSERT_TRUE(powers().is_visible());
   button(FROST_NOVA).RegisterUseEvent([this](int p) { used.push_back(p); });
+  // As the hero does when it spends a use.
+  button(FROST_NOVA).RegisterUseEvent([](int p) {
+    GI::power_uses_left[static_cast<size_t>(p)] -= 1;
+    RunHooks::refresh_powers();
+  });
   click(button(FROST_NOVA).button);
   EXPECT_EQ(used, std::vector<int>{FROST_NOVA});
   EXPECT_EQ(button(FROST_NOVA).usesLeft, 1);

@@ -80,13 +80,19 @@ void PowerButton::OnPowerUse() {
   }
   usesLeft -= 1;
   SetUsesText(usesLeft);
-  // The cool-down starts first, so a use action that refreshes the bar ends it again.
   if (usesLeft > 0) {
     isCooldown = true;
     cooldown_left_ = cooldown;
     set_usable(false);
   }
   useCallback.invoke(power);
+}
+
+void PowerButton::resume_cooldown(float left) {
+  if (left <= 0 || locked_ || usesLeft <= 0) return;
+  isCooldown = true;
+  cooldown_left_ = left;
+  set_usable(false);
 }
 
 void PowerButton::update() {
@@ -114,8 +120,11 @@ void PowerMenu::update_all_powers() {
   for (int p = 0; p < POWER_COUNT; ++p) {
     PowerButton* b = powerButtons[static_cast<size_t>(p)];
     if (!b) continue;
+    // The hero refreshes the bar when it spends a use; that must not end the cool-down it started.
+    float cooling = b->isCooldown ? b->cooldown_left() : 0;
     b->SetPower(static_cast<Power>(p), kAfterUseCooldown, GI::power_uses_left[static_cast<size_t>(p)]);
     b->LockPower(!GI::unlocked_powers[static_cast<size_t>(p)]);
+    b->resume_cooldown(cooling);
   }
   wanted_ = true;
 }

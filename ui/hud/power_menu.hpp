@@ -36,6 +36,8 @@ class PowerButton : public engine::Component {
   void OnPowerUse();
   void RegisterUseEvent(std::function<void(int)> callback) { useCallback.add(std::move(callback)); }
   void RegisterBuyEvent(std::function<void(int)> callback) { buyCallback.add(std::move(callback)); }
+  // Puts a cool-down cut short by a refresh back (`left` seconds still to run).
+  void resume_cooldown(float left);
   bool locked() const { return locked_; }
   float cooldown_left() const { return cooldown_left_; }
 
