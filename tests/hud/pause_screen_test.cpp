@@ -91,23 +91,22 @@ TEST_F(PauseScreenTest, ShowsWhereTheRunStandsAndThePerksOnRarityBoxes) {
     auto* box = icon.PerkInstance.get()->get_component<engine::ui::Image>();
     EXPECT_EQ(box->color, PauseScreen::box_color(upgrade_rarity(listed[i])));
   }
-  // Touching an icon tells what the perk does until the finger lifts.
+  // The key focus tells what a perk does: it starts on the first icon and the arrows and the d-pad
+  // move it; off the icons the hint goes.
+  EXPECT_NE(pause().PerkDescription_text->text.find("Ricochet"), std::string::npos);
+  tap_key(Key::Right);
+  EXPECT_NE(pause().PerkDescription_text->text.find("Gatling"), std::string::npos);
+  engine::Input::queue_pad_connection(true);
+  tap_pad(PadButton::DpadRight);
+  EXPECT_NE(pause().PerkDescription_text->text.find("Holy Essence"), std::string::npos);
+  tap_key(Key::Down);
+  EXPECT_EQ(pause().PerkDescription_text->text, "");
+  // So does touching an icon, until the finger lifts.
   const engine::Object& gatling = *pause().PerkIcons_list[1].PerkInstance.get();
   press_on(gatling);
   EXPECT_NE(pause().PerkDescription_text->text.find("Gatling"), std::string::npos);
   release_on(gatling);
   EXPECT_EQ(pause().PerkDescription_text->text, "");
-  // The keys and the d-pad step a focus over the icons, which tells the same.
-  tap_key(Key::Right);
-  EXPECT_NE(pause().PerkDescription_text->text.find("Ricochet"), std::string::npos);
-  engine::Input::queue_pad_connection(true);
-  tap_pad(PadButton::DpadRight);
-  EXPECT_NE(pause().PerkDescription_text->text.find("Gatling"), std::string::npos);
-  tap_key(Key::Right);
-  tap_key(Key::Right);  // stays on the last
-  EXPECT_NE(pause().PerkDescription_text->text.find("Holy Essence"), std::string::npos);
-  tap_key(Key::Left);
-  EXPECT_NE(pause().PerkDescription_text->text.find("Gatling"), std::string::npos);
   // Each showing rebuilds the icons from the hero's perks.
   tap_key(Key::Escape);
   EXPECT_TRUE(pause().PerkIcons_list.empty());

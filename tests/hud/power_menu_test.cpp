@@ -42,7 +42,10 @@ TEST_F(PowerMenuTest, APressSpendsAUseAndCoolsDownForASecondOfGameTime) {
   EXPECT_EQ(button(FROST_NOVA).usesLeft, 1);
   EXPECT_EQ(button(FROST_NOVA).usesText.text->text, "1");
   EXPECT_TRUE(button(FROST_NOVA).isCooldown);
-  EXPECT_FALSE(button(FROST_NOVA).button->interactable);
+  EXPECT_FALSE(button(FROST_NOVA).usable());
+  // Space (a jump) is no key on the bar in play.
+  tap_key(engine::Key::Space);
+  EXPECT_EQ(used.size(), 1u);
   // Pressed again during the cool-down: nothing.
   button(FROST_NOVA).OnPowerUse();
   EXPECT_EQ(used.size(), 1u);
@@ -54,7 +57,7 @@ TEST_F(PowerMenuTest, APressSpendsAUseAndCoolsDownForASecondOfGameTime) {
   Time::set_time_scale(1);
   seconds(1.1f);
   EXPECT_FALSE(button(FROST_NOVA).isCooldown);
-  EXPECT_TRUE(button(FROST_NOVA).button->interactable);
+  EXPECT_TRUE(button(FROST_NOVA).usable());
   // The last use starts no cool-down and leaves the plus sign; the next press opens the panel.
   click(button(FROST_NOVA).button);
   EXPECT_EQ(used.size(), 2u);
@@ -112,7 +115,7 @@ TEST_F(PowerMenuTest, LocksFollowTheWorldsReached) {
     bool locked = p != FROST_NOVA;
     EXPECT_EQ(button(p).locked(), locked);
     EXPECT_EQ(button(p).lockSign.get()->active_self(), locked);
-    EXPECT_EQ(button(p).button->interactable, !locked);
+    EXPECT_EQ(button(p).usable(), !locked);
     EXPECT_EQ(button(p).image->object().active_self(), !locked);
     if (locked) {
       EXPECT_FALSE(button(p).plusSign.get()->active_self());
@@ -141,10 +144,17 @@ TEST_F(PowerMenuTest, TheTutorialShowsOnceAndStopsTimeUntilThePowerIsUsed) {
   EXPECT_TRUE(powers().tutorialArrows[FROST_NOVA].get()->active_self());
   EXPECT_TRUE(Time::is_paused());
   EXPECT_TRUE(GI::power_tutorials_shown[FROST_NOVA]);
-  click(button(FROST_NOVA).button);
+  // The arrowed button is the one the keys reach: Enter uses the power and ends the tutorial.
+  tap_key(engine::Key::Enter);
+  EXPECT_EQ(GI::power_tutorials_shown[FROST_NOVA], true);
+  EXPECT_EQ(button(FROST_NOVA).usesLeft, 2);
   EXPECT_EQ(powers().tutorial_power(), -1);
   EXPECT_FALSE(powers().tutorialBlackScreen.get()->active_self());
   EXPECT_FALSE(Time::is_paused());
+  // Back in play a touch uses it once, as before.
+  seconds(1.2f);
+  click(button(FROST_NOVA).button);
+  EXPECT_EQ(button(FROST_NOVA).usesLeft, 1);
   ws->ShowTutorial();
   EXPECT_EQ(powers().tutorial_power(), -1);
 }

@@ -18,6 +18,11 @@ class ReviveScreenTest : public RunScreensTest {
     RunHooks::revive_screen(show_ad);
   }
   // The run's end loads the menu scene; the menu's start lets time run again.
+  // A press needs the screen open for a moment (see ReviveScreen::kArmDelay).
+  void die_and_wait(bool show_ad = false, float health = 0) {
+    die(show_ad, health);
+    seconds(ReviveScreen::kArmDelay + 0.05f);
+  }
   bool back_in_menu() {
     bool ok = tick_until([] { return engine::SceneManager::active_scene() == 0; }, 300);
     Time::set_time_scale(1);
@@ -75,7 +80,7 @@ TEST_F(ReviveScreenTest, CrystalRevivesCostMoreEachTimeAndAnAdReviveRaisesThePri
   for (const Step& s : steps) {
     SCOPED_TRACE(s.price_before);
     // Two hits in one frame: below zero, and the screen opens once.
-    die(s.by_ad, -35);
+    die_and_wait(s.by_ad, -35);
     uint32_t offer = revive().offer();
     RunHooks::revive_screen(s.by_ad);
     EXPECT_EQ(revive().offer(), offer);
@@ -126,7 +131,7 @@ TEST_F(ReviveScreenTest, TheAdButtonShowsByTheOfferRulesOncePerRun) {
     GI::CreateNewGUID();  // a new run
     GI::last_ad_revive_time = now.plus_seconds(-c.last_ad_seconds_ago);
     GI::config.ad_revive_rate = c.rate;
-    die(c.allowed);
+    die_and_wait(c.allowed);
     EXPECT_EQ(revive().AdReviveButton->object().active_self(), c.shown);
     click(revive().QuitButton);
     ASSERT_TRUE(back_in_menu());
@@ -137,17 +142,17 @@ TEST_F(ReviveScreenTest, TheAdButtonShowsByTheOfferRulesOncePerRun) {
   GI::last_ad_revive_time = {};
   GI::config.ad_revive_rate = 1;
   GI::crystals = 100;
-  die(true);
+  die_and_wait(true);
   EXPECT_TRUE(revive().AdReviveButton->object().active_self());
   click(revive().ReviveButton);
-  die(true);
+  die_and_wait(true);
   EXPECT_FALSE(revive().AdReviveButton->object().active_self());
 }
 
 TEST_F(ReviveScreenTest, WithoutAVideoTheAdButtonLeavesTheScreenAsItWas) {
   start_zone(1);
   GI::config.ad_revive_rate = 1;
-  die(true);
+  die_and_wait(true);
   ASSERT_TRUE(revive().AdReviveButton->object().active_self());
   seconds(1);
   click(revive().AdReviveButton);
@@ -163,7 +168,7 @@ TEST_F(ReviveScreenTest, TheCountdownWaitsForTheVideoAndALateAnswerRevivesNobody
   ads_ready();
   GI::config.ad_revive_rate = 1;
   GI::lives = 3;
-  die(true);
+  die_and_wait(true);
   click(revive().AdReviveButton);
   EXPECT_EQ(videos, 1);
   EXPECT_TRUE(revive().ad_running());
@@ -182,7 +187,7 @@ TEST_F(ReviveScreenTest, TheCountdownWaitsForTheVideoAndALateAnswerRevivesNobody
   start_zone(1);
   GI::CreateNewGUID();
   GI::last_ad_revive_time = {};
-  die(true);
+  die_and_wait(true);
   click(revive().AdReviveButton);
   std::vector<std::function<void()>> late = AdManager::rewardCallbacks;
   revive().EndRunBecauseThePlayerDiedAndDidNotRevive();
@@ -198,7 +203,7 @@ TEST_F(ReviveScreenTest, ShortOfCrystalsTheShopStopsTheCountdownAndClosingItGive
   GI::crystals = 10;
   int shops = 0;
   RunHooks::open_shop = [&shops] { ++shops; };
-  die();
+  die_and_wait();
   seconds(3);
   click(revive().ReviveButton);
   EXPECT_EQ(shops, 1);
@@ -216,11 +221,26 @@ TEST_F(ReviveScreenTest, ShortOfCrystalsTheShopStopsTheCountdownAndClosingItGive
   EXPECT_EQ(GI::crystals, 10);
 }
 
+TEST_F(ReviveScreenTest, AJumpPressedAsTheHeroDiesBuysNothing) {
+  start_zone(1);
+  GI::crystals = 500;
+  die();
+  tap_key(engine::Key::Space);
+  tap_key(engine::Key::Enter);
+  EXPECT_TRUE(revive().is_open());
+  EXPECT_EQ(GI::crystals, 500);
+  // Once armed, the keys work the screen like a pointer.
+  seconds(0.5f);
+  tap_key(engine::Key::Enter);
+  EXPECT_FALSE(revive().is_open());
+  EXPECT_EQ(GI::crystals, 450);
+}
+
 TEST_F(ReviveScreenTest, DecliningCostsALifeAndLosesTheRun) {
   start_zone(1);
   GI::lives = 5;
   int runs = GI::totalRuns, won = GI::wonRuns;
-  die();
+  die_and_wait();
   click(revive().QuitButton);
   click(revive().QuitButton);
   ASSERT_TRUE(back_in_menu());
@@ -237,6 +257,7 @@ TEST_F(ReviveScreenTest, TwoDeadlyHitsInOneTickOpenItOnceAndTheReviveHealsWhole)
   ASSERT_TRUE(revive().is_open());
   EXPECT_EQ(hero().death_menu_count, 1);
   EXPECT_TRUE(Time::is_paused());
+  seconds(ReviveScreen::kArmDelay + 0.05f);
   click(revive().ReviveButton);
   EXPECT_FLOAT_EQ(hero().health, hero().max_health());
   EXPECT_EQ(GI::crystals, 0);
@@ -259,7 +280,7 @@ TEST_F(ReviveScreenTest, AGameLeftOnTheReviveScreenOffersItAgainWhenTheRunResume
       [] { return GI::loading_count == 0 && GI::player && engine::SceneManager::active_scene() == kRunScene; }, 600));
   ticks(5);
   GI::lives = 3;
-  die();
+  die_and_wait();
   engine::World::current().broadcast_application_quit();
   ASSERT_TRUE(save_save());
   const int rooms = GI::persistentRunData.rooms_completed;
@@ -272,6 +293,7 @@ TEST_F(ReviveScreenTest, AGameLeftOnTheReviveScreenOffersItAgainWhenTheRunResume
   EXPECT_FALSE(revive().AdReviveButton->object().active_self());
   EXPECT_FALSE(pause().is_shown());
   EXPECT_EQ(GI::persistentRunData.rooms_completed, rooms);
+  seconds(ReviveScreen::kArmDelay + 0.05f);
   click(revive().QuitButton);
   ASSERT_TRUE(back_in_menu());
   EXPECT_EQ(GI::lives, 2);

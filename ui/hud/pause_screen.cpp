@@ -93,7 +93,6 @@ void PauseScreen::show() {
   if (engine::Object* off = MusicButtonOff.get()) off->set_active(music == 0);
   PerkDescription_text->set_text("");
   hinted_by_focus_ = -1;
-  icon_focus_ = -1;
   gave_up_ = false;
   shown_frame_ = engine::Time::frame_count();
   if (engine::Object* s = screen.get()) s->set_active(true);
@@ -156,7 +155,6 @@ void PauseScreen::lay_out_icons() {
   const float spacing = large ? kLargeSpacing : kSmallSpacing;
   const float size = large ? kLargeSize : kSmallSize;
   const float first_row = kFirstRowY + (size - kLargeSize) / 2;
-  icon_columns_ = columns;
   for (int i = 0; i < n; ++i) {
     int row = i / columns;
     int in_row = std::min(columns, n - row * columns);
@@ -210,7 +208,6 @@ void PauseScreen::update() {
     return;
   }
   ui::Button* focused = RunScreens::key_focus();
-  if (!focused) focused = step_icon_focus();
   int32_t perk = -1;
   for (const PerkIcon& icon : PerkIcons_list)
     if (icon.button == focused) perk = icon.upgrade;
@@ -220,40 +217,6 @@ void PauseScreen::update() {
     show_hint(perk);
   else
     PerkDescription_text->set_text("");
-}
-
-ui::Button* PauseScreen::step_icon_focus() {
-  using engine::Input;
-  using engine::Key;
-  using engine::PadButton;
-  const int n = static_cast<int>(PerkIcons_list.size());
-  if (n == 0) return nullptr;
-  int step = 0;
-  if (Input::went_down(Key::Right) || Input::went_down(Key::D) || Input::went_down(PadButton::DpadRight)) step = 1;
-  if (Input::went_down(Key::Left) || Input::went_down(Key::A) || Input::went_down(PadButton::DpadLeft)) step = -1;
-  if (Input::went_down(Key::Down) || Input::went_down(Key::S) || Input::went_down(PadButton::DpadDown))
-    step = icon_columns_;
-  if (Input::went_down(Key::Up) || Input::went_down(Key::W) || Input::went_down(PadButton::DpadUp))
-    step = -icon_columns_;
-  if (step != 0) {
-    int next = icon_focus_ < 0 ? 0 : std::clamp(icon_focus_ + step, 0, n - 1);
-    mark_focus(next);
-  }
-  return icon_focus_ >= 0 ? PerkIcons_list[static_cast<size_t>(icon_focus_)].button : nullptr;
-}
-
-void PauseScreen::mark_focus(int index) {
-  auto outline = [this](int i, Color c, float thickness) {
-    if (i < 0 || i >= static_cast<int>(PerkIcons_list.size())) return;
-    if (engine::Object* o = PerkIcons_list[static_cast<size_t>(i)].PerkInstance.get()) {
-      auto* box = o->get_component<ui::Image>();
-      box->outline_color = c;
-      box->outline_thickness = thickness;
-    }
-  };
-  outline(icon_focus_, Color::rgb(255, 255, 255, 200), 3);
-  icon_focus_ = index;
-  outline(icon_focus_, Color::rgb(255, 230, 90), 8);
 }
 
 void PauseScreen::pause_on_leaving() {

@@ -72,17 +72,12 @@ class PauseScreen : public engine::Component {
 
  private:
   void lay_out_icons();
-  // Arrows and the d-pad step a focus over the perk icons (null: no icon has it).
-  engine::ui::Button* step_icon_focus();
-  void mark_focus(int index);
   void show_hint(int32_t upgrade);
   void pause_on_leaving();
   uint64_t shown_frame_ = 0;
   uint64_t hidden_frame_ = UINT64_MAX;
   bool gave_up_ = false;  // this showing's give-up already ran
   int32_t hinted_by_focus_ = -1;
-  int icon_focus_ = -1;  // index into PerkIcons_list
-  int icon_columns_ = 1;
   // What a switch turned back on restores.
   float sfx_on_ = 1;
   float music_on_ = 0.8f;

@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/ui/event_trigger.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/config/player_config.hpp"
@@ -38,7 +39,13 @@ bool valid_power(int p) { return p >= 0 && p < POWER_COUNT; }
 // --- PowerButton ---
 
 void PowerButton::set_usable(bool usable) {
+  usable_ = usable;
   if (button) button->interactable = usable;
+  if (back) back->set_state_tint(usable ? engine::Color::white() : engine::Color{0.78f, 0.78f, 0.78f, 0.5f});
+}
+
+void PowerButton::take_keys(bool value) {
+  if (button) button->set_enabled(value);
 }
 
 void PowerButton::SetPower(Power p, float cooldown_seconds, int32_t uses) {
@@ -189,6 +196,8 @@ void PowerMenu::show_tutorial(int buttonIndex) {
   tutorial_power_ = buttonIndex;
   set_active(tutorialArrows[static_cast<size_t>(buttonIndex)], true);
   set_active(tutorialBlackScreen, true);
+  // The lone focusable button, so Enter, Space or the pad's A use the power as a touch does.
+  if (PowerButton* b = powerButtons[static_cast<size_t>(buttonIndex)]) b->take_keys(true);
   mark_power_tutorial_displayed(buttonIndex);
 }
 
@@ -198,6 +207,7 @@ void PowerMenu::end_tutorial(int powerIndex) {
   engine::Time::set_time_scale(1);
   set_active(tutorialArrows[static_cast<size_t>(powerIndex)], false);
   set_active(tutorialBlackScreen, false);
+  if (PowerButton* b = powerButtons[static_cast<size_t>(powerIndex)]) b->take_keys(false);
 }
 
 namespace {
@@ -223,8 +233,11 @@ PowerButton* build_power_button(engine::Transform* bar, int p, Vec2 position) {
   back->outline_color = kPowerColors[p];
   back->outline_thickness = 6;
   auto* pb = rt->object().add_component<PowerButton>();
+  pb->back = back;
   pb->button = rt->object().add_component<ui::Button>();
   pb->button->target_graphic = back;
+  pb->button->set_enabled(false);
+  auto* touch = rt->object().add_component<ui::EventTrigger>();
   ui::RectTransform* picture = ui::create_ui_object("image", &rt->transform(), ui::RectLayout::stretch(18));
   pb->image = picture->object().add_component<ui::Image>();
   pb->image->color = kPowerColors[p];
@@ -244,7 +257,12 @@ PowerButton* build_power_button(engine::Transform* bar, int p, Vec2 position) {
   lock_image->blocks_pointers = false;
   hud::shadow_label(&lock->transform(), "lock_text", {0, 0}, 30, Color::rgb(200, 200, 210), "LOCKED", 130);
   pb->lockSign = &lock->object();
-  pb->button->on_click.add([ref = engine::Ref<PowerButton>(pb)] {
+  engine::Ref<PowerButton> ref(pb);
+  // One press, one use: while the key button is on, the touch goes through it.
+  touch->add_entry(ui::TriggerEvent::PointerClick).callback.add([ref](const ui::PointerData&) {
+    if (PowerButton* b = ref.get(); b && !b->button->enabled()) b->OnPowerUse();
+  });
+  pb->button->on_click.add([ref] {
     if (PowerButton* b = ref.get()) b->OnPowerUse();
   });
   return pb;

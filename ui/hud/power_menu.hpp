@@ -14,9 +14,12 @@
 
 namespace vorlash {
 
+// Touched like the room's action buttons: not a key-focus button in play, where Space, Enter and
+// the pad's A jump. Only while its tutorial holds the game does its `button` take the keys too.
 class PowerButton : public engine::Component {
  public:
-  engine::ui::Button* button = nullptr;
+  engine::ui::Button* button = nullptr;  // enabled only during its tutorial
+  engine::ui::Image* back = nullptr;
   engine::ui::Image* image = nullptr;
   engine::ui::Image* cooldownFill = nullptr;  // the part of the cool-down still to run
   hud::ShadowText usesText;
@@ -39,6 +42,9 @@ class PowerButton : public engine::Component {
   // Puts a cool-down cut short by a refresh back (`left` seconds still to run).
   void resume_cooldown(float left);
   bool locked() const { return locked_; }
+  bool usable() const { return usable_; }
+  // The key focus may press it (its tutorial is up).
+  void take_keys(bool value);
   float cooldown_left() const { return cooldown_left_; }
 
   void update() override;
@@ -46,6 +52,7 @@ class PowerButton : public engine::Component {
  private:
   void set_usable(bool usable);
   bool locked_ = false;
+  bool usable_ = true;
   float cooldown_left_ = 0;
 };
 

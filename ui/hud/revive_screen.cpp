@@ -62,6 +62,8 @@ void ReviveScreen::SetReviveMenu(bool showAdButton) {
   ScreenDuration = kDuration;
   ThisScreenOnFocus = true;
   shown_counter_ = -1;
+  opened_for_ = 0;
+  arm_buttons(false);
   note_pending_death();
   show_counter();
   update_crystal_amount();
@@ -77,8 +79,17 @@ void ReviveScreen::show_counter() {
   CounterValueText_Shadow->set_text(text);
 }
 
+void ReviveScreen::arm_buttons(bool armed) {
+  for (ui::Button* b : {ReviveButton, AdReviveButton, QuitButton}) b->interactable = armed;
+}
+
 void ReviveScreen::update() {
-  if (!is_open() || !ThisScreenOnFocus || ad_running_ || !app_focused_) return;
+  if (!is_open()) return;
+  if (opened_for_ < kArmDelay) {
+    opened_for_ += engine::Time::unscaled_delta_time();
+    if (opened_for_ >= kArmDelay) arm_buttons(true);
+  }
+  if (!ThisScreenOnFocus || ad_running_ || !app_focused_) return;
   ScreenDuration -= engine::Time::unscaled_delta_time();
   if (ScreenDuration > 0) {
     show_counter();

@@ -19,6 +19,9 @@ namespace vorlash {
 class ReviveScreen : public engine::Component {
  public:
   static constexpr float kDuration = 5;
+  // The buttons wait this long (unscaled) after opening: a jump pressed as the hero dies must not
+  // buy a revive through the key focus.
+  static constexpr float kArmDelay = 0.5f;
 
   engine::ObjectRef screen;
   float ScreenDuration = kDuration;  // seconds left
@@ -59,6 +62,8 @@ class ReviveScreen : public engine::Component {
  private:
   void close();
   void show_counter();
+  void arm_buttons(bool armed);
+  float opened_for_ = 0;
   bool app_focused_ = true;
   bool ad_running_ = false;
   uint32_t offer_ = 0;        // token of the current offer; 0 before the first

@@ -2,6 +2,7 @@
 
 #include "engine/scene/world.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/navigation.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/gi.hpp"
 #include "game/pending_death.hpp"
@@ -18,8 +19,7 @@ bool RunScreens::revive_screen_open() {
   return r && r->is_open();
 }
 
-// Key focus arrives with key navigation; until then only pointers pick a button.
-engine::ui::Button* RunScreens::key_focus() { return nullptr; }
+engine::ui::Button* RunScreens::key_focus() { return engine::ui::Navigation::focused(); }
 
 namespace {
 
