@@ -255,7 +255,7 @@ PowerButton* build_power_button(engine::Transform* bar, int p, Vec2 position) {
   ui::Image* lock_image = hud::panel(lock, Color::rgb(10, 10, 14, 200), 65);
   lock_image->shape = ui::ImageShape::Ellipse;
   lock_image->blocks_pointers = false;
-  hud::shadow_label(&lock->transform(), "lock_text", {0, 0}, 30, Color::rgb(200, 200, 210), "LOCKED", 130);
+  hud::shadow_label(&lock->transform(), "lock_text", {0, 0}, 25, Color::rgb(200, 200, 210), "LOCKED", 130);
   pb->lockSign = &lock->object();
   engine::Ref<PowerButton> ref(pb);
   // One press, one use: while the key button is on, the touch goes through it.
