@@ -65,6 +65,8 @@ void RunHooks::refresh_powers() {
   if (update_all_powers) update_all_powers();
 }
 
+bool RunHooks::press_power(int power) { return press_power_button && press_power_button(power); }
+
 void RunHooks::power_tutorial(int power) {
   if (show_power_tutorial) show_power_tutorial(power);
 }
@@ -96,6 +98,7 @@ void RunHooks::reset() {
   show_powers = {};
   update_all_powers = {};
   show_power_tutorial = {};
+  press_power_button = {};
   show_ad_advise = {};
   open_shop = {};
   show_revive_screen = {};

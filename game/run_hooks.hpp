@@ -25,6 +25,8 @@ struct RunHooks {
   static inline std::function<void(bool value)> show_powers;
   static inline std::function<void()> update_all_powers;
   static inline std::function<void(int power)> show_power_tutorial;
+  // A power's key or pad button, pressed as its button on the bar is; false when no bar takes it.
+  static inline std::function<bool(int power)> press_power_button;
   // Revive screen: offered when the hero dies (with its advertisement button or not).
   static inline std::function<void(bool show_ad)> show_revive_screen;
   // Menu: the notice after a run-end advertisement, and the shop.
@@ -56,6 +58,7 @@ struct RunHooks {
   static void powers(bool value);
   static void refresh_powers();
   static void power_tutorial(int power);
+  static bool press_power(int power);
   static void ad_advise();
   static void shop();
   // Forgets every hook and count (tests).

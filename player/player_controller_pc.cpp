@@ -82,10 +82,14 @@ void PlayerController_PC::update() {
     hero->count_down_jump_buffer(engine::Time::delta_time());
   if (jump_went_up() && hero->dp.y > 0) hero->dp.y /= 3.f;
   if (Input::went_down(PadButton::B)) hero->dash();
-  // The powers, until the power bar offers them: 1, 2, 3 or the shoulders and Y.
-  if (Input::went_down(Key::One) || Input::went_down(PadButton::LeftShoulder)) hero->use_power(FROST_NOVA);
-  if (Input::went_down(Key::Two) || Input::went_down(PadButton::RightShoulder)) hero->use_power(ARMAGEDDON);
-  if (Input::went_down(Key::Three) || Input::went_down(PadButton::Y)) hero->use_power(INVINCIBILITY);
+  // The powers: 1, 2, 3 or the shoulders and Y press the bar's buttons, with their cool-down;
+  // without a bar they go to the hero.
+  auto power_key = [hero](bool pressed, int32_t power) {
+    if (pressed && !RunHooks::press_power(power)) hero->use_power(power);
+  };
+  power_key(Input::went_down(Key::One) || Input::went_down(PadButton::LeftShoulder), FROST_NOVA);
+  power_key(Input::went_down(Key::Two) || Input::went_down(PadButton::RightShoulder), ARMAGEDDON);
+  power_key(Input::went_down(Key::Three) || Input::went_down(PadButton::Y), INVINCIBILITY);
 }
 
 void PlayerController_PC::on_destroy() {

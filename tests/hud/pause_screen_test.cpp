@@ -3,13 +3,18 @@
 #include <filesystem>
 
 #include "audio/audio.hpp"
+#include "combat/perk_catalogue.hpp"
 #include "engine/scene/world.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_system.hpp"
 #include "tests/hud/run_screens_fixture.hpp"
+#include "ui/i18n/i18n.hpp"
 
 namespace vorlash {
 namespace {
+
+// A perk's title as the screens show it.
+std::string title_of(int32_t perk) { return I18N::get(Upgrade_System::name(perk)); }
 
 using engine::Key;
 using engine::PadButton;
@@ -89,22 +94,22 @@ TEST_F(PauseScreenTest, ShowsWhereTheRunStandsAndThePerksOnRarityBoxes) {
     EXPECT_EQ(icon.Level_text->text, std::to_string(counts[i]));
     EXPECT_EQ(icon.Level_text_shadow->text, std::to_string(counts[i]));
     auto* box = icon.PerkInstance.get()->get_component<engine::ui::Image>();
-    EXPECT_EQ(box->color, PauseScreen::box_color(upgrade_rarity(listed[i])));
+    EXPECT_EQ(box->color, PauseScreen::box_color(Upgrade_System::rarity(listed[i])));
   }
   // The key focus tells what a perk does: it starts on the first icon and the arrows and the d-pad
   // move it; off the icons the hint goes.
-  EXPECT_NE(pause().PerkDescription_text->text.find("Ricochet"), std::string::npos);
+  EXPECT_NE(pause().PerkDescription_text->text.find(title_of(RICOCHET)), std::string::npos);
   tap_key(Key::Right);
-  EXPECT_NE(pause().PerkDescription_text->text.find("Gatling"), std::string::npos);
+  EXPECT_NE(pause().PerkDescription_text->text.find(title_of(GATLING)), std::string::npos);
   engine::Input::queue_pad_connection(true);
   tap_pad(PadButton::DpadRight);
-  EXPECT_NE(pause().PerkDescription_text->text.find("Holy Essence"), std::string::npos);
+  EXPECT_NE(pause().PerkDescription_text->text.find(title_of(HOLY_ESSENCE)), std::string::npos);
   tap_key(Key::Down);
   EXPECT_EQ(pause().PerkDescription_text->text, "");
   // So does touching an icon, until the finger lifts.
   const engine::Object& gatling = *pause().PerkIcons_list[1].PerkInstance.get();
   press_on(gatling);
-  EXPECT_NE(pause().PerkDescription_text->text.find("Gatling"), std::string::npos);
+  EXPECT_NE(pause().PerkDescription_text->text.find(title_of(GATLING)), std::string::npos);
   release_on(gatling);
   EXPECT_EQ(pause().PerkDescription_text->text, "");
   // Each showing rebuilds the icons from the hero's perks.

@@ -32,11 +32,6 @@ TEST_F(PowerMenuTest, APressSpendsAUseAndCoolsDownForASecondOfGameTime) {
   with_powers({true, false, false}, {2, 0, 0});
   ASSERT_TRUE(powers().is_visible());
   button(FROST_NOVA).RegisterUseEvent([this](int p) { used.push_back(p); });
-  // As the hero does when it spends a use.
-  button(FROST_NOVA).RegisterUseEvent([](int p) {
-    GI::power_uses_left[static_cast<size_t>(p)] -= 1;
-    RunHooks::refresh_powers();
-  });
   click(button(FROST_NOVA).button);
   EXPECT_EQ(used, std::vector<int>{FROST_NOVA});
   EXPECT_EQ(button(FROST_NOVA).usesLeft, 1);
@@ -46,8 +41,9 @@ TEST_F(PowerMenuTest, APressSpendsAUseAndCoolsDownForASecondOfGameTime) {
   // Space (a jump) is no key on the bar in play.
   tap_key(engine::Key::Space);
   EXPECT_EQ(used.size(), 1u);
-  // Pressed again during the cool-down: nothing.
+  // Pressed again during the cool-down, by touch or by its key: nothing.
   button(FROST_NOVA).OnPowerUse();
+  tap_key(engine::Key::One);
   EXPECT_EQ(used.size(), 1u);
   EXPECT_EQ(button(FROST_NOVA).usesLeft, 1);
   // The cool-down counts game time: stopped time keeps it.
@@ -58,8 +54,9 @@ TEST_F(PowerMenuTest, APressSpendsAUseAndCoolsDownForASecondOfGameTime) {
   seconds(1.1f);
   EXPECT_FALSE(button(FROST_NOVA).isCooldown);
   EXPECT_TRUE(button(FROST_NOVA).usable());
-  // The last use starts no cool-down and leaves the plus sign; the next press opens the panel.
-  click(button(FROST_NOVA).button);
+  // The last use (by its key, which presses the button) starts no cool-down and leaves the plus
+  // sign; the next press opens the panel.
+  tap_key(engine::Key::One);
   EXPECT_EQ(used.size(), 2u);
   EXPECT_FALSE(button(FROST_NOVA).isCooldown);
   EXPECT_TRUE(button(FROST_NOVA).plusSign.get()->active_self());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/perks/run_ui_fixture.hpp"
+#include "ui/hud/pause_screen.hpp"
 
 using namespace vorlash;
 
@@ -96,7 +97,7 @@ TEST_F(RunUiTest, RoomAndZoneLabelsAndThePauseButton) {
   tap(hud->pause_button);
   EXPECT_TRUE(hud->is_paused());
   EXPECT_EQ(engine::Time::time_scale(), 0);
-  EXPECT_TRUE(hud->pauseScreen->active_self());
+  EXPECT_TRUE(RunScreens::pause_screen()->is_shown());
 }
 
 TEST(WrapWords, BreaksAtSpacesWithinTheWidth) {

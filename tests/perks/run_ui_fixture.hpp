@@ -11,6 +11,7 @@
 #include "tests/game/player_fixture.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/run_screens.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
 
@@ -21,6 +22,7 @@ class RunUiTest : public HeroTest {
     vorlash::RunHooks::reset();
     vorlash::TimeStop::reset();
     vorlash::I18N::init_i18n_data();
+    vorlash::create_run_screens();  // the pause button opens the pause screen
     floor();
     engine::Object* rig = vorlash::build_player_rig({0, 0.02f, 0}, nullptr);
     hero = vorlash::Player::current();

@@ -12,9 +12,11 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "game/gi.hpp"
+#include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "player/player.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/run_screens.hpp"
 #include "ui/i18n/i18n.hpp"
 
 namespace vorlash {
@@ -106,7 +108,6 @@ void HUD::start() {
   refresh_health();
   set_gold(GI::gold);
   if (PopupSelectedPerk) PopupSelectedPerk->set_active(false);
-  if (pauseScreen) pauseScreen->set_active(false);
 }
 
 void HUD::set_experience(float value) {
@@ -216,14 +217,9 @@ void HUD::StartAnimationSelectedPerk(int32_t perkIndex) {
 
 bool HUD::popup_shown() const { return PopupSelectedPerk && PopupSelectedPerk->active_self(); }
 
-void HUD::PauseGame(bool pause) {
-  paused_ = pause;
-  if (pauseScreen) pauseScreen->set_active(pause);
-  if (pause)
-    pause_stop_.take();
-  else
-    pause_stop_.give_back();  // an open level-up keeps its own stop
-}
+void HUD::PauseGame(bool pause) { RunHooks::pause_game(pause); }
+
+bool HUD::is_paused() const { return RunScreens::pause_open(); }
 
 void HUD::refresh_room_labels() {
   // "ZONE 1-3": the world and its zone; "ROOM 4": rooms done in this run plus the one in play.
@@ -267,7 +263,5 @@ void HUD::update() {
     }
   }
 }
-
-void HUD::on_destroy() { pause_stop_.give_back(); }
 
 }  // namespace vorlash

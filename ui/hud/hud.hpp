@@ -70,7 +70,6 @@ class HUD : public engine::Component {
   engine::ui::Image* SelectedPerkImage = nullptr;
   engine::Object* PopupSelectedPerk = nullptr;
   engine::ui::Button* pause_button = nullptr;
-  engine::Object* pauseScreen = nullptr;
   HealthBar* health_bar = nullptr;
   engine::Ref<LevelUpScreen> level_up_screen;
 
@@ -88,8 +87,9 @@ class HUD : public engine::Component {
   void gain_all_gold_immediately(int32_t total_gold_earned);
   void gain_all_xp_immediately(float new_xp_value);
   void StartAnimationSelectedPerk(int32_t perkIndex);
+  // The pause button's work: opens or closes the pause screen.
   void PauseGame(bool pause);
-  bool is_paused() const { return paused_; }
+  bool is_paused() const;
   // Writes the room and zone labels from the run state.
   void refresh_room_labels();
   void refresh_health();
@@ -102,15 +102,12 @@ class HUD : public engine::Component {
 
   void start() override;
   void update() override;
-  void on_destroy() override;
 
  private:
   void step_xp(float dt);
   void step_gold(float dt);
   void write_level();
 
-  bool paused_ = false;
-  TimeStop pause_stop_;
   // Experience animation: levels still to fill, the value the bar heads for, and where it is.
   int32_t xp_levels_left_ = 0;
   bool xp_animating_ = false;

@@ -7,6 +7,7 @@
 
 #include "audio/audio.hpp"
 #include "audio/audio_player.hpp"
+#include "combat/perk_catalogue.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -19,8 +20,8 @@
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
-#include "ui/hud/perk_texts.hpp"
 #include "ui/hud/run_screens.hpp"
+#include "ui/i18n/i18n.hpp"
 
 namespace vorlash {
 
@@ -74,6 +75,7 @@ bool PauseScreen::is_shown() const {
 }
 
 void PauseScreen::show() {
+  stop_.take();
   const int32_t zone_index = GI::current_world_index;
   if (zone_index == 0) {
     World_text.set("Tutorial");
@@ -101,6 +103,7 @@ void PauseScreen::show() {
 bool PauseScreen::hidden_this_tick() const { return hidden_frame_ == engine::Time::frame_count(); }
 
 void PauseScreen::hide() {
+  stop_.give_back();  // an open level-up or shop keeps its own stop
   if (engine::Object* s = screen.get(); s && s->active_self()) {
     s->set_active(false);
     hidden_frame_ = engine::Time::frame_count();
@@ -117,7 +120,7 @@ void PauseScreen::AddPerk(int32_t newupgrade, int32_t Qt) {
   icon.upgrade = static_cast<Upgrade>(newupgrade);
   ui::RectTransform* rt = ui::create_ui_object(std::string(upgrade_name(newupgrade)), PerkLayoutGroup,
                                                ui::RectLayout::at({0.5f, 0.5f}, {}, {kLargeSize, kLargeSize}));
-  ui::Image* box = hud::panel(rt, box_color(upgrade_rarity(newupgrade)), 14);
+  ui::Image* box = hud::panel(rt, box_color(Upgrade_System::rarity(newupgrade)), 14);
   box->outline_color = Color::rgb(255, 255, 255, 200);
   box->outline_thickness = 3;
   ui::RectTransform* picture = ui::create_ui_object("Icon", &rt->transform(), ui::RectLayout::stretch(10));
@@ -169,8 +172,9 @@ void PauseScreen::lay_out_icons() {
 }
 
 void PauseScreen::show_hint(int32_t upgrade) {
-  std::string title = hud::perk_title(upgrade);
-  std::string hint = hud::perk_hint(upgrade);
+  if (!Upgrade_System::row(upgrade)) return;
+  std::string title = I18N::get(Upgrade_System::name(upgrade));
+  std::string hint = I18N::get(Upgrade_System::hint(upgrade));
   PerkDescription_text->set_text(hint == title ? title : title + ": " + hint);
 }
 
@@ -250,12 +254,10 @@ void pause_game(bool pause) {
         return;
       }
     }
-    engine::Time::set_time_scale(0);
     if (screen && !screen->is_shown()) screen->show();
     return;
   }
   if (screen) screen->hide();
-  if (!RunHooks::is_level_up_screen_active()) engine::Time::set_time_scale(1);
 }
 
 namespace {

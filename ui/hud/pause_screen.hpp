@@ -12,6 +12,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/time_stop.hpp"
 #include "game/upgrade.hpp"
 #include "ui/hud/screen_kit.hpp"
 
@@ -74,6 +75,7 @@ class PauseScreen : public engine::Component {
   void lay_out_icons();
   void show_hint(int32_t upgrade);
   void pause_on_leaving();
+  TimeStop stop_;
   uint64_t shown_frame_ = 0;
   uint64_t hidden_frame_ = UINT64_MAX;
   bool gave_up_ = false;  // this showing's give-up already ran

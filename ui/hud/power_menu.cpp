@@ -136,6 +136,12 @@ void PowerMenu::update_all_powers() {
   wanted_ = true;
 }
 
+bool PowerMenu::press(int power) {
+  if (!valid_power(power) || !is_visible()) return false;
+  if (PowerButton* b = powerButtons[static_cast<size_t>(power)]) b->OnPowerUse();
+  return true;
+}
+
 void PowerMenu::show_powers(bool value) {
   if (value)
     update_all_powers();

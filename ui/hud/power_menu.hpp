@@ -60,6 +60,9 @@ class PowerMenu : public engine::Component {
  public:
   engine::ObjectRef bar;  // the buttons' parent, shown while the bar is
   std::array<PowerButton*, POWER_COUNT> powerButtons{};
+
+  // A key or pad button for `power`: the bar's button is pressed when the bar is shown.
+  bool press(int power);
   engine::ObjectRef tutorialBlackScreen;
   std::array<engine::ObjectRef, POWER_COUNT> tutorialArrows{};
   engine::ObjectRef powerShopObject;

@@ -14,6 +14,11 @@
 
 namespace vorlash {
 
+bool RunScreens::pause_open() {
+  PauseScreen* p = pause_.get();
+  return p && p->is_shown();
+}
+
 bool RunScreens::revive_screen_open() {
   ReviveScreen* r = revive_.get();
   return r && r->is_open();
@@ -32,6 +37,7 @@ class RunScreensHost : public engine::Component {
     RunHooks::show_powers = {};
     RunHooks::update_all_powers = {};
     RunHooks::show_power_tutorial = {};
+    RunHooks::press_power_button = {};
   }
 };
 
@@ -65,6 +71,10 @@ engine::Object* create_run_screens() {
   };
   RunHooks::show_power_tutorial = [](int power) {
     if (PowerMenu* m = RunScreens::power_menu()) m->show_tutorial(power);
+  };
+  RunHooks::press_power_button = [](int power) {
+    PowerMenu* m = RunScreens::power_menu();
+    return m && m->press(power);
   };
   return root;
 }

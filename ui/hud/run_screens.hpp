@@ -18,6 +18,7 @@ struct RunScreens {
   static ReviveScreen* revive_screen() { return revive_.get(); }
   static PowerMenu* power_menu() { return powers_.get(); }
   static bool revive_screen_open();
+  static bool pause_open();
   // The button that has the key and gamepad focus, or null.
   static engine::ui::Button* key_focus();
 

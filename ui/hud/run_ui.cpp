@@ -142,15 +142,6 @@ HUD* make_hud(engine::Transform* rig) {
             28, Color::white(), engine::TextAlign::Start);
   popup->object().set_active(false);
 
-  // A plain pause panel until the pause screen proper exists.
-  ui::Image* pause = panel(root, "pauseScreen", ui::RectLayout::stretch(), Color::rgb(0, 0, 0, 170));
-  label(&pause->transform(), "paused", ui::RectLayout::at({0.5f, 0.5f}, {0, -90}, {900, 120}), 96, Color::white())
-      .set("PAUSE");
-  ui::Button* resume = button(&pause->transform(), "resume", ui::RectLayout::at({0.5f, 0.5f}, {0, 90}, {380, 120}),
-                              Color::rgb(60, 170, 90), "RESUME", 48);
-  resume->on_click.add([hud] { hud->PauseGame(false); });
-  hud->pauseScreen = &pause->object();
-  pause->object().set_active(false);
   return hud;
 }
 
@@ -287,9 +278,6 @@ RunUi build_run_ui(engine::Transform* rig) {
       m->level_up_times = count;
       m->ShowScreen(false, true, true);
     }
-  };
-  RunHooks::PauseGame = [hud](bool pause) {
-    if (HUD* h = hud.get()) h->PauseGame(pause);
   };
   RunHooks::set_health_bar = [hud](float fraction) {
     if (HUD* h = hud.get(); h && h->health_bar) h->health_bar->set_value(fraction);
