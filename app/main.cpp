@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/options.hpp"
 #include "app/report.hpp"
 #include "app/sandbox.hpp"
+#include "bot/auto_player.hpp"
 #include "bot/perk_picker.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -88,11 +90,36 @@ int run(const vorlash::app::Options& options) {
     return 2;
   }
 
+  std::unique_ptr<vorlash::AutoPlayer> bot;
+  if (options.bot) {
+    vorlash::AutoPlayConfig bot_config{.zone = *options.zone,
+                                       .runs = options.runs.value_or(1),
+                                       .fresh = options.bot_fresh,
+                                       .seed = seed,
+                                       .dt = options.dt,
+                                       .perks = options.bot_perks,
+                                       .revive = options.bot_revive,
+                                       .powers = options.bot_powers};
+    bot = std::make_unique<vorlash::AutoPlayer>(std::move(bot_config));
+    auto before = eng.on_tick_begin;
+    eng.on_tick_begin = [before, player = bot.get()](uint64_t frame) {
+      if (before) before(frame);
+      player->tick();
+    };
+  }
+
   // --- The loop ---
-  eng.run([&] { return options.frames && Time::frame_count() >= *options.frames; });
+  eng.run([&] { return (options.frames && Time::frame_count() >= *options.frames) || (bot && bot->done()); });
 
   // --- Shutdown ---
   int status = 0;
+  if (bot && !options.balance.empty()) {
+    std::string error;
+    if (!vorlash::write_balance(options.balance, bot->runs(), error)) {
+      std::fprintf(stderr, "vorlash: %s\n", error.c_str());
+      status = 1;
+    }
+  }
   if (!options.screenshot.empty() && !eng.screenshot(options.screenshot)) status = 1;
   if (!options.report.empty()) {
     nlohmann::ordered_json report = vorlash::app::engine_report();

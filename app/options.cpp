@@ -88,8 +88,11 @@ std::string check_options(const Options& o, int zone_count) {
     return fmt::format("--zone {} is not a zone; zones run from 0 (the tutorial) to {}", *o.zone, zone_count - 1);
   if (!o.input.empty())
     if (std::string why = why_not_readable(o.input); !why.empty()) return fmt::format("--input {}: {}", o.input, why);
-  const std::pair<const char*, const std::string*> outputs[] = {
-      {"--record", &o.record}, {"--trace", &o.trace}, {"--report", &o.report}, {"--screenshot", &o.screenshot}};
+  const std::pair<const char*, const std::string*> outputs[] = {{"--record", &o.record},
+                                                                {"--trace", &o.trace},
+                                                                {"--report", &o.report},
+                                                                {"--screenshot", &o.screenshot},
+                                                                {"--balance", &o.balance}};
   for (const auto& [flag, path] : outputs) {
     if (path->empty()) continue;
     if (std::string why = why_not_writable(*path); !why.empty()) return fmt::format("{} {}: {}", flag, *path, why);
@@ -144,6 +147,21 @@ std::string usage() {
          "                         and exit\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
          "  --verbose              keep log output on stderr\n"
+         "  --bot                  the autoplay player plays whole runs of the --zone through keys and\n"
+         "                         pointer events, then the program ends. It plays in the save of the\n"
+         "                         --data-dir (give it a scratch folder); a room it cannot finish in\n"
+         "                         3 minutes of game time abandons the run (nothing banked)\n"
+         "  --runs N               runs to play one after another, each a new run of the zone; run i\n"
+         "                         plays with seed + i (default 1, at most 100000)\n"
+         "  --bot-fresh            each run from a new save state instead of the one carried over\n"
+         "  --bot-perks P          perk choice: first (default), random, or score:NAME for the score\n"
+         "                         table content/bot/NAME.json (perk names to numbers, highest taken)\n"
+         "  --bot-revive P         never (default), crystals (when the purse holds the price), always\n"
+         "  --bot-powers P         never (default), when-hurt (below half health), on-boss\n"
+         "  --balance FILE         one JSON line per run (zone, seed, result, rooms_cleared, game_time,\n"
+         "                         damage_taken, deaths, revives, perks, gold, xp), then one per zone\n"
+         "                         (zone, runs, clear_rate, median_game_time, median_damage_taken,\n"
+         "                         most_picked, least_picked)\n"
          "  --help                 show this text\n"
          "\n"
          "Flags are checked before the game starts: a bad value, an unreadable input, an unwritable\n"
@@ -240,6 +258,37 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          o.window = size;
          return std::string();
        }},
+      {"--bot-perks",
+       [&](const std::string& v) {
+         std::string why;
+         auto choice = parse_perk_policy(v, why);
+         if (!choice) return fmt::format("--bot-perks {}", why);
+         o.bot_perks = std::move(*choice);
+         return std::string();
+       }},
+      {"--bot-revive",
+       [&](const std::string& v) {
+         auto policy = parse_revive_policy(v);
+         if (!policy) return fmt::format("--bot-revive needs never, crystals or always, not '{}'", v);
+         o.bot_revive = *policy;
+         return std::string();
+       }},
+      {"--bot-powers",
+       [&](const std::string& v) {
+         auto policy = parse_power_policy(v);
+         if (!policy) return fmt::format("--bot-powers needs never, when-hurt or on-boss, not '{}'", v);
+         o.bot_powers = *policy;
+         return std::string();
+       }},
+      {"--runs",
+       [&](const std::string& v) {
+         int n;
+         if (!parse_number(v, n) || n < 1 || n > kMaxBotRuns)
+           return fmt::format("--runs needs a whole number from 1 to {}, not '{}'", kMaxBotRuns, v);
+         o.runs = n;
+         return std::string();
+       }},
+      {"--balance", string_into(o.balance)},
       {"--data-dir", string_into(o.data_dir)},
       {"--screenshot", string_into(o.screenshot)},
       {"--report", string_into(o.report)},
@@ -272,9 +321,12 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
                                               {"--fullscreen", &o.fullscreen},
                                               {"--verbose", &o.verbose},
+                                              {"--bot", &o.bot},
+                                              {"--bot-fresh", &o.bot_fresh},
                                               {"--help", &o.help},
                                               {"-h", &o.help}};
 
+  std::string bot_flag;  // the last flag that only the autoplay player reads
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i], value;
     bool inline_value = false;
@@ -283,6 +335,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       arg = arg.substr(0, eq);
       inline_value = true;
     }
+    if (arg.rfind("--bot-", 0) == 0 || arg == "--runs" || arg == "--balance") bot_flag = arg;
     if (auto f = flags.find(arg); f != flags.end() && !inline_value) {
       *f->second = true;
       continue;
@@ -311,6 +364,18 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       r.error = err;
       return r;
     }
+  }
+  if (!bot_flag.empty() && !o.bot) {
+    r.error = fmt::format("{} is a setting of the autoplay player and needs --bot", bot_flag);
+    return r;
+  }
+  if (o.bot && !o.zone) {
+    r.error = "--bot needs --zone N (or --room KEY): the zone whose runs it plays";
+    return r;
+  }
+  if (o.bot && o.scene == "sandbox") {
+    r.error = "--bot plays the game and cannot be combined with --scene sandbox";
+    return r;
   }
   return r;
 }

@@ -6,11 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "bot/bot_policies.hpp"
+
 namespace vorlash::app {
 
 // Smaller than this nothing of the screen is readable; larger no display or texture takes it.
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
+constexpr int kMaxBotRuns = 100000;
 
 struct WindowSize {
   int width = 0, height = 0;
@@ -41,6 +44,14 @@ struct Options {
   std::optional<uint64_t> offer_stats;  // draw this many offers, print their counts and exit
   bool fullscreen = false;
   bool verbose = false;
+  // The autoplay player.
+  bool bot = false;
+  PerkChoice bot_perks;
+  RevivePolicy bot_revive = RevivePolicy::Never;
+  PowerPolicy bot_powers = PowerPolicy::Never;
+  std::optional<int> runs;  // runs to play (default 1)
+  bool bot_fresh = false;
+  std::string balance;  // one JSON line per run, then one per zone
   bool help = false;
 };
 

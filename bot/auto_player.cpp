@@ -1,0 +1,268 @@
+#include "bot/auto_player.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/scene/scene_manager.hpp"
+#include "engine/scene/world.hpp"
+#include "fmt/format.h"
+#include "game/active_level.hpp"
+#include "game/gi.hpp"
+#include "game/hero.hpp"
+#include "game/save/persistent_run_data.hpp"
+#include "game/save/save_system.hpp"
+#include "game/upgrade.hpp"
+#include "player/player.hpp"
+#include "game/world_services.hpp"
+#include "ui/menu/main_menu.hpp"
+#include "world/level_exit.hpp"
+#include "world/templates/room_templates.hpp"
+#include "world/zone_start.hpp"
+
+namespace vorlash {
+namespace {
+
+constexpr int kSettleTicks = 3;     // a new room's bodies land before the bot plans on them
+constexpr int kReplanTicks = 120;   // a plan that failed, or a hero pushed off the exit, goes again
+constexpr int kMenuTicks = 5;       // the menu has started and shown before the next run starts
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+Level_Exit* room_exit() {
+  engine::Object* o = engine::World::current().find("level_exit");
+  return o ? o->get_component<Level_Exit>() : nullptr;
+}
+
+bool room_ready() {
+  return GI::player && GI::loading_count == 0 && GI::world_system && GI::world_system->loading_addressables <= 0 &&
+         engine::SceneManager::active_scene() == kRunScene && room_exit();
+}
+
+}  // namespace
+
+nlohmann::ordered_json balance_line(const BotRun& run) {
+  nlohmann::ordered_json j;
+  j["zone"] = run.zone;
+  j["seed"] = run.seed;
+  j["result"] = run.result;
+  j["rooms_cleared"] = run.rooms_cleared;
+  j["game_time"] = run.game_time;
+  j["damage_taken"] = run.damage_taken;
+  j["deaths"] = run.deaths;
+  j["revives"] = run.revives;
+  j["perks"] = run.perks;
+  j["gold"] = run.gold;
+  j["xp"] = run.xp;
+  return j;
+}
+
+std::vector<nlohmann::ordered_json> balance_summary(const std::vector<BotRun>& runs) {
+  std::map<int, std::vector<const BotRun*>> by_zone;
+  for (const BotRun& r : runs) by_zone[r.zone].push_back(&r);
+  std::vector<nlohmann::ordered_json> lines;
+  for (const auto& [zone, list] : by_zone) {
+    std::vector<double> times, damage;
+    std::map<std::string, int> picks;
+    int won = 0;
+    for (const BotRun* r : list) {
+      won += r->result == "won";
+      times.push_back(r->game_time);
+      damage.push_back(r->damage_taken);
+      for (const std::string& p : r->perks) ++picks[p];
+    }
+    nlohmann::ordered_json j;
+    j["zone"] = zone;
+    j["runs"] = list.size();
+    j["clear_rate"] = static_cast<double>(won) / static_cast<double>(list.size());
+    j["median_game_time"] = median(times);
+    j["median_damage_taken"] = median(damage);
+    j["most_picked"] = nullptr;
+    j["least_picked"] = nullptr;
+    if (!picks.empty()) {
+      auto by_count = [](const auto& a, const auto& b) { return a.second < b.second; };
+      // max_element keeps the first of equals only when asked for the last of the reversed order.
+      auto most = std::max_element(picks.rbegin(), picks.rend(), by_count);
+      auto least = std::min_element(picks.begin(), picks.end(), by_count);
+      j["most_picked"] = most->first;
+      j["least_picked"] = least->first;
+    }
+    lines.push_back(std::move(j));
+  }
+  return lines;
+}
+
+bool write_balance(const std::string& path, const std::vector<BotRun>& runs, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    error = fmt::format("--balance {}: cannot write it", path);
+    return false;
+  }
+  std::string text;
+  for (const BotRun& r : runs) text += balance_line(r).dump() + "\n";
+  for (const auto& line : balance_summary(runs)) text += line.dump() + "\n";
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) error = fmt::format("--balance {}: the write failed", path);
+  return ok;
+}
+
+AutoPlayer::AutoPlayer(AutoPlayConfig config) : config_(std::move(config)), nav_({.max_ticks = 3600}) {
+  runs_.reserve(static_cast<size_t>(std::max(config_.runs, 0)));
+  held_perks_.assign(Upgrade::COUNT, 0);
+  // The program starts the first run itself, as --zone does.
+  phase_ = config_.runs > 0 ? Phase::Starting : Phase::Done;
+  if (config_.fresh && phase_ == Phase::Starting) create_save();
+  engine::Log::infof("BOT: zone {}, {} runs, perks {}, revive {}, powers {}{}", config_.zone, config_.runs,
+                     policy_name(config_.perks.policy), policy_name(config_.revive), policy_name(config_.powers),
+                     config_.fresh ? ", fresh saves" : "");
+}
+
+void AutoPlayer::tick() {
+  switch (phase_) {
+    case Phase::Menu:
+      if (!MainMenu::Sgt || GI::loading_count != 0) {
+        wait_ = 0;
+        return;
+      }
+      if (++wait_ >= kMenuTicks) start_run();
+      return;
+    case Phase::Starting:
+      if (room_ready()) return begin_run();
+      if (++wait_ > config_.room_ticks) {
+        // The zone never came up: counted, and the next run tries again.
+        begin_run();
+        end_run("abandoned");
+      }
+      return;
+    case Phase::Playing: return play();
+    case Phase::Done: return;
+  }
+}
+
+void AutoPlayer::start_run() {
+  uint64_t seed = config_.seed + runs_.size();
+  engine::Random::seed(seed);
+  if (config_.fresh) create_save();
+  resume_or_start_zone(config_.zone);
+  phase_ = Phase::Starting;
+  wait_ = 0;
+}
+
+void AutoPlayer::begin_run() {
+  current_ = {};
+  current_.zone = config_.zone;
+  current_.seed = config_.seed + runs_.size();
+  ticks_ = 0;
+  total_runs_ = GI::totalRuns;
+  won_runs_ = GI::wonRuns;
+  gold_ = GI::gold;
+  xp_ = GI::player_xp;
+  Hero* hero = GI::player.get();
+  for (size_t i = 0; i < held_perks_.size(); ++i) held_perks_[i] = hero ? hero->run_upgrades[i] : 0;
+  last_health_ = hero ? hero->health : -1;
+  Player* p = Player::current();
+  deaths_seen_ = p ? p->death_menu_count : 0;
+  exit_ = {};
+  room_done_ = true;  // no room yet
+  wait_ = 0;
+  phase_ = Phase::Playing;
+}
+
+void AutoPlayer::watch_hero() {
+  current_.revives = std::max(current_.revives, static_cast<int>(GI::revives_this_run));
+  Hero* hero = GI::player.get();
+  if (!hero) return;
+  if (last_health_ >= 0 && hero->health < last_health_) current_.damage_taken += last_health_ - hero->health;
+  last_health_ = hero->health;
+  // The revive offer counts deaths; a last chance that saved the hero is not one.
+  if (Player* p = Player::current(); p && p == hero) {
+    if (p->death_menu_count > deaths_seen_) current_.deaths += p->death_menu_count - deaths_seen_;
+    deaths_seen_ = p->death_menu_count;
+  }
+  for (size_t i = 0; i < held_perks_.size(); ++i) {
+    for (int32_t n = held_perks_[i]; n < hero->run_upgrades[i]; ++n)
+      current_.perks.emplace_back(upgrade_name(static_cast<int32_t>(i)));
+    held_perks_[i] = hero->run_upgrades[i];
+  }
+}
+
+void AutoPlayer::play() {
+  // The game ended the run during the last tick: the zone completed, or the hero died unrevived.
+  if (GI::totalRuns != total_runs_) return end_run(GI::wonRuns != won_runs_ ? "won" : "lost");
+  ++ticks_;
+  watch_hero();
+
+  if (!room_done_) {
+    Level_Exit* exit = exit_ ? exit_->get_component<Level_Exit>() : nullptr;
+    if (!exit || exit->has_collided()) {
+      ++current_.rooms_cleared;
+      room_done_ = true;
+      nav_.release_keys();
+      wait_ = 0;
+    }
+  }
+  if (room_done_) {
+    if (room_ready()) {
+      exit_ = &room_exit()->object();
+      if (!exit_->get_component<Level_Exit>()->has_collided()) {
+        room_done_ = false;
+        settle_ = kSettleTicks;
+        retry_ = 0;
+      }
+    }
+    if (++wait_ > config_.room_ticks) {
+      engine::Log::errorf("BOT: run {} abandoned: the next room did not come up", runs_.size() + 1);
+      end_run("abandoned");
+      GI::return_to_main_menu();
+    }
+    return;
+  }
+
+  if (++wait_ > config_.room_ticks) {
+    engine::Log::infof("BOT: run {} abandoned in room {} after {} ticks ({} enemies left{}{})", runs_.size() + 1,
+                       GI::persistentRunData.level_name, wait_ - 1, GI::level.enemys.size(),
+                       nav_.failure().empty() ? "" : "; ", nav_.failure());
+    nav_.release_keys();
+    end_run("abandoned");
+    GI::return_to_main_menu();
+    return;
+  }
+  if (settle_ > 0) {
+    if (--settle_ == 0) nav_.begin_room(GI::level.exit);
+    return;
+  }
+  if (nav_.status() == NavStatus::Running) return nav_.step();
+  // Arrived and waiting for the room to clear, or the plan failed: go again now and then, since
+  // enemies push the hero off the exit and a failed plan may work from where the hero now is.
+  if (++retry_ >= kReplanTicks) {
+    retry_ = 0;
+    nav_.release_keys();
+    nav_.begin_room(GI::level.exit);
+  }
+}
+
+void AutoPlayer::end_run(const char* result) {
+  current_.result = result;
+  // Whole milliseconds: the sum of float ticks carries noise below that.
+  current_.game_time = std::round(static_cast<double>(ticks_) * config_.dt * 1000.0) / 1000.0;
+  current_.gold = GI::gold - gold_;
+  current_.xp = GI::player_xp - xp_;
+  runs_.push_back(current_);
+  engine::Log::infof("BOT: run {} {}: {} rooms, {:.1f} s", runs_.size(), result, current_.rooms_cleared,
+                     current_.game_time);
+  nav_.release_keys();
+  exit_ = {};
+  wait_ = 0;
+  phase_ = static_cast<int>(runs_.size()) >= config_.runs ? Phase::Done : Phase::Menu;
+}
+
+}  // namespace vorlash

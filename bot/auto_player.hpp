@@ -1,0 +1,92 @@
+#pragma once
+// The autoplay player: plays whole runs of one zone, one after another, and keeps a record of
+// each. In a room it drives the hero with the navigation bot (keys only) to the exit and waits
+// there while the hero's own gun clears the room. A room it cannot finish within its tick budget
+// ends the run as abandoned: back to the menu, nothing banked. A run that the game ends (zone
+// complete, or the hero dead and not revived) is won or lost.
+//
+// It reads the game state to decide and to keep its tallies, and acts only through queued input.
+// Starting a run goes through the zone start the --zone flag uses, since there is no zone choice
+// on the menu to press. Call tick() at the start of every tick (before input is sampled).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "bot/bot_policies.hpp"
+#include "bot/nav_bot.hpp"
+#include "engine/scene/object.hpp"
+
+namespace vorlash {
+
+struct AutoPlayConfig {
+  int zone = 0;
+  int runs = 1;
+  bool fresh = false;         // each run from a new save state instead of the one carried over
+  uint64_t seed = 0;          // run i plays with seed + i
+  float dt = 1.f / 60.f;      // seconds per tick, for game_time
+  int room_ticks = 3 * 3600;  // a room not finished in this many ticks abandons the run
+  PerkChoice perks;
+  RevivePolicy revive = RevivePolicy::Never;
+  PowerPolicy powers = PowerPolicy::Never;
+};
+
+struct BotRun {
+  int zone = 0;
+  uint64_t seed = 0;
+  std::string result;  // won, lost or abandoned
+  int rooms_cleared = 0;
+  double game_time = 0;  // seconds
+  double damage_taken = 0;
+  int deaths = 0;
+  int revives = 0;
+  std::vector<std::string> perks;  // taken, in order
+  int64_t gold = 0;                // banked by the run
+  int64_t xp = 0;
+};
+
+nlohmann::ordered_json balance_line(const BotRun& run);
+// One line per zone, in zone order: runs, clear_rate, medians, most and least picked perk (null
+// when no run took one; equals go to the name first in order).
+std::vector<nlohmann::ordered_json> balance_summary(const std::vector<BotRun>& runs);
+// Every run line, then the summary lines, one JSON object a line. False with `error` when the
+// file cannot be written.
+bool write_balance(const std::string& path, const std::vector<BotRun>& runs, std::string& error);
+
+class AutoPlayer {
+ public:
+  explicit AutoPlayer(AutoPlayConfig config);
+
+  void tick();
+  bool done() const { return phase_ == Phase::Done; }
+  const std::vector<BotRun>& runs() const { return runs_; }
+  const AutoPlayConfig& config() const { return config_; }
+
+ private:
+  enum class Phase { Menu, Starting, Playing, Done };
+  void start_run();
+  void begin_run();
+  void play();
+  void watch_hero();
+  void end_run(const char* result);
+
+  AutoPlayConfig config_;
+  NavBot nav_;
+  Phase phase_ = Phase::Menu;
+  std::vector<BotRun> runs_;
+  BotRun current_;
+  int wait_ = 0;         // ticks in the current phase or room
+  int settle_ = 0;       // ticks the new room has stood still before the bot moves
+  int retry_ = 0;        // ticks until a failed plan is tried again
+  engine::ObjectRef exit_;
+  bool room_done_ = false;
+  int total_runs_ = 0, won_runs_ = 0;  // the game's counters when the run began
+  int64_t gold_ = 0, xp_ = 0;
+  float last_health_ = -1;
+  int deaths_seen_ = 0;  // the hero's revive offers when last looked
+  int64_t ticks_ = 0;    // of the run
+  std::vector<int32_t> held_perks_;
+};
+
+}  // namespace vorlash

@@ -1,0 +1,125 @@
+#include "bot/bot_policies.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/embedded.hpp"
+#include "fmt/format.h"
+#include "game/upgrade.hpp"
+
+namespace vorlash {
+
+std::optional<PerkChoice> parse_perk_policy(const std::string& text, std::string& error) {
+  PerkChoice choice;
+  if (text == "first") return choice;
+  if (text == "random") {
+    choice.policy = PerkPolicy::Random;
+    return choice;
+  }
+  constexpr std::string_view kScore = "score:";
+  if (text.rfind(kScore, 0) != 0) {
+    error = fmt::format("needs first, random or score:NAME, not '{}'", text);
+    return std::nullopt;
+  }
+  choice.policy = PerkPolicy::Score;
+  choice.table = text.substr(kScore.size());
+  // A table name is a plain file name of content/bot/, nothing that climbs out of it.
+  bool plain = !choice.table.empty() && choice.table.find_first_of("/\\") == std::string::npos &&
+               choice.table.find("..") == std::string::npos;
+  std::string path = fmt::format("content/bot/{}.json", choice.table);
+  auto file = plain ? engine::embedded_file(path) : std::nullopt;
+  if (!file) {
+    error = fmt::format("score:{}: there is no score table {}", choice.table, plain ? path : "by that name");
+    return std::nullopt;
+  }
+  nlohmann::json table = nlohmann::json::parse(*file, nullptr, false);
+  if (!table.is_object()) {
+    error = fmt::format("score:{}: {} is not a JSON object of perk scores", choice.table, path);
+    return std::nullopt;
+  }
+  for (const auto& [name, value] : table.items()) {
+    auto perk = upgrade_from_name(name);
+    if (!perk || !value.is_number()) {
+      error = fmt::format("score:{}: '{}' in {} is not a perk with a number", choice.table, name, path);
+      return std::nullopt;
+    }
+    choice.scores[*perk] = value.get<double>();
+  }
+  return choice;
+}
+
+std::optional<RevivePolicy> parse_revive_policy(const std::string& text) {
+  if (text == "never") return RevivePolicy::Never;
+  if (text == "crystals") return RevivePolicy::Crystals;
+  if (text == "always") return RevivePolicy::Always;
+  return std::nullopt;
+}
+
+std::optional<PowerPolicy> parse_power_policy(const std::string& text) {
+  if (text == "never") return PowerPolicy::Never;
+  if (text == "when-hurt") return PowerPolicy::WhenHurt;
+  if (text == "on-boss") return PowerPolicy::OnBoss;
+  return std::nullopt;
+}
+
+const char* policy_name(PerkPolicy p) {
+  switch (p) {
+    case PerkPolicy::Random: return "random";
+    case PerkPolicy::Score: return "score";
+    default: return "first";
+  }
+}
+
+const char* policy_name(RevivePolicy p) {
+  switch (p) {
+    case RevivePolicy::Crystals: return "crystals";
+    case RevivePolicy::Always: return "always";
+    default: return "never";
+  }
+}
+
+const char* policy_name(PowerPolicy p) {
+  switch (p) {
+    case PowerPolicy::WhenHurt: return "when-hurt";
+    case PowerPolicy::OnBoss: return "on-boss";
+    default: return "never";
+  }
+}
+
+size_t choose_perk(const PerkChoice& choice, std::span<const int32_t> offered, uint64_t draw) {
+  if (offered.empty()) return 0;
+  switch (choice.policy) {
+    case PerkPolicy::First: return 0;
+    case PerkPolicy::Random: return static_cast<size_t>(draw % offered.size());
+    case PerkPolicy::Score: {
+      auto score = [&](int32_t perk) {
+        auto it = choice.scores.find(perk);
+        return it == choice.scores.end() ? 0.0 : it->second;
+      };
+      size_t best = 0;
+      for (size_t i = 1; i < offered.size(); ++i)
+        if (score(offered[i]) > score(offered[best])) best = i;
+      return best;
+    }
+  }
+  return 0;
+}
+
+bool wants_revive(RevivePolicy policy, int crystals, int price, bool ad_available) {
+  switch (policy) {
+    case RevivePolicy::Never: return false;
+    case RevivePolicy::Crystals: return crystals >= price;
+    case RevivePolicy::Always: return ad_available || crystals >= price;
+  }
+  return false;
+}
+
+bool wants_power(PowerPolicy policy, float health_fraction, bool boss_room) {
+  switch (policy) {
+    case PowerPolicy::Never: return false;
+    case PowerPolicy::WhenHurt: return health_fraction < 0.5f;
+    case PowerPolicy::OnBoss: return boss_room;
+  }
+  return false;
+}
+
+}  // namespace vorlash

@@ -1,0 +1,41 @@
+#pragma once
+// The autoplay player's choices, kept apart from acting on them: which perk of an offer to take,
+// whether to pay for a revive, when to fire a power. Each policy is parsed from its flag's text;
+// the choosers are pure so that a screen's buttons can be pressed from their answer.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace vorlash {
+
+enum class PerkPolicy { First, Random, Score };
+enum class RevivePolicy { Never, Crystals, Always };
+enum class PowerPolicy { Never, WhenHurt, OnBoss };
+
+struct PerkChoice {
+  PerkPolicy policy = PerkPolicy::First;
+  std::string table;                    // score:NAME, the NAME
+  std::map<int32_t, double> scores;     // perk → score from content/bot/NAME.json
+};
+
+// "first", "random" or "score:NAME" with a readable table content/bot/NAME.json of perk names to
+// numbers. On failure returns nothing and says why in `error` (without the flag's name).
+std::optional<PerkChoice> parse_perk_policy(const std::string& text, std::string& error);
+std::optional<RevivePolicy> parse_revive_policy(const std::string& text);
+std::optional<PowerPolicy> parse_power_policy(const std::string& text);
+const char* policy_name(PerkPolicy p);
+const char* policy_name(RevivePolicy p);
+const char* policy_name(PowerPolicy p);
+
+// The index of the offered perk to take (0 for an empty offer). `draw` is a fresh random number
+// for the random policy; the score policy takes the highest score, the first of equals.
+size_t choose_perk(const PerkChoice& choice, std::span<const int32_t> offered, uint64_t draw);
+// Whether to take the revive on offer: always takes the advertisement when there is one, else
+// pays; crystals pays only when the purse holds the price.
+bool wants_revive(RevivePolicy policy, int crystals, int price, bool ad_available);
+// Whether to fire a power now: when-hurt below half health, on-boss in the boss room.
+bool wants_power(PowerPolicy policy, float health_fraction, bool boss_room);
+
+}  // namespace vorlash
