@@ -16,8 +16,8 @@
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/upgrade.hpp"
-#include "player/player.hpp"
 #include "game/world_services.hpp"
+#include "player/player.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "world/level_exit.hpp"
 #include "world/templates/room_templates.hpp"
@@ -26,9 +26,8 @@
 namespace vorlash {
 namespace {
 
-constexpr int kSettleTicks = 3;     // a new room's bodies land before the bot plans on them
-constexpr int kReplanTicks = 120;   // a plan that failed, or a hero pushed off the exit, goes again
-constexpr int kMenuTicks = 5;       // the menu has started and shown before the next run starts
+constexpr int kSettleTicks = 3;  // a new room's bodies land before the bot plans on them
+constexpr int kMenuTicks = 5;    // the menu has started and shown before the next run starts
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -115,7 +114,7 @@ bool write_balance(const std::string& path, const std::vector<BotRun>& runs, std
   return ok;
 }
 
-AutoPlayer::AutoPlayer(AutoPlayConfig config) : config_(std::move(config)), nav_({.max_ticks = 3600}) {
+AutoPlayer::AutoPlayer(AutoPlayConfig config) : config_(std::move(config)), fight_() {
   runs_.reserve(static_cast<size_t>(std::max(config_.runs, 0)));
   held_perks_.assign(Upgrade::COUNT, 0);
   // The program starts the first run itself, as --zone does.
@@ -181,7 +180,9 @@ void AutoPlayer::watch_hero() {
   current_.revives = std::max(current_.revives, static_cast<int>(GI::revives_this_run));
   Hero* hero = GI::player.get();
   if (!hero) return;
-  if (last_health_ >= 0 && hero->health < last_health_) current_.damage_taken += last_health_ - hero->health;
+  if (last_health_ >= 0 && hero->health < last_health_) {
+    current_.damage_taken += last_health_ - hero->health;
+  }
   last_health_ = hero->health;
   // The revive offer counts deaths; a last chance that saved the hero is not one.
   if (Player* p = Player::current(); p && p == hero) {
@@ -196,17 +197,17 @@ void AutoPlayer::watch_hero() {
 }
 
 void AutoPlayer::play() {
+  watch_hero();
   // The game ended the run during the last tick: the zone completed, or the hero died unrevived.
   if (GI::totalRuns != total_runs_) return end_run(GI::wonRuns != won_runs_ ? "won" : "lost");
   ++ticks_;
-  watch_hero();
 
   if (!room_done_) {
     Level_Exit* exit = exit_ ? exit_->get_component<Level_Exit>() : nullptr;
     if (!exit || exit->has_collided()) {
       ++current_.rooms_cleared;
       room_done_ = true;
-      nav_.release_keys();
+      fight_.release_keys();
       wait_ = 0;
     }
   }
@@ -216,7 +217,6 @@ void AutoPlayer::play() {
       if (!exit_->get_component<Level_Exit>()->has_collided()) {
         room_done_ = false;
         settle_ = kSettleTicks;
-        retry_ = 0;
       }
     }
     if (++wait_ > config_.room_ticks) {
@@ -230,24 +230,17 @@ void AutoPlayer::play() {
   if (++wait_ > config_.room_ticks) {
     engine::Log::infof("BOT: run {} abandoned in room {} after {} ticks ({} enemies left{}{})", runs_.size() + 1,
                        GI::persistentRunData.level_name, wait_ - 1, GI::level.enemys.size(),
-                       nav_.failure().empty() ? "" : "; ", nav_.failure());
-    nav_.release_keys();
+                       fight_.nav().failure().empty() ? "" : "; ", fight_.nav().failure());
+    fight_.release_keys();
     end_run("abandoned");
     GI::return_to_main_menu();
     return;
   }
   if (settle_ > 0) {
-    if (--settle_ == 0) nav_.begin_room(GI::level.exit);
+    if (--settle_ == 0) fight_.begin_room(GI::level.exit);
     return;
   }
-  if (nav_.status() == NavStatus::Running) return nav_.step();
-  // Arrived and waiting for the room to clear, or the plan failed: go again now and then, since
-  // enemies push the hero off the exit and a failed plan may work from where the hero now is.
-  if (++retry_ >= kReplanTicks) {
-    retry_ = 0;
-    nav_.release_keys();
-    nav_.begin_room(GI::level.exit);
-  }
+  fight_.step();
 }
 
 void AutoPlayer::end_run(const char* result) {
@@ -259,7 +252,7 @@ void AutoPlayer::end_run(const char* result) {
   runs_.push_back(current_);
   engine::Log::infof("BOT: run {} {}: {} rooms, {:.1f} s", runs_.size(), result, current_.rooms_cleared,
                      current_.game_time);
-  nav_.release_keys();
+  fight_.release_keys();
   exit_ = {};
   wait_ = 0;
   phase_ = static_cast<int>(runs_.size()) >= config_.runs ? Phase::Done : Phase::Menu;

@@ -1,7 +1,7 @@
 #pragma once
 // The autoplay player: plays whole runs of one zone, one after another, and keeps a record of
-// each. In a room it drives the hero with the navigation bot (keys only) to the exit and waits
-// there while the hero's own gun clears the room. A room it cannot finish within its tick budget
+// each. In a room the fight bot plays the hero (keys only): where to stand so that the hero's own
+// gun clears the room, what to jump from, then the way to the exit. A room it cannot finish within its tick budget
 // ends the run as abandoned: back to the menu, nothing banked. A run that the game ends (zone
 // complete, or the hero dead and not revived) is won or lost.
 //
@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/bot_policies.hpp"
-#include "bot/nav_bot.hpp"
+#include "bot/fight_bot.hpp"
 #include "engine/scene/object.hpp"
 
 namespace vorlash {
@@ -72,13 +72,12 @@ class AutoPlayer {
   void end_run(const char* result);
 
   AutoPlayConfig config_;
-  NavBot nav_;
+  FightBot fight_;
   Phase phase_ = Phase::Menu;
   std::vector<BotRun> runs_;
   BotRun current_;
-  int wait_ = 0;         // ticks in the current phase or room
-  int settle_ = 0;       // ticks the new room has stood still before the bot moves
-  int retry_ = 0;        // ticks until a failed plan is tried again
+  int wait_ = 0;    // ticks in the current phase or room
+  int settle_ = 0;  // ticks the new room has stood still before the bot moves
   engine::ObjectRef exit_;
   bool room_done_ = false;
   int total_runs_ = 0, won_runs_ = 0;  // the game's counters when the run began

@@ -16,8 +16,8 @@ enum class PowerPolicy { Never, WhenHurt, OnBoss };
 
 struct PerkChoice {
   PerkPolicy policy = PerkPolicy::First;
-  std::string table;                    // score:NAME, the NAME
-  std::map<int32_t, double> scores;     // perk → score from content/bot/NAME.json
+  std::string table;                 // score:NAME, the NAME
+  std::map<int32_t, double> scores;  // perk → score from content/bot/NAME.json
 };
 
 // "first", "random" or "score:NAME" with a readable table content/bot/NAME.json of perk names to

@@ -55,8 +55,13 @@ void NavBot::begin_room(engine::Vec2 exit) {
                  : HeroMotion{};
   room_ = NavRoom::from_colliders(motion_);
   planner_.emplace(room_, motion_);
-  exit_ = exit;
-  status_ = NavStatus::Running;
+  head_for(exit, config_.exit_reach);
+}
+
+void NavBot::head_for(engine::Vec2 goal, float reach) {
+  exit_ = goal;
+  reach_ = reach;
+  status_ = planner_ ? NavStatus::Running : NavStatus::Idle;
   failure_.clear();
   phase_ = Phase::Plan;
   route_ = {};
@@ -150,7 +155,7 @@ TickInput NavBot::plan_from(const HeroState& s) {
     if (++waiting_ > 60) fail("standing where no stand is known", s);
     return {};
   }
-  route_ = planner_->plan(stand, s.x, exit_, config_.exit_reach);
+  route_ = planner_->plan(stand, s.x, exit_, reach_);
   if (!route_.found) {
     fail("no route to the exit", s);
     return {};
@@ -172,7 +177,7 @@ TickInput NavBot::walk(const HeroState& s) {
   if (edge_ >= route_.edges.size()) {
     if (stand != route_.goal_stand) return replan("not on the goal stand");
     float dx = s.x - exit_.x, dy = s.y - exit_.y;
-    if (dx * dx + dy * dy <= config_.exit_reach * config_.exit_reach) status_ = NavStatus::Arrived;
+    if (dx * dx + dy * dy <= reach_ * reach_) status_ = NavStatus::Arrived;
     TickInput in;
     in.dir = steer_toward(s, motion_, route_.goal_x);
     return in;
@@ -285,5 +290,14 @@ void NavBot::queue(TickInput in) {
 }
 
 void NavBot::release_keys() { queue({}); }
+
+void NavBot::press(TickInput in) {
+  queue(in);
+  if (status_ == NavStatus::Running || status_ == NavStatus::Arrived) {
+    status_ = NavStatus::Running;
+    phase_ = Phase::Plan;
+    waiting_ = 0;
+  }
+}
 
 }  // namespace vorlash

@@ -40,6 +40,11 @@ class NavBot {
 
   // Reads the room's colliders and the hero's constants and heads for `exit`.
   void begin_room(engine::Vec2 exit);
+  // Heads for another point of the same room within `reach`, keeping the edges found so far.
+  void head_for(engine::Vec2 goal, float reach);
+  // Queues `in` instead of the bot's own keys (another player of the hero takes over for a tick);
+  // a route under way is planned afresh on the next step().
+  void press(TickInput in);
   // Decides this tick's keys and queues them. Does nothing without a hero or a room.
   void step();
   // Lets go of every key it holds.
@@ -52,6 +57,12 @@ class NavBot {
   int corrections() const { return corrections_; }
   const NavRoom& room() const { return room_; }
   const NavRoute& route() const { return route_; }
+  engine::Vec2 goal() const { return exit_; }
+  bool holding_jump() const { return held_[2]; }
+  const HeroMotion& motion() const { return motion_; }
+  NavPlanner* planner() { return planner_ ? &*planner_ : nullptr; }
+  // The stand under the hero, or -1.
+  int stand_of(const HeroState& s) const { return locate(s); }
   long flights_simulated() const { return planner_ ? planner_->flights_simulated() : 0; }
 
   // The hero as the model sees it (feet, velocity, jumps, ground contact, open platform).
@@ -76,6 +87,7 @@ class NavBot {
   NavRoom room_;
   std::optional<NavPlanner> planner_;
   engine::Vec2 exit_{};
+  float reach_ = 0.8f;
   NavStatus status_ = NavStatus::Idle;
   std::string failure_;
   Phase phase_ = Phase::Plan;
@@ -89,11 +101,10 @@ class NavBot {
   int ticks_ = 0;  // in the room
   int replans_ = 0;
   int corrections_ = 0;
-  int waiting_ = 0;  // ticks spent without progress in the current phase
-  bool again_ = false;
-  const char* last_replan_ =
-      nullptr;                  // why the bot last replanned  // the phase changed and wants to decide this tick too
-  std::array<bool, 4> held_{};  // A, D, W, S as queued
+  int waiting_ = 0;                    // ticks spent without progress in the current phase
+  bool again_ = false;                 // the phase changed and wants to decide this tick too
+  const char* last_replan_ = nullptr;  // why the bot last replanned
+  std::array<bool, 4> held_{};         // A, D, W, S as queued
 };
 
 }  // namespace vorlash

@@ -1,0 +1,119 @@
+#include "bot/fight_bot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "bot/vantage.hpp"
+#include "engine/core/time.hpp"
+#include "game/active_level.hpp"
+#include "game/gi.hpp"
+#include "player/player.hpp"
+
+namespace vorlash {
+
+const char* fight_mode_name(FightMode m) {
+  switch (m) {
+    case FightMode::Shoot: return "shoot";
+    case FightMode::Seek: return "seek";
+    case FightMode::Dodge: return "dodge";
+    case FightMode::Exit: return "exit";
+    default: return "idle";
+  }
+}
+
+FightBot::FightBot(FightBotConfig config) : config_(config), nav_({.max_ticks = config.room_nav_ticks}) {}
+
+void FightBot::begin_room(engine::Vec2 exit) {
+  exit_ = exit;
+  nav_.begin_room(exit);
+  watch_.begin_room();
+  mode_ = FightMode::Idle;
+  dodge_left_ = 0;
+  since_choice_ = 0;
+  has_vantage_ = false;
+}
+
+void FightBot::step() {
+  Player* hero = Player::current();
+  if (!hero) return;
+  if (GI::level.enemys.empty()) return go_to_exit();
+  HeroState s = nav_.read_hero(*hero);
+  float dt = engine::Time::delta_time() > 0 ? engine::Time::delta_time() : nav_.motion().dt;
+  watch_.look(dt);
+  DodgeSituation sit{&nav_.room(), nav_.motion(), s, nav_.holding_jump(), watch_.movers(), {}};
+  if (dodge_left_ > 0 && keep_dodging(sit)) return;
+  bool aiming = hero->is_aiming();
+  // What the hero does if the bot lets it be: stands while it shoots, else keeps its course.
+  DodgeMove coast{};
+  if (!aiming && std::fabs(s.vx) > 1) coast.dir = s.vx > 0 ? 1 : -1;
+  const Mover* threat = nullptr;
+  int touch = first_touch(sit, coast, 0, false, config_.react_ticks, &threat);
+  if (touch >= 0) return dodge(sit, threat);
+  if (aiming) {
+    mode_ = FightMode::Shoot;
+    has_vantage_ = false;
+    nav_.press({});
+    return;
+  }
+  seek(s);
+}
+
+bool FightBot::keep_dodging(const DodgeSituation& sit) {
+  int touch = first_touch(sit, dodge_move_, dodge_tick_, dodge_release_, config_.react_ticks);
+  if (touch >= 0) {
+    dodge_left_ = 0;
+    return false;
+  }
+  nav_.press(dodge_input(dodge_move_, dodge_tick_, dodge_release_));
+  ++dodge_tick_;
+  --dodge_left_;
+  return true;
+}
+
+void FightBot::dodge(const DodgeSituation& sit, const Mover* threat) {
+  mode_ = FightMode::Dodge;
+  ++dodges_;
+  auto away = static_cast<int8_t>(threat && threat->at.x > sit.hero.x ? -1 : 1);
+  DodgeChoice c = choose_dodge(sit, away, config_.look_ticks);
+  dodge_move_ = c.move;
+  dodge_release_ = sit.was_jump;
+  dodge_tick_ = 0;
+  dodge_left_ = std::max(config_.dodge_ticks, (dodge_release_ ? 1 : 0) + c.move.jump_hold);
+  has_vantage_ = false;
+  keep_dodging(sit);
+}
+
+void FightBot::seek(const HeroState& s) {
+  bool due = mode_ != FightMode::Seek || ++since_choice_ >= config_.rechoose_ticks ||
+             nav_.status() == NavStatus::Failed || (has_vantage_ && nav_.status() == NavStatus::Arrived);
+  mode_ = FightMode::Seek;
+  int stand = nav_.stand_of(s);
+  if (due && (!s.grounded || stand < 0 || !nav_.planner())) {
+    since_choice_ = config_.rechoose_ticks;  // choose as soon as the hero stands
+  } else if (due) {
+    since_choice_ = 0;
+    VantageQuery q{.stand = stand, .x = s.x, .keep_off = config_.keep_off};
+    std::optional<engine::Vec2> at = find_vantage(nav_.room(), *nav_.planner(), q);
+    has_vantage_ = at.has_value();
+    // No place sees an enemy yet (they hide, or are still on their way): wait by the exit.
+    if (at)
+      nav_.head_for(*at, 0.3f);
+    else if (nav_.goal().x != exit_.x || nav_.goal().y != exit_.y || nav_.status() == NavStatus::Failed)
+      nav_.head_for(exit_, 0.8f);
+  }
+  nav_.step();
+}
+
+void FightBot::go_to_exit() {
+  // A failed plan may work from where the hero stands a little later.
+  if (mode_ != FightMode::Exit || (nav_.status() == NavStatus::Failed && ++since_choice_ >= config_.rechoose_ticks)) {
+    mode_ = FightMode::Exit;
+    since_choice_ = 0;
+    dodge_left_ = 0;
+    nav_.head_for(exit_, 0.8f);
+  }
+  nav_.step();
+}
+
+}  // namespace vorlash

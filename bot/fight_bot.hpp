@@ -1,0 +1,64 @@
+#pragma once
+// The hero's fight through one room, by keys alone. The hero's gun fires by itself at the nearest
+// enemy in sight, so the bot's part is where to stand: each tick, in this order, it
+//   - heads for the exit once the room is clear;
+//   - jumps from a shot or an enemy body about to hit (runs aside from what falls from above),
+//     holding that for a short while;
+//   - stands still while the aim has an enemy and none is about to touch the hero;
+//   - otherwise walks and jumps (the navigation bot) to the nearest standing point from which an
+//     enemy can be seen, chosen again now and then as the enemies move.
+// Call begin_room once the room is built, then step() before every tick.
+#include <cstdint>
+
+#include "bot/dodge_planner.hpp"
+#include "bot/nav_bot.hpp"
+#include "bot/threat_watch.hpp"
+
+namespace vorlash {
+
+struct FightBotConfig {
+  int react_ticks = 24;          // a touch this many ticks away is dodged
+  int look_ticks = 40;           // a dodge is safe when nothing touches it this long
+  int dodge_ticks = 12;          // the least a dodge's keys are held
+  int rechoose_ticks = 60;       // a vantage point is chosen again after this many ticks
+  float keep_off = 2.f;          // vantage points stay this far from enemies
+  int room_nav_ticks = 3 * 3600;  // the navigation bot's bound per goal
+};
+
+enum class FightMode : uint8_t { Idle, Shoot, Seek, Dodge, Exit };
+const char* fight_mode_name(FightMode m);
+
+class FightBot {
+ public:
+  explicit FightBot(FightBotConfig config = {});
+
+  void begin_room(engine::Vec2 exit);
+  void step();
+  void release_keys() { nav_.release_keys(); }
+
+  FightMode mode() const { return mode_; }
+  const NavBot& nav() const { return nav_; }
+  int dodges() const { return dodges_; }
+
+ private:
+  // Plays on a dodge under way while it stays clear; true when it did.
+  bool keep_dodging(const DodgeSituation& sit);
+  void dodge(const DodgeSituation& sit, const Mover* threat);
+  void seek(const HeroState& s);
+  void go_to_exit();
+
+  FightBotConfig config_;
+  NavBot nav_;
+  ThreatWatch watch_;
+  engine::Vec2 exit_{};
+  FightMode mode_ = FightMode::Idle;
+  DodgeMove dodge_move_{};
+  bool dodge_release_ = false;
+  int dodge_tick_ = 0;
+  int dodge_left_ = 0;
+  int since_choice_ = 0;
+  bool has_vantage_ = false;
+  int dodges_ = 0;
+};
+
+}  // namespace vorlash

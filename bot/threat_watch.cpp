@@ -1,0 +1,63 @@
+#include "bot/threat_watch.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "enemies/bullet_enemy.hpp"
+#include "enemies/enemy.hpp"
+#include "engine/scene/world.hpp"
+#include "game/active_level.hpp"
+#include "game/gi.hpp"
+
+namespace vorlash {
+
+using engine::Vec2;
+
+bool touches(const Mover& m, float t, Vec2 feet, const HeroShape& shape) {
+  Vec2 p = m.at_time(t);
+  if (m.body) {
+    float dx = p.x - feet.x, dy = p.y - feet.y;
+    return dx * dx + dy * dy <= m.radius * m.radius;
+  }
+  float dx = std::max({feet.x - shape.half_width - p.x, 0.f, p.x - feet.x - shape.half_width});
+  float dy = std::max({feet.y - p.y, 0.f, p.y - feet.y - shape.height});
+  float r = m.radius + shape.margin;
+  return dx * dx + dy * dy <= r * r;
+}
+
+void ThreatWatch::begin_room() {
+  last_.clear();
+  now_.clear();
+  movers_.clear();
+}
+
+Vec2 ThreatWatch::motion_of(const void* what, Vec2 at, float dt) {
+  now_.push_back({what, at});
+  if (dt <= 0) return {};
+  for (const Seen& s : last_)
+    if (s.what == what) return {(at.x - s.at.x) / dt, (at.y - s.at.y) / dt};
+  return {};
+}
+
+void ThreatWatch::look(float dt) {
+  now_.clear();
+  movers_.clear();
+  engine::World::current().for_each_component<BulletEnemy>([&](BulletEnemy& b) {
+    if (b.in_pool) return;
+    engine::Vec3 p = b.transform().position();
+    Vec2 at{p.x, p.y};
+    movers_.push_back({at, motion_of(&b, at, dt), BulletEnemy::kHitRadius, false});
+  });
+  for (const auto& ref : GI::level.enemys) {
+    auto* e = dynamic_cast<Enemy*>(ref.get());
+    if (!e || !e->is_alive()) continue;
+    engine::Vec3 p = e->position();
+    Vec2 at{p.x, p.y};
+    // A little beyond the touching distance, for the turn of speed the straight look misses.
+    float reach = std::sqrt(std::max(e->distance_to_collision, 0.f)) + 0.2f;
+    movers_.push_back({at, motion_of(e, at, dt), reach, true});
+  }
+  std::swap(last_, now_);
+}
+
+}  // namespace vorlash

@@ -1,0 +1,51 @@
+#pragma once
+// What may hurt the hero, seen as a player sees it: enemy shots in flight, each moving as it moved
+// since the last look, and enemy bodies that touch. The dodge planner tests the hero's possible
+// moves against them.
+#include <span>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace vorlash {
+
+// A thing that hurts on contact, in straight motion for the short look ahead.
+struct Mover {
+  engine::Vec2 at{};
+  engine::Vec2 v{};
+  float radius = 0;   // a shot: about the hero's box; a body: feet to feet
+  bool body = false;  // an enemy, whose touch is measured between the feet
+  engine::Vec2 at_time(float t) const { return {at.x + v.x * t, at.y + v.y * t}; }
+};
+
+// The hero's body for a hit test: the box above its feet.
+struct HeroShape {
+  float half_width = 0.35f;
+  float height = 1.25f;
+  float margin = 0.1f;  // shots aimed a little beside still count
+};
+
+// Whether `m`, at time `t`, touches the hero standing with its feet at `feet`.
+bool touches(const Mover& m, float t, engine::Vec2 feet, const HeroShape& shape);
+
+class ThreatWatch {
+ public:
+  // Forgets what moved in the last room.
+  void begin_room();
+  // Reads the shots and enemies of the running room; `dt` is the time since the last look.
+  void look(float dt);
+  std::span<const Mover> movers() const { return movers_; }
+
+ private:
+  struct Seen {
+    const void* what = nullptr;
+    engine::Vec2 at{};
+  };
+  // Motion since the last look of the thing at `what`, now at `at` (none when first seen).
+  engine::Vec2 motion_of(const void* what, engine::Vec2 at, float dt);
+
+  std::vector<Seen> last_, now_;
+  std::vector<Mover> movers_;
+};
+
+}  // namespace vorlash

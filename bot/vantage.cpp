@@ -1,0 +1,66 @@
+#include "bot/vantage.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "combat/sight.hpp"
+#include "game/active_level.hpp"
+#include "game/gi.hpp"
+
+namespace vorlash {
+
+using engine::Vec2;
+
+namespace {
+
+float nearest_enemy_sq(Vec2 at) {
+  float best = 1e30f;
+  for (const auto& ref : GI::level.enemys) {
+    Unit* u = ref.get();
+    if (!u || !u->is_alive()) continue;
+    engine::Vec3 p = u->position();
+    float dx = p.x - at.x, dy = p.y - at.y;
+    best = std::min(best, dx * dx + dy * dy);
+  }
+  return best;
+}
+
+}  // namespace
+
+std::optional<Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const VantageQuery& q) {
+  if (q.stand < 0 || static_cast<size_t>(q.stand) >= room.stands.size()) return std::nullopt;
+  const NavStand& here = room.stands[static_cast<size_t>(q.stand)];
+  struct Candidate {
+    Vec2 at;
+    float guess;  // straight-line effort, to order the planning
+  };
+  std::vector<Candidate> found;
+  for (const NavStand& s : room.stands) {
+    if (s.cramped) continue;
+    int n = std::max(1, static_cast<int>(std::ceil(s.width() / q.spacing)));
+    for (int i = 0; i <= n; ++i) {
+      Vec2 at{s.x0 + s.width() * static_cast<float>(i) / static_cast<float>(n), s.y};
+      if (nearest_enemy_sq(at) < q.keep_off * q.keep_off) continue;
+      if (!nearest_visible_enemy({at.x, at.y, 0})) continue;
+      found.push_back({at, std::fabs(at.x - q.x) + 2 * std::fabs(at.y - here.y)});
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.guess < b.guess; });
+  std::optional<Vec2> best;
+  float best_seconds = 1e30f;
+  int planned = 0, tried = 0;
+  for (const Candidate& c : found) {
+    if (planned >= q.routes || ++tried > 3 * q.routes) break;
+    NavRoute r = planner.plan(q.stand, q.x, c.at, 0.3f);
+    if (!r.found) continue;
+    ++planned;
+    if (r.seconds < best_seconds) {
+      best_seconds = r.seconds;
+      best = c.at;
+    }
+  }
+  return best;
+}
+
+}  // namespace vorlash

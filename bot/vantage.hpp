@@ -1,0 +1,23 @@
+#pragma once
+// Where to shoot from: a standing point of the room from which the hero's automatic aim sees an
+// enemy, kept off the enemies' bodies, the one the hero reaches soonest by the planner's routes.
+#include <optional>
+
+#include "bot/nav_model.hpp"
+#include "bot/nav_planner.hpp"
+#include "engine/core/math.hpp"
+
+namespace vorlash {
+
+struct VantageQuery {
+  int stand = -1;        // where the hero stands now
+  float x = 0;           // its feet
+  float keep_off = 2.f;  // least distance to any enemy
+  float spacing = 0.75f;  // between the points tried along a stand
+  int routes = 4;         // candidates, nearest first, that are planned before the best is taken
+};
+
+// The point (feet) to head for, or nothing when no standing point of the room sees an enemy.
+std::optional<engine::Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const VantageQuery& q);
+
+}  // namespace vorlash
