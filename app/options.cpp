@@ -141,7 +141,8 @@ std::string usage() {
          "  --window WxH           window size in pixels (default: fits the display, then as last\n"
          "                         left); with --headless the size of the frame --screenshot draws\n"
          "  --perk-policy P        who chooses on the level-up screen: wait (the player, default) or\n"
-         "                         first (the first option of every offer, pressed by pointer)\n"
+         "                         first (the first option of every offer, pressed by pointer);\n"
+         "                         under --bot the bot chooses by --bot-perks instead\n"
          "  --offer-stats N        draw N level-up offers for the hero of --perks in the zone of\n"
          "                         --zone (default 1), print {\"offers\": N, \"counts\": {PERK: times}}\n"
          "                         and exit\n"
@@ -154,8 +155,10 @@ std::string usage() {
          "  --runs N               runs to play one after another, each a new run of the zone; run i\n"
          "                         plays with seed + i (default 1, at most 100000)\n"
          "  --bot-fresh            each run from a new save state instead of the one carried over\n"
-         "  --bot-perks P          perk choice: first (default), random, or score:NAME for the score\n"
-         "                         table content/bot/NAME.json (perk names to numbers, highest taken)\n"
+         "  --bot-perks P          perk choice on the level-up screen, pressed by pointer: first\n"
+         "                         (default), random, or score:NAME for the score table\n"
+         "                         content/bot/NAME.json (perk names to numbers, highest taken); the\n"
+         "                         merchant is always passed by\n"
          "  --bot-revive P         never (default), crystals (when the purse holds the price), always\n"
          "  --bot-powers P         never (default), when-hurt (below half health), on-boss\n"
          "  --balance FILE         one JSON line per run (zone, seed, result, rooms_cleared, game_time,\n"
@@ -327,6 +330,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
                                               {"-h", &o.help}};
 
   std::string bot_flag;  // the last flag that only the autoplay player reads
+  bool perk_policy_given = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i], value;
     bool inline_value = false;
@@ -336,6 +340,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       inline_value = true;
     }
     if (arg.rfind("--bot-", 0) == 0 || arg == "--runs" || arg == "--balance") bot_flag = arg;
+    if (arg == "--perk-policy") perk_policy_given = true;
     if (auto f = flags.find(arg); f != flags.end() && !inline_value) {
       *f->second = true;
       continue;
@@ -371,6 +376,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   }
   if (o.bot && !o.zone) {
     r.error = "--bot needs --zone N (or --room KEY): the zone whose runs it plays";
+    return r;
+  }
+  if (o.bot && perk_policy_given) {
+    r.error = "--perk-policy cannot be combined with --bot: the bot chooses perks by --bot-perks";
     return r;
   }
   if (o.bot && o.scene == "sandbox") {

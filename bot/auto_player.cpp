@@ -114,14 +114,17 @@ bool write_balance(const std::string& path, const std::vector<BotRun>& runs, std
   return ok;
 }
 
-AutoPlayer::AutoPlayer(AutoPlayConfig config) : config_(std::move(config)), fight_() {
+AutoPlayer::AutoPlayer(AutoPlayConfig config)
+    : config_(std::move(config)),
+      fight_(),
+      presser_({.perks = config_.perks, .revive = config_.revive, .powers = config_.powers, .seed = config_.seed}) {
   runs_.reserve(static_cast<size_t>(std::max(config_.runs, 0)));
   held_perks_.assign(Upgrade::COUNT, 0);
   // The program starts the first run itself, as --zone does.
   phase_ = config_.runs > 0 ? Phase::Starting : Phase::Done;
   if (config_.fresh && phase_ == Phase::Starting) create_save();
   engine::Log::infof("BOT: zone {}, {} runs, perks {}, revive {}, powers {}{}", config_.zone, config_.runs,
-                     policy_name(config_.perks.policy), policy_name(config_.revive), policy_name(config_.powers),
+                     policy_name(config_.perks.rule), policy_name(config_.revive), policy_name(config_.powers),
                      config_.fresh ? ", fresh saves" : "");
 }
 
@@ -142,7 +145,14 @@ void AutoPlayer::tick() {
         end_run("abandoned");
       }
       return;
-    case Phase::Playing: return play();
+    case Phase::Playing:
+      // A screen that holds play is answered first; the hero's keys wait for it.
+      if (presser_.tick(GI::is_last_level())) {
+        fight_.release_keys();
+        watch_hero();
+        return;
+      }
+      return play();
     case Phase::Done: return;
   }
 }
@@ -217,6 +227,7 @@ void AutoPlayer::play() {
       if (!exit_->get_component<Level_Exit>()->has_collided()) {
         room_done_ = false;
         settle_ = kSettleTicks;
+        presser_.new_room();
       }
     }
     if (++wait_ > config_.room_ticks) {

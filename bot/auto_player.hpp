@@ -5,7 +5,8 @@
 // ends the run as abandoned: back to the menu, nothing banked. A run that the game ends (zone
 // complete, or the hero dead and not revived) is won or lost.
 //
-// It reads the game state to decide and to keep its tallies, and acts only through queued input.
+// It reads the game state to decide and to keep its tallies, and acts only through queued input:
+// keys for the hero and the powers, pointer presses on the level-up, merchant and revive screens.
 // Starting a run goes through the zone start the --zone flag uses, since there is no zone choice
 // on the menu to press. Call tick() at the start of every tick (before input is sampled).
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "bot/bot_policies.hpp"
 #include "bot/fight_bot.hpp"
+#include "bot/screen_presser.hpp"
 #include "engine/scene/object.hpp"
 
 namespace vorlash {
@@ -73,6 +75,7 @@ class AutoPlayer {
 
   AutoPlayConfig config_;
   FightBot fight_;
+  ScreenPresser presser_;
   Phase phase_ = Phase::Menu;
   std::vector<BotRun> runs_;
   BotRun current_;

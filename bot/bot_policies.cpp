@@ -12,7 +12,7 @@ std::optional<PerkChoice> parse_perk_policy(const std::string& text, std::string
   PerkChoice choice;
   if (text == "first") return choice;
   if (text == "random") {
-    choice.policy = PerkPolicy::Random;
+    choice.rule = PerkRule::Random;
     return choice;
   }
   constexpr std::string_view kScore = "score:";
@@ -20,7 +20,7 @@ std::optional<PerkChoice> parse_perk_policy(const std::string& text, std::string
     error = fmt::format("needs first, random or score:NAME, not '{}'", text);
     return std::nullopt;
   }
-  choice.policy = PerkPolicy::Score;
+  choice.rule = PerkRule::Score;
   choice.table = text.substr(kScore.size());
   // A table name is a plain file name of content/bot/, nothing that climbs out of it.
   bool plain = !choice.table.empty() && choice.table.find_first_of("/\\") == std::string::npos &&
@@ -61,10 +61,10 @@ std::optional<PowerPolicy> parse_power_policy(const std::string& text) {
   return std::nullopt;
 }
 
-const char* policy_name(PerkPolicy p) {
+const char* policy_name(PerkRule p) {
   switch (p) {
-    case PerkPolicy::Random: return "random";
-    case PerkPolicy::Score: return "score";
+    case PerkRule::Random: return "random";
+    case PerkRule::Score: return "score";
     default: return "first";
   }
 }
@@ -87,10 +87,10 @@ const char* policy_name(PowerPolicy p) {
 
 size_t choose_perk(const PerkChoice& choice, std::span<const int32_t> offered, uint64_t draw) {
   if (offered.empty()) return 0;
-  switch (choice.policy) {
-    case PerkPolicy::First: return 0;
-    case PerkPolicy::Random: return static_cast<size_t>(draw % offered.size());
-    case PerkPolicy::Score: {
+  switch (choice.rule) {
+    case PerkRule::First: return 0;
+    case PerkRule::Random: return static_cast<size_t>(draw % offered.size());
+    case PerkRule::Score: {
       auto score = [&](int32_t perk) {
         auto it = choice.scores.find(perk);
         return it == choice.scores.end() ? 0.0 : it->second;

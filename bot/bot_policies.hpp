@@ -10,12 +10,12 @@
 
 namespace vorlash {
 
-enum class PerkPolicy { First, Random, Score };
+enum class PerkRule { First, Random, Score };
 enum class RevivePolicy { Never, Crystals, Always };
 enum class PowerPolicy { Never, WhenHurt, OnBoss };
 
 struct PerkChoice {
-  PerkPolicy policy = PerkPolicy::First;
+  PerkRule rule = PerkRule::First;
   std::string table;                 // score:NAME, the NAME
   std::map<int32_t, double> scores;  // perk → score from content/bot/NAME.json
 };
@@ -25,7 +25,7 @@ struct PerkChoice {
 std::optional<PerkChoice> parse_perk_policy(const std::string& text, std::string& error);
 std::optional<RevivePolicy> parse_revive_policy(const std::string& text);
 std::optional<PowerPolicy> parse_power_policy(const std::string& text);
-const char* policy_name(PerkPolicy p);
+const char* policy_name(PerkRule p);
 const char* policy_name(RevivePolicy p);
 const char* policy_name(PowerPolicy p);
 

@@ -17,11 +17,11 @@
 namespace vorlash {
 
 struct FightBotConfig {
-  int react_ticks = 24;          // a touch this many ticks away is dodged
-  int look_ticks = 40;           // a dodge is safe when nothing touches it this long
-  int dodge_ticks = 12;          // the least a dodge's keys are held
-  int rechoose_ticks = 60;       // a vantage point is chosen again after this many ticks
-  float keep_off = 2.f;          // vantage points stay this far from enemies
+  int react_ticks = 24;           // a touch this many ticks away is dodged
+  int look_ticks = 40;            // a dodge is safe when nothing touches it this long
+  int dodge_ticks = 12;           // the least a dodge's keys are held
+  int rechoose_ticks = 60;        // a vantage point is chosen again after this many ticks
+  float keep_off = 2.f;           // vantage points stay this far from enemies
   int room_nav_ticks = 3 * 3600;  // the navigation bot's bound per goal
 };
 

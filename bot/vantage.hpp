@@ -10,9 +10,9 @@
 namespace vorlash {
 
 struct VantageQuery {
-  int stand = -1;        // where the hero stands now
-  float x = 0;           // its feet
-  float keep_off = 2.f;  // least distance to any enemy
+  int stand = -1;         // where the hero stands now
+  float x = 0;            // its feet
+  float keep_off = 2.f;   // least distance to any enemy
   float spacing = 0.75f;  // between the points tried along a stand
   int routes = 4;         // candidates, nearest first, that are planned before the best is taken
 };

@@ -1,0 +1,126 @@
+#include "bot/screen_presser.hpp"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "engine/input/input.hpp"
+#include "engine/scene/object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/active_level.hpp"
+#include "game/gi.hpp"
+#include "player/player.hpp"
+#include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/power_menu.hpp"
+#include "ui/hud/revive_screen.hpp"
+#include "ui/hud/run_screens.hpp"
+#include "ui/hud/run_ui.hpp"
+
+namespace vorlash {
+namespace {
+
+// A screen that has just opened or changed gets a few ticks before the next press, as an eye
+// needs; the screens ignore presses while they animate anyway.
+constexpr int kSettleTicks = 6;
+constexpr std::array<engine::Key, POWER_COUNT> kPowerKeys = {engine::Key::One, engine::Key::Two, engine::Key::Three};
+
+bool shown(const engine::ui::Button* b) { return b && b->interactable && b->object().active_in_hierarchy(); }
+
+}  // namespace
+
+ScreenPresser::ScreenPresser(ScreenPolicies policies) : policies_(std::move(policies)), draws_(policies_.seed) {}
+
+bool ScreenPresser::press(engine::ui::Button* button) {
+  auto* rt = button ? button->object().get_component<engine::ui::RectTransform>() : nullptr;
+  if (!rt || !shown(button)) return false;
+  held_at_ = rt->rect().center();
+  engine::Input::queue_pointer({engine::PointerPhase::Down, 1, held_at_});
+  lift_ = true;
+  wait_ = kSettleTicks;
+  return true;
+}
+
+bool ScreenPresser::tick(bool boss_room) {
+  if (key_up_ >= 0) {
+    engine::Input::queue_key(kPowerKeys[static_cast<size_t>(key_up_)], false);
+    key_up_ = -1;
+  }
+  if (lift_) {
+    lift_ = false;
+    engine::Input::queue_pointer({engine::PointerPhase::Up, 1, held_at_});
+    return true;
+  }
+  bool held = level_up() || merchant() || revive();
+  if (!held) use_power(boss_room);
+  return held;
+}
+
+bool ScreenPresser::level_up() {
+  LevelUpScreen* menu = run_ui().level_up_menu;
+  if (!menu || !menu->is_open()) return false;
+  if (menu->state() != LevelUpScreen::State::Choosing || menu->option_count <= 0) {
+    wait_ = kSettleTicks;
+    return true;
+  }
+  if (wait_ > 0 && --wait_ > 0) return true;
+  std::array<int32_t, 3> offered{};
+  auto n = static_cast<size_t>(std::min(menu->option_count, 3));
+  for (size_t i = 0; i < n; ++i) offered[i] = menu->options[i];
+  size_t pick = choose_perk(policies_.perks, std::span<const int32_t>(offered.data(), n), draws_());
+  press(menu->slots[pick].button);
+  return true;
+}
+
+bool ScreenPresser::merchant() {
+  LevelUpScreen* menu = run_ui().merchant_menu;
+  if (!menu || !menu->is_open()) return false;
+  if (wait_ > 0 && --wait_ > 0) return true;
+  // The merchant sells for an advertisement; the bot watches none and walks on.
+  if (!press(menu->skipButton)) press(menu->continueButton);
+  return true;
+}
+
+bool ScreenPresser::revive() {
+  ReviveScreen* screen = RunScreens::revive_screen();
+  if (!screen || !screen->is_open()) return false;
+  if (screen->ad_running()) return true;
+  if (wait_ > 0 && --wait_ > 0) return true;
+  bool ad = shown(screen->AdReviveButton);
+  if (!wants_revive(policies_.revive, GI::crystals, screen->CrystalCostToRevive(), ad)) {
+    press(screen->QuitButton);
+  } else if (ad && policies_.revive == RevivePolicy::Always) {
+    if (press(screen->AdReviveButton)) ++revives_;
+  } else if (press(screen->ReviveButton)) {
+    ++revives_;
+  }
+  return true;
+}
+
+void ScreenPresser::use_power(bool boss_room) {
+  PowerMenu* menu = RunScreens::power_menu();
+  Player* hero = Player::current();
+  if (!menu || !hero || !menu->is_visible() || GI::level.enemys.empty()) return;
+  // The first-time tutorial stops play until its power's button is used.
+  if (int t = menu->tutorial_power(); t >= 0) {
+    if (PowerButton* b = menu->powerButtons[static_cast<size_t>(t)]) press(b->button);
+    return;
+  }
+  float fraction = hero->max_health() > 0 ? hero->health / hero->max_health() : 1;
+  if (!wants_power(policies_.powers, fraction, boss_room)) return;
+  if (used_this_room_) return;
+  // Hurt: invincibility first; at the boss: the room's end first.
+  constexpr std::array<size_t, POWER_COUNT> kHurt = {INVINCIBILITY, FROST_NOVA, ARMAGEDDON};
+  constexpr std::array<size_t, POWER_COUNT> kBoss = {ARMAGEDDON, FROST_NOVA, INVINCIBILITY};
+  for (size_t p : policies_.powers == PowerPolicy::OnBoss ? kBoss : kHurt) {
+    PowerButton* b = menu->powerButtons[p];
+    if (!b || b->locked() || !b->usable() || b->usesLeft <= 0 || b->cooldown_left() > 0) continue;
+    used_this_room_ = true;
+    engine::Input::queue_key(kPowerKeys[p], true);
+    key_up_ = static_cast<int>(p);
+    ++powers_;
+    return;
+  }
+}
+
+}  // namespace vorlash

@@ -1,0 +1,59 @@
+#pragma once
+// The autoplay player's hand on the in-run screens: it presses their real buttons with pointer
+// events (down on one tick, up on the next), as a finger would, and the power keys 1, 2 and 3:
+// the level-up roulette's option chosen by the perk rule, the merchant's skip, the revive
+// screen's revive, advertisement or quit by the revive policy, a power when the power policy
+// wants one (the first-time tutorial's button when it waits for a press).
+// Call tick() once before every tick; it presses at most one thing a tick.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bot/bot_policies.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine::ui {
+class Button;
+}
+
+namespace vorlash {
+
+struct ScreenPolicies {
+  PerkChoice perks;
+  RevivePolicy revive = RevivePolicy::Never;
+  PowerPolicy powers = PowerPolicy::Never;
+  uint64_t seed = 0;  // the random perk rule draws from its own source, not the game's
+};
+
+class ScreenPresser {
+ public:
+  explicit ScreenPresser(ScreenPolicies policies);
+
+  // Presses what the open screen or the policies call for; true while a screen holds play (or
+  // a press of it is still being let go).
+  bool tick(bool boss_room);
+  // A new room: a power may be used again (one a room, so a policy does not spend all at once).
+  void new_room() { used_this_room_ = false; }
+  int revives_bought() const { return revives_; }
+  int powers_used() const { return powers_; }
+
+ private:
+  bool press(engine::ui::Button* button);
+  bool level_up();
+  bool merchant();
+  bool revive();
+  void use_power(bool boss_room);
+
+  ScreenPolicies policies_;
+  std::mt19937_64 draws_;
+  bool lift_ = false;
+  engine::Vec2 held_at_{};
+  int wait_ = 0;  // ticks before the next press, so each press lands on a settled screen
+  int key_up_ = -1;  // a power key to let go of on the next tick
+  bool used_this_room_ = false;
+  int revives_ = 0;
+  int powers_ = 0;
+};
+
+}  // namespace vorlash
