@@ -88,8 +88,8 @@ std::vector<nlohmann::ordered_json> balance_summary(const std::vector<BotRun>& r
     j["least_picked"] = nullptr;
     if (!picks.empty()) {
       auto by_count = [](const auto& a, const auto& b) { return a.second < b.second; };
-      // max_element keeps the first of equals only when asked for the last of the reversed order.
-      auto most = std::max_element(picks.rbegin(), picks.rend(), by_count);
+      // Both keep the first of equals, in name order.
+      auto most = std::max_element(picks.begin(), picks.end(), by_count);
       auto least = std::min_element(picks.begin(), picks.end(), by_count);
       j["most_picked"] = most->first;
       j["least_picked"] = least->first;

@@ -49,7 +49,7 @@ class ScreenPresser {
   std::mt19937_64 draws_;
   bool lift_ = false;
   engine::Vec2 held_at_{};
-  int wait_ = 0;  // ticks before the next press, so each press lands on a settled screen
+  int wait_ = 0;     // ticks before the next press, so each press lands on a settled screen
   int key_up_ = -1;  // a power key to let go of on the next tick
   bool used_this_room_ = false;
   int revives_ = 0;

@@ -1,0 +1,87 @@
+// The autoplay player through the real program: its flags checked, and a whole run of zone 1
+// played to its end with the balance file written.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "run_program.hpp"
+
+namespace {
+
+TEST(BotProgram, BadBotFlagsExitWithStatusTwoAndSayWhy) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--bot", "--bot needs --zone N (or --room KEY)"},
+      {"--bot --zone 1 --scene sandbox", "--bot plays the game and cannot be combined with --scene sandbox"},
+      {"--bot --zone 1 --perk-policy first", "--perk-policy cannot be combined with --bot"},
+      {"--zone 1 --runs 3", "--runs is a setting of the autoplay player and needs --bot"},
+      {"--zone 1 --bot-fresh", "--bot-fresh is a setting of the autoplay player and needs --bot"},
+      {"--zone 1 --balance b.jsonl", "--balance is a setting of the autoplay player and needs --bot"},
+      {"--bot --zone 1 --runs 0", "--runs needs a whole number from 1 to 100000, not '0'"},
+      {"--bot --zone 1 --runs many", "--runs needs a whole number from 1 to 100000, not 'many'"},
+      {"--bot --zone 1 --bot-perks best", "--bot-perks needs first, random or score:NAME, not 'best'"},
+      {"--bot --zone 1 --bot-perks score:", "--bot-perks score:: there is no score table"},
+      {"--bot --zone 1 --bot-perks score:../x", "--bot-perks score:../x: there is no score table by that name"},
+      {"--bot --zone 1 --bot-perks score:nope", "there is no score table content/bot/nope.json"},
+      {"--bot --zone 1 --bot-revive sometimes", "--bot-revive needs never, crystals or always, not 'sometimes'"},
+      {"--bot --zone 1 --bot-powers often", "--bot-powers needs never, when-hurt or on-boss, not 'often'"},
+      {"--bot --zone 1 --balance /no/such/dir/b.jsonl", "--balance /no/such/dir/b.jsonl"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = run_vorlash(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+  }
+  ProgramResult help = run_vorlash("--help");
+  for (const char* flag : {"--bot ", "--runs N", "--bot-fresh", "--bot-perks P", "--bot-revive P", "--bot-powers P",
+                           "--balance FILE"})
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+}
+
+std::vector<nlohmann::ordered_json> read_lines(const std::filesystem::path& path) {
+  std::vector<nlohmann::ordered_json> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::ordered_json::parse(line));
+  return lines;
+}
+
+TEST(BotProgram, PlaysZoneOneToItsEndAndWritesTheBalanceLines) {
+  std::filesystem::path dir = fresh_dir("bot_zone_1");
+  std::filesystem::path balance = dir / "b.jsonl";
+  ProgramResult r = run_vorlash("--headless --zone 1 --bot --seed 6 --bot-perks score:shooter --bot-revive crystals "
+                                "--data-dir " +
+                                (dir / "data").string() + " --balance " + balance.string() + " --report " +
+                                (dir / "r.json").string() + " --frames 200000");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::vector<nlohmann::ordered_json> lines = read_lines(balance);
+  ASSERT_EQ(lines.size(), 2u) << "one run, then its zone";
+  const nlohmann::ordered_json& run = lines[0];
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : run.items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"zone", "seed", "result", "rooms_cleared", "game_time", "damage_taken",
+                                            "deaths", "revives", "perks", "gold", "xp"}));
+  std::string result = run["result"];
+  EXPECT_TRUE(result == "won" || result == "lost") << "the run ends, not stuck: " << run.dump();
+  EXPECT_EQ(run["zone"], 1);
+  EXPECT_EQ(run["seed"], 6);
+  EXPECT_GE(run["rooms_cleared"].get<int>(), 4) << run.dump();
+  EXPECT_FALSE(run["perks"].empty()) << "the level-up screens were answered";
+  EXPECT_GT(run["gold"].get<int>(), 0) << "a won or lost run banks its gold";
+  const nlohmann::ordered_json& zone = lines[1];
+  keys.clear();
+  for (const auto& [k, v] : zone.items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"zone", "runs", "clear_rate", "median_game_time", "median_damage_taken",
+                                            "most_picked", "least_picked"}));
+  EXPECT_EQ(zone["runs"], 1);
+  EXPECT_EQ(zone["clear_rate"], result == "won" ? 1.0 : 0.0);
+  EXPECT_EQ(zone["median_game_time"], run["game_time"]);
+  EXPECT_NEAR(read_json(dir / "r.json")["time"].get<double>(), run["game_time"].get<double>(), 3.0)
+      << "the program ends with the run (its time plus the start and the first room's loading)";
+}
+
+}  // namespace
