@@ -261,8 +261,8 @@ void AutoPlayer::end_run(const char* result) {
   current_.gold = GI::gold - gold_;
   current_.xp = GI::player_xp - xp_;
   runs_.push_back(current_);
-  engine::Log::infof("BOT: run {} {}: {} rooms, {:.1f} s", runs_.size(), result, current_.rooms_cleared,
-                     current_.game_time);
+  engine::Log::infof("BOT: run {} {} in room {}: {} rooms cleared, {:.1f} s, {} dodges", runs_.size(), result,
+                     GI::persistentRunData.level_name, current_.rooms_cleared, current_.game_time, fight_.dodges());
   fight_.release_keys();
   exit_ = {};
   wait_ = 0;

@@ -13,6 +13,13 @@ namespace vorlash {
 
 using engine::Vec2;
 
+Vec2 Mover::at_time(float t) const {
+  if (!curve) return {at.x + v.x * t, at.y + v.y * t};
+  float k = u + rate * t;
+  auto lerp = [k](Vec2 a, Vec2 b) { return Vec2{a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k}; };
+  return lerp(lerp(p0, p1), lerp(p1, p2));
+}
+
 bool touches(const Mover& m, float t, Vec2 feet, const HeroShape& shape) {
   Vec2 p = m.at_time(t);
   if (m.body) {
@@ -46,7 +53,18 @@ void ThreatWatch::look(float dt) {
     if (b.in_pool) return;
     engine::Vec3 p = b.transform().position();
     Vec2 at{p.x, p.y};
-    movers_.push_back({at, motion_of(&b, at, dt), BulletEnemy::kHitRadius, false});
+    Mover m{.at = at, .v = motion_of(&b, at, dt), .radius = BulletEnemy::kHitRadius};
+    // A shot that bursts on the ground hurts all about where it lands.
+    if (b.profile.damage_in_area) m.radius = std::max(m.radius, b.profile.area_damage);
+    if (b.profile.falling && b.angular_speed <= 0) {
+      m.curve = true;
+      m.p0 = {b.start_pos.x, b.start_pos.y};
+      m.p1 = {b.median_point.x, b.median_point.y};
+      m.p2 = {b.target.x, b.target.y};
+      m.u = b.t;
+      m.rate = b.speed_multiplier * b.profile.bullet_speed;
+    }
+    movers_.push_back(m);
   });
   for (const auto& ref : GI::level.enemys) {
     auto* e = dynamic_cast<Enemy*>(ref.get());
@@ -55,7 +73,7 @@ void ThreatWatch::look(float dt) {
     Vec2 at{p.x, p.y};
     // A little beyond the touching distance, for the turn of speed the straight look misses.
     float reach = std::sqrt(std::max(e->distance_to_collision, 0.f)) + 0.2f;
-    movers_.push_back({at, motion_of(e, at, dt), reach, true});
+    movers_.push_back({.at = at, .v = motion_of(e, at, dt), .radius = reach, .body = true});
   }
   std::swap(last_, now_);
 }

@@ -9,13 +9,17 @@
 
 namespace vorlash {
 
-// A thing that hurts on contact, in straight motion for the short look ahead.
+// A thing that hurts on contact, in straight motion for the short look ahead, or along the curve
+// of a lobbed shot, which is known from its start, peak and end.
 struct Mover {
   engine::Vec2 at{};
   engine::Vec2 v{};
   float radius = 0;   // a shot: about the hero's box; a body: feet to feet
   bool body = false;  // an enemy, whose touch is measured between the feet
-  engine::Vec2 at_time(float t) const { return {at.x + v.x * t, at.y + v.y * t}; }
+  bool curve = false;
+  engine::Vec2 p0{}, p1{}, p2{};  // the curve's start, control and end points
+  float u = 0, rate = 0;          // where on the curve it is (0 to 1) and how fast that grows per second
+  engine::Vec2 at_time(float t) const;
 };
 
 // The hero's body for a hit test: the box above its feet.

@@ -38,8 +38,8 @@ TEST(BotProgram, BadBotFlagsExitWithStatusTwoAndSayWhy) {
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
   }
   ProgramResult help = run_vorlash("--help");
-  for (const char* flag : {"--bot ", "--runs N", "--bot-fresh", "--bot-perks P", "--bot-revive P", "--bot-powers P",
-                           "--balance FILE"})
+  for (const char* flag :
+       {"--bot ", "--runs N", "--bot-fresh", "--bot-perks P", "--bot-revive P", "--bot-powers P", "--balance FILE"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 
@@ -53,10 +53,11 @@ std::vector<nlohmann::ordered_json> read_lines(const std::filesystem::path& path
 TEST(BotProgram, PlaysZoneOneToItsEndAndWritesTheBalanceLines) {
   std::filesystem::path dir = fresh_dir("bot_zone_1");
   std::filesystem::path balance = dir / "b.jsonl";
-  ProgramResult r = run_vorlash("--headless --zone 1 --bot --seed 6 --bot-perks score:shooter --bot-revive crystals "
-                                "--data-dir " +
-                                (dir / "data").string() + " --balance " + balance.string() + " --report " +
-                                (dir / "r.json").string() + " --frames 200000");
+  ProgramResult r = run_vorlash(
+      "--headless --zone 1 --bot --seed 6 --bot-perks score:shooter --bot-revive crystals "
+      "--data-dir " +
+      (dir / "data").string() + " --balance " + balance.string() + " --report " + (dir / "r.json").string() +
+      " --frames 200000");
   ASSERT_EQ(r.status, 0) << r.output;
   std::vector<nlohmann::ordered_json> lines = read_lines(balance);
   ASSERT_EQ(lines.size(), 2u) << "one run, then its zone";

@@ -48,9 +48,9 @@ TEST(BotPolicies, ReviveAndPowerWishes) {
     int crystals, price;
     bool ad, expected;
   } revives[] = {
-      {RevivePolicy::Never, 999, 50, true, false},     {RevivePolicy::Crystals, 50, 50, false, true},
-      {RevivePolicy::Crystals, 49, 50, true, false},   {RevivePolicy::Always, 0, 50, true, true},
-      {RevivePolicy::Always, 0, 50, false, false},     {RevivePolicy::Always, 100, 50, false, true},
+      {RevivePolicy::Never, 999, 50, true, false},   {RevivePolicy::Crystals, 50, 50, false, true},
+      {RevivePolicy::Crystals, 49, 50, true, false}, {RevivePolicy::Always, 0, 50, true, true},
+      {RevivePolicy::Always, 0, 50, false, false},   {RevivePolicy::Always, 100, 50, false, true},
   };
   for (const Revive& r : revives)
     EXPECT_EQ(wants_revive(r.policy, r.crystals, r.price, r.ad), r.expected)
@@ -60,8 +60,8 @@ TEST(BotPolicies, ReviveAndPowerWishes) {
     float health;
     bool boss, expected;
   } powers[] = {
-      {PowerPolicy::Never, 0.1f, true, false},     {PowerPolicy::WhenHurt, 0.49f, false, true},
-      {PowerPolicy::WhenHurt, 0.5f, true, false},  {PowerPolicy::OnBoss, 1.f, true, true},
+      {PowerPolicy::Never, 0.1f, true, false},    {PowerPolicy::WhenHurt, 0.49f, false, true},
+      {PowerPolicy::WhenHurt, 0.5f, true, false}, {PowerPolicy::OnBoss, 1.f, true, true},
       {PowerPolicy::OnBoss, 0.1f, false, false},
   };
   for (const PowerCase& p : powers)
