@@ -171,6 +171,7 @@ void AutoPlayer::begin_run() {
   current_.zone = config_.zone;
   current_.seed = config_.seed + runs_.size();
   ticks_ = 0;
+  dodges_ = fight_.dodges();
   total_runs_ = GI::totalRuns;
   won_runs_ = GI::wonRuns;
   gold_ = GI::gold;
@@ -262,7 +263,8 @@ void AutoPlayer::end_run(const char* result) {
   current_.xp = GI::player_xp - xp_;
   runs_.push_back(current_);
   engine::Log::infof("BOT: run {} {} in room {}: {} rooms cleared, {:.1f} s, {} dodges", runs_.size(), result,
-                     GI::persistentRunData.level_name, current_.rooms_cleared, current_.game_time, fight_.dodges());
+                     GI::persistentRunData.level_name, current_.rooms_cleared, current_.game_time,
+                     fight_.dodges() - dodges_);
   fight_.release_keys();
   exit_ = {};
   wait_ = 0;

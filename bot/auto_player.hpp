@@ -88,6 +88,7 @@ class AutoPlayer {
   float last_health_ = -1;
   int deaths_seen_ = 0;  // the hero's revive offers when last looked
   int64_t ticks_ = 0;    // of the run
+  int dodges_ = 0;       // the fight bot's dodges when the run began
   std::vector<int32_t> held_perks_;
 };
 
