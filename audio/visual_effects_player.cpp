@@ -174,7 +174,7 @@ void VisualEffectsPlayer::release(EffectLook* e) {
   e->in_pool = true;
   e->object().set_active(false);
   e->transform().set_parent(nullptr, true);
-  free_.push_back(e);
+  free_.emplace_back(e);
 }
 
 }  // namespace vorlash

@@ -70,7 +70,7 @@ void Weapon::destroy_bullet(Bullet* b) {
   if (!b || b->in_pool) return;
   b->in_pool = true;
   b->destroy();
-  free_bullets.push_back(b);
+  free_bullets.emplace_back(b);
 }
 
 Bullet_Missile* Weapon::spawn_guided_missile() {

@@ -99,7 +99,7 @@ void BulletEnemy::hit_checks() {
   for (size_t i = 0; i < n && !in_pool; ++i) {
     engine::Collider* c = hits[i];
     const std::string& tag = c->object().tag;
-    if (tag == "Shield") {
+    if (tag == "Shield" || tag == "Dummy") {  // a shield or the decoy takes the shot
       Enemy::destroy_bullet(this);
     } else if (tag == "Ground") {
       if (profile.can_pass_ground) continue;
@@ -116,8 +116,6 @@ void BulletEnemy::hit_checks() {
         profile.attacks_handle(*hero);
         hero->take_damage(profile.roll_damage(), false);
       }
-      Enemy::destroy_bullet(this);
-    } else if (tag == "Dummy") {
       Enemy::destroy_bullet(this);
     }
   }

@@ -155,9 +155,9 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   void expire_conditions();
   void handle_condition();
   void explosion(float radius, float damage, const std::string& name_vfx);
-  void bolt_explosion(float radius, float damage, const std::string& name_vfx);
+  void bolt_explosion(float radius, float damage, const std::string& name_vfx) override;
   void explosion_damage_to_player(float radius, float damage, const std::string& name_vfx);
-  void death(bool forced_death);
+  void death(bool forced_death) override;
 
  private:
   void movement_step();

@@ -214,7 +214,7 @@ struct Reader {
     for (const auto& j : v) {
       if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
         return bad("holds an entry that is not [x, y]");
-      out.push_back({j[0].get<float>(), j[1].get<float>()});
+      out.emplace_back(j[0].get<float>(), j[1].get<float>());
     }
     d.*m = std::move(out);
   }

@@ -211,7 +211,7 @@ class Player : public Hero {
 
   // --- Powers ---
   // Spends one use of `powerIndex` and applies it; nothing without a use left or for NONE.
-  void use_power(int32_t powerIndex);
+  void use_power(int32_t powerIndex) override;
   void use_frostnova();
   void use_armageddon();
   void use_invincibility();

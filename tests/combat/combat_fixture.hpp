@@ -51,7 +51,7 @@ class CombatTest : public HeroTest {
     o->transform().set_position({at.x, at.y, 0});
     o->add_component<engine::SphereCollider>(radius);
     auto* u = o->add_component<StandIn>();
-    vorlash::GI::level.enemys.push_back(u);
+    vorlash::GI::level.enemys.emplace_back(u);
     return u;
   }
   // The hero standing on a long floor at the origin.

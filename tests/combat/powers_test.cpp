@@ -31,7 +31,7 @@ class PowerTest : public CombatTest {
     engine::Object* o = engine::create_object("mortal");
     o->transform().set_position({at.x, at.y, 0});
     auto* m = o->add_component<Mortal>();
-    GI::level.enemys.push_back(m);
+    GI::level.enemys.emplace_back(m);
     return m;
   }
   float invincible_left() const {

@@ -36,7 +36,7 @@ class EnemyTest : public HeroTest {
     auto* e = o->get_component<vorlash::Enemy>();
     edit(*e);
     e->setup_characteristics(dmg, hp, fr, 0, 1);
-    vorlash::GI::level.enemys.push_back(e);
+    vorlash::GI::level.enemys.emplace_back(e);
     return e;
   }
   vorlash::Enemy* enemy(const std::string& key, engine::Vec3 at) {

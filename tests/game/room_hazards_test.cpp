@@ -152,10 +152,10 @@ TEST_F(RoomHazardsTest, ScreenshotsOfHazardRooms) {
       spike = e;
   });
   ASSERT_NE(spike, nullptr);
-  for (auto [state, name] : {std::pair{Spike_State::DOWN, "spike_down"}, std::pair{Spike_State::ANT, "spike_peeking"},
-                             std::pair{Spike_State::UP, "spike_up"}}) {
-    ASSERT_TRUE(tick_until([&] { return spike->state == state && spike->t > 0.3f; }, 600)) << name;
-    shot(name);
+  for (auto phase : {std::pair{Spike_State::DOWN, "spike_down"}, std::pair{Spike_State::ANT, "spike_peeking"},
+                     std::pair{Spike_State::UP, "spike_up"}}) {
+    ASSERT_TRUE(tick_until([&] { return spike->state == phase.first && spike->t > 0.3f; }, 600)) << phase.second;
+    shot(phase.second);
   }
   play_only("1_43", "env_forest_5");
   Player::current()->put_back({-16, 0.1f, 0});

@@ -3,6 +3,7 @@
 // screens as a player does: pointer presses at a widget's place on screen, keys and pad buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "audio/audio.hpp"
@@ -93,5 +94,5 @@ class RunScreensTest : public WorldTest {
     ticks(2);
   }
   // Ticks for `seconds` of the clock's tick length (game or unscaled alike: one tick each).
-  void seconds(float s) { ticks(static_cast<int>(s / engine::Time::tick_length() + 0.5f)); }
+  void seconds(float s) { ticks(static_cast<int>(std::lround(s / engine::Time::tick_length()))); }
 };

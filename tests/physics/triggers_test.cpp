@@ -158,12 +158,12 @@ TEST(Triggers, KeptSweepOrderFindsEveryPairWhileThingsMoveComeAndGo) {
     if (frame == 100) spawn(100);  // a crowd at once
     std::vector<std::pair<uint32_t, uint32_t>> live;
     for (const TriggerEvent& e : w.step_triggers())
-      if (e.phase != TriggerPhase::Exit) live.push_back({e.trigger.index, e.other.index});
+      if (e.phase != TriggerPhase::Exit) live.emplace_back(e.trigger.index, e.other.index);
     std::vector<std::pair<uint32_t, uint32_t>> expected;
     for (const Bullet& b : bullets) {
       std::array<ColliderId, 16> out{};
       size_t n = w.overlap_sphere(w.position(b.id), 0.1f, kGroundMask, out);
-      for (size_t i = 0; i < n; ++i) expected.push_back({b.id.index, out[i].index});
+      for (size_t i = 0; i < n; ++i) expected.emplace_back(b.id.index, out[i].index);
     }
     std::sort(live.begin(), live.end());
     std::sort(expected.begin(), expected.end());

@@ -27,7 +27,7 @@ class NavigationTest : public UiTest {
     RectTransform* rt = box(name, center, {300, 120}, parent);
     rt->object().add_component<Image>();
     auto* b = rt->object().add_component<Button>();
-    b->on_click.add([this, name] { clicks.push_back(name); });
+    b->on_click.add([this, name] { clicks.emplace_back(name); });
     return b;
   }
   // One tick with `k` pressed, then one with it released.
