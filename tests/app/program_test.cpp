@@ -311,4 +311,27 @@ TEST(Program, WindowedRoomShowsTheHeroAndTheOnScreenControls) {
   EXPECT_GT(pixels_near(shot, 0, 440, 400, 720, {230, 230, 230, 255}, 60), 500u);
 }
 
+TEST(Program, AWindowedFightIsHeardThroughTheMixer) {
+  ASSERT_TRUE(has_xvfb()) << "xvfb-run is missing: install xvfb and xauth (scripts/deps.sh)";
+  auto dir = fresh_dir("window_sound");
+  const auto raw = dir / "mix.raw";
+  // SDL's disk driver is a real output device that writes the mixed stream (stereo floats) to a file.
+  ProgramResult r =
+      run_vorlash_in_window("--seed 4 --zone 1 --frames 480 --perk-policy first --perks GATLING --data-dir " +
+                                dir.string() + " --report " + (dir / "r.json").string(),
+                            "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_GT(read_json(dir / "r.json")["combat"]["shots_fired"].get<int>(), 0) << "a fight to hear";
+  std::ifstream in(raw, std::ios::binary);
+  size_t samples = 0, loud = 0;
+  float peak = 0;
+  for (float s; in.read(reinterpret_cast<char*>(&s), sizeof s); ++samples) {
+    loud += std::abs(s) > 0.01f;
+    peak = std::max(peak, std::abs(s));
+  }
+  ASSERT_GT(samples, 44100u) << "a second of output at least";
+  EXPECT_GT(loud, samples / 20) << "music and shots, not silence";
+  EXPECT_LE(peak, 1.f) << "no clipping past full scale";
+}
+
 }  // namespace

@@ -43,14 +43,16 @@ inline std::string windowed_sanitizer_env() {
   return "ASAN_OPTIONS='" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0' ";
 }
 
-// Runs `vorlash args` in a window on a virtual X server. Parallel tests start their search for a
-// free display at different numbers, and a server that fails to come up is tried again.
-inline ProgramResult run_vorlash_in_window(const std::string& args) {
+// Runs `vorlash args` in a window on a virtual X server, with sound through `audio_env` (silent by
+// default). Parallel tests start their search for a free display at different numbers, and a
+// server that fails to come up is tried again.
+inline ProgramResult run_vorlash_in_window(const std::string& args,
+                                           const std::string& audio_env = "SDL_AUDIODRIVER=dummy") {
   ProgramResult r;
   const std::string no_leak_check = windowed_sanitizer_env();
   for (int attempt = 0; attempt < 3; ++attempt) {
     int first_display = 100 + static_cast<int>((::getpid() * 7 + attempt * 131) % 800);
-    r = run_command(no_leak_check + "SDL_AUDIODRIVER=dummy xvfb-run -a -n " + std::to_string(first_display) +
+    r = run_command(no_leak_check + audio_env + " xvfb-run -a -n " + std::to_string(first_display) +
                     " -s '-screen 0 1280x720x24' " + vorlash_binary() + " " + args);
     if (r.output.find("Xvfb failed to start") == std::string::npos) break;
   }
