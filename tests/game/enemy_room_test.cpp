@@ -54,6 +54,27 @@ TEST_F(EnemyRoomTest, AnIdleHeroDiesInZoneOneAndTheRunIsLost) {
   EXPECT_TRUE(tick_until([] { return engine::SceneManager::active_scene() == 0; }, 300));
 }
 
+TEST_F(EnemyRoomTest, ArmageddonOnAFullRoomPaysTheRoomOnce) {
+  GI::last_unlocked_world = 1;
+  resume_or_start_zone(1);
+  ASSERT_TRUE(tick_until([&] { return room_ready(); }));
+  engine::Time::set_time_scale(1);
+  Player* hero = Player::current();
+  ASSERT_NE(hero, nullptr);
+  hero->weapon = nullptr;  // only the power kills
+  ASSERT_GE(GI::level.enemys.size(), 2u) << "several die in the same frame";
+  GI::level.sc = 30;
+  GI::level.xp = 10;
+  const int32_t gold = hero->sc, xp = hero->accumulated_xp;
+  GI::power_uses_left[ARMAGEDDON] = 1;
+  hero->use_power(ARMAGEDDON);
+  ticks(120);  // deaths finishing, drops loading and the exit opening each ask for the clear
+  EXPECT_TRUE(GI::level.enemys.empty());
+  EXPECT_TRUE(GI::level.room_clear_latched);
+  EXPECT_EQ(hero->sc, gold + static_cast<int32_t>(hero->sc_mult() * 30)) << "paid once";
+  EXPECT_EQ(hero->accumulated_xp, xp + static_cast<int32_t>(hero->xp_mult() * 10));
+}
+
 TEST_F(EnemyRoomTest, ARemoteRecordScalesTheRoomsEnemies) {
   test_support::LoopbackServer server;
   server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {

@@ -11,6 +11,7 @@
 #include "game/offer_hooks.hpp"
 #include "game/records/worlds.hpp"
 #include "player/camera_follow_player.hpp"
+#include "player/player.hpp"
 #include "tests/game/world_fixture.hpp"
 #include "world/level_exit.hpp"
 #include "world/zone_start.hpp"
@@ -191,6 +192,7 @@ TEST_F(WorldProgressionTest, RestartMidZoneResumesTheSavedRoomAndPausesOnce) {
   int saved_sequence = GI::current_level_sequence;
   float saved_health = GI::persistentRunData.current_health;
   ASSERT_GT(saved_health, 0);
+  auto saved_perks = GI::persistentRunData.run_upgrades;
 
   // The application quits (which saves while a hero exists) and starts again from the save.
   eng->world().broadcast_application_quit();
@@ -207,6 +209,12 @@ TEST_F(WorldProgressionTest, RestartMidZoneResumesTheSavedRoomAndPausesOnce) {
   EXPECT_TRUE(tick_until([] { return RunHooks::pauses > 0; }, 60));
   ticks(10);
   EXPECT_EQ(RunHooks::pauses, 1);
+  // The resumed hero has the run's health and perks, not a fresh hero's.
+  ASSERT_NE(Player::current(), nullptr);
+  EXPECT_FLOAT_EQ(Player::current()->health, saved_health);
+  EXPECT_EQ(GI::persistentRunData.run_upgrades, saved_perks);
+  for (size_t i = 0; i < saved_perks.size() && i < Player::current()->run_upgrades.size(); ++i)
+    EXPECT_EQ(Player::current()->run_upgrades[i], saved_perks[i]) << upgrade_name(static_cast<int32_t>(i));
 
   // The rest of the zone plays on from there and the save shows zone 2 and the banked gold.
   for (int i = 0; i < 4; ++i) play_room();
