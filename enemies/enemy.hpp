@@ -68,8 +68,8 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   engine::Vec2 ddp{};
   engine::Vec2 p{};
   bool was_grounded = false;  // the ledge test's "stood on ground last tick"
-  std::array<engine::Collider*, 1> hit_grounded{};
-  std::array<engine::Collider*, 1> hit_wall{};
+  std::array<engine::Collider*, 2> hit_grounded{};
+  std::array<engine::Collider*, 2> hit_wall{};
   std::array<engine::Collider*, 2> hits_down{};
   std::array<engine::Collider*, 2> hits_forward{};
   bool found_ground = false;
@@ -101,6 +101,7 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   float counter_switch_platform = 0;
   engine::Ref<engine::Collider> current_platform;
   bool check_upper = false;
+  bool summoner_stopped = false;  // its summon cannot be made: logged once, never retried
 
   // --- Conditions (slot values live in Unit::conditions) ---
   std::array<float, CONDITIONS_COUNT> last_time_condition{};
@@ -147,6 +148,24 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   // Fills the pool with what a few volleys need, so a fight does not grow it mid-play.
   void prewarm_bullets();
   static void destroy_bullet(BulletEnemy* b);
+
+  // --- Special behaviours (one file each; none runs while frozen) ---
+  void handle_sumonner_behavior();
+  void handle_charger_behavior();
+  bool can_charge();
+  void handle_healer_behavior();
+  Enemy* get_nearby_allie() const;
+  void handle_look_at_behavior();
+  void handle_burrower_behavior();
+  void handle_shockwave_behavior();
+  bool can_shockwave() const;
+  void handle_jump_stomp_behavior();
+  bool can_jump_and_stomp();
+  void handle_up_down_platform_behavior();
+  void check_the_platforms();
+  void handle_area_caster_behavior();
+  // The middle of its body (the position is at the feet of a walker), where its sight rays start.
+  engine::Vec3 body_centre() const;
 
   // --- Damage, conditions, death ---
   void take_damage(float value, bool passive_damage) override;

@@ -1,6 +1,7 @@
 // The per-tick loop: aura, contact hit, behaviour flags, movement, the constant stream, the hit
 // blink, conditions and the fall out of the room.
 #include <cmath>
+#include <span>
 
 #include "enemies/bullet_enemy.hpp"
 #include "enemies/enemy.hpp"
@@ -26,6 +27,13 @@ uint32_t probe_mask(bool ground_only) {
 engine::Routine collision_grace(engine::Ref<engine::Collider> a, engine::Ref<engine::Collider> b, float seconds) {
   co_await engine::wait_seconds(seconds);
   if (a && b) engine::Physics::ignore_collision(a.get(), b.get(), false);
+}
+
+// A platform being crossed is neither floor nor wall.
+bool any_but_crossed(std::span<engine::Collider* const> hits, size_t n, const engine::Collider* crossed) {
+  for (size_t i = 0; i < n; ++i)
+    if (hits[i] != crossed) return true;
+  return false;
 }
 
 // The movement types read as one table, like the flags.
@@ -160,13 +168,15 @@ Vec3 Enemy::get_shot_location() const {
 bool Enemy::is_grounded() {
   Vec3 at = transform().position() + Vec3{0.5f * static_cast<float>(is_right), -0.5f, 0};
   if (m_collider && m_collider->center().y > 0) at.y += 0.5f;  // feet at the position: probe just under them
-  return engine::Physics::overlap_sphere(at, radius_grounded, hit_grounded, probe_mask(ground_only)) > 0;
+  size_t n = engine::Physics::overlap_sphere(at, radius_grounded, hit_grounded, probe_mask(ground_only));
+  return any_but_crossed(hit_grounded, n, current_platform.get());
 }
 
 bool Enemy::verify_hit_wall() {
   Vec3 at = transform().position() + Vec3{look_distance * static_cast<float>(is_right), 0, 0};
   if (m_collider && m_collider->center().y > 0) at.y += m_collider->center().y;
-  return engine::Physics::overlap_sphere(at, radius_wall, hit_wall, probe_mask(ground_only)) > 0;
+  size_t n = engine::Physics::overlap_sphere(at, radius_wall, hit_wall, probe_mask(ground_only));
+  return any_but_crossed(hit_wall, n, current_platform.get());
 }
 
 bool Enemy::verify_hit_walker() {

@@ -274,6 +274,15 @@ void register_behavior_steps() {
   auto& steps = EnemyHooks::behavior_steps();
   steps[RANGED] = [](Enemy& e) { e.handle_ranged_behavior(false); };
   steps[RANGED_LOOK_PLAYER] = [](Enemy& e) { e.handle_ranged_behavior(true); };
+  steps[SUMMONER] = [](Enemy& e) { e.handle_sumonner_behavior(); };
+  steps[CHARGER] = [](Enemy& e) { e.handle_charger_behavior(); };
+  steps[HEALER] = [](Enemy& e) { e.handle_healer_behavior(); };
+  steps[LOOK_AT] = [](Enemy& e) { e.handle_look_at_behavior(); };
+  steps[BURROWER] = [](Enemy& e) { e.handle_burrower_behavior(); };
+  steps[SHOCKWAVE] = [](Enemy& e) { e.handle_shockwave_behavior(); };
+  steps[JUMP_STOMP] = [](Enemy& e) { e.handle_jump_stomp_behavior(); };
+  steps[UP_DOWN_PLATFORM] = [](Enemy& e) { e.handle_up_down_platform_behavior(); };
+  steps[AREA_CASTER] = [](Enemy& e) { e.handle_area_caster_behavior(); };
   steps[MULTIPLE_ATTACK] = [](Enemy& e) {
     for (Behaviors b : e.attacks) {
       if (b == RANGED_LOOK_PLAYER)

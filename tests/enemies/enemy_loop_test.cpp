@@ -51,7 +51,7 @@ TEST_F(EnemyTest, LedgesTurnAWalkerUnlessItMayFall) {
 TEST_F(EnemyTest, LookAtWalkerNeverTurnsAtAWall) {
   ground_floor();
   ground({3, 1}, {1, 2}, "Ground");  // a wall at x 2.5 .. 3.5
-  spawn({-40, 0.02f, 0});
+  spawn({40, 0.02f, 0});             // beyond the wall: it keeps facing it
   hero_untouchable();
   Enemy* e = enemy("e_spider", {0, 0.02f, 0}, [](Enemy& d) {
     d.speed = 0.3f;
