@@ -1,11 +1,25 @@
 #include "enemies/behavior_probes.hpp"
 
+#include <algorithm>
+
 #include "enemies/enemy.hpp"
 #include "engine/physics/components/physics.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
 
 namespace vorlash {
+namespace {
+
+// A walker looks at the hero's mid-height at most: a big body's middle would look over its head.
+constexpr float kSightHeight = 0.6f;
+
+engine::Vec3 sight_origin(const Enemy& e) {
+  engine::Vec3 at = e.transform().position();
+  if (e.m_collider && e.m_collider->center().y > 0) at.y += std::min(e.m_collider->center().y, kSightHeight);
+  return at;
+}
+
+}  // namespace
 
 engine::Object* standing_decoy() {
   Hero* hero = GI::player.get();
@@ -17,7 +31,7 @@ Sighted look_ahead(const Enemy& e, float length, uint32_t mask) {
   if (decoy) mask |= kDecoyMask;
   engine::Vec3 facing = e.transform().right() * static_cast<float>(e.is_right);
   // The decoy's body is a trigger, so triggers count only while it stands.
-  auto hit = engine::Physics::raycast(e.body_centre(), facing, length, mask, decoy != nullptr);
+  auto hit = engine::Physics::raycast(sight_origin(e), facing, length, mask, decoy != nullptr);
   if (!hit || !hit->collider) return Sighted::Nothing;
   const engine::Object& seen = hit->collider->object();
   Hero* hero = GI::player.get();

@@ -22,7 +22,7 @@ engine::Object* standing_decoy();
 
 enum class Sighted : uint8_t { Nothing, Player, Decoy };
 
-// What a ray from the enemy's body along its facing meets first among `mask` (the decoy's layer
+// What a ray from the enemy's eye line along its facing meets first among `mask` (the decoy's layer
 // is added while a decoy stands): the hero, the decoy, or something else that hides them.
 Sighted look_ahead(const Enemy& e, float length, uint32_t mask);
 

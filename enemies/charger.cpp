@@ -42,7 +42,7 @@ void release_dash(Enemy& e) {
     e.dp.x += e.target_pos_charger.x > at.x ? kWalkerDash : -kWalkerDash;
   }
   e.in_charge = false;
-  if (e.m_material && e.t_blink <= 0) e.m_material->tint = engine::Color::white();
+  if (e.m_material && e.t_blink <= 0) e.m_material->tint = e.rest_tint();
   e.between_charger_count = e.time_between_charger;
 }
 

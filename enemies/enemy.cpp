@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "enemies/health_bar_enemy.hpp"
+#include "enemies/telegraph.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/physics/components/physics.hpp"
@@ -77,9 +78,15 @@ void Enemy::setup_characteristics(float base_damage, float base_health, float ba
   if (health_bar_controller) health_bar_controller->reset(max_health);
 }
 
-float Enemy::get_speed() const {
-  if (verify_has_behavior(ENRAGE) && health <= max_health * 0.5f) return speed + speed_inc;
-  return speed;
+float Enemy::get_speed() const { return enraged() ? speed + speed_inc : speed; }
+
+engine::Color Enemy::rest_tint() const {
+  return enraged() ? engine::Color::rgb(255, 140, 120) : engine::Color::white();
+}
+
+TelegraphMark* Enemy::telegraph() const {
+  engine::Object* o = telegraph_mark.get();
+  return o ? o->get_component<TelegraphMark>() : nullptr;
 }
 
 void Enemy::start() {
@@ -124,6 +131,9 @@ void Enemy::start() {
     summon_position[0] = positions[static_cast<size_t>(engine::Random::range(0, static_cast<int>(positions.size())))];
   was_grounded = is_grounded();
   prewarm_bullets();
+  // Made now, not at the first jump or strike, so a fight allocates nothing.
+  if ((verify_has_behavior(JUMP_STOMP) || verify_has_behavior(AREA_CASTER)) && !telegraph_mark)
+    telegraph_mark = &make_telegraph_mark()->object();
 }
 
 void Enemy::leave_room_list() {
@@ -136,6 +146,7 @@ void Enemy::leave_room_list() {
 void Enemy::on_destroy() {
   // Whatever destroyed it (a fall, the room's teardown), it must not keep the exit shut.
   leave_room_list();
+  if (engine::Object* mark = telegraph_mark.get()) engine::destroy(mark);
 }
 
 }  // namespace vorlash

@@ -22,6 +22,7 @@ namespace vorlash {
 class BulletEnemy;
 struct Shot_Profile;
 class HealthBarEnemyController;
+class TelegraphMark;
 
 class Enemy : public Tunable_Enemy, public Enemy_Definition {
  public:
@@ -101,7 +102,8 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   float counter_switch_platform = 0;
   engine::Ref<engine::Collider> current_platform;
   bool check_upper = false;
-  bool summoner_stopped = false;  // its summon cannot be made: logged once, never retried
+  bool summoner_stopped = false;     // its summon cannot be made: logged once, never retried
+  engine::ObjectRef telegraph_mark;  // where its jump or strike will land; made at start-up
 
   // --- Conditions (slot values live in Unit::conditions) ---
   std::array<float, CONDITIONS_COUNT> last_time_condition{};
@@ -119,6 +121,12 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   void setup_characteristics(float base_damage, float base_health, float base_fire_rate, float base_crit_chance,
                              float monster_dificulty) override;
   float get_speed() const;
+  // In its second phase: an ENRAGE kind at half health or less.
+  bool enraged() const { return verify_has_behavior(ENRAGE) && health <= max_health * 0.5f; }
+  // The body's colour between flashes: its own, or reddened once enraged.
+  engine::Color rest_tint() const;
+  // Its warning mark, or null for kinds without one.
+  TelegraphMark* telegraph() const;
   void start() override;
   void on_destroy() override;
   bool is_alive() const override { return !is_dead && !object().is_destroyed(); }

@@ -29,7 +29,7 @@ void Enemy::attacks_handle(Hero& player) {
 float Enemy::get_bullet_damage() const {
   float d = damage;
   if (verify_has_behavior(STRONG)) d *= 2;
-  if (verify_has_behavior(ENRAGE) && health <= max_health * 0.5f) d *= damage_inc;
+  if (enraged()) d *= damage_inc;
   if (condition_active(HOLY)) d *= 0.75f;
   if (engine::Random::range(0.f, 0.9999f) < crit_chance) d *= crit_damage;
   return d;
@@ -100,8 +100,7 @@ BulletEnemy* Enemy::get_free_bullet() {
 }
 
 void Enemy::fill_profile(Shot_Profile& s) const {
-  s.damage = damage * (verify_has_behavior(STRONG) ? 2.f : 1.f) *
-             (verify_has_behavior(ENRAGE) && health <= max_health * 0.5f ? damage_inc : 1.f) *
+  s.damage = damage * (verify_has_behavior(STRONG) ? 2.f : 1.f) * (enraged() ? damage_inc : 1.f) *
              (condition_active(HOLY) ? 0.75f : 1.f);
   s.crit_chance = crit_chance;
   s.crit_damage = crit_damage;

@@ -1,5 +1,6 @@
 // The per-tick loop: aura, contact hit, behaviour flags, movement, the constant stream, the hit
 // blink, conditions and the fall out of the room.
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -137,7 +138,7 @@ void Enemy::handle_ranged_behavior(bool look_the_player) {
         gfx->set_local_scale(s);
       }
     if (time_to_shoot <= 0) {
-      if (m_material && t_blink <= 0) m_material->tint = engine::Color::white();
+      if (m_material && t_blink <= 0) m_material->tint = rest_tint();
       shoot();
     }
   }
@@ -173,7 +174,9 @@ bool Enemy::is_grounded() {
 }
 
 bool Enemy::verify_hit_wall() {
-  Vec3 at = transform().position() + Vec3{look_distance * static_cast<float>(is_right), 0, 0};
+  // Beyond its own body at least: a big walker's probe would sit inside it and never meet a wall.
+  float reach = std::max(look_distance, m_collider ? m_collider->radius() + 0.05f : 0.f);
+  Vec3 at = transform().position() + Vec3{reach * static_cast<float>(is_right), 0, 0};
   if (m_collider && m_collider->center().y > 0) at.y += m_collider->center().y;
   size_t n = engine::Physics::overlap_sphere(at, radius_wall, hit_wall, probe_mask(ground_only));
   return any_but_crossed(hit_wall, n, current_platform.get());
@@ -356,8 +359,7 @@ void Enemy::constant_stream() {
 void Enemy::hit_blink() {
   if (t_blink <= 0) return;
   if (m_material)
-    m_material->tint =
-        static_cast<int>(t_blink * 10) % 2 == 1 ? engine::Color::rgb(255, 60, 60) : engine::Color::white();
+    m_material->tint = static_cast<int>(t_blink * 10) % 2 == 1 ? engine::Color::rgb(255, 60, 60) : rest_tint();
   t_blink -= dt;
 }
 

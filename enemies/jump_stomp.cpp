@@ -2,6 +2,7 @@
 // under it and hurts the hero within `radius_stomp` where it lands.
 #include "enemies/behavior_probes.hpp"
 #include "enemies/enemy.hpp"
+#include "enemies/telegraph.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
 
@@ -13,7 +14,6 @@ using engine::Vec3;
 constexpr float kSightRange = 999;
 constexpr float kArcHeight = 3;
 constexpr float kLandingSearch = 50;
-
 
 uint32_t floor_mask(const Enemy& e) { return kGroundMask | (e.ground_only ? 0u : kPlatformMask); }
 
@@ -40,7 +40,11 @@ void land(Enemy& e) {
   e.counter_jump = e.time_between_jumps;
   e.dp.y = 0;
   e.explosion_damage_to_player(e.radius_stomp, e.damage_stomp, "");
+  if (TelegraphMark* mark = e.telegraph()) mark->hide();
 }
+
+// How long the arc takes: a tenth of it at full speed, the rest at half.
+float air_time(const Enemy& e) { return e.speed_jump > 0 ? 1.9f / e.speed_jump : 0; }
 
 }  // namespace
 
@@ -64,6 +68,7 @@ void Enemy::handle_jump_stomp_behavior() {
     target = ground_under(*this, aim->transform().position());
     start_pos = transform().position();
     median_point = target + Vec3{0, kArcHeight, 0};
+    if (TelegraphMark* mark = telegraph()) mark->show(target, radius_stomp, air_time(*this));
   }
   if (!in_jump) return;
   t += dt * speed_jump * (t < 0.1f ? 1.f : 0.5f);

@@ -38,10 +38,10 @@ float room_reach(float from_y, float sign) {
   return std::clamp(to_edge, 0.f, kReach);
 }
 
-// The nearest usable platform along `sign` (+1 up, -1 down) within the room, skipping the rest.
-engine::Collider* platform_along(const Enemy& e, float sign) {
+// The nearest usable platform along `sign` (+1 up, -1 down) from `from` within the room, skipping
+// the rest.
+engine::Collider* platform_along(const Enemy& e, Vec3 from, float sign) {
   Vec3 dir = e.transform().up() * sign;
-  Vec3 from = e.body_centre();
   float left = room_reach(from.y, sign);
   for (int i = 0; i < kMaxSkipped && left > 0; ++i) {
     auto hit = engine::Physics::raycast(from, dir, left, kPlatformMask);
@@ -76,17 +76,27 @@ void end_crossing(Enemy& e) {
   e.counter_switch_platform = e.time_between_switch_platform;
 }
 
+// The platform over its middle, else over its leading shoulder: a body too tall to walk under a
+// platform stops with the platform's end above its shoulder.
+engine::Collider* platform_above(const Enemy& e) {
+  Vec3 from = e.body_centre();
+  if (engine::Collider* above = platform_along(e, from, 1)) return above;
+  float shoulder = e.m_collider ? e.m_collider->radius() * 0.9f : 0;
+  if (shoulder <= 0) return nullptr;
+  return platform_along(e, from + e.transform().right() * (shoulder * static_cast<float>(e.is_right)), 1);
+}
+
 }  // namespace
 
 void Enemy::check_the_platforms() {
   if (can_up_platforms)
-    if (engine::Collider* above = platform_along(*this, 1);
+    if (engine::Collider* above = platform_above(*this);
         above && above->bounds().max.y - body_bounds(*this).min.y < jump_reach(*this)) {
       start_crossing(*this, *above, true);
       return;
     }
   if (can_down_platforms)
-    if (engine::Collider* below = platform_along(*this, -1)) start_crossing(*this, *below, false);
+    if (engine::Collider* below = platform_along(*this, body_centre(), -1)) start_crossing(*this, *below, false);
 }
 
 void Enemy::handle_up_down_platform_behavior() {

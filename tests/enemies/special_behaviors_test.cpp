@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "enemies/shockwave.hpp"
+#include "enemies/telegraph.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/components/physics.hpp"
@@ -309,7 +310,7 @@ TEST_F(BehaviorTest, ALookAtEnemyFacesItsTargetOutsideAOneUnitDeadZone) {
     hold_hero({c.hero_x, 3, 0}, 2);
     EXPECT_EQ(e->is_right, c.facing);
     if (std::fabs(c.hero_x) > 1) {
-      EXPECT_EQ(e->gfx->local_scale().z < 0, c.facing > 0) << "the picture turns too";
+      EXPECT_EQ(e->gfx->local_scale().z<0, c.facing> 0) << "the picture turns too";
     }
   }
 }
@@ -407,9 +408,8 @@ TEST_F(BehaviorTest, AJumpLandsOnTheGroundUnderItsTargetEvenPastTheEndOfItsArc) 
     float speed_jump;
     float hero_y;
   };
-  // A big walker sees the hero a little off the floor along its facing.
-  const Case cases[] = {{"hero in the air", "e_spider_queen", 1.2f, 1},
-                        {"a step past t = 1", "e_spider", 200, 0.02f}};
+  // A walker sees the hero a little off the floor along its facing.
+  const Case cases[] = {{"hero in the air", "e_spider_queen", 1.2f, 0.45f}, {"a step past t = 1", "e_spider", 200, 0.02f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
@@ -462,12 +462,47 @@ TEST_F(BehaviorTest, AStompHurtsTheHeroWithinItsRadiusOfTheLanding) {
     });
     for (int i = 0; i < 10 && !e->in_jump; ++i) tick();
     ASSERT_TRUE(e->in_jump);
+    TelegraphMark* mark = e->telegraph();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->showing()) << "the landing is shown while it is in the air";
+    EXPECT_NEAR(mark->transform().position().x, 6, 0.05f);
     hero->put_back({c.hero_moves_to, 0.02f, 0});  // the landing point stays where the hero was
-    for (int i = 0; i < 300 && e->in_jump; ++i) tick();
+    int air_ticks = 0;
+    for (; air_ticks < 300 && e->in_jump; ++air_ticks) {
+      tick();
+      EXPECT_TRUE(!e->in_jump || mark->showing());
+    }
     EXPECT_FALSE(e->in_jump);
+    EXPECT_FALSE(mark->showing());
+    EXPECT_GT(air_ticks, 60) << "more than a second to step out";
     EXPECT_NEAR(e->transform().position().x, 6, 1.01f);
     EXPECT_EQ(hero->health < full, c.hurts);
   }
+}
+
+TEST_F(BehaviorTest, AnEnragedEnemyStaysReddenedBetweenFlashes) {
+  ground_floor();
+  spawn({-30, 0.02f, 0});
+  hero_untouchable();
+  Enemy* e = enemy(
+      "e_spider", {0, 0.02f, 0},
+      [](Enemy& d) {
+        d.speed = 0;
+        d.behaviors = {ENRAGE};
+        d.speed_inc = 1;
+      },
+      1000);
+  tick();
+  e->take_damage(400, false);
+  tick(60);
+  EXPECT_EQ(e->m_material->tint, engine::Color::white()) << "not yet at half health";
+  EXPECT_FLOAT_EQ(e->get_speed(), 0);
+  e->take_damage(200, false);
+  tick(60);
+  EXPECT_TRUE(e->enraged());
+  EXPECT_EQ(e->m_material->tint, e->rest_tint());
+  EXPECT_NE(e->rest_tint(), engine::Color::white());
+  EXPECT_FLOAT_EQ(e->get_speed(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -581,10 +616,16 @@ TEST_F(BehaviorTest, AnAreaCasterStrikesTheMarkedSpotOnlyWhileTheHeroIsInRange) 
     for (int i = 0; i < 20 && !e->is_ac_enabled; ++i) tick();
     ASSERT_TRUE(e->is_ac_enabled);
     EXPECT_NEAR(e->ac_target_position.x, -5, 0.05f);
+    TelegraphMark* mark = e->telegraph();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->showing()) << "the spot is shown until the strike";
+    EXPECT_NEAR(mark->transform().position().x, -5, 0.05f);
+    EXPECT_FLOAT_EQ(mark->radius, 2);
     hold_hero({c.moved_to, 0.02f, 0}, static_cast<int>(0.45f / kFrame));
     EXPECT_FLOAT_EQ(hero->health, 10000) << "nothing before the delay";
     hold_hero({c.moved_to, 0.02f, 0}, 10);
     EXPECT_FALSE(e->is_ac_enabled);
+    EXPECT_FALSE(mark->showing());
     EXPECT_EQ(hero->health < 10000, c.hurts);
     if (c.hurts) {
       EXPECT_NEAR(hero->health, 10000 - 100 * hero->defense(), 0.01f);
