@@ -84,6 +84,7 @@ const std::vector<Field>& fields() {
       {"time_between_invocation", f(&D::time_between_invocation, 0, 120)},
       {"time_to_activate_portal", f(&D::time_to_activate_portal, 0, 30)},
       {"positions", &D::positions},
+      {"summon_limit", i(&D::summon_limit, 0, 50)},
       {"attacks", &D::attacks},
       {"time_to_charger", f(&D::time_to_charger, 0, 30)},
       {"distance_charger", f(&D::distance_charger, 0, 100)},

@@ -73,6 +73,9 @@ struct Enemy_Definition {
   float time_between_invocation = 0;
   float time_to_activate_portal = 0;
   std::vector<engine::Vec2> positions;
+  // Live enemies of the summoned kind in the room at which it holds off (0: no limit), so a fight
+  // does not drown the hero.
+  int32_t summon_limit = 0;
   std::vector<Behaviors> attacks;
   float time_to_charger = 0;
   float distance_charger = 0;

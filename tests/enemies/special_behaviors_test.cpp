@@ -161,6 +161,30 @@ TEST_F(BehaviorTest, ASummonerThatCannotSummonLogsOnceAndStops) {
   }
 }
 
+TEST_F(BehaviorTest, ASummonerHoldsOffWhileTheRoomHoldsItsLimitOfTheSummonedKind) {
+  ground_floor();
+  spawn({-30, 0.02f, 0});
+  hero_untouchable();
+  SummonLog* log = summon_log();
+  Enemy* already = enemy("e_spider", {6, 0.02f, 0}, [](Enemy& d) { d.speed = 0; });
+  enemy("e_forest_wolf", {0, 0.02f, 0}, [](Enemy& d) {
+    d.speed = 0;
+    d.behaviors = {SUMMONER};
+    d.summmoner_name_enemy = "e_spider";
+    d.positions = {{3, 0}};
+    d.summon_limit = 1;
+    d.time_between_invocation = 2;
+    d.time_to_activate_portal = 1;
+  });
+  tick(static_cast<int>(4.5f / kFrame));
+  EXPECT_TRUE(log->summons.empty()) << "one spider is its limit";
+  EXPECT_TRUE(effects_named("summon_portal").empty()) << "no portal for a summon held back";
+  already->take_damage(1e9f, false);
+  tick(static_cast<int>(2 / kFrame));
+  EXPECT_EQ(log->summons.size(), 1u);
+  EXPECT_EQ(effects_named("summon_portal").size(), 1u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Charger
 
@@ -409,7 +433,8 @@ TEST_F(BehaviorTest, AJumpLandsOnTheGroundUnderItsTargetEvenPastTheEndOfItsArc) 
     float hero_y;
   };
   // A walker sees the hero a little off the floor along its facing.
-  const Case cases[] = {{"hero in the air", "e_spider_queen", 1.2f, 0.45f}, {"a step past t = 1", "e_spider", 200, 0.02f}};
+  const Case cases[] = {{"hero in the air", "e_spider_queen", 1.2f, 0.45f},
+                        {"a step past t = 1", "e_spider", 200, 0.02f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();

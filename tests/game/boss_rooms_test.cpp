@@ -41,13 +41,14 @@ class BossRoomTest : public WorldTest {
   }
   static bool uses(const Enemy& e, Behaviors b) {
     if (e.verify_has_behavior(b)) return true;
-    return e.verify_has_behavior(MULTIPLE_ATTACK) && std::find(e.attacks.begin(), e.attacks.end(), b) != e.attacks.end();
+    return e.verify_has_behavior(MULTIPLE_ATTACK) &&
+           std::find(e.attacks.begin(), e.attacks.end(), b) != e.attacks.end();
   }
 };
 
 TEST_F(BossRoomTest, EveryBossUsesItsSpecialAttacksInItsOwnRoom) {
-  const char* rooms[] = {"1_10", "1_20", "1_30", "1_40", "1_50", "2_20", "2_30", "2_40", "2_50", "3_10", "3_20",
-                         "3_30", "3_40", "3_50", "4_10", "4_20", "4_30", "4_40", "4_50"};
+  const char* rooms[] = {"1_10", "1_20", "1_30", "1_40", "1_50", "2_20", "2_30", "2_40", "2_50", "3_10",
+                         "3_20", "3_30", "3_40", "3_50", "4_10", "4_20", "4_30", "4_40", "4_50"};
   for (const char* key : rooms) {
     SCOPED_TRACE(key);
     TearDown();
@@ -70,6 +71,13 @@ TEST_F(BossRoomTest, EveryBossUsesItsSpecialAttacksInItsOwnRoom) {
     ASSERT_NE(b, nullptr);
     engine::Ref<Enemy> held = b;
     std::string name = b->object().name;
+    // Room for its summons: the copies the room placed of its summoned kind go.
+    if (uses(*b, SUMMONER)) {
+      std::vector<engine::Ref<Unit>> placed = GI::level.enemys;
+      for (auto& u : placed)
+        if (u && u->object().name == b->summmoner_name_enemy) engine::destroy(&u->object());
+      ticks(1);
+    }
     size_t start_count = GI::level.enemys.size();
     engine::Rect room = GI::level.extent.value_or(engine::Rect{{-100, -100}, {100, 100}});
     Seen seen;
