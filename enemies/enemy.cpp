@@ -132,7 +132,8 @@ void Enemy::start() {
   was_grounded = is_grounded();
   prewarm_bullets();
   // Made now, not at the first jump or strike, so a fight allocates nothing.
-  if ((verify_has_behavior(JUMP_STOMP) || verify_has_behavior(AREA_CASTER)) && !telegraph_mark)
+  if ((verify_has_behavior(JUMP_STOMP) || verify_has_behavior(AREA_CASTER) || verify_has_behavior(BURROWER)) &&
+      !telegraph_mark)
     telegraph_mark = &make_telegraph_mark()->object();
 }
 

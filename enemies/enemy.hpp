@@ -92,6 +92,9 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   float counter_burrower = 0;
   bool in_burrower = false;
   float counter_in_burrower = 0;
+  bool burrow_exit_chosen = false;  // the spot it comes up at is fixed and marked
+  engine::Vec3 burrow_exit{};
+  float burrow_surface_count = 0;  // the value of counter_in_burrower at which it comes up
   float counter_shockwave = 0;
   float t = 0;
   float counter_jump = 0;

@@ -358,9 +358,19 @@ TEST_F(BehaviorTest, ABurrowerStaysUnderWhileNoGroundLiesBelowTheHero) {
   EXPECT_LT(e->gfx->local_position().y, picture_y - 0.2f) << "the picture sinks";
   hold_hero({30, 2, 0}, static_cast<int>(2 / kFrame));
   EXPECT_TRUE(e->in_burrower) << "no ground under the hero: it waits below";
+  TelegraphMark* mark = e->telegraph();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FALSE(mark->showing());
   hold_hero({4, 0.02f, 0}, 3);
+  EXPECT_TRUE(e->in_burrower) << "the spot is shown first";
+  EXPECT_TRUE(mark->showing());
+  EXPECT_NEAR(mark->transform().position().x, 4, 0.05f);
+  // The hero steps off the marked spot: it comes up where it was marked.
+  int ticks_up = 0;
+  for (; ticks_up < 120 && e->in_burrower; ++ticks_up) hold_hero({7, 0.02f, 0}, 1);
   EXPECT_FALSE(e->in_burrower);
-  EXPECT_NEAR(e->transform().position().x, 4, 0.05f) << "up under the hero";
+  EXPECT_NEAR(ticks_up * kFrame, 0.75f, 0.1f) << "three quarters of a second of warning";
+  EXPECT_NEAR(e->transform().position().x, 4, 0.05f) << "up at the marked spot";
   EXPECT_NEAR(e->transform().position().y, 0, 0.05f) << "standing on the floor";
   EXPECT_FLOAT_EQ(e->gfx->local_position().y, picture_y);
 }
