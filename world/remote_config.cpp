@@ -46,7 +46,12 @@ void RemoteConfigService::update() {
     on_fetch_delivered(*outcome);
     return;
   }
-  if (std::chrono::steady_clock::now() >= answer_deadline_) give_up_waiting();
+  give_up_if_late();
+}
+
+void RemoteConfigService::give_up_if_late() {
+  if ((state_ == State::Fetching || state_ == State::Pending) && std::chrono::steady_clock::now() >= answer_deadline_)
+    give_up_waiting();
 }
 
 void RemoteConfigService::on_destroy() {
@@ -113,6 +118,9 @@ engine::Routine RemoteConfigService::get_data(std::string key, std::shared_ptr<J
   // The service may go away while a request waits (end of a test, shutdown): check it every frame.
   engine::Ref<RemoteConfigService> self(this);
   while (self && !self->ready_to_rock && !self->gave_up()) co_await engine::next_frame();
+  // A request that sees the deadline before the service's tick does switches the service over
+  // itself, so the answer and the service's state always agree.
+  if (self) self->give_up_if_late();
   if (!self || !self->ready_to_rock) {
     answer_from_builtin(key, *cont);
     co_return;

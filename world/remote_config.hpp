@@ -61,6 +61,8 @@ class RemoteConfigService : public RemoteConfig {
   void on_fetch_delivered(const FetchOutcome& outcome);
   void replace_with_builtin_source();
   void give_up_waiting();
+  // Ends the start-up wait once its deadline has passed while the fetch is still out.
+  void give_up_if_late();
 
   std::unique_ptr<RemoteConfigClient> client_;
   State state_ = State::Starting;
