@@ -13,5 +13,10 @@ void Audio::PlayAtPosition(const std::string& clipName, engine::Vec3 position, e
 void Audio::PlayMusic(const std::string& musicName) {
   if (audioPlayer && !musicName.empty()) audioPlayer->PlayMusic(musicName);
 }
+std::string Audio::WorldTheme(int32_t world) {
+  std::string name = "world_" + std::to_string(world) + "_theme";
+  if (audioPlayer && audioPlayer->table().find(name)) return name;
+  return "gameplay_theme";
+}
 
 }  // namespace vorlash

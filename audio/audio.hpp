@@ -1,5 +1,6 @@
 #pragma once
 // The static facade through which the game plays sound and music by name.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/math.hpp"
@@ -21,6 +22,9 @@ struct Audio {
   static void Play(const std::string& clipName);
   static void PlayAtPosition(const std::string& clipName, engine::Vec3 position, engine::Transform* parent = nullptr);
   static void PlayMusic(const std::string& musicName);
+  // The loop of a world (0 is the tutorial): "world_N_theme" when the table has one, else the
+  // rooms' shared "gameplay_theme". Content adds a world's music without code.
+  static std::string WorldTheme(int32_t world);
 };
 
 }  // namespace vorlash

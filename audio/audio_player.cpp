@@ -117,6 +117,7 @@ void AudioPlayer::PlayMusic(const std::string& name) {
   s.audioSource = Mixer->play(clip, params(*e, {}));
   s.InUse = true;
   s.ResetPoolObject(e->loop ? 1e300 : now() + (clip ? clip->length_seconds() : 0));
+  music_ = name;
   ++plays_;
 }
 

@@ -49,6 +49,8 @@ class AudioPlayer : public engine::Component {
   const engine::SoundTable& table() const { return table_; }
   // Sounds started, for the run report and tests.
   int32_t plays() const { return plays_; }
+  // The name of the music started last; empty before any.
+  const std::string& music() const { return music_; }
 
  private:
   const engine::SoundEntry* entry(const std::string& name) const;
@@ -63,6 +65,7 @@ class AudioPlayer : public engine::Component {
   float sfx_volume_ = 1.0f;
   uint32_t pick_state_ = 0x9e3779b9u;  // its own picks: sound must not move the game's random source
   int32_t plays_ = 0;
+  std::string music_;
 };
 
 }  // namespace vorlash

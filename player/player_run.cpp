@@ -47,7 +47,7 @@ void Player::run_start() {
     record.current_health = health;
   }
   for (int32_t i = 0; i < Upgrade::COUNT; ++i) upgrade(i, granted_at_run_start[static_cast<size_t>(i)]);
-  Audio::PlayMusic("gameplay_theme");
+  Audio::PlayMusic(Audio::WorldTheme(selected_world));
   update_health_bar();
   m_transform = &transform();
 }
