@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/audio.hpp"
+#include "audio/visual_effects.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -35,6 +36,7 @@ void Droppable_Movement::update() {
     float d = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
     if (d < 0.25f) {
       Audio::Play("coin");
+      VisualEffects::SpawnAtPosition("coin_sparkle", at);
       engine::destroy(&object());
       return;
     }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/visual_effects_player.hpp"
 #include "enemies/droppable_movement.hpp"
 #include "enemies/environment_object.hpp"
 #include "game/config/player_config.hpp"
@@ -52,6 +53,7 @@ class RoomHazardsTest : public WorldTest {
 
 TEST_F(RoomHazardsTest, CoinsRestWhileEnemiesRemainThenFlyAndTheRoomPaysItsGoldWhateverIsShown) {
   play_only("1_9", "env_forest_1", true);  // eight enemies: more coins than a room shows
+  engine::create_object("effects")->add_component<VisualEffectsPlayer>();
   Hero* hero = GI::player.get();
   hero->conditions[INVINCIBLE] = -1;
   std::vector<engine::Ref<Unit>> enemies = GI::level.enemys;
@@ -76,7 +78,16 @@ TEST_F(RoomHazardsTest, CoinsRestWhileEnemiesRemainThenFlyAndTheRoomPaysItsGoldW
   ASSERT_TRUE(tick_until([&] { return GI::level.room_clear_latched; }, 120));
   ticks(1);
   for (Droppable_Movement* c : coins()) EXPECT_TRUE(c->moving_to_player);
-  EXPECT_TRUE(tick_until([&] { return coins().empty(); }, 3 * 60)) << "every coin reaches the hero";
+  size_t sparkles = 0;
+  EXPECT_TRUE(tick_until(
+      [&] {
+        engine::World::current().for_each_component<EffectLook>(
+            [&](EffectLook& e) { sparkles += !e.in_pool && e.recipe && e.recipe->name == "coin_sparkle"; });
+        return coins().empty();
+      },
+      3 * 60))
+      << "every coin reaches the hero";
+  EXPECT_GT(sparkles, 0u) << "a caught coin sparkles";
   EXPECT_EQ(hero->sc, sc + room_sc) << "the room's gold, whatever number of coins was shown";
 }
 
