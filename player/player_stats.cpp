@@ -1,6 +1,7 @@
 // Health, damage, conditions and the run's experience arithmetic.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "audio/audio.hpp"
 #include "audio/damage_text.hpp"
@@ -17,10 +18,6 @@ namespace vorlash {
 namespace {
 float stacks(const Player& p, Upgrade u) { return static_cast<float>(p.run_upgrades[u]); }
 float now() { return static_cast<float>(engine::Time::time()); }
-// Indices before the first or past the last entry read that entry. The table is not empty.
-int entry(const std::vector<int>& table, int32_t i) {
-  return table[static_cast<size_t>(std::clamp<int32_t>(i, 0, int32_t(table.size()) - 1))];
-}
 }  // namespace
 
 float Player::max_health() const {
@@ -206,12 +203,20 @@ void Player::take_cold_damage() {
 int32_t Player::get_xp_needed_to_level_up(int32_t current_level) const {
   const std::vector<int>& table = GI::config.xp_to_level_up_in_run;
   if (table.empty()) return 1;  // never divide by an empty table
-  int32_t need =
-      current_level <= 0 ? entry(table, 0) : entry(table, current_level) - entry(table, std::max(current_level - 1, 0));
+  auto step = [&table](size_t i) {
+    int64_t s = i == 0 ? int64_t{table[0]} : int64_t{table[i]} - int64_t{table[i - 1]};
+    return static_cast<int32_t>(std::clamp<int64_t>(s, 0, std::numeric_limits<int32_t>::max()));
+  };
   // Past the end of the table the last step repeats, so a long run keeps levelling.
-  if (current_level >= int32_t(table.size()) && table.size() >= 2)
-    need = entry(table, int32_t(table.size()) - 1) - entry(table, int32_t(table.size()) - 2);
-  return std::max(need, 1);
+  const size_t last = table.size() - 1;
+  const size_t at = current_level <= 0 ? 0 : std::min(static_cast<size_t>(current_level), last);
+  // A step that does not rise would level up for nothing: the last valid step stands in for it,
+  // or the first one after it when the table starts with such a step.
+  for (size_t i = at + 1; i-- > 0;)
+    if (int32_t s = step(i); s > 0) return s;
+  for (size_t i = at + 1; i <= last; ++i)
+    if (int32_t s = step(i); s > 0) return s;
+  return 1;
 }
 
 void Player::calculate_total_xp_this_zone() {

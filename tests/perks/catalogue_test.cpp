@@ -1,10 +1,15 @@
 // The perk catalogue's rows against the game's table, and taking each kind of perk.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "combat/perk_catalogue.hpp"
+#include "combat/shoots.hpp"
+#include "combat/weapon.hpp"
 #include "tests/game/player_fixture.hpp"
 
 using namespace vorlash;
@@ -195,6 +200,114 @@ TEST_F(PerkTaking, StatPerksChangeTheNumbersTheyFeed) {
   EXPECT_GT(hero->player_friction(), friction0);
   hero->upgrade(MORE_MAX_HP, 3);
   EXPECT_EQ(hero->run_upgrades[MORE_MAX_HP], 3);
+}
+
+// One stack of each perk whose effect is a number, read where the game reads it, from a hero
+// holding nothing; crits are off so a damage roll is the plain multiplier.
+TEST_F(PerkTaking, EachNumberPerkMovesItsNumberByItsStep) {
+  Player_Config& c = GI::config;
+  c.base_crit_chance = -100;
+  Weapon* w = hero->weapon;
+  ASSERT_NE(w, nullptr);
+  auto damage = [&] {
+    w->shooter = hero->shooter_values();
+    return w->get_bullet_damage();
+  };
+  auto crit_chance = [&] {
+    w->shooter = hero->shooter_values();
+    return w->crit_chance();
+  };
+  auto crit_damage = [&] {
+    w->shooter = hero->shooter_values();
+    return w->crit_damage();
+  };
+  auto volley = [&] {
+    ShootArray slots;
+    return static_cast<float>(lay_out_volley(slots, {1, 0, 0}, hero->shooter_values()));
+  };
+  auto wounded_damage = [&] {
+    hero->health = 0.3f * hero->max_health();
+    return damage();
+  };
+  auto interval = [&] { return hero->attack_speed(); };
+  auto max_health = [&] { return hero->max_health(); };
+  auto defense = [&] { return hero->defense(); };
+  const float rate = c.base_attack_speed;
+  struct Case {
+    Upgrade u;
+    std::function<float()> read;
+    float before, after;
+  };
+  const Case cases[] = {
+      {MORE_DAMAGE, damage, c.base_damage, c.base_damage * (1 + c.upgrade_damage_inc)},
+      {ATTACK_PLUS, damage, c.base_damage, c.base_damage * (1 + c.upgrade_attack_inc)},
+      {RAGE, wounded_damage, c.base_damage, c.base_damage * (1 + c.upgrade_rage_amount)},
+      {BLOODSEEKER, damage, c.base_damage, c.base_damage * (1 + c.upgrade_bloodseker_percent)},
+      {BLOODSEEKER, max_health, c.base_health, c.base_health * (1 - c.upgrade_bloodseker_percent)},
+      {MORE_CRIT_CHANCE, crit_chance, -100, -100 + c.upgrade_crit_chance_inc},
+      {MORE_CRIT_DAMAGE, crit_damage, c.base_crit_damage, c.base_crit_damage + c.upgrade_crit_damage_inc},
+      {MORE_MAX_HP, max_health, c.base_health, c.base_health * (1 + c.upgrade_max_hp_inc)},
+      {LIFE_PLUS, max_health, c.base_health, c.base_health + c.upgrade_life_per_life_plus},
+      {TANKER, defense, c.base_defense, c.base_defense - c.upgrade_tanker_defense_amount},
+      {LESS_INCOMING_DAMAGE, defense, c.base_defense, c.base_defense - c.upgrade_less_incoming_damage_inc},
+      {TANKER, [&] { return hero->player_friction(); }, hero->player_friction(),
+       hero->player_friction() + c.upgrade_tanker_friction_amount},
+      {MORE_HP_FROM_ORBS, [&] { return hero->hp_orb_heal(); }, c.base_orb_heal,
+       c.base_orb_heal + c.upgrade_more_hp_from_orb_inc},
+      {MORE_XP_FROM_MONSTERS, [&] { return hero->xp_mult(); }, 1, 1 + c.upgrade_more_xp_from_monsters_inc},
+      {MORE_GOLD_FROM_MONSTERS, [&] { return hero->sc_mult(); }, 1, 1 + c.upgrade_more_gold_from_monsters_inc},
+      {MORE_ATTACK_SPEED, interval, 1 / rate, 1 / ((1 + c.upgrade_attack_speed_inc) * rate)},
+      {FIRE_RATE_PLUS, interval, 1 / rate, 1 / ((1 + c.upgrade_fire_rate_plus_inc) * rate)},
+      {GATLING, interval, 1 / rate, 1 / (c.gatling_fire_rate_multiplier * rate)},
+      {GATLING, volley, 1, 4},
+      {REAR_SHOT, volley, 1, 2},
+      {DIAGONAL_SHOT, volley, 1, 3},
+      {TRIPLE_JUMP, [&] { return static_cast<float>(hero->extra_jumps()); }, 1, 2},
+  };
+  for (const Case& k : cases) {
+    hero->run_upgrades.fill(0);
+    EXPECT_NEAR(k.read(), k.before, 1e-4f) << upgrade_name(k.u);
+    hero->upgrade(k.u);
+    EXPECT_NEAR(k.read(), k.after, 1e-4f) << upgrade_name(k.u);
+    EXPECT_NE(k.before, k.after) << upgrade_name(k.u) << " is a case that shows nothing";
+  }
+}
+
+// The run's experience table: what each level needs, including tables a remote record may bring
+// with flat or falling steps, and how many level-ups a room's experience then pays for.
+TEST_F(PerkTaking, RunExperienceNeedsFollowTheTableAndItsLastValidStep) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    std::vector<int> table;
+    std::vector<std::pair<int32_t, int32_t>> level_need;
+  };
+  const Case cases[] = {
+      {{50, 100, 150, 200, 300, 500, 700, 900, 1150, 1350},
+       {{-3, 50}, {0, 50}, {1, 50}, {3, 50}, {4, 100}, {5, 200}, {8, 250}, {9, 200}, {10, 200}, {kMax, 200}}},
+      {{100}, {{0, 100}, {1, 100}, {7, 100}}},
+      {{50, 50, 120}, {{1, 50}, {2, 70}, {3, 70}}},        // a flat step reads the one before
+      {{50, 40, 100}, {{1, 50}, {2, 60}}},                 // so does a falling one
+      {{50, 100, 100}, {{2, 50}, {3, 50}, {40, 50}}},      // and past the end when the last is flat
+      {{0, 0, 30}, {{0, 30}, {1, 30}, {2, 30}, {5, 30}}},  // nothing before: the first valid one
+      {{0}, {{0, 1}, {4, 1}}},                             // nothing valid at all
+      {{kMax - 1, -kMax}, {{0, kMax - 1}, {1, kMax - 1}}},
+      {{-kMax, kMax}, {{1, kMax}, {2, kMax}}},
+  };
+  for (const Case& k : cases) {
+    GI::config.xp_to_level_up_in_run = k.table;
+    for (auto [level, need] : k.level_need)
+      EXPECT_EQ(hero->get_xp_needed_to_level_up(level), need)
+          << "level " << level << " of " << testing::PrintToString(k.table);
+  }
+  // 250 experience under a table whose steps are 50 then flat: five level-ups, not two hundred.
+  GI::config.xp_to_level_up_in_run = {50, 50};
+  hero->run_level = 0;
+  hero->xp_earned_this_zone = 260;
+  hero->calculate_total_xp_this_zone();
+  EXPECT_EQ(hero->xp_not_leveled_up, 10);
+  hero->calculate_xp_gain_and_maybe_level_up();
+  EXPECT_EQ(hero->run_level, 5);
+  EXPECT_EQ(hero->xp_earned_this_zone, 10);
 }
 
 TEST_F(PerkTaking, BloodseekerAtFullHealthCutsHealthToTheNewMaximum) {
