@@ -1,7 +1,10 @@
 // The level-up screen driven through pointer, key and pad events on the headless game.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/date_time.hpp"
+#include "engine/core/log.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "services/ad_manager.hpp"
 #include "tests/perks/run_ui_fixture.hpp"
@@ -94,6 +97,39 @@ TEST_F(RunUiTest, RerollsCostCrystalsAndAShortPurseOpensTheShop) {
   EXPECT_EQ(screen->options, offer);
   EXPECT_EQ(screen->state(), State::Choosing);
   EXPECT_EQ(screen->offers_shown, 3);
+}
+
+TEST_F(RunUiTest, PricesBelowZeroAreReadAsZeroAndARerollNeverTakesCrystalsBelowZero) {
+  int shops = 0;
+  RunHooks::open_shop = [&] { ++shops; };
+  GI::config.base_reroll_cost = -50;
+  GI::config.inc_reroll_cost = -20;
+  GI::persistentRunData.reroll_count = 3;
+  GI::crystals = 5;
+  uint64_t warnings = engine::Log::count(engine::LogLevel::Warning);
+  RunHooks::level_up(1);
+  EXPECT_GT(engine::Log::count(engine::LogLevel::Warning), warnings) << "the odd prices are logged";
+  ASSERT_TRUE(until_choosing());
+  EXPECT_EQ(screen->reroll_text->text, "0");
+  EXPECT_EQ(screen->reroll_text_shadow->text, "0");
+  tap(screen->Reroll_Button);
+  EXPECT_EQ(GI::crystals, 5) << "a price of 0 pays nothing back";
+  EXPECT_EQ(GI::persistentRunData.reroll_count, 4);
+  EXPECT_EQ(screen->state(), State::Rolling);
+  ASSERT_TRUE(until_choosing());
+  // A purse already below 0 (an old save) buys nothing, even at 0.
+  GI::crystals = -3;
+  auto offer = screen->options;
+  tap(screen->Reroll_Button);
+  EXPECT_EQ(GI::crystals, -3);
+  EXPECT_EQ(shops, 1);
+  EXPECT_EQ(screen->options, offer);
+  // The dearest price there is still leaves an exact purse at 0, not below.
+  GI::config.base_reroll_cost = std::numeric_limits<int32_t>::max();
+  GI::config.inc_reroll_cost = std::numeric_limits<int32_t>::max();
+  GI::crystals = std::numeric_limits<int32_t>::max();
+  tap(screen->Reroll_Button);
+  EXPECT_EQ(GI::crystals, 0);
 }
 
 TEST_F(RunUiTest, AnAdvertisementRerollWithoutAnAdvertisementChangesNothing) {
@@ -212,6 +248,30 @@ TEST_F(RunUiTest, APerkTakenTwiceInOneFrameCountsOnce) {
   tick();
   screen->get_perk(7);
   EXPECT_EQ(total_stacks(), stacks + 1);
+}
+
+TEST_F(RunUiTest, OutOfRangeChoicesTakeNoPerkButUseTheirLevelUp) {
+  RunHooks::level_up(2);
+  ASSERT_TRUE(until_choosing());
+  int stacks = total_stacks();
+  auto upgrades = hero->run_upgrades;
+  for (int32_t bad : {-1, 3, 1000}) {
+    screen->clicked_perk_button(bad);
+    screen->choose_perk_release(bad);
+    tick();
+  }
+  EXPECT_EQ(screen->level_up_times, 2) << "a release off every option chooses nothing";
+  screen->get_perk(-1);
+  EXPECT_EQ(screen->level_up_times, 1);
+  EXPECT_EQ(screen->state(), State::Rolling);
+  tick();
+  screen->get_perk(PerkOffer::kMax);
+  EXPECT_EQ(screen->level_up_times, 0);
+  EXPECT_EQ(screen->state(), State::Closed);
+  EXPECT_FALSE(ui.hud->popup_shown());
+  EXPECT_EQ(total_stacks(), stacks);
+  EXPECT_EQ(hero->run_upgrades, upgrades);
+  EXPECT_EQ(engine::Time::time_scale(), 1);
 }
 
 TEST_F(RunUiTest, ALevelUpDuringLoadingOpensWhenLoadingEnds) {

@@ -38,6 +38,14 @@ namespace {
 
 constexpr const char* kNoPerk = "No Perk Collected";
 
+// The tuning record may bring prices below 0; they are read as 0, and said so once a screen opens.
+void warn_about_negative_reroll_prices() {
+  const Player_Config& c = GI::config;
+  if (c.base_reroll_cost < 0 || c.inc_reroll_cost < 0)
+    engine::Log::warningf("Level-up: reroll prices below 0 (base {}, step {}) are read as 0", c.base_reroll_cost,
+                          c.inc_reroll_cost);
+}
+
 int32_t random_icon() {
   return engine::Random::range(Upgrade_System::kRouletteFirst, Upgrade_System::kRouletteLast + 1);
 }
@@ -93,6 +101,7 @@ void LevelUpScreen::ShowRoullete(bool angel_offer, bool canReroll, bool canAdRer
   update_crystal_text();
   set_hint(-1);
   write_reroll_price();
+  warn_about_negative_reroll_prices();
 }
 
 void LevelUpScreen::roll(bool angel_offer, bool showRerollButton, bool showAdRerollButton) {
