@@ -64,7 +64,8 @@ void Player::all_enemies_died() {
   xp += xp_not_leveled_up;
   calculate_total_xp_this_zone();
   r.hp_orbs = 0;
-  engine::Log::infof("Player: room cleared, {} run experience pending, {} gold", xp_earned_this_zone, sc);
+  engine::Log::infof("Player: room cleared at {:.1f} s of play, {} run experience pending, {} gold", now(),
+                     xp_earned_this_zone, sc);
   // The HUD's experience bar grants the level-ups when its animation ends; without a HUD the
   // animation has nothing to show and ends at once.
   if (!hud) calculate_xp_gain_and_maybe_level_up();

@@ -54,6 +54,23 @@ TEST_F(RunUiTest, GoldCountsUpOnGameTimeAndStopsWhilePaused) {
   expect_pair(hud->gold, "80");
 }
 
+TEST_F(RunUiTest, ALongFrameOfGoldStopsAtTheTarget) {
+  HUD* hud = ui.hud;
+  hud->set_gold(100);
+  hud->play_gold_gain_animation(105);
+  engine::Time::set_time_scale(100);  // one tick of play is worth eight units
+  tick();
+  EXPECT_EQ(hud->shown_gold(), 105);
+  expect_pair(hud->gold, "105");
+  EXPECT_FALSE(hud->gold_animating());
+  tick(3);
+  EXPECT_EQ(hud->shown_gold(), 105) << "the time left over pays nothing later";
+  engine::Time::set_time_scale(1);
+  hud->play_gold_gain_animation(106);
+  tick();
+  EXPECT_EQ(hud->shown_gold(), 106) << "a new gain starts its own wait";
+}
+
 TEST_F(RunUiTest, ExperienceFillsAcrossTwoLevelUpsWithTheirPerks) {
   HUD* hud = ui.hud;
   int need0 = hero->get_xp_needed_to_level_up(0), need1 = hero->get_xp_needed_to_level_up(1);

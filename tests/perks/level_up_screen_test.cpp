@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "app/offer_stats.hpp"
 #include "engine/core/date_time.hpp"
 #include "engine/core/log.hpp"
 #include "game/save/persistent_run_data.hpp"
@@ -272,6 +273,29 @@ TEST_F(RunUiTest, OutOfRangeChoicesTakeNoPerkButUseTheirLevelUp) {
   EXPECT_EQ(total_stacks(), stacks);
   EXPECT_EQ(hero->run_upgrades, upgrades);
   EXPECT_EQ(engine::Time::time_scale(), 1);
+}
+
+TEST_F(RunUiTest, TheReportCountsTheOffersAndChoicesByName) {
+  hero->run_upgrades.fill(0);
+  hero->run_level = 2;
+  hero->xp_earned_this_zone = hero->get_xp_needed_to_level_up(2) + hero->get_xp_needed_to_level_up(3);
+  hero->calculate_xp_gain_and_maybe_level_up();
+  ASSERT_TRUE(until_choosing());
+  Upgrade first = screen->options[0];
+  press_option(0);
+  ASSERT_TRUE(until_choosing());
+  Upgrade second = screen->options[2];
+  press_option(2);
+  ASSERT_FALSE(screen->is_open());
+  nlohmann::ordered_json r = app::perks_report();
+  EXPECT_EQ(r["run_level"], 4);
+  EXPECT_EQ(r["offers_shown"], screen->offers_shown);
+  EXPECT_EQ(r["perks_taken"], 2);
+  EXPECT_EQ(r["level_up_open"], false);
+  nlohmann::json expected = nlohmann::json::object();
+  for (Upgrade u : {first, second}) expected[std::string(upgrade_name(u))] = hero->run_upgrades[u];
+  EXPECT_EQ(nlohmann::json::parse(r["run_upgrades"].dump()), expected)
+      << "names with their stacks, nothing held left out or added";
 }
 
 TEST_F(RunUiTest, ALevelUpDuringLoadingOpensWhenLoadingEnds) {

@@ -51,9 +51,8 @@ class PeriodicExtras : public HeroTest {
 };
 
 TEST_F(PeriodicExtras, ACountOfZeroFromTheTuningRecordMeansNever) {
-  const std::string text =
-      R"({"upgrade_missiles_number":0,"upgrade_rifle_number":0,"upgrade_shotgun_number":0,)"
-      R"("upgrade_grenade_number":0,"upgrade_blast_number":0})";
+  const std::string text = R"({"upgrade_missiles_number":0,"upgrade_rifle_number":0,"upgrade_shotgun_number":0,)"
+                           R"("upgrade_grenade_number":0,"upgrade_blast_number":0})";
   Player_Config remote = parse_player_config(text);
   EXPECT_EQ(record_problem(text, remote), "") << "the record is usable and reaches play";
   GI::config = remote;
@@ -65,9 +64,9 @@ TEST_F(PeriodicExtras, ACountOfZeroFromTheTuningRecordMeansNever) {
 }
 
 TEST_F(PeriodicExtras, ACountOfOneFiresEveryExtraOnEveryVolley) {
-  for (int* n : {&GI::config.upgrade_missiles_number, &GI::config.upgrade_rifle_number,
-                 &GI::config.upgrade_shotgun_number, &GI::config.upgrade_grenade_number,
-                 &GI::config.upgrade_blast_number})
+  for (int* n :
+       {&GI::config.upgrade_missiles_number, &GI::config.upgrade_rifle_number, &GI::config.upgrade_shotgun_number,
+        &GI::config.upgrade_grenade_number, &GI::config.upgrade_blast_number})
     *n = 1;
   Fired f = fire(3);
   EXPECT_EQ(f.bullets, 3 * (1 + 1 + 5)) << "the plain shot, the rifle's and the shotgun's five";
