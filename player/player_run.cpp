@@ -49,6 +49,7 @@ void Player::run_start() {
   for (int32_t i = 0; i < Upgrade::COUNT; ++i) upgrade(i, granted_at_run_start[static_cast<size_t>(i)]);
   Audio::PlayMusic(Audio::WorldTheme(selected_world));
   update_health_bar();
+  gain_all_gold_animation_immediately();  // the HUD shows the run's gold, a resumed run's too
   m_transform = &transform();
 }
 

@@ -61,6 +61,7 @@ void Player::all_enemies_died() {
   xp_earned_this_zone = r.run_xp + xp_not_leveled_up;
   accumulated_xp += static_cast<int32_t>(xp_mult() * static_cast<float>(r.xp));
   sc += static_cast<int32_t>(sc_mult() * static_cast<float>(r.sc));
+  RunHooks::gold_gain(sc);
   xp += xp_not_leveled_up;
   calculate_total_xp_this_zone();
   r.hp_orbs = 0;

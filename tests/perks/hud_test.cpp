@@ -117,6 +117,34 @@ TEST_F(RunUiTest, RoomAndZoneLabelsAndThePauseButton) {
   EXPECT_TRUE(RunScreens::pause_screen()->is_shown());
 }
 
+TEST_F(RunUiTest, TheLabelsFollowTheNextRoomWithTheSameHud) {
+  HUD* hud = ui.hud;
+  tick();
+  expect_pair(hud->room_label, "ROOM " + std::to_string(GI::persistentRunData.rooms_completed + 1));
+  GI::persistentRunData.rooms_completed += 1;
+  GI::current_world_index = 3;
+  tick();
+  expect_pair(hud->room_label, "ROOM " + std::to_string(GI::persistentRunData.rooms_completed + 1));
+  expect_pair(hud->zone_label, "ZONE 1-3");
+}
+
+TEST_F(RunUiTest, TheGoldShownIsTheRunsAndCountsUpToEachRoomsTakings) {
+  HUD* hud = ui.hud;
+  GI::gold = 500;  // the bank, which is not this run's
+  hero->sc = 12;
+  hero->gain_all_gold_animation_immediately();
+  expect_pair(hud->gold, "12");
+  GI::level.sc = 5;
+  hero->all_enemies_died();
+  EXPECT_EQ(hero->sc, 17);
+  EXPECT_TRUE(hud->gold_animating());
+  tick(60 * 2);  // 5 units at 0.2 s each, with time to spare
+  expect_pair(hud->gold, "17");
+  hero->sc = 30;
+  hero->gain_all_gold_animation_immediately();
+  expect_pair(hud->gold, "30");
+}
+
 TEST(WrapWords, BreaksAtSpacesWithinTheWidth) {
   struct Case {
     const char* in;

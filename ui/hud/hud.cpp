@@ -106,7 +106,8 @@ void HUD::start() {
   write_level();
   refresh_room_labels();
   refresh_health();
-  set_gold(GI::gold);
+  Player* hero = Player::current();
+  set_gold(hero ? hero->sc : 0);  // the gold of this run; the bank is the menu's
   if (PopupSelectedPerk) PopupSelectedPerk->set_active(false);
 }
 
@@ -232,6 +233,8 @@ void HUD::refresh_room_labels() {
   }
   zone_label.set(zone);
   room_label.set("ROOM " + std::to_string(GI::persistentRunData.rooms_completed + 1));
+  labelled_rooms_ = GI::persistentRunData.rooms_completed;
+  labelled_zone_ = index;
 }
 
 void HUD::refresh_health() {
@@ -251,6 +254,9 @@ void HUD::update() {
   step_xp(dt);
   step_gold(dt);
   write_level();
+  // The HUD stays with the hero from room to room, so it follows the next room itself.
+  if (GI::persistentRunData.rooms_completed != labelled_rooms_ || GI::current_world_index != labelled_zone_)
+    refresh_room_labels();
   if (popup_left_ > 0) {
     popup_left_ -= Time::unscaled_delta_time();
     if (popup_left_ <= 0 && PopupSelectedPerk) PopupSelectedPerk->set_active(false);

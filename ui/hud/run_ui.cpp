@@ -16,6 +16,7 @@
 #include "game/gi.hpp"
 #include "game/hero.hpp"
 #include "game/run_hooks.hpp"
+#include "player/player.hpp"
 #include "player/player_template.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
@@ -301,7 +302,8 @@ RunUi build_run_ui(engine::Transform* rig) {
     }
   };
   RunHooks::gain_all_gold_immediately = [hud] {
-    if (HUD* h = hud.get()) h->gain_all_gold_immediately(h->gold_target());
+    Player* hero = Player::current();
+    if (HUD* h = hud.get()) h->gain_all_gold_immediately(hero ? hero->sc : h->gold_target());
   };
   return out;
 }
