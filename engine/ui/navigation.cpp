@@ -110,7 +110,8 @@ void Navigation::step() {
 
 void Navigation::draw(Renderer& renderer) {
   Button* b = focused_.get();
-  if (!b || b->is_destroyed()) return;
+  // A button switched off since the last step (a screen that changed this frame) shows no focus.
+  if (!b || b->is_destroyed() || !b->object().active_in_hierarchy()) return;
   for (size_t i = 0; i < g_count; ++i) {
     if (g_candidates[i].button != b) continue;
     Rect r = Canvas::canvas_to_pixels(g_candidates[i].rect);

@@ -4,6 +4,10 @@
 #include <filesystem>
 
 #include "tests/hud/run_screens_fixture.hpp"
+#include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/perk_icons.hpp"
+#include "ui/hud/run_ui.hpp"
+#include "ui/i18n/i18n.hpp"
 
 namespace vorlash {
 namespace {
@@ -92,6 +96,27 @@ TEST_P(ScreensPictureTest, EachScreenAtThisShape) {
     EXPECT_LE(r.max.y, frame.max.y);
   }
   EXPECT_TRUE(std::filesystem::file_size(path) > 1000);
+}
+
+TEST_P(ScreensPictureTest, TheRouletteTheAngelsOfferAndTheHudAtThisShape) {
+  // The hero rig with its HUD and level-up screen, the perk icons and the texts, as the game has them.
+  register_player_with_run_ui();
+  register_perk_icons();
+  I18N::init_i18n_data();
+  GI::last_unlocked_world = 1;
+  resume_or_start_zone(1);
+  ASSERT_TRUE(tick_until([] {
+    return run_ui().level_up_menu && run_ui().level_up_menu->state() == LevelUpScreen::State::Choosing;
+  })) << "the zone's first room offers its starting perk";
+  picture("starting_perk_roulette");
+  click(*run_ui().level_up_menu->slots[0].root);
+  ASSERT_TRUE(tick_until([] { return !run_ui().level_up_menu->is_open(); }));
+  seconds(3);  // the room plays on under the HUD
+  picture("hud_mid_room");
+  RunHooks::show_screen(/*angel=*/true, false, false);
+  ASSERT_TRUE(tick_until([] { return run_ui().level_up_menu->state() == LevelUpScreen::State::Choosing; }));
+  EXPECT_EQ(run_ui().level_up_menu->option_count, 2) << "the angel offers two";
+  EXPECT_TRUE(std::filesystem::file_size(picture("angel_offer")) > 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreensPictureTest, ::testing::Values(Shape{1920, 1080}, Shape{1440, 1080}),
