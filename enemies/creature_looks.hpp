@@ -1,62 +1,43 @@
 #pragma once
-// Procedural looks of what a room places from its placement keys: creatures by family, hazards and
-// the friendly figures, drawn around their own origin.
-#include <cstdint>
-#include <string>
+// An enemy drawn from its kind's look (content/enemies/looks.json), around its body centre,
+// facing left. One component draws every kind: the kind's data says what it looks like.
+#include <memory>
 
+#include "enemies/look_definition.hpp"
 #include "engine/view/look.hpp"
 
 namespace vorlash {
 
-enum class CreatureFamily : uint8_t {
-  Bat,
-  Spider,
-  Snake,
-  Wolf,
-  Skeleton,
-  Dragon,
-  Bee,
-  Beetle,
-  Plant,
-  Ghost,
-  Fairy,
-  Robed,
-  Knight,
-  Blob,
-  Cactus,
-  Robot,
-  Reaper
-};
-// The family a creature key belongs to ("e_forest_dad_wolf" is a wolf).
-CreatureFamily creature_family(const std::string& key);
+class Enemy;
 
-// A creature of a family drawn around its body centre, facing left; `radius` in world units.
+// What moves a look this frame.
+struct Look_Pose {
+  float radius = 0.5f;  // world units per look unit
+  bool feet_at_origin = false;
+  float time = 0;    // seconds, for the steady channels
+  float stride = 0;  // world units walked, for the legs
+  float windup = 0;  // 0 at rest, rising to 1 as a shot's wind-up ends
+  engine::Color tint = engine::Color::white();
+};
+
+// Draws `look` in the painter's current frame.
+void draw_creature(engine::WorldPainter& p, const Look_Definition& look, const Look_Pose& pose);
+
 class CreatureLook : public engine::Look {
  public:
-  CreatureLook(CreatureFamily family, float radius, engine::Color body, bool feet_at_origin)
-      : family_(family), radius_(radius), body_(body), feet_(feet_at_origin) {}
+  CreatureLook(std::shared_ptr<const Look_Definition> look, float radius, bool feet_at_origin)
+      : look_(std::move(look)), radius_(radius), feet_(feet_at_origin) {}
+  // The enemy whose wind-up the look shows; it owns the look's object, so it outlives it.
+  const Enemy* telegraph_source = nullptr;
   void draw(engine::WorldPainter& p) override;
 
  private:
-  CreatureFamily family_;
+  float windup() const;
+  std::shared_ptr<const Look_Definition> look_;
   float radius_;
-  engine::Color body_;
   bool feet_;
-};
-
-// Hazards and friends, by placement key.
-class HazardLook : public engine::Look {
- public:
-  enum class Kind : uint8_t { Spikes, Hole, Web, Gargoyle, Angel, GhostAngel, Merchant, Dummy };
-  // `rotation` turns spikes (0 up, 90 left, 180 down, 270 right); gargoyles face right when
-  // `mirrored`.
-  HazardLook(Kind kind, float rotation, bool mirrored) : kind_(kind), rotation_(rotation), mirrored_(mirrored) {}
-  void draw(engine::WorldPainter& p) override;
-
- private:
-  Kind kind_;
-  float rotation_;
-  bool mirrored_;
+  float stride_ = 0, last_x_ = 0;
+  bool placed_ = false;
 };
 
 }  // namespace vorlash

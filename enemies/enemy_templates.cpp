@@ -18,6 +18,7 @@
 #include "enemies/enemy.hpp"
 #include "enemies/environment_object.hpp"
 #include "enemies/friends.hpp"
+#include "enemies/hazard_looks.hpp"
 #include "enemies/health_bar_enemy.hpp"
 #include "enemies/shockwave.hpp"
 #include "engine/assets/asset_store.hpp"
@@ -29,7 +30,6 @@
 namespace vorlash {
 namespace {
 
-using engine::Color;
 using engine::Object;
 using engine::Transform;
 using engine::Vec3;
@@ -44,36 +44,12 @@ Object* make_root(const std::string& name, Vec3 position, Transform* parent) {
   return o;
 }
 
-Color family_colour(const std::string& key, const std::string& setting) {
-  if (key.find("frost") != std::string::npos) return Color::rgb(150, 210, 240);
-  if (key.find("green") != std::string::npos) return Color::rgb(90, 180, 80);
-  if (key.find("blue") != std::string::npos || key.find("glaceon") != std::string::npos)
-    return Color::rgb(80, 130, 220);
-  if (key.find("red") != std::string::npos || key.find("infernum") != std::string::npos) return Color::rgb(200, 60, 50);
-  if (key.find("rose") != std::string::npos) return Color::rgb(230, 80, 120);
-  if (key.find("toxic") != std::string::npos) return Color::rgb(120, 200, 60);
-  if (key.find("light") != std::string::npos) return Color::rgb(250, 230, 120);
-  if (key.find("undead") != std::string::npos) return Color::rgb(140, 160, 130);
-  if (setting == "graveyard") return Color::rgb(150, 130, 170);
-  if (setting == "dungeon") return Color::rgb(170, 110, 90);
-  switch (creature_family(key)) {
-    case CreatureFamily::Bat: return Color::rgb(120, 80, 150);
-    case CreatureFamily::Spider: return Color::rgb(90, 70, 100);
-    case CreatureFamily::Snake: return Color::rgb(100, 170, 70);
-    case CreatureFamily::Wolf: return Color::rgb(140, 130, 130);
-    case CreatureFamily::Bee: return Color::rgb(250, 200, 50);
-    case CreatureFamily::Beetle: return Color::rgb(90, 160, 140);
-    case CreatureFamily::Plant: return Color::rgb(240, 120, 160);
-    default: return Color::rgb(170, 120, 90);
-  }
-}
-
 void register_enemy(const std::string& key, const nlohmann::json& kind, const nlohmann::json* record,
-                    const nlohmann::json& kinds, std::vector<std::string>& errors) {
+                    const nlohmann::json& kinds, const Look_Table& looks, std::vector<std::string>& errors) {
   float radius = kind.value("radius", 0.5f);
   bool flies = kind.value("flies", false);
-  std::string setting = kind.value("setting", std::string("forest"));
-  Color colour = family_colour(key, setting);
+  auto found = looks.find(key);
+  std::shared_ptr<const Look_Definition> look = found != looks.end() ? found->second : placeholder_look();
   auto definition = std::make_shared<Enemy_Definition>();
   if (record)
     *definition = parse_enemy_definition(key, *record, errors);
@@ -93,7 +69,7 @@ void register_enemy(const std::string& key, const nlohmann::json& kind, const nl
     // The picture is a child, so facing (its z scale) never touches the body.
     Object* gfx = engine::create_object("gfx", &o->transform());
     gfx->transform().set_local_scale({1, 1, -1});  // drawn facing left; -1 faces right, like is_right
-    gfx->add_component<CreatureLook>(creature_family(key), radius, colour, !flies);
+    auto* picture = gfx->add_component<CreatureLook>(look, radius, !flies);
     float top = flies ? radius * 1.3f : radius * 2.4f;
     o->add_component<HealthBarEnemyController>(engine::Vec2{std::max(1.f, radius * 1.6f), 0.14f},
                                                Vec3{0, top + 0.25f, -0.2f});
@@ -101,6 +77,7 @@ void register_enemy(const std::string& key, const nlohmann::json& kind, const nl
     static_cast<Enemy_Definition&>(*enemy) = *definition;
     enemy->m_collider = body;
     enemy->gfx = &gfx->transform();
+    picture->telegraph_source = enemy;
     return o;
   });
   if (definition->verify_has_behavior(UNDEAD))
@@ -230,11 +207,12 @@ float spike_rotation(const std::string& key) {
 }
 
 void register_placement(const std::string& key, const nlohmann::json& kind, const nlohmann::json& roster,
-                        const nlohmann::json& kinds, std::vector<std::string>& errors) {
+                        const nlohmann::json& kinds, const Look_Table& looks, std::vector<std::string>& errors) {
   std::string role = kind.value("role", std::string("enemy"));
   if (role == "enemy") {
     auto record = roster.is_object() ? roster.find(key) : roster.end();
-    return register_enemy(key, kind, roster.is_object() && record != roster.end() ? &*record : nullptr, kinds, errors);
+    return register_enemy(key, kind, roster.is_object() && record != roster.end() ? &*record : nullptr, kinds, looks,
+                          errors);
   }
   using K = HazardLook::Kind;
   if (key.rfind("e_spike", 0) == 0) return register_figure(key, kind, K::Spikes, spike_rotation(key));
@@ -265,8 +243,9 @@ void register_placements() {
     roster = nlohmann::json::parse(*roster_text, nullptr, false);
   if (!roster.is_object()) engine::Log::error("content/enemies/roster.json is missing or not a JSON object");
   std::vector<std::string> errors;
+  Look_Table looks = read_enemy_looks(kinds, roster, errors);
   for (auto it = kinds.begin(); it != kinds.end(); ++it)
-    if (it.value().is_object()) register_placement(it.key(), it.value(), roster, kinds, errors);
+    if (it.value().is_object()) register_placement(it.key(), it.value(), roster, kinds, looks, errors);
   for (const std::string& e : errors) engine::Log::errorf("Enemy definition: {}", e);
 }
 
@@ -295,6 +274,29 @@ void register_behavior_steps() {
 }
 
 }  // namespace
+
+std::vector<std::string> enemy_kind_names(const nlohmann::json& kinds, const nlohmann::json& roster) {
+  std::vector<std::string> names;
+  if (kinds.is_object())
+    for (auto it = kinds.begin(); it != kinds.end(); ++it)
+      if (it.value().is_object() && it.value().value("role", std::string("enemy")) == "enemy")
+        names.push_back(it.key());
+  if (roster.is_object())
+    for (auto it = roster.begin(); it != roster.end(); ++it)
+      if (it.value().is_object() && std::find(names.begin(), names.end(), it.key()) == names.end())
+        names.push_back(it.key());
+  return names;
+}
+
+Look_Table read_enemy_looks(const nlohmann::json& kinds, const nlohmann::json& roster,
+                            std::vector<std::string>& errors) {
+  nlohmann::json document;
+  if (auto text = engine::embedded_file("content/enemies/looks.json"))
+    document = nlohmann::json::parse(*text, nullptr, false);
+  Look_Table looks = parse_look_table(document, errors);
+  validate_looks_cover(looks, enemy_kind_names(kinds, roster), errors);
+  return looks;
+}
 
 void register_enemy_templates() {
   register_behavior_steps();
