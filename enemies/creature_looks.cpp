@@ -104,9 +104,12 @@ void draw_creature(WorldPainter& p, const Look_Definition& look, const Look_Pose
 
 float CreatureLook::windup() const {
   const Enemy* e = telegraph_source;
-  if (!e || e->time_to_shoot <= 0) return 0;
-  float span = std::max(e->time_shoot_counter, 1e-4f);
-  return std::clamp(1.f - e->time_to_shoot / span, 0.f, 1.f);
+  if (!e) return 0;
+  // How far along the wait is of `left` out of `span` seconds.
+  auto along = [](float left, float span) { return std::clamp(1.f - left / std::max(span, 1e-4f), 0.f, 1.f); };
+  float shot = e->time_to_shoot > 0 ? along(e->time_to_shoot, e->time_shoot_counter) : 0.f;
+  float dash = e->in_charge && e->charger_count >= 0 ? along(e->charger_count, e->time_to_charger) : 0.f;
+  return std::max(shot, dash);
 }
 
 void CreatureLook::draw(WorldPainter& p) {

@@ -16,7 +16,7 @@ struct Look_Pose {
   bool feet_at_origin = false;
   float time = 0;    // seconds, for the steady channels
   float stride = 0;  // world units walked, for the legs
-  float windup = 0;  // 0 at rest, rising to 1 as a shot's wind-up ends
+  float windup = 0;  // 0 at rest, rising to 1 as the wind-up before a shot or a dash ends
   engine::Color tint = engine::Color::white();
 };
 

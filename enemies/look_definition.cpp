@@ -20,8 +20,8 @@ constexpr float kMinSize = 0.02f, kMaxSize = 2.5f;
 constexpr float kMinWidth = 0.01f, kMaxWidth = 1.f;
 constexpr float kMaxSpeed = 60.f, kMaxAmount = 1.5f, kMaxPhase = 7.f, kMaxLean = 30.f;
 
-constexpr std::array<std::string_view, 8> kShapeNames = {"circle", "ellipse", "box",     "polygon",
-                                                         "line",   "capsule", "eye",     "ring"};
+constexpr std::array<std::string_view, 8> kShapeNames = {"circle", "ellipse", "box", "polygon",
+                                                         "line",   "capsule", "eye", "ring"};
 constexpr std::array<std::string_view, 9> kChannelNames = {"none",   "bob",    "flap",  "walk",  "spin",
                                                            "squash", "windup", "flash", "charge"};
 
@@ -111,7 +111,8 @@ void read_anim(Checker& c, const json& j, Look_Part& part, const std::string& wh
     if (auto by = c.vec2(j["by"], kMaxReach, -kMaxReach, what + " by")) part.by = *by;
   if (j.contains("point")) {
     float p = c.number(j, "point", 0, 0, Look_Part::kMaxPoints - 1, what);
-    if (p >= part.point_count) c.fail(what + " point " + std::to_string(static_cast<int>(p)) + " is not one of its points");
+    if (p >= part.point_count)
+      c.fail(what + " point " + std::to_string(static_cast<int>(p)) + " is not one of its points");
     part.moving_point = static_cast<int8_t>(p);
   }
 }

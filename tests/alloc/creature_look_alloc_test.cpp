@@ -33,7 +33,11 @@ TEST(CreatureLookAlloc, DrawingEveryKindAllocatesNothingOnceWarm) {
     for (size_t i = 0; i < looks.size(); ++i) {
       p.set_frame({-7.f + static_cast<float>(i % 12) * 1.3f, -3.5f + static_cast<float>(i / 12) * 1.5f}, 0, {1, 1});
       float t = static_cast<float>(n) * 0.016f;
-      vorlash::Look_Pose pose{0.5f, i % 2 == 0, t, t * 3, static_cast<float>(n % 60) / 60.f,
+      vorlash::Look_Pose pose{0.5f,
+                              i % 2 == 0,
+                              t,
+                              t * 3,
+                              static_cast<float>(n % 60) / 60.f,
                               n % 20 < 10 ? engine::Color::white() : engine::Color::rgb(255, 60, 60)};
       vorlash::draw_creature(p, *looks[i], pose);
     }

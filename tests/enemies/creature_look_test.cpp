@@ -123,8 +123,7 @@ TEST(LookTable, ReportsEachFaultOfALook) {
       {"channel too fast", with("anim", {{"channel", "bob"}, {"speed", 500}}), "speed"},
       {"moving point of a shape without points", with("anim", {{"channel", "flap"}, {"point", 0}}),
        "is not one of its points"},
-      {"polygon of two points",
-       one_part({{"shape", "polygon"}, {"points", {{0, 0}, {1, 0}}}, {"colour", "body"}}),
+      {"polygon of two points", one_part({{"shape", "polygon"}, {"points", {{0, 0}, {1, 0}}}, {"colour", "body"}}),
        "needs 3 to 8 points"},
       {"line without width", one_part({{"shape", "line"}, {"points", {{0, 0}, {1, 0}}}, {"colour", "body"}}),
        "has no width"},
@@ -200,7 +199,7 @@ TEST(ShippedLooks, EveryKindHasAGoodLookThatCoversItsColliderAndShowsItsWindUp) 
   }
 }
 
-TEST_F(EnemyTest, EveryKindDrawsFromItsTemplateAndItsWindUpShows) {
+TEST_F(EnemyTest, EveryKindDrawsFromItsTemplateAndItsShotAndDashWindUpsShow) {
   json kinds = embedded_json("content/enemies/kinds.json"), roster = embedded_json("content/enemies/roster.json");
   ground_floor();
   spawn({-40, 0.02f, 0});
@@ -222,6 +221,12 @@ TEST_F(EnemyTest, EveryKindDrawsFromItsTemplateAndItsWindUpShows) {
     e->time_shoot_counter = 1;
     e->time_to_shoot = 0.5f;
     EXPECT_GT(shapes(), resting) << "the charge of the wind-up is drawn";
+    e->time_to_shoot = 0;
+    e->in_charge = true;
+    e->time_to_charger = 1;
+    e->charger_count = 0.5f;
+    EXPECT_GT(shapes(), resting) << "the wind-up of a dash shows too";
+    e->in_charge = false;
     engine::destroy(&e->object());
     GI::level.enemys.clear();
     tick(1);
