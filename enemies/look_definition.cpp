@@ -237,6 +237,9 @@ Look_Table parse_look_table(const json& document, std::vector<std::string>& erro
     errors.push_back("looks: no \"kinds\" object");
     return table;
   }
+  for (auto it = document.begin(); it != document.end(); ++it)
+    if (it.key() != "//" && it.key() != "bodies" && it.key() != "kinds")
+      errors.push_back("looks: unknown field \"" + it.key() + "\"");
   const json& bodies = document.value("bodies", json::object());
   const json& kinds = document["kinds"];
   for (auto it = kinds.begin(); it != kinds.end(); ++it) {

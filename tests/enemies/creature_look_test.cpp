@@ -131,11 +131,23 @@ TEST(LookTable, ReportsEachFaultOfALook) {
       {"body that does not exist",
        json{{"bodies", json::object()}, {"kinds", {{"e_lump", {{"body", "lump"}, {"palette", json::object()}}}}}},
        "body \"lump\" is not one of the bodies"},
+      {"unknown top-level field",
+       [&] {
+         json d = one_part(good);
+         d["kind"] = json::object();
+         return d;
+       }(),
+       "looks: unknown field \"kind\""},
+      {"no kinds at all", json{{"bodies", json::object()}}, "looks: no \"kinds\" object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> errors;
     Look_Table table = parse_look_table(c.document, errors);
+    if (c.error && std::string_view(c.error).starts_with("looks:")) {
+      EXPECT_EQ(joined(errors), std::string(c.error) + "\n");
+      continue;
+    }
     if (!c.error) {
       EXPECT_TRUE(errors.empty()) << joined(errors);
       EXPECT_TRUE(table.contains("e_lump"));
