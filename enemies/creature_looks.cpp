@@ -95,11 +95,13 @@ void draw_creature(WorldPainter& p, const Look_Definition& look, const Look_Pose
   // The body tips forward (to -x) about its feet, or about its centre when it flies.
   float lean = look.lean * engine::kDegToRad * std::clamp(pose.windup, 0.f, 1.f);
   Vec2 pivot{0, pose.feet_at_origin ? 0.f : centre.y};
-  for (const Look_Part& part : look.parts)
-    for (float side : {1.f, -1.f}) {
-      if (side < 0 && !part.mirror) break;
-      draw_part(p, part, look, pose, Placer{r, side, std::cos(lean), std::sin(lean), centre, pivot});
-    }
+  const Placer ahead{r, 1, std::cos(lean), std::sin(lean), centre, pivot};
+  Placer mirrored = ahead;
+  mirrored.side = -1;
+  for (const Look_Part& part : look.parts) {
+    draw_part(p, part, look, pose, ahead);
+    if (part.mirror) draw_part(p, part, look, pose, mirrored);
+  }
 }
 
 float CreatureLook::windup() const {
