@@ -36,6 +36,7 @@ void AudioPlayer::on_destroy() {
 void AudioPlayer::set_table(engine::SoundTable table) {
   table_ = std::move(table);
   last_time_played_.assign(table_.entries().size(), -1e9);
+  times_played_.assign(table_.entries().size(), 0);
 }
 
 void AudioPlayer::update() {
@@ -89,6 +90,12 @@ void AudioPlayer::Play(const std::string& name) {
   p.spatial = false;
   own_source_ = Mixer->play(pick(*e), p);
   ++plays_;
+  ++times_played_[static_cast<size_t>(e - table_.entries().data())];
+}
+
+int32_t AudioPlayer::times_played(const std::string& name) const {
+  const engine::SoundEntry* e = entry(name);
+  return e ? times_played_[static_cast<size_t>(e - table_.entries().data())] : 0;
 }
 
 void AudioPlayer::PlayAtPosition(const std::string& name, engine::Vec3 worldPosition, engine::Transform* /*parent*/) {
@@ -105,6 +112,7 @@ void AudioPlayer::PlayAtPosition(const std::string& name, engine::Vec3 worldPosi
   s.InUse = true;
   s.ResetPoolObject(e->loop ? 1e300 : t + (clip ? clip->length_seconds() : 0));
   ++plays_;
+  ++times_played_[static_cast<size_t>(e - table_.entries().data())];
 }
 
 void AudioPlayer::PlayMusic(const std::string& name) {

@@ -51,6 +51,8 @@ class AudioPlayer : public engine::Component {
   int32_t plays() const { return plays_; }
   // The name of the music started last; empty before any.
   const std::string& music() const { return music_; }
+  // How often the named sound has started (0 for a name the table lacks).
+  int32_t times_played(const std::string& name) const;
 
  private:
   const engine::SoundEntry* entry(const std::string& name) const;
@@ -60,6 +62,7 @@ class AudioPlayer : public engine::Component {
 
   engine::SoundTable table_;
   std::vector<double> last_time_played_;  // per table entry, for the repeat interval
+  std::vector<int32_t> times_played_;     // per table entry
   engine::VoiceId own_source_;            // the player's own source, for simple effects
   float music_volume_ = 0.8f;             // what is set when there is no mixer
   float sfx_volume_ = 1.0f;

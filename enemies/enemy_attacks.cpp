@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "audio/audio.hpp"
 #include "enemies/bullet_enemy.hpp"
 #include "enemies/enemy.hpp"
 #include "engine/assets/asset_store.hpp"
@@ -69,8 +70,9 @@ void Enemy::shoot() {
       }
       break;
     }
-    case Shoot_Type::CONSTANT: break;
+    case Shoot_Type::CONSTANT: return;  // a stream, not a report
   }
+  Audio::PlayAtPosition("enemy_shot", muzzle);  // one report a volley, spaced by the table
 }
 
 void Enemy::start_bullet(Vec3 at, Vec3 direction, Vec3 target_point, bool main) {

@@ -1,5 +1,6 @@
 #include "game/room_clear.hpp"
 
+#include "audio/audio.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
@@ -14,6 +15,7 @@ bool check_room_clear() {
   Hero* hero = GI::player.get();
   if (!hero) return false;
   level.room_clear_latched = true;
+  Audio::Play("room_clear");
   hero->all_enemies_died();
   return true;
 }

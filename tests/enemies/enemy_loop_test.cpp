@@ -1,6 +1,7 @@
 // The per-tick loop: walking with its probes, flying, the contact hit and the shot patterns.
 #include <cmath>
 
+#include "audio/audio_player.hpp"
 #include "enemies/shockwave.hpp"
 #include "engine/core/time.hpp"
 #include "tests/enemies/enemy_fixture.hpp"
@@ -238,7 +239,9 @@ TEST_F(EnemyTest, ARangedKindWindsUpShootsAndItsShotsHurt) {
         d.simple_spread = 0;
       },
       100, 25, 1);
+  auto* audio = engine::create_object("audio_player")->add_component<AudioPlayer>();
   tick(130);  // the first shot after a second, then 6 units at 6 units per second
+  EXPECT_GE(audio->times_played("enemy_shot"), 1) << "the volley is heard";
   EXPECT_LT(hero->health, full);
   EXPECT_FLOAT_EQ(std::fmod(full - hero->health, 25.f), 0.f);
   (void)e;

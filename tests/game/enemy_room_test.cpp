@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "audio/audio.hpp"
+#include "audio/audio_player.hpp"
 #include "enemies/enemy.hpp"
 #include "player/player.hpp"
 #include "tests/game/world_fixture.hpp"
@@ -67,10 +69,14 @@ TEST_F(EnemyRoomTest, ArmageddonOnAFullRoomPaysTheRoomOnce) {
   GI::level.xp = 10;
   const int32_t gold = hero->sc, xp = hero->accumulated_xp;
   GI::power_uses_left[ARMAGEDDON] = 1;
+  AudioPlayer* audio =
+      Audio::audioPlayer ? Audio::audioPlayer : engine::create_object("audio_player")->add_component<AudioPlayer>();
+  const int32_t clears_heard = audio->times_played("room_clear");
   hero->use_power(ARMAGEDDON);
   ticks(120);  // deaths finishing, drops loading and the exit opening each ask for the clear
   EXPECT_TRUE(GI::level.enemys.empty());
   EXPECT_TRUE(GI::level.room_clear_latched);
+  EXPECT_EQ(audio->times_played("room_clear"), clears_heard + 1) << "the clear is heard, once";
   EXPECT_EQ(hero->sc, gold + static_cast<int32_t>(hero->sc_mult() * 30)) << "paid once";
   EXPECT_EQ(hero->accumulated_xp, xp + static_cast<int32_t>(hero->xp_mult() * 10));
 }
