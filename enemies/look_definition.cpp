@@ -234,7 +234,7 @@ std::shared_ptr<Look_Definition> read_kind(Checker& c, const json& kind, const j
 Look_Table parse_look_table(const json& document, std::vector<std::string>& errors) {
   Look_Table table;
   if (!document.is_object() || !document.contains("kinds") || !document["kinds"].is_object()) {
-    errors.push_back("looks: no \"kinds\" object");
+    errors.emplace_back("looks: no \"kinds\" object");
     return table;
   }
   for (auto it = document.begin(); it != document.end(); ++it)

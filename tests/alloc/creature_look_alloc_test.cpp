@@ -31,7 +31,8 @@ TEST(CreatureLookAlloc, DrawingEveryKindAllocatesNothingOnceWarm) {
     renderer->begin_frame(engine::Color::black());
     engine::WorldPainter p(*renderer, {-8, -4.5f}, 20, 180);
     for (size_t i = 0; i < looks.size(); ++i) {
-      p.set_frame({-7.f + static_cast<float>(i % 12) * 1.3f, -3.5f + static_cast<float>(i / 12) * 1.5f}, 0, {1, 1});
+      const size_t row = i / 12, column = i % 12;  // twelve looks a row
+      p.set_frame({-7.f + static_cast<float>(column) * 1.3f, -3.5f + static_cast<float>(row) * 1.5f}, 0, {1, 1});
       float t = static_cast<float>(n) * 0.016f;
       vorlash::Look_Pose pose{0.5f,
                               i % 2 == 0,

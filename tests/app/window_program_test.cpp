@@ -39,14 +39,16 @@ std::string field(const std::string& output, const std::string& key) {
   return "";
 }
 
-// Starts the game in the background ($P) with its log in `name`.log, reports its window's
-// geometry as `name`, then closes it as a user's signal would and reports its exit status as
-// `name`_status.
+// Starts the game in the background ($P) with its log in `name`.log, waits until the game says
+// where its window opened (however busy the machine is), reports the window's geometry as `name`,
+// then closes it as a user's signal would and reports its exit status as `name`_status.
 std::string run_and_measure(const std::string& name, const std::string& dir, const std::string& flags) {
-  return "$VORLASH --verbose --data-dir " + dir + " --frames 100000000 " + flags + " > " + dir + "/" + name +
-         ".log 2>&1 & P=$!\n"
-         "echo " +
-         name + "=$($TOOL geometry Vorlash)\n" + "kill -TERM $P; wait $P; echo " + name + "_status=$?\n";
+  const std::string log = dir + "/" + name + ".log";
+  return "$VORLASH --verbose --data-dir " + dir + " --frames 100000000 " + flags + " > " + log +
+         " 2>&1 & P=$!\n"
+         "for i in $(seq 600); do grep -q 'WINDOW: [0-9]' " +
+         log + " && break; sleep 0.1; done\n" + "echo " + name + "=$($TOOL geometry Vorlash)\n" +
+         "kill -TERM $P; wait $P; echo " + name + "_status=$?\n";
 }
 
 TEST(Window, FirstWindowIsTheLargest16By9ThatFitsTheUsableArea) {

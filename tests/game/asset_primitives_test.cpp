@@ -182,7 +182,7 @@ struct StandingUnit : vorlash::Unit {
 
 TEST_F(AssetPrimitivesTest, SpawnBonesImagesAndPrefetch) {
   register_plain("cheats");
-  GI::level.enemys.push_back(engine::create_object("fighter")->add_component<StandingUnit>());
+  GI::level.enemys.emplace_back(engine::create_object("fighter")->add_component<StandingUnit>());
   engine::AssetStore::instance().register_template("bones", [](Vec3 p, engine::Transform* parent) {
     Object* o = engine::create_object("bones", parent);
     o->transform().set_position(p);

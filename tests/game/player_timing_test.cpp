@@ -174,7 +174,7 @@ TEST_F(HeroTest, FacingFollowsMovementWithEnemiesInTheRoomButNoTarget) {
   spawn();
   engine::Object* far = engine::create_object("far enemy");
   far->transform().set_position({40, 0, 0});
-  vorlash::GI::level.enemys.push_back(far->add_component<StandIn>());
+  vorlash::GI::level.enemys.emplace_back(far->add_component<StandIn>());
   tick();
   ASSERT_FALSE(hero->target_transform);
   key(Key::A, true);

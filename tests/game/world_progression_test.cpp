@@ -173,7 +173,7 @@ TEST_F(WorldProgressionTest, WhatFallsOutOfTheRoomIsPutBackOrRemoved) {
   std::vector<engine::ObjectRef> fallen;
   for (auto& e : GI::level.enemys) {
     ASSERT_TRUE(e);
-    fallen.push_back(&e->object());
+    fallen.emplace_back(&e->object());
     e->transform().set_position({0, -30, 0});
   }
   ticks(3);
