@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/game_app.hpp"
+#include "bot/perk_picker.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -28,9 +29,9 @@
 
 namespace {
 
-double cpu_seconds() {
+double cpu_seconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -86,6 +87,9 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   double layer_ms = cpu_ms_per_frame(floor_frames, [&] { floor_frame(1); });
 
   vorlash::app::register_game();
+  // Level-up screens are chosen as a tester would; left open, the first would stand over the room
+  // for the whole run.
+  vorlash::install_perk_picker(vorlash::PerkPolicy::First);
   vorlash::app::start_game(1);
   auto room_ready = [] {
     return engine::SceneManager::active_scene() == 1 && vorlash::GI::player && vorlash::GI::loading_count == 0 &&
@@ -110,20 +114,22 @@ void BM_RenderBusyRoom(benchmark::State& state) {
     if (frame % 40 == 8) engine::Input::queue_key(engine::Key::W, false);
     eng.tick();
   };
-  for (int i = 0; i < 120; ++i) {
+  // Long enough for the level-up screen the run opens with to be chosen and gone.
+  for (int i = 0; i < 360; ++i) {
     play_tick();
     eng.render(1);
   }
 
   sdl->set_counting(true);
   sdl->reset_stats();
-  double draw_seconds = 0, shapes = 0, culled = 0;
+  double draw_seconds = 0, thread_seconds = 0, shapes = 0, culled = 0;
   for (auto _ : state) {
     play_tick();
-    double start = cpu_seconds();
+    double start = cpu_seconds(), thread_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
     eng.render(0.5f);
     double spent = cpu_seconds() - start;
     draw_seconds += spent;
+    thread_seconds += cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - thread_start;
     state.SetIterationTime(spent);
     shapes += static_cast<double>(eng.scene_renderer().last_shapes());
     culled += static_cast<double>(eng.scene_renderer().last_culled());
@@ -132,6 +138,9 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   double frames = static_cast<double>(std::max<uint64_t>(s.frames, 1));
   double frame_ms = draw_seconds * 1e3 / frames;
   state.counters["frame_ms"] = frame_ms;
+  // The part of it spent on the drawing thread itself (building shapes, handing them to SDL); the
+  // rest is the rasteriser's threads.
+  state.counters["draw_thread_ms"] = thread_seconds * 1e3 / frames;
   state.counters["floor_clear_ms"] = clear_ms;
   state.counters["floor_layer_ms"] = layer_ms;
   state.counters["x_floor_layer"] = frame_ms / layer_ms;

@@ -319,22 +319,31 @@ void SdlRenderer::flush() {
   batch_.clear();
 }
 
-void SdlRenderer::count_triangles(const SDL_Vertex* v, size_t n, bool blended) {
+SDL_FRect SdlRenderer::counted_area() const {
   Vec2 out = output_size();
+  if (clip_depth_ == 0) return {0, 0, out.x, out.y};
+  return {static_cast<float>(clip_rect_.x), static_cast<float>(clip_rect_.y), static_cast<float>(clip_rect_.w),
+          static_cast<float>(clip_rect_.h)};
+}
+
+void SdlRenderer::count_triangles(const SDL_Vertex* v, size_t n, bool blended) {
+  SDL_FRect area_of = counted_area();
   ++stats_.geometry_calls;
   stats_.triangles += n / 3;
   double area = 0;
+  auto shift = [&](SDL_FPoint p) { return SDL_FPoint{p.x - area_of.x, p.y - area_of.y}; };
   for (size_t i = 0; i + 2 < n; i += 3)
-    area += clipped_area(v[i].position, v[i + 1].position, v[i + 2].position, out.x, out.y);
+    area +=
+        clipped_area(shift(v[i].position), shift(v[i + 1].position), shift(v[i + 2].position), area_of.w, area_of.h);
   stats_.pixels += area;
   if (blended) stats_.blended_pixels += area;
 }
 
 void SdlRenderer::count_copy(const SDL_FRect& dst) {
-  Vec2 out = output_size();
+  SDL_FRect a = counted_area();
   ++stats_.copies;
-  double w = std::max(0.f, std::min(dst.x + dst.w, out.x) - std::max(dst.x, 0.f));
-  double h = std::max(0.f, std::min(dst.y + dst.h, out.y) - std::max(dst.y, 0.f));
+  double w = std::max(0.f, std::min(dst.x + dst.w, a.x + a.w) - std::max(dst.x, a.x));
+  double h = std::max(0.f, std::min(dst.y + dst.h, a.y + a.h) - std::max(dst.y, a.y));
   stats_.pixels += w * h;
   stats_.blended_pixels += w * h;
 }

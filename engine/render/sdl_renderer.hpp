@@ -101,6 +101,8 @@ class SdlRenderer final : public Renderer {
   void flush();
   void count_triangles(const SDL_Vertex* v, size_t n, bool blended);
   void count_copy(const SDL_FRect& dst);
+  // The on-screen part of the output the clip leaves, for counting.
+  SDL_FRect counted_area() const;
   void apply_clip();
   bool read_pixels(Image& out);
 

@@ -136,3 +136,12 @@ void WorldPainter::set_world_haze(float world_top, float world_bottom, Color col
 }
 
 }  // namespace engine
+
+namespace engine {
+
+Rect WorldPainter::screen_rect(const Rect& world) const {
+  Vec2 a = world_to_screen({world.min.x, world.max.y}), b = world_to_screen({world.max.x, world.min.y});
+  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+}  // namespace engine

@@ -14,8 +14,13 @@ class Look : public Component {
  public:
   int sorting_order = 0;
   Color tint = Color::white();
+  // Far looks that set this are drawn clipped to the part of the screen that nearer looks do not
+  // cover with opaque paint (see opaque_cover), so what is hidden is never filled.
+  bool clip_to_uncovered = false;
   // Called once per drawn frame.
   virtual void draw(WorldPainter& painter) = 0;
+  // A world rectangle the look fills with opaque paint every frame; false when there is none.
+  virtual bool opaque_cover(Rect& /*world*/) const { return false; }
 };
 
 // Maps an object's local units to output pixels for one look. Shapes wholly outside the output
@@ -59,6 +64,13 @@ class WorldPainter {
   // at the cost of one pass instead of two (see Renderer::set_haze).
   void set_world_haze(float world_top, float world_bottom, Color color, float amount_top, float amount_bottom);
   void clear_haze() { renderer_.clear_haze(); }
+
+  // Culls (and, through the caller's clip, draws) only within `pixels` of the output, or the
+  // whole output again.
+  void limit_to(const Rect& pixels) { set_cull_area(pixels); }
+  void unlimit() { set_cull_area({{0, 0}, renderer_.output_size()}); }
+  // The screen rectangle of a world rectangle.
+  Rect screen_rect(const Rect& world) const;
 
  private:
   static constexpr float kCullMarginPixels = 4;

@@ -1,6 +1,7 @@
 #include "engine/view/scene_renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/world.hpp"
 #include "engine/view/camera.hpp"
@@ -26,6 +27,16 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
   world.for_each_component<Look>([&](Look& look) {
     items_.push_back({&look, look.transform().position().z, look.sorting_order, static_cast<uint32_t>(items_.size())});
   });
+  WorldPainter painter(renderer, world_view.min, ppu, size.y);
+  covers_.clear();
+  for (const Item& item : items_) {
+    Rect world_cover;
+    if (!item.look->opaque_cover(world_cover)) continue;
+    // The whole pixels whose centres the cover's edges enclose.
+    Rect r = painter.screen_rect(world_cover);
+    auto first = [](float v) { return std::ceil(v - 0.5f); };
+    covers_.push_back({{{first(r.min.x), first(r.min.y)}, {first(r.max.x), first(r.max.y)}}, item.z});
+  }
   // Creation order breaks ties, so an unstable sort (which needs no scratch memory) draws the same.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.z != b.z) return a.z > b.z;  // farther first
@@ -33,18 +44,54 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
     return a.seq < b.seq;
   });
 
-  WorldPainter painter(renderer, world_view.min, ppu, size.y);
   for (const Item& item : items_) {
     Transform& t = item.look->transform();
     Vec3 p = lerp(t.previous_position(), t.position(), alpha);
     Vec3 s = t.lossy_scale();
     float mirror = s.z < 0 ? -1.f : 1.f;
     painter.set_frame(p.xy(), t.rotation_z(), {s.x * mirror, s.y});
-    item.look->draw(painter);
+    if (!item.look->clip_to_uncovered) {
+      item.look->draw(painter);
+    } else {
+      Rect open = uncovered(item.z, size);
+      if (open.max.x <= open.min.x || open.max.y <= open.min.y) continue;
+      renderer.push_clip(open);
+      painter.limit_to(open);
+      item.look->draw(painter);
+      painter.unlimit();
+      renderer.pop_clip();
+    }
     ++last_drawn_;
   }
   last_shapes_ = painter.shapes_drawn();
   last_culled_ = painter.shapes_culled();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Rect SceneRenderer::uncovered(float z, Vec2 output) const {
+  // Shrinks the output from its edges by every nearer cover that spans it edge to edge, until
+  // none does any more; what is left bounds all that shows (not the exact shape of it).
+  Rect open{{0, 0}, output};
+  for (bool shrunk = true; shrunk;) {
+    shrunk = false;
+    for (const Cover& c : covers_) {
+      if (!(c.z < z)) continue;
+      const Rect& p = c.pixels;
+      bool across = p.min.x <= open.min.x && p.max.x >= open.max.x;
+      bool down = p.min.y <= open.min.y && p.max.y >= open.max.y;
+      Rect before = open;
+      if (across && p.min.y <= open.min.y && p.max.y > open.min.y) open.min.y = p.max.y;
+      if (across && p.max.y >= open.max.y && p.min.y < open.max.y) open.max.y = p.min.y;
+      if (down && p.min.x <= open.min.x && p.max.x > open.min.x) open.min.x = p.max.x;
+      if (down && p.max.x >= open.max.x && p.min.x < open.max.x) open.max.x = p.min.x;
+      if (open.max.x <= open.min.x || open.max.y <= open.min.y) return {};
+      shrunk = shrunk || before.min != open.min || before.max != open.max;
+    }
+  }
+  return open;
 }
 
 }  // namespace engine

@@ -27,7 +27,15 @@ class SceneRenderer {
     int order;
     uint32_t seq;
   };
-  std::vector<Item> items_;  // reused every frame
+  struct Cover {
+    Rect pixels;  // whole pixels
+    float z;
+  };
+  // The bounding rectangle of what the covers nearer than `z` leave of the output; empty when
+  // they hide it all.
+  Rect uncovered(float z, Vec2 output) const;
+  std::vector<Item> items_;    // reused every frame
+  std::vector<Cover> covers_;  // reused every frame
   size_t last_drawn_ = 0, last_shapes_ = 0, last_culled_ = 0;
 };
 

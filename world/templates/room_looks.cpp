@@ -281,6 +281,15 @@ void draw_specks(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c, fl
 
 }  // namespace
 
+bool GroundLook::opaque_cover(Rect& world) const {
+  // The block's body is one opaque rectangle; the tufts above it are not counted.
+  Vec2 size = world_size(transform(), {1, 1});
+  if (size.x < 0.01f || size.y < 0.01f) return false;
+  Vec2 at = transform().position().xy();
+  world = {at - size * 0.5f, at + size * 0.5f};
+  return true;
+}
+
 void GroundLook::draw(WorldPainter& p) {
   Vec2 size = world_size(transform(), {1, 1});
   if (size.x < 0.01f || size.y < 0.01f) return;  // a wall with no block on that side

@@ -14,7 +14,8 @@ enum class Setting : uint8_t { Forest, Graveyard, Dungeon };
 // The sky, the far scenery and the haze of one setting; `variant` 1..5 shifts the time of day.
 class BackdropLook : public engine::Look {
  public:
-  BackdropLook(Setting setting, int variant) : setting_(setting), variant_(variant) {}
+  // Drawn only where the ground leaves the screen open.
+  BackdropLook(Setting setting, int variant) : setting_(setting), variant_(variant) { clip_to_uncovered = true; }
   void draw(engine::WorldPainter& p) override;
 
  private:
@@ -31,6 +32,7 @@ class GroundLook : public engine::Look {
   enum class Piece : uint8_t { Top, Middle, Bottom, Wall };
   GroundLook(Setting setting, Piece piece) : setting_(setting), piece_(piece) {}
   void draw(engine::WorldPainter& p) override;
+  bool opaque_cover(engine::Rect& world) const override;
 
  private:
   Setting setting_;
