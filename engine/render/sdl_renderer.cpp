@@ -277,9 +277,13 @@ void SdlRenderer::push_hazed(const SDL_Vertex (&tri)[3], int edge) {
     return;
   }
   float line = edge == 0 ? haze_.top : haze_.bottom;
-  int above = 0;
-  for (const SDL_Vertex& v : tri) above += v.position.y < line;
-  if (above == 0 || above == 3) {
+  int above = 0, below = 0;
+  for (const SDL_Vertex& v : tri) {
+    above += v.position.y < line;
+    below += v.position.y > line;
+  }
+  // Corners on the line belong to either side; a triangle that only touches it needs no cut.
+  if (above == 0 || below == 0) {
     push_hazed(tri, edge + 1);
     return;
   }
@@ -401,19 +405,31 @@ void SdlRenderer::fill_capsule(Vec2 a, Vec2 b, float radius, Color color) {
 
 void SdlRenderer::fill_vertical_gradient(const Rect& rect, Color top, Color bottom) {
   if (!drawable(top.a > 0 ? top : bottom, finite(rect) && finite(top) && finite(bottom))) return;
-  SDL_Color t = to_sdl(top), b = to_sdl(bottom);
-  start_run(t.a < 255 || b.a < 255);
+  start_run(to_sdl(top).a < 255 || to_sdl(bottom).a < 255);
   float x0 = std::min(rect.min.x, rect.max.x), x1 = std::max(rect.min.x, rect.max.x);
   float y0 = rect.min.y, y1 = rect.max.y;
-  // Under haze two linear ramps multiply into a curve, so the gradient goes in short strips.
-  int strips = hazy_ ? std::clamp(static_cast<int>(std::abs(y1 - y0) / 24.f) + 1, 1, 64) : 1;
+  auto at = [&](float y) { return y1 == y0 ? top : mix(top, bottom, (y - y0) / (y1 - y0)); };
+  // Under haze two linear ramps multiply into a curve, so inside the haze band the gradient goes
+  // in short strips; outside it one quad each side is exact.
+  float lo = std::min(y0, y1), hi = std::max(y0, y1);
+  float band0 = hazy_ ? std::clamp(std::min(haze_.top, haze_.bottom), lo, hi) : hi;
+  float band1 = hazy_ ? std::clamp(std::max(haze_.top, haze_.bottom), lo, hi) : hi;
+  gradient_strips(x0, x1, lo, band0, at, 1);
+  gradient_strips(x0, x1, band0, band1, at, std::clamp(static_cast<int>((band1 - band0) / 24.f) + 1, 1, 64));
+  gradient_strips(x0, x1, band1, hi, at, 1);
+}
+
+template <class ColorAt>
+void SdlRenderer::gradient_strips(float x0, float x1, float ya, float yb, const ColorAt& at, int strips) {
+  if (!(yb > ya)) return;
   for (int i = 0; i < strips; ++i) {
-    float f0 = static_cast<float>(i) / strips, f1 = static_cast<float>(i + 1) / strips;
-    Color c0 = mix(top, bottom, f0), c1 = mix(top, bottom, f1);
-    SDL_Color s0 = i == 0 ? t : to_sdl(c0), s1 = i + 1 == strips ? b : to_sdl(c1);
-    float ya = y0 + (y1 - y0) * f0, yb = i + 1 == strips ? y1 : y0 + (y1 - y0) * f1;
-    const SDL_Vertex quad[4] = {
-        {{x0, ya}, s0, {0, 0}}, {{x1, ya}, s0, {0, 0}}, {{x1, yb}, s1, {0, 0}}, {{x0, yb}, s1, {0, 0}}};
+    float y_top = i == 0 ? ya : ya + (yb - ya) * static_cast<float>(i) / static_cast<float>(strips);
+    float y_bottom = i + 1 == strips ? yb : ya + (yb - ya) * static_cast<float>(i + 1) / static_cast<float>(strips);
+    SDL_Color s0 = to_sdl(at(y_top)), s1 = to_sdl(at(y_bottom));
+    const SDL_Vertex quad[4] = {{{x0, y_top}, s0, {0, 0}},
+                                {{x1, y_top}, s0, {0, 0}},
+                                {{x1, y_bottom}, s1, {0, 0}},
+                                {{x0, y_bottom}, s1, {0, 0}}};
     const SDL_Vertex first[3] = {quad[0], quad[1], quad[2]}, second[3] = {quad[0], quad[2], quad[3]};
     if (hazy_) {
       push_hazed(first);

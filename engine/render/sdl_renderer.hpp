@@ -97,6 +97,9 @@ class SdlRenderer final : public Renderer {
   // One triangle into the batch, cut at the haze band's edges so each piece can be hazed per corner.
   void push_hazed(const SDL_Vertex (&tri)[3], int edge = 0);
   SDL_Vertex hazed(SDL_Vertex v) const;
+  // The gradient between rows `ya` and `yb` in `strips` quads, colours from at(y).
+  template <class ColorAt>
+  void gradient_strips(float x0, float x1, float ya, float yb, const ColorAt& at, int strips);
   // Sends the gathered shapes to SDL.
   void flush();
   void count_triangles(const SDL_Vertex* v, size_t n, bool blended);

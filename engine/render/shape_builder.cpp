@@ -71,23 +71,33 @@ void ShapeBuilder::ellipse_path(Vec2 center, Vec2 radii, float rotation_deg, int
 }
 
 void ShapeBuilder::fan(std::span<const Vec2> path) {
-  // Zigzag between the two sides of the outline (0, 1, n-1, 2, n-2, ...) rather than fanning out
-  // from one corner: the same area in as many triangles, but short wide ones instead of slivers
-  // across the whole shape, which a tiled rasteriser sorts into far fewer tiles.
+  // Cut from the middle out: one large triangle across the shape, then one over each arc of the
+  // outline it leaves, halving the arcs each time. A tiled rasteriser fills the tiles inside a
+  // large triangle whole; a fan, or strips across the shape, make it test the same tiles again
+  // for every thin triangle that crosses them.
   size_t n = path.size();
   if (n < 3) return;
-  size_t lo = 1, hi = n - 1;
-  size_t a = 0, b = lo++;
-  bool from_high = true;
-  for (size_t k = 0; k + 2 < n; ++k) {
-    size_t c = from_high ? hi-- : lo++;
-    from_high = !from_high;
-    tris_.push_back(path[a]);
-    tris_.push_back(path[b]);
-    tris_.push_back(path[c]);
-    a = b;
-    b = c;
-  }
+  size_t b = n / 3, c = 2 * n / 3;
+  push_triangle(path, 0, b, c);
+  cut_arc(path, 0, b);
+  cut_arc(path, b, c);
+  cut_arc(path, c, n);
+}
+
+void ShapeBuilder::cut_arc(std::span<const Vec2> path, size_t from, size_t to) {
+  // The outline from `from` to `to` (which may be path.size(), the first point again) and the
+  // chord between them: the triangle on its middle point, then the two arcs beside it.
+  if (to - from < 2) return;
+  size_t mid = from + (to - from) / 2;
+  push_triangle(path, from, mid, to % path.size());
+  cut_arc(path, from, mid);
+  cut_arc(path, mid, to);
+}
+
+void ShapeBuilder::push_triangle(std::span<const Vec2> path, size_t a, size_t b, size_t c) {
+  tris_.push_back(path[a]);
+  tris_.push_back(path[b]);
+  tris_.push_back(path[c]);
 }
 
 void ShapeBuilder::ring(std::span<const Vec2> outer, std::span<const Vec2> inner) {

@@ -26,7 +26,10 @@ class ShapeBuilder {
   void rounded_rect_path(const Rect& r, float radius, float rotation_deg, int corner_points,
                          std::vector<Vec2>& out) const;
   void ellipse_path(Vec2 center, Vec2 radii, float rotation_deg, int segments, std::vector<Vec2>& out) const;
+  // Triangles covering a convex outline, each point once.
   void fan(std::span<const Vec2> path);
+  void cut_arc(std::span<const Vec2> path, size_t from, size_t to);
+  void push_triangle(std::span<const Vec2> path, size_t a, size_t b, size_t c);
   void ring(std::span<const Vec2> outer, std::span<const Vec2> inner);
 
   std::vector<Vec2> path_, inner_, tris_;

@@ -129,6 +129,32 @@ TEST(FrameCostTest, HazeMixedIntoShapesMatchesAGradientLaidOverThem) {
   EXPECT_LT(far_off, 40);
 }
 
+TEST(FrameCostTest, AGradientIsCutIntoStripsOnlyWhereTheHazeBends) {
+  // A sky over the whole screen under a haze band at its bottom: strips where the haze is, one
+  // quad above it (fewer, larger triangles for a tiled rasteriser).
+  auto r = SdlRenderer::create_offscreen(160, 240);
+  ASSERT_NE(r, nullptr);
+  r->set_counting(true);
+  auto sky = [](Renderer& g) {
+    g.set_haze({.top = 180, .bottom = 240, .color = Color::white(), .amount_top = 0, .amount_bottom = 0.5f});
+    g.fill_vertical_gradient({{0, 0}, {160, 240}}, Color::rgb(40, 80, 200), Color::rgb(200, 220, 240));
+    g.clear_haze();
+  };
+  Image hazed = draw_frame(*r, Color::black(), sky);
+  EXPECT_LE(r->stats().triangles, 2u + 2u * 4u) << "one quad above the band, a few strips in it";
+  Image plain = draw_frame(*r, Color::black(), [](Renderer& g) {
+    g.fill_vertical_gradient({{0, 0}, {160, 240}}, Color::rgb(40, 80, 200), Color::rgb(200, 220, 240));
+  });
+  for (int y = 0; y < 240; y += 3) {
+    Color expected = mix(Color::rgb(40, 80, 200), Color::rgb(200, 220, 240), (y + 0.5f) / 240.f);
+    if (y >= 180) expected = mix(expected, Color::white(), 0.5f * (y + 0.5f - 180) / 60.f);
+    EXPECT_TRUE(render_test::color_near(hazed.pixel(80, y), expected, 3)) << "row " << y;
+    if (y < 180) {
+      EXPECT_TRUE(hazed.pixel(80, y) == plain.pixel(80, y)) << "row " << y << " is not hazed";
+    }
+  }
+}
+
 struct CullCase {
   std::string name;
   std::function<void(WorldPainter&)> draw;

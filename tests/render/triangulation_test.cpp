@@ -1,0 +1,104 @@
+// Large convex shapes are cut so that a tiled rasteriser tests each tile only a few times: a tile a
+// triangle covers whole is filled at once, one it only reaches is tested pixel block by block, and
+// fans or strips of thin triangles across a shape make it test the same tiles over and over.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/render/shape_builder.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kTile = 64;
+
+struct Box {
+  Vec2 min{1e30f, 1e30f}, max{-1e30f, -1e30f};
+  void add(Vec2 p) {
+    min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+  }
+};
+
+double cross(Vec2 o, Vec2 a, Vec2 b) { return double(a.x - o.x) * (b.y - o.y) - double(a.y - o.y) * (b.x - o.x); }
+
+// Whether the triangle reaches into the tile, and whether it covers all of it (separating axes:
+// the tile's two and the triangle's three).
+struct Reach {
+  bool touches, covers;
+};
+Reach reach(const Vec2* t, float x0, float y0) {
+  const Vec2 corners[4] = {{x0, y0}, {x0 + kTile, y0}, {x0 + kTile, y0 + kTile}, {x0, y0 + kTile}};
+  float minx = std::min({t[0].x, t[1].x, t[2].x}), maxx = std::max({t[0].x, t[1].x, t[2].x});
+  float miny = std::min({t[0].y, t[1].y, t[2].y}), maxy = std::max({t[0].y, t[1].y, t[2].y});
+  if (maxx <= x0 || minx >= x0 + kTile || maxy <= y0 || miny >= y0 + kTile) return {false, false};
+  double sign = cross(t[0], t[1], t[2]) > 0 ? 1 : -1;
+  bool covers = true;
+  for (int e = 0; e < 3; ++e) {
+    Vec2 a = t[e], b = t[(e + 1) % 3];
+    int outside = 0;
+    for (Vec2 c : corners) outside += sign * cross(a, b, c) < 0;
+    if (outside == 4) return {false, false};
+    covers = covers && outside == 0;
+  }
+  return {true, covers};
+}
+
+// Tiles the rasteriser must test edge by edge (reached but not covered), summed over the
+// triangles, per tile the shape reaches at all.
+double partial_tile_visits(const std::vector<Vec2>& tris) {
+  Box all;
+  for (Vec2 p : tris) all.add(p);
+  double partial = 0, reached = 0;
+  for (float y = std::floor(all.min.y / kTile) * kTile; y < all.max.y; y += kTile)
+    for (float x = std::floor(all.min.x / kTile) * kTile; x < all.max.x; x += kTile) {
+      bool any = false;
+      for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        Reach r = reach(&tris[i], x, y);
+        any = any || r.touches;
+        partial += r.touches && !r.covers;
+      }
+      reached += any;
+    }
+  return partial / reached;
+}
+
+double area(const std::vector<Vec2>& tris) {
+  double a = 0;
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    Vec2 p = tris[i], q = tris[i + 1], r = tris[i + 2];
+    a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5;
+  }
+  return a;
+}
+
+TEST(TriangulationTest, LargeShapesVisitEachTileOnlyAFewTimes) {
+  struct Case {
+    std::string name;
+    const std::vector<Vec2>& (*build)(ShapeBuilder&);
+    double area;  // of the true shape, to check nothing is lost or doubled
+  };
+  const std::vector<Case> cases = {
+      {"a circle of radius 300",
+       [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.ellipse({400, 400}, {300, 300}, 0); },
+       3.14159 * 300 * 300},
+      {"a wide low hill", [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.ellipse({600, 300}, {380, 170}, 0); },
+       3.14159 * 380 * 170},
+      {"a tilted ellipse",
+       [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.ellipse({500, 500}, {400, 120}, 30); },
+       3.14159 * 400 * 120},
+  };
+  for (const Case& c : cases) {
+    ShapeBuilder builder;
+    const std::vector<Vec2>& tris = c.build(builder);
+    EXPECT_NEAR(area(tris), c.area, c.area * 0.01) << c.name;
+    // Strips across these test their tiles 8.5 to 10 times each.
+    EXPECT_LT(partial_tile_visits(tris), 7.0) << c.name;
+  }
+}
+
+}  // namespace
