@@ -84,12 +84,19 @@ TEST(TriangulationTest, LargeShapesVisitEachTileOnlyAFewTimes) {
   };
   const std::vector<Case> cases = {
       {"a circle of radius 300",
-       [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.ellipse({400, 400}, {300, 300}, 0); },
+       [](ShapeBuilder& s) -> const std::vector<Vec2>& {
+         return s.ellipse({400, 400}, {300, 300}, 0);
+       },
        3.14159 * 300 * 300},
-      {"a wide low hill", [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.ellipse({600, 300}, {380, 170}, 0); },
+      {"a wide low hill",
+       [](ShapeBuilder& s) -> const std::vector<Vec2>& {
+         return s.ellipse({600, 300}, {380, 170}, 0);
+       },
        3.14159 * 380 * 170},
       {"a tilted ellipse",
-       [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.ellipse({500, 500}, {400, 120}, 30); },
+       [](ShapeBuilder& s) -> const std::vector<Vec2>& {
+         return s.ellipse({500, 500}, {400, 120}, 30);
+       },
        3.14159 * 400 * 120},
   };
   for (const Case& c : cases) {

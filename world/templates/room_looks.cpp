@@ -104,6 +104,23 @@ void sky_around(WorldPainter& p, const Rect& view, const Sky& sky, float low, fl
   if (low > view.min.y) p.world_gradient({view.min, {view.max.x, low}}, at(low), sky.bottom);
 }
 
+// Hills of one colour that overlap one another: inside the band from world height `low` to
+// `high`, which they are sure to cover, one rectangle; `hills` draws them only above and below it.
+template <class F>
+void hills_around(WorldPainter& p, const Rect& view, Color color, float low, float high, F&& hills) {
+  Rect band = p.screen_rect({{view.min.x, low}, {view.max.x, high}});
+  // Whole rows, the same ones the clips below keep to.
+  float top = std::round(band.min.y), bottom = std::round(band.max.y);
+  engine::Renderer& out = p.renderer();
+  out.push_clip({{-1e6f, -1e6f}, {1e6f, top}});
+  hills();
+  out.pop_clip();
+  if (bottom > top) out.fill_rect({{band.min.x, top}, {band.max.x, bottom}}, color);
+  out.push_clip({{-1e6f, bottom}, {1e6f, 1e6f}});
+  hills();
+  out.pop_clip();
+}
+
 }  // namespace
 
 // --- Backdrops ---------------------------------------------------------------------------------
@@ -147,9 +164,11 @@ void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
     p.ellipse({x + drift, y}, {2.2f, 0.7f}, c);
     p.ellipse({x + drift + 1.2f, y + 0.4f}, {1.4f, 0.7f}, c);
   });
-  for_cells(view.min.x, view.max.x, 7.f, [&](int i, float x) {
-    float r = 5.f + cell_noise(i, 1) * 4.f;
-    p.ellipse({x, 1.f}, {r, 3.f + cell_noise(i, 2) * 4.f}, sky.far);
+  hills_around(p, view, sky.far, 1.f - 2.f, 1.f + 2.f, [&] {
+    for_cells(view.min.x, view.max.x, 7.f, [&](int i, float x) {
+      float r = 5.f + cell_noise(i, 1) * 4.f;
+      p.ellipse({x, 1.f}, {r, 3.f + cell_noise(i, 2) * 4.f}, sky.far);
+    });
   });
   for_cells(view.min.x, view.max.x, 1.6f, [&](int i, float x) {
     float h = 3.f + cell_noise(i, 3) * 3.f, w = 0.9f + cell_noise(i, 4) * 0.5f;
@@ -165,8 +184,10 @@ void BackdropLook::draw_graveyard(WorldPainter& p, const Rect& view) {
   p.circle(moon, 2.6f, sky.glow.with_alpha(0.18f));
   p.circle(moon, 1.5f, sky.glow);
   p.circle(moon + Vec2{0.5f, 0.3f}, 0.35f, mix(sky.glow, sky.far, 0.25f));
-  for_cells(view.min.x, view.max.x, 9.f, [&](int i, float x) {
-    p.ellipse({x, 0.f}, {7.f + cell_noise(i, 1) * 3.f, 3.f + cell_noise(i, 2) * 2.5f}, sky.far);
+  hills_around(p, view, sky.far, -2.1f, 2.1f, [&] {
+    for_cells(view.min.x, view.max.x, 9.f, [&](int i, float x) {
+      p.ellipse({x, 0.f}, {7.f + cell_noise(i, 1) * 3.f, 3.f + cell_noise(i, 2) * 2.5f}, sky.far);
+    });
   });
   for_cells(view.min.x, view.max.x, 2.3f, [&](int i, float x) {
     float n = cell_noise(i, 5);
