@@ -19,7 +19,8 @@ class Look : public Component {
   bool clip_to_uncovered = false;
   // Called once per drawn frame.
   virtual void draw(WorldPainter& painter) = 0;
-  // A world rectangle the look fills with opaque paint every frame; false when there is none.
+  // A world rectangle the look fills with opaque paint every frame, where it stands now (so a look
+  // that moves between ticks reports none); false when there is none.
   virtual bool opaque_cover(Rect& /*world*/) const { return false; }
 };
 
