@@ -111,7 +111,7 @@ void World::run_starts() {
   while (!pending_starts_.empty()) {
     starting_.swap(pending_starts_);
     for (Component* c : starting_) {
-      if (c->started_ || c->destroyed_ || !c->is_active_and_enabled()) continue;
+      if (!c || c->started_ || c->destroyed_ || !c->is_active_and_enabled()) continue;
       c->started_ = true;
       c->start();
     }
@@ -154,6 +154,14 @@ void World::run_destroy_hooks(Object& o) {
   }
 }
 
+// A component freed before its start ran leaves no pointer behind in the start lists; the slot
+// is blanked rather than erased, since run_starts may be walking `starting_` right now.
+void World::forget_start(Component* c) {
+  for (std::vector<Component*>* list : {&pending_starts_, &starting_})
+    for (Component*& slot : *list)
+      if (slot == c) slot = nullptr;
+}
+
 void World::end_tick() {
   // A hook that asks for this again (a destroy_immediate in on_destroy) is served by the rounds
   // of the call already running, which also keeps the scratch lists below in one owner's hands.
@@ -173,6 +181,7 @@ void World::end_tick() {
       }
       if (c->awoken_) c->on_destroy();
       routines_->stop_all(c);
+      forget_start(c);
       auto& list = c->object_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
     }
@@ -181,6 +190,8 @@ void World::end_tick() {
     for (auto& o : objects_)
       if (o->destroy_pending_) dying.push_back(o.get());
     for (Object* o : dying) run_destroy_hooks(*o);
+    for (Object* o : dying)
+      for (auto& c : o->components_) forget_start(c.get());
     // Only those whose hooks ran: what the hooks destroyed waits for the next round.
     if (!dying.empty())
       objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroy_hooks_ran_; }),

@@ -94,6 +94,8 @@ class World {
   void run_destroy_hooks(Object& object);
   void detach_and_free(Object* object);
 
+  void forget_start(Component* c);
+
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> pending_starts_;
   std::vector<Component*> starting_;  // the batch run_starts is walking

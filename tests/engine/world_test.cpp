@@ -97,6 +97,28 @@ TEST_F(WorldTest, ObjectCreatedDuringUpdateStartsOnTheNextTick) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"c.awake", "c.on_enable", "c.start", "c.update", "c.late_update"}));
 }
 
+// An object gone before its first tick leaves nothing for the start pass to reach: neither one
+// destroyed at once after creation, nor one a starting neighbour destroys in the same batch.
+TEST_F(WorldTest, ObjectsDestroyedBeforeTheirStartAreNeverStarted) {
+  Object* early = world.create("early");
+  early->add_component<Recorder>("e");
+  world.destroy_immediate(early);
+
+  struct Killer : Component {
+    Object* victim = nullptr;
+    void start() override { object().world().destroy_immediate(victim); }
+  };
+  // The killer starts first in the batch and frees the victim, whose start is still queued.
+  Object* killer = world.create("killer");
+  auto* k = killer->add_component<Killer>();
+  k->victim = world.create("victim");
+  k->victim->add_component<Recorder>("v");
+  g_calls.clear();
+  tick();
+  for (const std::string& call : g_calls) EXPECT_EQ(call.find(".start"), std::string::npos) << call;
+  EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "v.on_destroy"), g_calls.end());
+}
+
 TEST_F(WorldTest, InactiveObjectsRunNoHooksAndAwakeOnActivation) {
   Object* parent = world.create("parent");
   Object* child = world.create("child", &parent->transform());
