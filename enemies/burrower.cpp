@@ -51,6 +51,10 @@ void surface_at(Enemy& e, engine::Vec3 ground) {
 }  // namespace
 
 void Enemy::handle_burrower_behavior() {
+  if (!burrow_waited) {
+    burrow_waited = true;
+    counter_burrower = time_between_burrower;
+  }
   if (!in_burrower && counter_burrower <= 0) {
     counter_burrower = time_between_burrower;
     shift_picture(*this, -burrow_depth(*this));

@@ -90,6 +90,7 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   engine::Vec3 ac_target_position{};
   float counter_cursed = 0;
   float counter_burrower = 0;
+  bool burrow_waited = false;  // the first dive waits a whole interval, so a fight opens above ground
   bool in_burrower = false;
   float counter_in_burrower = 0;
   bool burrow_exit_chosen = false;  // the spot it comes up at is fixed and marked

@@ -12,11 +12,14 @@
 #include "engine/physics/components/physics.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/routine/scheduler.hpp"
+#include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/upgrade.hpp"
 
 namespace vorlash {
 namespace {
+
+constexpr float kZeroGHeadroom = 1.5f;  // below the room's top, room for the body
 
 using engine::Vec3;
 
@@ -277,6 +280,11 @@ void Enemy::movement_step() {
       dp += ddp * dt;
       p = ddp * (0.5f * dt * dt) + dp * dt;
       float y = transform().position().y;
+      // Under an open sky it hangs at the top of the walls instead of rising out of the room.
+      if (GI::level.extent && y + p.y > GI::level.extent->max.y - kZeroGHeadroom) {
+        p.y = std::max(0.f, GI::level.extent->max.y - kZeroGHeadroom - y);
+        dp.y = 0;
+      }
       move({p.x, p.y, 0});
       if (std::fabs(transform().position().y - y) < 1e-5f) dp.y = 0;
       break;

@@ -1,5 +1,5 @@
 // HEALER: every `time_between_heal` seconds it heals the ally it looks after, the nearest wounded
-// one, else the first in the room's list (whom FOLLOW_ALLIE then follows).
+// one, else the first in the room's list (whom FOLLOW_ALLIE then follows); never another follower.
 #include "enemies/enemy.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
@@ -17,7 +17,8 @@ Enemy* Enemy::get_nearby_allie() const {
   float best_score = 0;
   for (const engine::Ref<Unit>& unit : GI::level.enemys) {
     auto* other = dynamic_cast<Enemy*>(unit.get());
-    if (!other || other == this || !other->is_alive()) continue;
+    // Followers are not followed: two healers after each other would climb out of the room.
+    if (!other || other == this || !other->is_alive() || other->type_movement == Movement_Type::FOLLOW_ALLIE) continue;
     engine::Vec3 d = other->transform().position() - from;
     float score = other->health == other->max_health ? kFullHealthScore : d.x * d.x + d.y * d.y;
     if (!best || score < best_score) {

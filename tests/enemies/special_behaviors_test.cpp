@@ -310,6 +310,49 @@ TEST_F(BehaviorTest, AFollowerGoesToTheAllyItHeals) {
   EXPECT_LT(std::hypot(to.x, to.y), 0.5f);
 }
 
+TEST_F(BehaviorTest, FollowersNeverFollowEachOtherOutOfTheRoom) {
+  ground_floor();
+  spawn({-30, 0.02f, 0});
+  hero_untouchable();
+  auto flying = [](Enemy& d) {
+    d.is_flying = true;
+    d.speed = 2;
+    d.offset = {0, 2, 0};
+  };
+  Enemy* a = enemy("e_graveyard_priest", {0, 3, 0}, flying);
+  Enemy* b = enemy("e_graveyard_priest", {2, 3, 0}, flying);
+  b->health = b->max_health / 2;  // wounded: the one a healer would pick first
+  tick(static_cast<int>(5 / kFrame));
+  EXPECT_EQ(a->allie_target.get(), nullptr);
+  EXPECT_EQ(b->allie_target.get(), nullptr);
+  EXPECT_LT(a->transform().position().y, 4.f) << "two followers after each other climb for ever";
+  Enemy* ally = enemy("e_spider", {6, 0.02f, 0}, [](Enemy& d) { d.speed = 0; });
+  tick(static_cast<int>(0.1f / kFrame));
+  EXPECT_EQ(a->allie_target.get(), &ally->object());
+  EXPECT_EQ(b->allie_target.get(), &ally->object());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zero gravity
+
+TEST_F(BehaviorTest, AZeroGravityFlierHangsUnderACeilingOrAtTheTopOfAnOpenRoom) {
+  ground_floor();
+  spawn({-30, 0.02f, 0});
+  hero_untouchable();
+  ground({6, 6.5f}, {4, 1}, "Ground");  // a ceiling from y 6 up, over x 4..8
+  GI::level.extent = engine::Rect{{-10, -2}, {10, 12}};
+  auto zero_g = [](Enemy& d) {
+    d.type_movement = Movement_Type::ZERO_G;
+    d.speed = 0;
+  };
+  Enemy* open = enemy("e_dungeon_flairy", {-4, 1, 0}, zero_g);
+  Enemy* roofed = enemy("e_dungeon_flairy", {6, 1, 0}, zero_g);
+  tick(static_cast<int>(8 / kFrame));
+  EXPECT_NEAR(open->transform().position().y, 12 - 1.5f, 0.05f) << "held at the room's top, not gone";
+  EXPECT_LT(roofed->transform().position().y, 6.f) << "under its ceiling";
+  EXPECT_GT(roofed->transform().position().y, 4.f);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Look-at
 
@@ -353,8 +396,10 @@ TEST_F(BehaviorTest, ABurrowerStaysUnderWhileNoGroundLiesBelowTheHero) {
     d.time_in_burrower = 0.5f;
   });
   float picture_y = e->gfx->local_position().y;
-  hold_hero({30, 2, 0}, 2);
-  ASSERT_TRUE(e->in_burrower) << "it burrows on its first frame";
+  hold_hero({30, 2, 0}, static_cast<int>(4.9f / kFrame));
+  ASSERT_FALSE(e->in_burrower) << "the fight opens above ground: the first dive waits a whole interval";
+  hold_hero({30, 2, 0}, static_cast<int>(0.2f / kFrame));
+  ASSERT_TRUE(e->in_burrower) << "it dives once the interval is up";
   EXPECT_LT(e->gfx->local_position().y, picture_y - 0.2f) << "the picture sinks";
   hold_hero({30, 2, 0}, static_cast<int>(2 / kFrame));
   EXPECT_TRUE(e->in_burrower) << "no ground under the hero: it waits below";

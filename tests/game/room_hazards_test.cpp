@@ -10,6 +10,7 @@
 
 #include "audio/visual_effects_player.hpp"
 #include "enemies/droppable_movement.hpp"
+#include "enemies/enemy.hpp"
 #include "enemies/environment_object.hpp"
 #include "game/config/player_config.hpp"
 #include "game/records/worlds.hpp"
@@ -144,6 +145,35 @@ TEST_F(RoomHazardsTest, TheDummyPerkPlacesADecoyOnTheFloorThatNeverOutlivesItsRo
 
 // Pictures of rooms with their hazards, kept in the test's temporary folder to look at: a spike
 // trap sunk, about to rise and up, a web, pits and a gargoyle's flame.
+// An undead rises from its bones once; killed again it stays down, so a room full of undead can
+// be cleared by a hero who cannot kill them all within one rising time.
+TEST_F(RoomHazardsTest, AnUndeadRisesFromItsBonesOnceThenStaysDown) {
+  play_only("2_34", "env_graveyard_4", true);
+  GI::player->conditions[INVINCIBLE] = -1;
+  Player::current()->weapon = nullptr;
+  auto skeletons = [] {
+    std::vector<Enemy*> out;
+    for (auto& u : GI::level.enemys)
+      if (auto* e = dynamic_cast<Enemy*>(u.get()); e && e->object().name == "e_graveyard_skeleton") out.push_back(e);
+    return out;
+  };
+  size_t others = GI::level.enemys.size() - skeletons().size();
+  ASSERT_GT(others, 0u) << "the room must stay uncleared while the skeletons die";
+  ASSERT_FALSE(skeletons().empty());
+  size_t first = skeletons().size();
+  for (Enemy* e : skeletons()) e->death(false);
+  ticks(1);
+  EXPECT_TRUE(skeletons().empty());
+  ticks(static_cast<int>(5.5f * 60));
+  ASSERT_EQ(skeletons().size(), first) << "each rose from its bones";
+  for (Enemy* e : skeletons()) {
+    EXPECT_TRUE(e->risen);
+    e->death(false);
+  }
+  ticks(static_cast<int>(7 * 60));
+  EXPECT_TRUE(skeletons().empty()) << "a risen undead does not rise twice";
+}
+
 TEST_F(RoomHazardsTest, ScreenshotsOfHazardRooms) {
   std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "vorlash_room_hazards";
   std::filesystem::create_directories(dir);
