@@ -205,7 +205,7 @@ TEST(BuiltinTable, EnemyTuningOfAllSixtySixKinds) {
       {"e_bud_light", 435, 65, 0.2, 0.1},
       {"e_cactrollen_boss", 3000, 90, 0.2, 0.1},
       {"e_dungeon_cactrollen", 550, 100, 0.2, 0.1},
-      {"e_dungeon_basilisk", 7000, 110, 0.8, 0.1},
+      {"e_dungeon_basilisk", 6500, 110, 0.8, 0.1},
       {"e_mega_abomination", 7250, 115, 0.4, 0.1},
       {"e_dungeon_priest", 305, 60, 0.4, 0.1},
       {"e_dungeon_knight", 350, 40, 0.4, 0.1},
