@@ -51,7 +51,9 @@ class WorldSystem : public WorldServices {
   void start_spawn_addressable_routine(std::string addr, engine::Vec3 p) override;
   engine::Routine spawn_addressable(std::string addr, engine::Vec3 p) override;
   engine::Routine spawn_addressables_for_platforms(std::string addr, std::vector<engine::Vec3> p);
-  engine::Routine spawn_addressables_for_grounds(std::string addr, std::vector<engine::Vec4> p);
+  // Blocks of `p` whose index is in `ice` get the ice top.
+  engine::Routine spawn_addressables_for_grounds(std::string addr, std::vector<engine::Vec4> p,
+                                                 std::vector<int> ice = {});
   void spawn_addressables_for_enemies_routine(std::string addr, std::vector<engine::Vec2> p, float dp_x, float dp_y,
                                               float delay);
   engine::Routine spawn_addressables_for_enemies(std::string addr, std::vector<engine::Vec2> p, float dp_x, float dp_y,

@@ -123,7 +123,8 @@ engine::Routine WorldSystem::spawn_addressables_for_platforms(std::string addr, 
   list_loaded_addressables.push_back(handle);
 }
 
-engine::Routine WorldSystem::spawn_addressables_for_grounds(std::string addr, std::vector<engine::Vec4> p) {
+engine::Routine WorldSystem::spawn_addressables_for_grounds(std::string addr, std::vector<engine::Vec4> p,
+                                                            std::vector<int> ice) {
   AssetStore& store = AssetStore::instance();
   const std::array<AssetHandle, 4> pieces = {store.load(addr + "_top"), store.load(addr + "_middle"),
                                              store.load(addr + "_bottom"), store.load(addr + "_wall")};
@@ -131,6 +132,13 @@ engine::Routine WorldSystem::spawn_addressables_for_grounds(std::string addr, st
   const AssetHandle& middle = pieces[1];
   const AssetHandle& bottom = pieces[2];
   const AssetHandle& wall = pieces[3];
+  // The ice top only for a room that has ice.
+  AssetHandle ice_top;
+  if (!ice.empty()) {
+    ice_top = store.load(addr + "_ice");
+    co_await wait_for_load(ice_top, "spawn_addressable");
+    list_loaded_addressables.push_back(ice_top);
+  }
   co_await wait_for_pieces(pieces);
   // Kept even on the early end below, so the menu's release covers the pieces that did load.
   list_loaded_addressables.insert(list_loaded_addressables.end(), pieces.begin(), pieces.end());
@@ -151,17 +159,20 @@ engine::Routine WorldSystem::spawn_addressables_for_grounds(std::string addr, st
 
   // Later blocks lie slightly behind earlier ones so overlapping pieces do not flicker.
   float depth = 0;
-  for (const engine::Vec4& g : p) {
+  for (size_t i = 0; i < p.size(); ++i) {
+    const engine::Vec4& g = p[i];
     if (g.x == right.x || g.x == left.x) continue;
+    bool is_ice = std::find(ice.begin(), ice.end(), static_cast<int>(i)) != ice.end() && ice_top.succeeded();
+    const AssetHandle& top_piece = is_ice ? ice_top : top;
     const float x = g.x, y = g.y, z = g.z, w = g.w;
     depth += (y + w) * -0.001f;
     if (w < 1.5f) {
-      place(top, {x, y, depth}, {z, w, 1}, &addr);
+      place(top_piece, {x, y, depth}, {z, w, 1}, &addr);
     } else if (w <= 2) {
-      place(top, {x, y + 0.25f * w, depth}, {z, 0.5f * w, 1}, &addr);
+      place(top_piece, {x, y + 0.25f * w, depth}, {z, 0.5f * w, 1}, &addr);
       place(bottom, {x, y - 0.25f * w, depth}, {z, 0.5f * w, 1}, &addr);
     } else {
-      place(top, {x, y + 0.5f * w - 0.5f, depth}, {z, 1, 1}, &addr);
+      place(top_piece, {x, y + 0.5f * w - 0.5f, depth}, {z, 1, 1}, &addr);
       place(middle, {x, y, depth}, {z, w - 1.9f, 1}, &addr);
       place(bottom, {x, y - 0.5f * w + 0.5f, depth}, {z, 1, 1}, &addr);
     }

@@ -177,7 +177,7 @@ engine::Routine WorldSystem::load_level_with_scene_already_loaded(std::shared_pt
   increment_loading_addr();
   engine::start_routine(this, spawn_addressables_for_platforms(stem_of(env) + "platform", level->plat));
   increment_loading_addr();
-  engine::start_routine(this, spawn_addressables_for_grounds(stem_of(env) + "ground", level->grounds));
+  engine::start_routine(this, spawn_addressables_for_grounds(stem_of(env) + "ground", level->grounds, level->ice));
   co_await engine::until([this] { return loading_addressables <= 0; });
 
   double waited_from = engine::Time::unscaled_time();

@@ -21,6 +21,7 @@ struct Level {
   engine::Vec2 exit;                  // where the exit stands
   std::vector<engine::Vec3> plat;     // one-way platforms: x, y, width
   std::vector<engine::Vec4> grounds;  // solid blocks: centre x, y, width, height
+  std::vector<int> ice;               // indices into grounds of the blocks whose top is ice
   std::vector<Enemy_Placement> e;
   int sc = 0;      // gold for clearing the room, before multipliers
   int xp = 0;      // player experience for clearing, banked at the end of the run

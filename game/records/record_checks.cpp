@@ -64,6 +64,9 @@ std::string record_problem(std::string_view text, const Level& level) {
     if (!finite(g) || g.z <= 0 || g.w <= 0) return "a ground block has no size or a non-finite number";
   for (const engine::Vec3& p : level.plat)
     if (!finite(p) || p.z <= 0) return "a platform has no width or a non-finite number";
+  for (int i : level.ice)
+    if (i < 0 || i >= static_cast<int>(level.grounds.size()))
+      return fmt::format("ice names ground {}, which is not there", i);
   for (const Enemy_Placement& e : level.e) {
     if (e.n.empty()) return "a placement names nothing";
     for (const engine::Vec2& at : e.p)

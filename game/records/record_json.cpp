@@ -97,6 +97,7 @@ std::string to_json_text(const Level& level) {
   out["exit"] = json_fields::vec_value(level.exit);
   out["plat"] = vec_array(level.plat);
   out["grounds"] = vec_array(level.grounds);
+  if (!level.ice.empty()) out["ice"] = level.ice;  // only rooms with ice carry the field
   out["e"] = std::move(placements);
   out["sc"] = level.sc;
   out["xp"] = level.xp;
@@ -136,6 +137,7 @@ std::shared_ptr<Level> parse_level(std::string_view text) {
   read_field(*doc, "exit", level->exit, what);
   read_field(*doc, "plat", level->plat, what);
   read_field(*doc, "grounds", level->grounds, what);
+  read_field(*doc, "ice", level->ice, what);
   read_records(*doc, "e", level->e, what, read_placement);
   read_field(*doc, "sc", level->sc, what);
   read_field(*doc, "xp", level->xp, what);

@@ -13,6 +13,7 @@ room 2_16   # position 6 of zone 2
 walls -20 20
 floor -20 -2 0.5
 block 1 4 0 2.5
+ice
 ground 10 -3 20 6
 plat 3 2.814 3
 entry -18 0.6
@@ -28,6 +29,8 @@ place e_graveyard_bat 1 6; 2 7
   EXPECT_EQ(level.grounds[1], (engine::Vec4{23, 4.25f, 6, 21.5f}));
   EXPECT_EQ(level.grounds[2], (engine::Vec4{-11, -2.5f, 18, 6}));
   EXPECT_EQ(level.grounds[3], (engine::Vec4{2.5f, 1.25f, 3, 2.5f}));
+  EXPECT_EQ(level.ice, (std::vector<int>{3})) << "`ice` marks the block of the line before";
+  EXPECT_NE(level_text(level).find(R"("ice":[3])"), std::string::npos);
   EXPECT_EQ(level.plat[0], (engine::Vec3{3, 2.81f, 3}));  // two decimals
   EXPECT_EQ(level.exit, (engine::Vec2{18, 0.5f}));
   ASSERT_EQ(level.e.size(), 1u);
@@ -51,6 +54,8 @@ TEST(Descriptions, MistakesAreReportedWithTheirLine) {
       {"room 1_1\nplace e_bat 1 2; 3\n", "f:2: a placement point is two numbers"},
       {"room 1_1\nplace e_bat\n", "f:2: `place` needs at least one point"},
       {"room 1_1\nstairs 1 2\n", "f:2: unknown piece `stairs`"},
+      {"room 1_1\nice\nfloor 1 2\n", "f:2: `ice` needs a ground on a line before it"},
+      {"room 1_1\nfloor 1 2\nice 1\n", "f:3: `ice` takes 0 numbers"},
   };
   for (const Case& c : cases) {
     Parse_Result parsed = parse_descriptions(c.text, "f");

@@ -215,6 +215,31 @@ TEST(Validator, JumpEnvelopeReachesWhatTheHeroSurelyCan) {
   }
 }
 
+// Ice under the take-off: the hero leaves it from a standstill and gathers speed as slowly as on
+// the ice, so a gap a running double jump clears from ground is too wide from ice, and a narrower
+// one is still cleared.
+TEST(Validator, AJumpFromIceStartsSlow) {
+  struct Case {
+    float gap;
+    bool ice, reached;
+  };
+  const Case cases[] = {{8, false, true}, {8, true, false}, {4, true, true}};
+  Kinds_Table kinds = small_kinds();
+  for (const Case& c : cases) {
+    Level level = plain_room();
+    level.grounds.erase(level.grounds.begin() + 3);                  // no step to jump from
+    level.grounds[2] = {-7.5f, -3, 15, 6};                           // the floor to x 0, then the gap
+    level.grounds.push_back({(15 + c.gap) / 2, -3, 15 - c.gap, 6});  // the landing from the gap to the wall
+    level.exit = {(15 + c.gap) / 2, 0.5f};
+    level.plat.clear();
+    level.e.pop_back();
+    if (c.ice) level.ice = {2};
+    std::vector<Violation> v = check_level(kKey, level, kinds);
+    EXPECT_EQ(!reports(v, "cannot be reached"), c.reached) << "gap " << c.gap << (c.ice ? " from ice" : "") << ":\n"
+                                                           << all(v);
+  }
+}
+
 TEST(Validator, TextShapeIsStrict) {
   Level level = plain_room();
   std::string good = level_text(level);

@@ -48,7 +48,8 @@ std::vector<Room> rooms_to_play(bool all, const std::string& only) {
   for (const Builtin_Zone& zone : builtin_zones())
     for (const Level_Sequence& s : zone.world.level_sequences)
       for (const std::string& key : s.levels) {
-        bool keep = only.empty() ? all || is_zone_end(key) || n % 5 == 0 : ("," + only + ",").find("," + key + ",") != std::string::npos;
+        bool keep = only.empty() ? all || is_zone_end(key) || n % 5 == 0
+                                 : ("," + only + ",").find("," + key + ",") != std::string::npos;
         ++n;
         if (!keep) continue;
         int at = static_cast<int>(rooms.size()) + 1;
@@ -110,7 +111,6 @@ TEST_F(FightBotRoomsTest, EveryRoomEndsClearedOrWithTheHeroDeadNeverStuck) {
   GI::current_level_sequence = 0;
   ws->play_world();
 
-  FightBot bot;
   int cleared = 0, dead = 0;
   long cleared_ticks = 0;
   std::vector<std::string> stuck;
@@ -124,9 +124,13 @@ TEST_F(FightBotRoomsTest, EveryRoomEndsClearedOrWithTheHeroDeadNeverStuck) {
     // run's attrition, nor the difficulty a long run of clean rooms adds to the next one.
     hero->health = hero->max_health();
     hero->rooms_cleared_without_taking_damage = 0;
+    // A shot that lands while the hero walks out of the last room can kill it between rooms; the
+    // death's standstill is lifted with the health.
+    engine::Time::set_time_scale(1);
     int deaths = hero->death_menu_count;
     engine::ObjectRef exit_object = &exit()->object();
     auto completed = [&] { return !exit_object || exit_object->get_component<Level_Exit>()->has_collided(); };
+    FightBot bot;  // each room from a fresh bot, as each room is judged alone
     bot.begin_room(GI::level.exit);
     Outcome outcome = Outcome::Stuck;
     for (int used = 0; used < kRoomTicks; ++used) {
@@ -150,8 +154,9 @@ TEST_F(FightBotRoomsTest, EveryRoomEndsClearedOrWithTheHeroDeadNeverStuck) {
     if (outcome == Outcome::Dead)
       ++dead;
     else
-      stuck.push_back(fmt::format("{}: the bot {} at ({:.1f}, {:.1f}); left:{}", room.key, fight_mode_name(bot.mode()),
-                                  hero->position().x, hero->position().y, enemies_left()));
+      stuck.push_back(fmt::format("{}: the bot {} at ({:.1f}, {:.1f}){}{}; left:{}", room.key,
+                                  fight_mode_name(bot.mode()), hero->position().x, hero->position().y,
+                                  bot.nav().failure().empty() ? "" : ", ", bot.nav().failure(), enemies_left()));
     move_on();
     ASSERT_TRUE(tick_until(completed, 240)) << room.key << " did not complete with the hero on its exit";
   }

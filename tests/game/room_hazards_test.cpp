@@ -174,6 +174,25 @@ TEST_F(RoomHazardsTest, AnUndeadRisesFromItsBonesOnceThenStaysDown) {
   EXPECT_TRUE(skeletons().empty()) << "a risen undead does not rise twice";
 }
 
+// World 4's frost rooms with ice: the blocks the room marks are topped with ice the hero's probe
+// reads, and the rest of the room is ordinary ground.
+TEST_F(RoomHazardsTest, AnIceFloorOfAFrostRoomIsSlipperyAndTheRestIsNot) {
+  play_only("4_16", "env_frost_2");  // the middle floor, between the two pits, is ice
+  int ice = 0;
+  engine::World::current().for_each_object([&](engine::Object& o) { ice += o.tag == "IceGround"; });
+  EXPECT_EQ(ice, 1);
+  Player* hero = Player::current();
+  struct Case {
+    float x;
+    bool on_ice;
+  };
+  for (Case c : {Case{1, true}, Case{-20, false}, Case{15, false}}) {
+    hero->teleport_player({c.x, 0.1f, 0});
+    ticks(30);
+    EXPECT_EQ(hero->on_ice_ground, c.on_ice) << "at x " << c.x;
+  }
+}
+
 TEST_F(RoomHazardsTest, ScreenshotsOfHazardRooms) {
   std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "vorlash_room_hazards";
   std::filesystem::create_directories(dir);
@@ -202,10 +221,14 @@ TEST_F(RoomHazardsTest, ScreenshotsOfHazardRooms) {
   Player::current()->put_back({-16, 0.1f, 0});
   ticks(2);
   shot("web");
-  play_only("4_13", "env_forest_2");
+  play_only("4_13", "env_frost_2");
   Player::current()->put_back({22, 6.1f, 0});
   ticks(2);
   shot("gargoyle");
+  play_only("4_16", "env_frost_2");
+  Player::current()->put_back({1, 0.1f, 0});
+  ticks(2);
+  shot("ice");
   GI::config.ad_merchant_appear_rate = 1;  // always there, for the picture
   GI::last_ad_merchant_time = {};
   Player::current()->run_upgrades[Upgrade::DUMMY] = 1;

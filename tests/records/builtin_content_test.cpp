@@ -87,9 +87,9 @@ TEST(BuiltinTable, EveryZoneFollowsTheDifficultyTable) {
       {"w2-4", "env_graveyard_4", 2, 4, 1.3f, 1.4f}, {"w2-5", "env_graveyard_5", 2, 5, 1.3f, 1.4f},
       {"w3-1", "env_dungeon_1", 3, 1, 1.4f, 1.5f},   {"w3-2", "env_dungeon_2", 3, 2, 1.5f, 1.6f},
       {"w3-3", "env_dungeon_3", 3, 3, 1.6f, 1.7f},   {"w3-4", "env_dungeon_4", 3, 4, 1.7f, 1.8f},
-      {"w3-5", "env_dungeon_5", 3, 5, 1.8f, 1.9f},   {"w4-1", "env_forest_1", 4, 1, 1.9f, 2.f},
-      {"w4-2", "env_forest_2", 4, 2, 2.f, 2.1f},     {"w4-3", "env_forest_3", 4, 3, 2.1f, 2.2f},
-      {"w4-4", "env_forest_4", 4, 4, 2.2f, 2.3f},    {"w4-5", "env_forest_5", 4, 5, 2.3f, 2.4f},
+      {"w3-5", "env_dungeon_5", 3, 5, 1.8f, 1.9f},   {"w4-1", "env_frost_1", 4, 1, 1.9f, 2.f},
+      {"w4-2", "env_frost_2", 4, 2, 2.f, 2.1f},      {"w4-3", "env_frost_3", 4, 3, 2.1f, 2.2f},
+      {"w4-4", "env_frost_4", 4, 4, 2.2f, 2.3f},     {"w4-5", "env_frost_5", 4, 5, 2.3f, 2.4f},
   };
   const int firsts[] = {1, 5, 6, 10}, lasts[] = {4, 5, 9, 10};
   for (const auto& c : cases) {

@@ -22,6 +22,7 @@ Level sample_level() {
   l.exit = {4.84f, 0.55f};
   l.plat = {{1.5f, 2.f, 3.25f}};
   l.grounds = {{0.74f, -3.17f, 39.08f, 6.57f}, {-14.08f, 6.38f, 9.27f, 12.55f}};
+  l.ice = {0};
   l.e = {{"e_bat", {{1, 2}, {3, 4}}}, {"angel", {{0, 0}}}};
   l.sc = 15;
   l.xp = 16;

@@ -20,8 +20,8 @@ constexpr Zone_Row kZones[] = {
     {2, 2, "env_graveyard_2", 1.0f, 1.2f}, {2, 3, "env_graveyard_3", 1.2f, 1.3f}, {2, 4, "env_graveyard_4", 1.3f, 1.4f},
     {2, 5, "env_graveyard_5", 1.3f, 1.4f}, {3, 1, "env_dungeon_1", 1.4f, 1.5f},   {3, 2, "env_dungeon_2", 1.5f, 1.6f},
     {3, 3, "env_dungeon_3", 1.6f, 1.7f},   {3, 4, "env_dungeon_4", 1.7f, 1.8f},   {3, 5, "env_dungeon_5", 1.8f, 1.9f},
-    {4, 1, "env_forest_1", 1.9f, 2.0f},    {4, 2, "env_forest_2", 2.0f, 2.1f},    {4, 3, "env_forest_3", 2.1f, 2.2f},
-    {4, 4, "env_forest_4", 2.2f, 2.3f},    {4, 5, "env_forest_5", 2.3f, 2.4f},
+    {4, 1, "env_frost_1", 1.9f, 2.0f},     {4, 2, "env_frost_2", 2.0f, 2.1f},     {4, 3, "env_frost_3", 2.1f, 2.2f},
+    {4, 4, "env_frost_4", 2.2f, 2.3f},     {4, 5, "env_frost_5", 2.3f, 2.4f},
 };
 
 Level_Sequence sequence(const Zone_Row& row, int first, int last, float difficulty) {

@@ -75,10 +75,24 @@ const Sky& sky_of(Setting setting, int variant) {
       {Color::rgb(30, 20, 36), Color::rgb(66, 40, 70), Color::rgb(86, 62, 92), Color::rgb(62, 44, 68),
        Color::rgb(220, 120, 255)},
   }};
+  // A winter forest: pale skies over snowy hills and dark pines, colder towards night.
+  static const std::array<Sky, 5> frost = {{
+      {Color::rgb(150, 196, 236), Color::rgb(226, 240, 250), Color::rgb(200, 220, 236), Color::rgb(52, 86, 92),
+       Color::rgb(255, 252, 236)},
+      {Color::rgb(136, 180, 226), Color::rgb(214, 232, 246), Color::rgb(188, 208, 228), Color::rgb(46, 78, 88),
+       Color::rgb(250, 246, 224)},
+      {Color::rgb(140, 150, 210), Color::rgb(236, 206, 210), Color::rgb(184, 186, 214), Color::rgb(48, 68, 86),
+       Color::rgb(255, 220, 200)},
+      {Color::rgb(80, 96, 160), Color::rgb(180, 170, 210), Color::rgb(130, 140, 180), Color::rgb(36, 54, 74),
+       Color::rgb(236, 230, 255)},
+      {Color::rgb(24, 36, 76), Color::rgb(70, 96, 140), Color::rgb(70, 90, 124), Color::rgb(22, 40, 56),
+       Color::rgb(226, 240, 255)},
+  }};
   size_t i = static_cast<size_t>(std::clamp(variant, 1, 5) - 1);
   switch (setting) {
     case Setting::Graveyard: return graveyard[i];
     case Setting::Dungeon: return dungeon[i];
+    case Setting::Frost: return frost[i];
     case Setting::Forest: break;
   }
   return forest[i];
@@ -135,6 +149,7 @@ void BackdropLook::draw(WorldPainter& p) {
     case Setting::Forest: p.set_world_haze(3.f, -8.f, sky.bottom, 0.f, 0.6f); break;
     case Setting::Graveyard: p.set_world_haze(2.5f, -6.f, sky.bottom, 0.f, 0.55f); break;
     case Setting::Dungeon: p.set_world_haze(view.center().y, view.min.y, sky.top, 0.f, 0.5f); break;
+    case Setting::Frost: p.set_world_haze(3.f, -8.f, sky.bottom, 0.f, 0.65f); break;
   }
   // Where the far hills are sure to cover the sky (a band along their middle, as wide as the
   // lowest hill is tall at the dip between two of the smallest), the sky is not drawn at all.
@@ -142,11 +157,13 @@ void BackdropLook::draw(WorldPainter& p) {
     case Setting::Forest: sky_around(p, view, sky, 1.f - 2.f, 1.f + 2.f); break;
     case Setting::Graveyard: sky_around(p, view, sky, -2.1f, 2.1f); break;
     case Setting::Dungeon: p.world_gradient(view, sky.top, sky.bottom); break;
+    case Setting::Frost: sky_around(p, view, sky, 1.f - 2.f, 1.f + 2.f); break;
   }
   switch (setting_) {
     case Setting::Forest: draw_forest(p, view); break;
     case Setting::Graveyard: draw_graveyard(p, view); break;
     case Setting::Dungeon: draw_dungeon(p, view); break;
+    case Setting::Frost: draw_frost(p, view); break;
   }
   p.clear_haze();
 }
@@ -175,6 +192,41 @@ void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
     p.rect({x, 0.5f + 0.3f * h}, {0.22f, 0.6f * h}, sky.near);
     p.polygon({Vec2{x - w, 1.2f + h * 0.35f}, Vec2{x + w, 1.2f + h * 0.35f}, Vec2{x, 1.2f + h}}, sky.near);
     p.polygon({Vec2{x - w * 0.8f, 1.2f + h * 0.6f}, Vec2{x + w * 0.8f, 1.2f + h * 0.6f}, Vec2{x, 1.5f + h}}, sky.near);
+  });
+}
+
+void BackdropLook::draw_frost(WorldPainter& p, const Rect& view) {
+  const Sky& sky = sky_of(setting_, variant_);
+  Vec2 sun{view.min.x + view.size().x * 0.7f, view.max.y - view.size().y * 0.24f};
+  p.circle(sun, 2.2f, sky.glow.with_alpha(0.2f));
+  p.circle(sun, 1.2f, sky.glow);
+  for_cells(view.min.x, view.max.x, 8.f, [&](int i, float x) {
+    float r = 5.f + cell_noise(i, 1) * 4.f, h = 3.f + cell_noise(i, 2) * 3.5f;
+    p.ellipse({x, 1.f}, {r, h}, sky.far);
+    p.ellipse({x, 1.f + h * 0.55f}, {r * 0.45f, h * 0.45f}, mix(sky.far, Color::white(), 0.5f));
+  });
+  // Pines in three tiers, each tier capped with snow.
+  Color snow = mix(sky.near, Color::white(), 0.8f);
+  for_cells(view.min.x, view.max.x, 1.8f, [&](int i, float x) {
+    float h = 3.f + cell_noise(i, 3) * 3.f, w = 0.9f + cell_noise(i, 4) * 0.5f;
+    p.rect({x, 0.5f + 0.3f * h}, {0.22f, 0.6f * h}, sky.near);
+    for (int tier = 0; tier < 3; ++tier) {
+      float base = 1.f + h * (0.25f + 0.22f * tier), half = w * (1.f - 0.22f * tier), tip = base + h * 0.38f;
+      p.polygon({Vec2{x - half, base}, Vec2{x + half, base}, Vec2{x, tip}}, sky.near);
+      p.polygon({Vec2{x - half * 0.45f, tip - (tip - base) * 0.45f}, Vec2{x + half * 0.45f, tip - (tip - base) * 0.45f},
+                 Vec2{x, tip}},
+                snow);
+    }
+  });
+  // Snow falls slowly and drifts; like the forest's clouds, the only moving part.
+  float fall = static_cast<float>(std::fmod(engine::Time::unscaled_time() * 0.8, 16.0));
+  for_cells(view.min.x, view.max.x, 1.3f, [&](int i, float x) {
+    for (int k = 0; k < 3; ++k) {
+      float y = view.max.y - std::fmod(fall + cell_noise(i, 10 + k) * 16.f, 16.f) * view.size().y / 16.f;
+      float sway = 0.3f * std::sin(y * 0.9f + static_cast<float>(i));
+      p.circle({x + cell_noise(i, 20 + k) * 1.3f + sway, y}, 0.06f + 0.04f * cell_noise(i, 30 + k),
+               Color::white().with_alpha(0.8f));
+    }
   });
 }
 
@@ -252,9 +304,13 @@ const GroundPalette& ground_palette(Setting s) {
                                        Color::rgb(48, 76, 64), Color::rgb(196, 190, 170)};
   static const GroundPalette dungeon{Color::rgb(96, 92, 100), Color::rgb(62, 58, 68), Color::rgb(136, 132, 140),
                                      Color::rgb(88, 84, 94), Color::rgb(120, 116, 126)};
+  // Frozen earth under a cap of snow.
+  static const GroundPalette frost{Color::rgb(92, 100, 120), Color::rgb(62, 68, 88), Color::rgb(236, 244, 252),
+                                   Color::rgb(176, 202, 226), Color::rgb(150, 164, 186)};
   switch (s) {
     case Setting::Graveyard: return graveyard;
     case Setting::Dungeon: return dungeon;
+    case Setting::Frost: return frost;
     case Setting::Forest: break;
   }
   return forest;
@@ -300,6 +356,19 @@ void draw_specks(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c, fl
   }
 }
 
+// A glaze of clear blue ice over the top, with bright streaks that say at a glance it is slippery.
+void draw_ice(WorldPainter& p, Vec2 size, Vec2 at) {
+  float top = size.y * 0.5f, glaze = std::min(0.45f, size.y);
+  p.rect({0, top - glaze * 0.5f}, {size.x, glaze}, Color::rgb(178, 226, 248));
+  p.rect({0, top - 0.05f}, {size.x, 0.1f}, Color::rgb(236, 250, 255));
+  p.rect({0, top - glaze - 0.03f}, {size.x, 0.06f}, Color::rgb(110, 170, 210));
+  int n = std::min(80, static_cast<int>(size.x / 1.3f));
+  for (int i = 0; i < n; ++i) {
+    float x = -size.x * 0.5f + (i + cell_noise(static_cast<int>(std::floor(at.x)) + i, 11)) * size.x / n;
+    p.line({x - 0.25f, top - glaze * 0.7f}, {x + 0.2f, top - glaze * 0.25f}, 0.05f, Color::white().with_alpha(0.85f));
+  }
+}
+
 }  // namespace
 
 bool GroundLook::opaque_cover(Rect& world) const {
@@ -323,8 +392,13 @@ void GroundLook::draw(WorldPainter& p) {
   if (stone)
     draw_courses(p, size, at, c);
   else
-    draw_specks(p, size, at, c, piece_ == Piece::Top ? 0.45f : 0.f);
+    draw_specks(p, size, at, c, piece_ == Piece::Top || piece_ == Piece::Ice ? 0.45f : 0.f);
   if (piece_ == Piece::Bottom) p.rect({0, -size.y * 0.5f + 0.12f}, {size.x, 0.24f}, c.dark);
+  if (piece_ == Piece::Ice) {
+    draw_ice(p, size, at);
+    p.rect_outline({0, 0}, size, c.dark, 0.06f);
+    return;
+  }
   if (piece_ == Piece::Top || piece_ == Piece::Wall) {
     float top = size.y * 0.5f, cap = setting_ == Setting::Dungeon ? 0.25f : 0.35f;
     p.rect({0, top - cap * 0.5f}, {size.x, cap}, c.cap);
@@ -349,6 +423,8 @@ void PlatformLook::draw(WorldPainter& p) {
     wood = Color::rgb(120, 116, 128), dark = Color::rgb(70, 66, 80), top = Color::rgb(150, 146, 160);
   } else if (setting_ == Setting::Dungeon) {
     wood = Color::rgb(110, 96, 80), dark = Color::rgb(60, 52, 46), top = Color::rgb(150, 130, 104);
+  } else if (setting_ == Setting::Frost) {  // weathered grey wood under snow
+    wood = Color::rgb(132, 120, 116), dark = Color::rgb(84, 76, 78), top = Color::rgb(240, 246, 252);
   }
   p.rect({0, 0}, size, wood, 0.06f);
   p.rect({0, size.y * 0.5f - 0.05f}, {size.x, 0.1f}, top);

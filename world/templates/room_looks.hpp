@@ -9,7 +9,7 @@
 
 namespace vorlash {
 
-enum class Setting : uint8_t { Forest, Graveyard, Dungeon };
+enum class Setting : uint8_t { Forest, Graveyard, Dungeon, Frost };
 
 // The sky, the far scenery and the haze of one setting; `variant` 1..5 shifts the time of day.
 class BackdropLook : public engine::Look {
@@ -22,14 +22,16 @@ class BackdropLook : public engine::Look {
   void draw_forest(engine::WorldPainter& p, const engine::Rect& view);
   void draw_graveyard(engine::WorldPainter& p, const engine::Rect& view);
   void draw_dungeon(engine::WorldPainter& p, const engine::Rect& view);
+  void draw_frost(engine::WorldPainter& p, const engine::Rect& view);
   Setting setting_;
   int variant_;
 };
 
-// One piece of a solid ground block; the unit box of the template is scaled to the block.
+// One piece of a solid ground block; the unit box of the template is scaled to the block. An Ice
+// piece is a top glazed with ice, which the hero slides on.
 class GroundLook : public engine::Look {
  public:
-  enum class Piece : uint8_t { Top, Middle, Bottom, Wall };
+  enum class Piece : uint8_t { Top, Middle, Bottom, Wall, Ice };
   GroundLook(Setting setting, Piece piece) : setting_(setting), piece_(piece) {}
   void draw(engine::WorldPainter& p) override;
   bool opaque_cover(engine::Rect& world) const override;

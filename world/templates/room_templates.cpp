@@ -37,6 +37,7 @@ const char* setting_name(Setting s) {
   switch (s) {
     case Setting::Graveyard: return "graveyard";
     case Setting::Dungeon: return "dungeon";
+    case Setting::Frost: return "frost";
     case Setting::Forest: break;
   }
   return "forest";
@@ -70,14 +71,16 @@ void register_setting(Setting setting) {
   static const PieceName pieces[] = {{"_top", GroundLook::Piece::Top},
                                      {"_middle", GroundLook::Piece::Middle},
                                      {"_bottom", GroundLook::Piece::Bottom},
-                                     {"_wall", GroundLook::Piece::Wall}};
+                                     {"_wall", GroundLook::Piece::Wall},
+                                     {"_ice", GroundLook::Piece::Ice}};
   for (const PieceName& piece : pieces) {
     std::string name = stem + "ground" + piece.suffix;
     store.register_template(name, [name, setting, p = piece.piece](Vec3 position, Transform* parent) {
       // A unit box: the ground spawner's scale makes it the block.
       Object* o = make_root(name, position, parent);
       o->layer = engine::kLayerGround;
-      o->tag = "Ground";
+      // The hero's ground probe reads the tag: an ice top is slippery.
+      o->tag = p == GroundLook::Piece::Ice ? "IceGround" : "Ground";
       o->add_component<engine::BoxCollider>(Vec2{1, 1});
       o->add_component<GroundLook>(setting, p);
       return o;
@@ -98,7 +101,7 @@ void register_exit() {
 }  // namespace
 
 void register_world_templates() {
-  for (Setting s : {Setting::Forest, Setting::Graveyard, Setting::Dungeon}) register_setting(s);
+  for (Setting s : {Setting::Forest, Setting::Graveyard, Setting::Dungeon, Setting::Frost}) register_setting(s);
   register_exit();
 }
 

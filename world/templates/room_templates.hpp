@@ -1,6 +1,7 @@
 #pragma once
-// The room templates in the asset store: "level_exit", the environment scenery of the three
-// settings ("env_forest_1" … "env_dungeon_5"), their platforms and ground pieces, and one template
+// The room templates in the asset store: "level_exit", the environment scenery of the four
+// settings ("env_forest_1" … "env_frost_5"), their platforms and ground pieces (an "_ice" top
+// among them, tagged "IceGround"), and one template
 // per placement key of the room layouts (enemy kinds, hazards, the angel, the merchant). Also the
 // run scene (build index 1): a Player_Start at the origin; the hero rig brings the camera.
 namespace vorlash {

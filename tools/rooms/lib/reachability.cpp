@@ -52,8 +52,10 @@ struct Flight {
   int stand_at(float x, float y) const { return surface_under(shape, x, y, 0.01f, 0.01f, 0.05f); }
 
   // Returns the stretch it lands on, or -1 (left the room, stuck, or still flying at the end).
-  int fly(float x, float y, float vy, int jumps_left, int dir, const Control& c, int ignored) const {
-    float t = 0;
+  // From ice the hero takes off standing and gathers speed as slowly as on the ice, which it keeps
+  // under its feet until it lands.
+  int fly(float x, float y, float vy, int jumps_left, int dir, const Control& c, int ignored, bool ice) const {
+    float t = 0, ice_vx = 0;
     int next_jump = 0;
     while (t < env.max_flight) {
       t += env.dt;
@@ -64,6 +66,11 @@ struct Flight {
       }
       vy -= env.gravity * env.dt;
       float vx = t >= c.delay ? dir * c.speed * env.run_speed : 0.0f;
+      if (ice) {
+        float push = t >= c.delay ? env.ice_acceleration * static_cast<float>(dir) * c.speed : 0.0f;
+        ice_vx += env.dt * (push - env.ice_friction * ice_vx);
+        vx = ice_vx;
+      }
       float nx = x + vx * env.dt;
       if (vx != 0 && !blocked(nx, y)) x = nx;
       float ny = y + vy * env.dt;
@@ -135,14 +142,14 @@ Reach_Result reach_from(const Room_Shape& shape, int start, const Jump_Envelope&
         for (const Control& c : kJumpControls) {
           if (c.speed == 0 && dir < 0) continue;
           ++result.flights;
-          visit(flight.fly(x, s.y, envelope.jump_speed, envelope.jumps - 1, dir, c, -1));
+          visit(flight.fly(x, s.y, envelope.jump_speed, envelope.jumps - 1, dir, c, -1, s.ice));
         }
     for (int dir : {-1, 1}) {
       float edge = dir < 0 ? s.x0 - 0.02f : s.x1 + 0.02f;
       for (const Control& c : kFallControls) {
         if (c.speed == 0) continue;
         ++result.flights;
-        visit(flight.fly(edge, s.y, 0, envelope.jumps, dir, c, -1));
+        visit(flight.fly(edge, s.y, 0, envelope.jumps, dir, c, -1, s.ice));
       }
     }
     if (s.platform >= 0)
@@ -151,7 +158,7 @@ Reach_Result reach_from(const Room_Shape& shape, int start, const Jump_Envelope&
           for (const Control& c : kFallControls) {
             if (c.speed == 0 && dir < 0) continue;
             ++result.flights;
-            visit(flight.fly(x, s.y, 0, envelope.jumps, dir, c, s.platform));
+            visit(flight.fly(x, s.y, 0, envelope.jumps, dir, c, s.platform, false));
           }
   }
   return result;

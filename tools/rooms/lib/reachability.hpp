@@ -15,7 +15,9 @@ struct Jump_Envelope {
   float jump_speed = 7.59f;  // each jump rises 1.8 (2 in play): a double jump rises 3.6, not 4
   int jumps = 2;             // one from the ground plus one in the air
   float dt = 1.0f / 60.0f;
-  float max_flight = 3.0f;  // seconds
+  float max_flight = 3.0f;        // seconds
+  float ice_acceleration = 9.0f;  // 90 % of the hero's push on ice
+  float ice_friction = 1.1f;      // the ice's drag, as the hero feels it
 };
 
 struct Reach_Result {

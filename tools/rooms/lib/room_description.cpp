@@ -119,6 +119,10 @@ struct Parser {
       level->grounds.push_back({(v[0] + v[1]) / 2, (v[2] + v[3]) / 2, v[1] - v[0], v[3] - v[2]});
     } else if (verb == "ground") {
       if (need(4, 4)) level->grounds.push_back({v[0], v[1], v[2], v[3]});
+    } else if (verb == "ice") {
+      if (!need(0, 0)) return;
+      if (level->grounds.empty()) return error("`ice` needs a ground on a line before it");
+      level->ice.push_back(static_cast<int>(level->grounds.size()) - 1);
     } else if (verb == "plat") {
       if (need(3, 3)) level->plat.push_back({v[0], v[1], v[2]});
     } else if (verb == "entry") {

@@ -5,6 +5,7 @@
 //   floor X0 X1 [TOP]     a floor slab 6 deep whose top is at TOP (default 0)
 //   block X0 X1 Y0 Y1     a solid block by its edges
 //   ground X Y W H        a solid block by centre and size, as stored
+//   ice                   the top of the block of the line before is ice
 //   plat X Y W            a one-way platform
 //   entry X Y / exit X Y  where the hero starts and where the exit stands
 //   place KIND X Y; X Y   one placement with its points

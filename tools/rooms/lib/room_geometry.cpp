@@ -22,7 +22,8 @@ Room_Shape shape_of(const Level& level) {
     if (g.x > right_x) right_x = g.x, shape.right_wall = static_cast<int>(i);
     if (g.x < left_x) left_x = g.x, shape.left_wall = static_cast<int>(i);
     Box b = shape.blocks.back();
-    shape.tops.push_back({b.y1, b.x0, b.x1, -1, static_cast<int>(i)});
+    bool ice = std::find(level.ice.begin(), level.ice.end(), static_cast<int>(i)) != level.ice.end();
+    shape.tops.push_back({b.y1, b.x0, b.x1, -1, static_cast<int>(i), ice});
   }
   for (size_t i = 0; i < level.plat.size(); ++i) {
     const engine::Vec3& p = level.plat[i];
@@ -36,7 +37,7 @@ Room_Shape shape_of(const Level& level) {
       if (b.y1 > top.y + 0.01f && b.y0 < top.y + kHeroHeight)
         engine::subtract_interval(spans, b.x0 - kHeroRadius, b.x1 + kHeroRadius);
     for (auto [s0, s1] : spans)
-      if (s1 - s0 >= 0.05f) shape.stands.push_back({top.y, s0, s1, top.platform, top.ground});
+      if (s1 - s0 >= 0.05f) shape.stands.push_back({top.y, s0, s1, top.platform, top.ground, top.ice});
   }
   return shape;
 }

@@ -32,6 +32,7 @@ struct Surface {
   float x0 = 0, x1 = 0;
   int platform = -1;  // index into plat, or -1 for a ground top
   int ground = -1;    // index into grounds, or -1 for a platform
+  bool ice = false;   // a ground top of ice: the hero gathers speed slowly on it
 };
 
 struct Room_Shape {

@@ -221,12 +221,16 @@ std::vector<std::string> check_text_shape(std::string_view text) {
   std::vector<std::string> out;
   Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return {"text is not a JSON object"};
-  static const char* const kFields[] = {"entr", "exit", "plat", "grounds", "e", "sc", "xp", "run_xp"};
-  if (doc.size() != 8) out.push_back(fmt::format("has {} fields, a room has 8", doc.size()));
+  // "ice" after "grounds" only in a room that has ice.
+  bool has_ice = doc.contains("ice");
+  std::vector<const char*> fields = {"entr", "exit", "plat", "grounds", "e", "sc", "xp", "run_xp"};
+  if (has_ice) fields.insert(fields.begin() + 4, "ice");
+  if (doc.size() != fields.size())
+    out.push_back(fmt::format("has {} fields, a room has {}", doc.size(), fields.size()));
   size_t i = 0;
-  for (auto it = doc.begin(); it != doc.end() && i < 8; ++it, ++i)
-    if (it.key() != kFields[i]) {
-      out.push_back(fmt::format("field {} stands where {} belongs", it.key(), kFields[i]));
+  for (auto it = doc.begin(); it != doc.end() && i < fields.size(); ++it, ++i)
+    if (it.key() != fields[i]) {
+      out.push_back(fmt::format("field {} stands where {} belongs", it.key(), fields[i]));
       return out;
     }
   if (!out.empty()) return out;
@@ -234,6 +238,14 @@ std::vector<std::string> check_text_shape(std::string_view text) {
   check_vector(doc["exit"], {"x", "y"}, "exit", out);
   check_vector_array(doc, "plat", {"x", "y", "z"}, out);
   check_vector_array(doc, "grounds", {"x", "y", "z", "w"}, out);
+  if (has_ice) {
+    const Json& ice = doc["ice"];
+    bool ok = ice.is_array() && !ice.empty();
+    for (const Json& i : ice)
+      ok = ok && i.is_number_integer() && i.get<int64_t>() >= 0 &&
+           i.get<int64_t>() < static_cast<int64_t>(doc["grounds"].size());
+    if (!ok) out.push_back("ice is not a list of ground indices");
+  }
   if (!doc["e"].is_array())
     out.push_back("e is not an array");
   else
