@@ -157,7 +157,7 @@ void BackdropLook::draw(WorldPainter& p) {
     case Setting::Forest: sky_around(p, view, sky, 1.f - 2.f, 1.f + 2.f); break;
     case Setting::Graveyard: sky_around(p, view, sky, -2.1f, 2.1f); break;
     case Setting::Dungeon: p.world_gradient(view, sky.top, sky.bottom); break;
-    case Setting::Frost: sky_around(p, view, sky, 1.f - 2.f, 1.f + 2.f); break;
+    case Setting::Frost: sky_around(p, view, sky, 1.f - 1.5f, 1.f + 1.5f); break;  // hills 8 apart
   }
   switch (setting_) {
     case Setting::Forest: draw_forest(p, view); break;
