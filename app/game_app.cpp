@@ -70,6 +70,10 @@ namespace {
 // play from the save and would undo an earlier choice.
 engine::Routine start_zone_after_menu(int zone) {
   co_await engine::next_frame();
+  if (!has_life_for_new_run()) {
+    engine::Log::errorf("No life left: zone {} does not start (a run needs at least one life)", zone);
+    co_return;
+  }
   resume_or_start_zone(zone);
 }
 

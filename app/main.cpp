@@ -113,6 +113,13 @@ int run(const vorlash::app::Options& options) {
 
   // --- Shutdown ---
   int status = 0;
+  if (bot && bot->out_of_lives()) {
+    std::fprintf(stderr,
+                 "vorlash: --bot: no life left after %zu of %d runs; a run needs at least one life "
+                 "(--bot-fresh gives each run a new save)\n",
+                 bot->runs().size(), bot->config().runs);
+    status = 1;
+  }
   if (bot && !options.balance.empty()) {
     std::string error;
     if (!vorlash::write_balance(options.balance, bot->runs(), error)) {

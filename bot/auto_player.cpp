@@ -138,6 +138,7 @@ void AutoPlayer::tick() {
       if (++wait_ >= kMenuTicks) start_run();
       return;
     case Phase::Starting:
+      if (!has_life_for_new_run()) return stop_without_life();
       if (room_ready()) return begin_run();
       if (++wait_ > config_.room_ticks) {
         // The zone never came up: counted, and the next run tries again.
@@ -161,6 +162,7 @@ void AutoPlayer::start_run() {
   uint64_t seed = config_.seed + runs_.size();
   engine::Random::seed(seed);
   if (config_.fresh) create_save();
+  if (!has_life_for_new_run()) return stop_without_life();
   resume_or_start_zone(config_.zone);
   phase_ = Phase::Starting;
   wait_ = 0;
@@ -253,6 +255,12 @@ void AutoPlayer::play() {
     return;
   }
   fight_.step();
+}
+
+void AutoPlayer::stop_without_life() {
+  engine::Log::errorf("BOT: no life left for run {} of {}; the bot stops", runs_.size() + 1, config_.runs);
+  out_of_lives_ = true;
+  phase_ = Phase::Done;
 }
 
 void AutoPlayer::end_run(const char* result) {

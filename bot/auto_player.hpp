@@ -62,6 +62,9 @@ class AutoPlayer {
 
   void tick();
   bool done() const { return phase_ == Phase::Done; }
+  // The save had no life for the next run (carried over, a lost run costs one): the bot stopped
+  // there, as the zone start refuses a run without a life. --bot-fresh refills with each new save.
+  bool out_of_lives() const { return out_of_lives_; }
   const std::vector<BotRun>& runs() const { return runs_; }
   const AutoPlayConfig& config() const { return config_; }
 
@@ -72,6 +75,7 @@ class AutoPlayer {
   void play();
   void watch_hero();
   void end_run(const char* result);
+  void stop_without_life();
 
   AutoPlayConfig config_;
   FightBot fight_;
@@ -90,6 +94,7 @@ class AutoPlayer {
   int64_t ticks_ = 0;    // of the run
   int dodges_ = 0;       // the fight bot's dodges when the run began
   std::vector<int32_t> held_perks_;
+  bool out_of_lives_ = false;
 };
 
 }  // namespace vorlash

@@ -162,7 +162,8 @@ void GI::gain_life(int amount) {
 }
 
 void GI::lose_life(int amount) {
-  lives -= amount;
+  // A run needs a life to start, so the count never owes one.
+  lives = std::max(0, lives - amount);
   set_property(AnalyticUserProperty::current_lives, lives);
   // Recharging starts when the count has just dropped from the maximum.
   if (lives + 1 == config.max_recharging_lives) last_life_time = engine::DateTime::utc_now();

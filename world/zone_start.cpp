@@ -76,6 +76,8 @@ engine::Routine start_zone(std::optional<int> zone) {
 
 }  // namespace
 
+bool has_life_for_new_run() { return GI::lives > 0; }
+
 void resume_or_start_zone(std::optional<int> zone) {
   if (!GI::world_system) {
     engine::Log::error("resume_or_start_zone: no world system (start-up phase 3 has not run)");

@@ -8,5 +8,7 @@
 namespace vorlash {
 
 void resume_or_start_zone(std::optional<int> zone);
+// A new run needs at least one life, though it does not spend one; resuming a run needs none.
+bool has_life_for_new_run();
 
 }  // namespace vorlash

@@ -127,6 +127,17 @@ TEST_F(EconomyTest, LivesRestartTheRechargeClockOnlyWhenLeavingTheMaximum) {
   engine::DateTime::set_fake_now(0);
 }
 
+TEST_F(EconomyTest, LivesNeverDropBelowZero) {
+  GI::lives = 1;
+  GI::lose_life(1);
+  EXPECT_EQ(GI::lives, 0);
+  GI::lose_life(1);
+  EXPECT_EQ(GI::lives, 0);
+  GI::lives = 2;
+  GI::lose_life(5);
+  EXPECT_EQ(GI::lives, 0);
+}
+
 TEST_F(EconomyTest, CrystalsAreNeverSpentBelowZero) {
   int shops = 0;
   RunHooks::open_shop = [&] { ++shops; };

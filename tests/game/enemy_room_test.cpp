@@ -34,6 +34,7 @@ class EnemyRoomTest : public WorldTest {
 
 TEST_F(EnemyRoomTest, AnIdleHeroDiesInZoneOneAndTheRunIsLost) {
   GI::last_unlocked_world = 1;
+  GI::lives = 3;  // a new run needs one
   int lives = GI::lives, runs = GI::totalRuns, won = GI::wonRuns;
   resume_or_start_zone(1);
   ASSERT_TRUE(tick_until([&] { return room_ready(); }));

@@ -98,6 +98,7 @@ TEST_F(HeroDamageTest, WeaknessAndDefenseScaleTheHit) {
 
 TEST_F(HeroDamageTest, LastChanceOnceThenDeathEndsTheRunOnce) {
   hero->run_upgrades[Upgrade::LAST_CHANCE] = 1;
+  GI::lives = 3;  // the run began with a life
   int lives = GI::lives;
   hero->take_damage(full * 2, false);
   EXPECT_FLOAT_EQ(hero->health, 1);
