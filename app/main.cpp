@@ -13,6 +13,7 @@
 #include "app/options.hpp"
 #include "app/report.hpp"
 #include "app/sandbox.hpp"
+#include "app/soak_watch.hpp"
 #include "bot/auto_player.hpp"
 #include "bot/perk_picker.hpp"
 #include "engine/core/log.hpp"
@@ -91,20 +92,27 @@ int run(const vorlash::app::Options& options) {
   }
 
   std::unique_ptr<vorlash::AutoPlayer> bot;
+  std::unique_ptr<vorlash::app::SoakWatch> soak;
   if (options.bot) {
+    const bool soaking = options.soak_rooms > 0;
     vorlash::AutoPlayConfig bot_config{.zone = *options.zone,
-                                       .runs = options.runs.value_or(1),
+                                       .runs = soaking ? vorlash::app::kMaxBotRuns : options.runs.value_or(1),
                                        .fresh = options.bot_fresh,
                                        .seed = seed,
                                        .dt = options.dt,
                                        .perks = options.bot_perks,
                                        .revive = options.bot_revive,
-                                       .powers = options.bot_powers};
+                                       .powers = options.bot_powers,
+                                       .soak_rooms = options.soak_rooms,
+                                       .zone_count = vorlash::app::builtin_zone_count()};
     bot = std::make_unique<vorlash::AutoPlayer>(std::move(bot_config));
+    if (soaking) soak = std::make_unique<vorlash::app::SoakWatch>(vorlash::save_path());
     auto before = eng.on_tick_begin;
-    eng.on_tick_begin = [before, player = bot.get()](uint64_t frame) {
+    eng.on_tick_begin = [before, player = bot.get(), watch = soak.get()](uint64_t frame) {
       if (before) before(frame);
+      const int rooms = player->rooms_cleared();
       player->tick();
+      for (int room = rooms + 1; watch && room <= player->rooms_cleared(); ++room) watch->room_cleared(room);
     };
   }
 
@@ -120,6 +128,10 @@ int run(const vorlash::app::Options& options) {
                  bot->runs().size(), bot->config().runs);
     status = 1;
   }
+  if (soak && !soak->ok()) {
+    std::fprintf(stderr, "vorlash: --soak-rooms: %s\n", soak->failure().c_str());
+    status = 1;
+  }
   if (bot && !options.balance.empty()) {
     std::string error;
     if (!vorlash::write_balance(options.balance, bot->runs(), error)) {
@@ -131,6 +143,7 @@ int run(const vorlash::app::Options& options) {
   if (!options.report.empty()) {
     nlohmann::ordered_json report = vorlash::app::engine_report();
     if (options.scene != "sandbox") report = vorlash::app::full_report(std::move(report));
+    if (soak) report["soak"] = soak->report();
     if (!vorlash::app::write_report(options.report, report)) status = 1;
   }
   return status;

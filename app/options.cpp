@@ -154,7 +154,14 @@ std::string usage() {
          "                         3 minutes of game time abandons the run (nothing banked)\n"
          "  --runs N               runs to play one after another, each a new run of the zone; run i\n"
          "                         plays with seed + i (default 1, at most 100000)\n"
-         "  --bot-fresh            each run from a new save state instead of the one carried over\n"
+         "  --bot-fresh            each run from a new save state instead of the one carried over;\n"
+         "                         without it the bot stops (status 1) at a run that finds no life\n"
+         "  --soak-rooms N         play runs until N rooms are cleared (1 to 1000000), the zones in\n"
+         "                         turn from --zone to the last and round from zone 1 again; after\n"
+         "                         every room the save is read back with the game's loader and the\n"
+         "                         peak memory is noted (the --report's \"soak\"); an unreadable save\n"
+         "                         ends the program with status 1. Give it --bot-fresh, or the save's\n"
+         "                         lives end it\n"
          "  --bot-perks P          perk choice on the level-up screen, pressed by pointer: first\n"
          "                         (default), random, or score:NAME for the score table\n"
          "                         content/bot/NAME.json (perk names to numbers, highest taken); the\n"
@@ -294,6 +301,14 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          o.runs = n;
          return std::string();
        }},
+      {"--soak-rooms",
+       [&](const std::string& v) {
+         int n;
+         if (!parse_number(v, n) || n < 1 || n > kMaxSoakRooms)
+           return fmt::format("--soak-rooms needs a whole number from 1 to {}, not '{}'", kMaxSoakRooms, v);
+         o.soak_rooms = n;
+         return std::string();
+       }},
       {"--balance", string_into(o.balance)},
       {"--data-dir", string_into(o.data_dir)},
       {"--screenshot", string_into(o.screenshot)},
@@ -342,7 +357,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       arg = arg.substr(0, eq);
       inline_value = true;
     }
-    if (arg.rfind("--bot-", 0) == 0 || arg == "--runs" || arg == "--balance") bot_flag = arg;
+    if (arg.rfind("--bot-", 0) == 0 || arg == "--runs" || arg == "--balance" || arg == "--soak-rooms") bot_flag = arg;
     if (arg == "--perk-policy") perk_policy_given = true;
     if (auto f = flags.find(arg); f != flags.end() && !inline_value) {
       *f->second = true;
@@ -379,6 +394,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   }
   if (o.bot && !o.zone) {
     r.error = "--bot needs --zone N (or --room KEY): the zone whose runs it plays";
+    return r;
+  }
+  if (o.soak_rooms > 0 && o.runs) {
+    r.error = "--soak-rooms cannot be combined with --runs: it plays runs until its rooms are cleared";
     return r;
   }
   if (o.bot && perk_policy_given) {

@@ -14,6 +14,7 @@ namespace vorlash::app {
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
 constexpr int kMaxBotRuns = 100000;
+constexpr int kMaxSoakRooms = 1000000;
 
 struct WindowSize {
   int width = 0, height = 0;
@@ -51,6 +52,7 @@ struct Options {
   PowerPolicy bot_powers = PowerPolicy::Never;
   std::optional<int> runs;  // runs to play (default 1)
   bool bot_fresh = false;
+  int soak_rooms = 0;   // > 0: runs until this many rooms are cleared, the zones in turn
   std::string balance;  // one JSON line per run, then one per zone
   bool help = false;
 };

@@ -118,7 +118,7 @@ AutoPlayer::AutoPlayer(AutoPlayConfig config)
     : config_(std::move(config)),
       fight_(),
       presser_({.perks = config_.perks, .revive = config_.revive, .powers = config_.powers, .seed = config_.seed}) {
-  runs_.reserve(static_cast<size_t>(std::max(config_.runs, 0)));
+  runs_.reserve(static_cast<size_t>(std::clamp(config_.runs, 0, 1024)));
   held_perks_.assign(Upgrade::COUNT, 0);
   // The program starts the first run itself, as --zone does.
   phase_ = config_.runs > 0 ? Phase::Starting : Phase::Done;
@@ -126,6 +126,13 @@ AutoPlayer::AutoPlayer(AutoPlayConfig config)
   engine::Log::infof("BOT: zone {}, {} runs, perks {}, revive {}, powers {}{}", config_.zone, config_.runs,
                      policy_name(config_.perks.rule), policy_name(config_.revive), policy_name(config_.powers),
                      config_.fresh ? ", fresh saves" : "");
+}
+
+int AutoPlayer::zone_of_run(size_t index) const {
+  if (config_.soak_rooms <= 0 || config_.zone_count < 2) return config_.zone;
+  const size_t at = static_cast<size_t>(config_.zone) + index;
+  const size_t span = static_cast<size_t>(config_.zone_count - 1);
+  return at == 0 ? 0 : static_cast<int>(1 + (at - 1) % span);
 }
 
 void AutoPlayer::tick() {
@@ -163,14 +170,14 @@ void AutoPlayer::start_run() {
   engine::Random::seed(seed);
   if (config_.fresh) create_save();
   if (!has_life_for_new_run()) return stop_without_life();
-  resume_or_start_zone(config_.zone);
+  resume_or_start_zone(zone_of_run(runs_.size()));
   phase_ = Phase::Starting;
   wait_ = 0;
 }
 
 void AutoPlayer::begin_run() {
   current_ = {};
-  current_.zone = config_.zone;
+  current_.zone = zone_of_run(runs_.size());
   current_.seed = config_.seed + runs_.size();
   ticks_ = 0;
   dodges_ = fight_.dodges();
@@ -219,9 +226,15 @@ void AutoPlayer::play() {
     Level_Exit* exit = exit_ ? exit_->get_component<Level_Exit>() : nullptr;
     if (!exit || exit->has_collided()) {
       ++current_.rooms_cleared;
+      ++rooms_cleared_;
       room_done_ = true;
       fight_.release_keys();
       wait_ = 0;
+      if (config_.soak_rooms > 0 && rooms_cleared_ >= config_.soak_rooms) {
+        end_run("abandoned");
+        phase_ = Phase::Done;
+        return;
+      }
     }
   }
   if (room_done_) {

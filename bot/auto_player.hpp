@@ -32,6 +32,10 @@ struct AutoPlayConfig {
   PerkChoice perks;
   RevivePolicy revive = RevivePolicy::Never;
   PowerPolicy powers = PowerPolicy::Never;
+  // > 0: runs go on until this many rooms are cleared (`runs` is then only a cap), run i in zone
+  // `zone` + i, wrapping round to zone 1 after the last of `zone_count` zones.
+  int soak_rooms = 0;
+  int zone_count = 0;
 };
 
 struct BotRun {
@@ -67,6 +71,10 @@ class AutoPlayer {
   bool out_of_lives() const { return out_of_lives_; }
   const std::vector<BotRun>& runs() const { return runs_; }
   const AutoPlayConfig& config() const { return config_; }
+  // Rooms cleared in all runs so far.
+  int rooms_cleared() const { return rooms_cleared_; }
+  // The zone run `index` (from 0) plays.
+  int zone_of_run(size_t index) const;
 
  private:
   enum class Phase { Menu, Starting, Playing, Done };
@@ -95,6 +103,7 @@ class AutoPlayer {
   int dodges_ = 0;       // the fight bot's dodges when the run began
   std::vector<int32_t> held_perks_;
   bool out_of_lives_ = false;
+  int rooms_cleared_ = 0;
 };
 
 }  // namespace vorlash

@@ -31,6 +31,10 @@ TEST(BotProgram, BadBotFlagsExitWithStatusTwoAndSayWhy) {
       {"--bot --zone 1 --bot-revive sometimes", "--bot-revive needs never, crystals or always, not 'sometimes'"},
       {"--bot --zone 1 --bot-powers often", "--bot-powers needs never, when-hurt or on-boss, not 'often'"},
       {"--bot --zone 1 --balance /no/such/dir/b.jsonl", "--balance /no/such/dir/b.jsonl"},
+      {"--zone 1 --soak-rooms 5", "--soak-rooms is a setting of the autoplay player and needs --bot"},
+      {"--bot --zone 1 --soak-rooms 0", "--soak-rooms needs a whole number from 1 to 1000000, not '0'"},
+      {"--bot --zone 1 --soak-rooms 1e3", "--soak-rooms needs a whole number from 1 to 1000000, not '1e3'"},
+      {"--bot --zone 1 --soak-rooms 5 --runs 2", "--soak-rooms cannot be combined with --runs"},
   };
   for (const Case& c : cases) {
     ProgramResult r = run_vorlash(c.args);
@@ -38,8 +42,8 @@ TEST(BotProgram, BadBotFlagsExitWithStatusTwoAndSayWhy) {
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
   }
   ProgramResult help = run_vorlash("--help");
-  for (const char* flag :
-       {"--bot ", "--runs N", "--bot-fresh", "--bot-perks P", "--bot-revive P", "--bot-powers P", "--balance FILE"})
+  for (const char* flag : {"--bot ", "--runs N", "--bot-fresh", "--bot-perks P", "--bot-revive P", "--bot-powers P",
+                           "--balance FILE", "--soak-rooms N"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 

@@ -57,8 +57,7 @@ TEST(LivesProgram, NoRunStartsWithoutALife) {
       {"--zone stays on the menu", "--zone 1 --frames 120", 0, "No life left: zone 1 does not start", "menu", 0},
       {"the bot stops before its first run", "--bot --zone 1 --runs 3", 1,
        "vorlash: --bot: no life left after 0 of 3 runs; a run needs at least one life", "menu", 0},
-      {"a fresh save per run brings its lives", "--bot --bot-fresh --zone 1 --frames 600", 0, "BOT: zone 1", "run",
-       5},
+      {"a fresh save per run brings its lives", "--bot --bot-fresh --zone 1 --frames 600", 0, "BOT: zone 1", "run", 5},
   };
   for (const Case& c : cases) {
     fs::path dir = fresh_dir("lives");

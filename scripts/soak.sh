@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The long soak, run by hand: the autoplay player plays 1000 rooms headless (the zones in turn,
+# each run from a new save) in the sanitizer build, and the run passes when no sanitizer or leak
+# report appears, the save read back after every room, and the peak memory at the last room is
+# within 10 % of the peak at room 100.
+#   scripts/soak.sh [ROOMS] [SEED]      (defaults 1000 and 1; VORLASH_SOAK_BUILD picks the build
+#                                        folder, default build-sanitize, built here when missing)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rooms=${1:-1000}
+seed=${2:-1}
+build=${VORLASH_SOAK_BUILD:-build-sanitize}
+if [[ $build == build-sanitize ]]; then
+  cmake --preset sanitize > /dev/null
+  cmake --build --preset sanitize -j 4 --target vorlash
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Strong perks from the start keep the bot clearing rooms rather than timing out in them.
+perks=ATTACK_PLUS:10,GUIDED_MISSILES:3,LIFE_PLUS:10,TANKER:5,PIERCING_SHOTS
+start=$(date +%s)
+status=0
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+  "$build/app/vorlash" --headless --bot --bot-fresh --zone 1 --soak-rooms "$rooms" --seed "$seed" \
+  --perks "$perks" --data-dir "$work/data" --report "$work/report.json" > "$work/log" 2>&1 || status=$?
+seconds=$(($(date +%s) - start))
+if grep -E "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/log"; then
+  echo "soak: FAILED: a sanitizer report (above)"
+  exit 1
+fi
+if [[ $status -ne 0 ]]; then
+  tail -20 "$work/log"
+  echo "soak: FAILED: vorlash exited with status $status"
+  exit 1
+fi
+python3 - "$work/report.json" "$rooms" "$seconds" << 'PY'
+import json, sys
+report = json.load(open(sys.argv[1]))
+rooms, seconds = int(sys.argv[2]), int(sys.argv[3])
+soak = report["soak"]
+rss = soak["peak_rss_kb"]
+early = rss[min(99, len(rss) - 1)]
+print(f"soak: {soak['rooms']} rooms, {soak['saves_read']} saves read, {report['frames']} ticks, "
+      f"{report['time']:.0f} s of game time in {seconds} s")
+print(f"soak: peak RSS {early} kB at room {min(100, len(rss))}, {rss[-1]} kB at room {len(rss)}")
+problems = []
+if soak["rooms"] != rooms: problems.append(f"{soak['rooms']} rooms played, not {rooms}")
+if soak["saves_read"] != rooms: problems.append(f"only {soak['saves_read']} saves read back")
+if soak["failure"]: problems.append(soak["failure"])
+if rss[-1] > early * 1.10: problems.append(f"memory grew {100 * (rss[-1] / early - 1):.1f} % after room 100")
+for p in problems: print("soak: FAILED:", p)
+sys.exit(1 if problems else 0)
+PY
+echo "soak: passed"

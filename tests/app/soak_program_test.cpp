@@ -1,0 +1,70 @@
+// A short soak through the real program: the autoplay player plays rooms of the zones in turn, each
+// run from a new save, and after every room the save reads back and the peak memory is noted. In
+// the sanitizer build the program's own leak check and reports end it with a failing status.
+// scripts/soak.sh is the long one.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "run_program.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRooms = 60;
+constexpr int kEarlyRoom = 10;  // after the first zone's rooms, once start-up has settled
+// Strong from the start, so the bot clears rooms rather than timing out in them.
+constexpr const char* kPerks = "ATTACK_PLUS:30,FIRE_RATE_PLUS:10,LIFE_PLUS:20,TANKER:5,PIERCING_SHOTS,MULTISHOT:3";
+
+// The sanitizer keeps freed blocks in a quarantine up to its cap; a small cap keeps that hold
+// from reading as growth.
+std::string small_quarantine() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return "ASAN_OPTIONS='" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "quarantine_size_mb=16' ";
+}
+
+TEST(SoakProgram, RoomsOfEveryZoneInTurnKeepTheSaveReadableAndTheMemoryFlat) {
+  fs::path dir = fresh_dir("soak");
+  ProgramResult r = run_command(small_quarantine() + vorlash_binary() +
+                                " --headless --bot --bot-fresh --zone 1 --seed 1 --soak-rooms " +
+                                std::to_string(kRooms) + " --perks " + kPerks + " --data-dir " +
+                                (dir / "data").string() + " --report " + (dir / "r.json").string() + " --balance " +
+                                (dir / "b.jsonl").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+    EXPECT_EQ(r.output.find(report), std::string::npos) << r.output;
+  nlohmann::json soak = read_json(dir / "r.json")["soak"];
+  ASSERT_TRUE(soak.is_object());
+  EXPECT_EQ(soak["rooms"], kRooms);
+  EXPECT_EQ(soak["saves_read"], kRooms);
+  EXPECT_TRUE(soak["failure"].is_null()) << soak["failure"];
+  std::vector<long> rss = soak["peak_rss_kb"];
+  ASSERT_EQ(rss.size(), static_cast<size_t>(kRooms));
+  long early = rss[kEarlyRoom - 1], last = rss.back();
+  std::printf("peak RSS %ld kB at room %d, %ld kB at room %d\n", early, kEarlyRoom, last, kRooms);
+  EXPECT_LE(static_cast<double>(last), 1.10 * static_cast<double>(early)) << "memory grew room after room";
+
+  // The runs went through the zones in order, round to zone 1 after the last.
+  std::ifstream in(dir / "b.jsonl");
+  std::vector<int> zones;
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.contains("result")) zones.push_back(j["zone"]);
+  }
+  ASSERT_GE(zones.size(), 3u) << "a few runs, so the zones changed";
+  ProgramResult range = run_vorlash("--zone 100000");
+  size_t to = range.output.find(" to ");
+  ASSERT_NE(to, std::string::npos) << range.output;
+  const int last_zone = std::atoi(range.output.c_str() + to + 4);
+  ASSERT_GE(last_zone, 2);
+  for (size_t i = 0; i < zones.size(); ++i)
+    EXPECT_EQ(zones[i], 1 + static_cast<int>(i) % last_zone) << "run " << i;
+}
+
+}  // namespace
