@@ -117,6 +117,31 @@ TEST_F(WorldTest, ObjectsDestroyedBeforeTheirStartAreNeverStarted) {
   tick();
   for (const std::string& call : g_calls) EXPECT_EQ(call.find(".start"), std::string::npos) << call;
   EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "v.on_destroy"), g_calls.end());
+// A component made and destroyed before its first start (an enemy's health bar in a room that
+// is left at once, a start that removes its neighbour) never starts and is never touched again
+// once freed; the others still start.
+TEST_F(WorldTest, AComponentDestroyedBeforeItsStartNeverStarts) {
+  struct Spawner : Component {
+    int ticks = 0;
+    void update() override {
+      if (++ticks != 1) return;
+      Object* gone = engine::create_object("gone");
+      gone->add_component<Recorder>("gone");
+      object().world().destroy(gone);
+      Object* part = engine::create_object("part");
+      part->add_component<Recorder>("kept");
+      object().world().destroy(part->add_component<Recorder>("part"));
+    }
+  struct Remover : Component {
+  world.create("spawner")->add_component<Spawner>();
+  Object* first = world.create("first");
+  Object* victim = world.create("victim");
+  first->add_component<Remover>()->victim = victim;
+  victim->add_component<Recorder>("victim");
+  for (const char* never : {"gone.start", "part.start", "victim.start"})
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), never), 0) << never;
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "kept.start"), 1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "gone.on_destroy"), 1);
 }
 
 TEST_F(WorldTest, InactiveObjectsRunNoHooksAndAwakeOnActivation) {
