@@ -193,6 +193,11 @@ const char* remote_config_state() {
 
 }  // namespace
 
+bool title_interactive() {
+  return engine::SceneManager::active_scene() == kMenuScene && MainMenu::Sgt && GI::loading_count == 0 &&
+         !GI::scene_change_bracket.is_open();
+}
+
 nlohmann::ordered_json game_report() {
   nlohmann::ordered_json gi;
   gi["loading_count"] = GI::loading_count;

@@ -31,6 +31,9 @@ int builtin_zone_count();
 // Set before start_game when the data directory cannot be used: why the game does not save. The
 // start then shows it on screen for the whole run.
 inline std::string no_saving_reason;
+// The title menu is up and takes input: its scene active, nothing loading, the start-up bracket
+// closed.
+bool title_interactive();
 // The game instance's part of the report.
 nlohmann::ordered_json game_report();
 // The whole report of a game run: the engine's part plus "gi", "world" and "player".

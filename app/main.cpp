@@ -1,9 +1,12 @@
 // vorlash: the game in a window, or headless for tests and bots.
 #include <SDL.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +34,8 @@
 namespace {
 
 constexpr int kSandboxScene = 100;
+
+const auto process_start = std::chrono::steady_clock::now();
 
 // From the system's entropy, kept below 2^53 so that a report read as doubles still names it.
 uint64_t entropy_seed() {
@@ -116,6 +121,17 @@ int run(const vorlash::app::Options& options) {
     };
   }
 
+  // Wall time from the program's start to the first tick that finds the title taking input.
+  std::optional<double> title_ms;
+  if (options.scene != "sandbox" && !options.zone) {
+    auto before = eng.on_tick_begin;
+    eng.on_tick_begin = [before, &title_ms](uint64_t frame) {
+      if (before) before(frame);
+      if (!title_ms && vorlash::app::title_interactive())
+        title_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - process_start).count();
+    };
+  }
+
   // --- The loop ---
   eng.run([&] { return (options.frames && Time::frame_count() >= *options.frames) || (bot && bot->done()); });
 
@@ -144,6 +160,7 @@ int run(const vorlash::app::Options& options) {
     nlohmann::ordered_json report = vorlash::app::engine_report();
     if (options.scene != "sandbox") report = vorlash::app::full_report(std::move(report));
     if (soak) report["soak"] = soak->report();
+    if (title_ms) report["title_ms"] = std::round(*title_ms * 10) / 10;
     if (!vorlash::app::write_report(options.report, report)) status = 1;
   }
   return status;

@@ -20,9 +20,10 @@ double now() { return engine::Time::time(); }
 
 void AudioPlayer::awake() {
   Audio::audioPlayer = this;
-  if (!Mixer)
-    if (engine::Engine* e = engine::Engine::current()) Mixer = &e->mixer();
-  set_table(engine::SoundTable::load_default());
+  engine::Engine* e = engine::Engine::current();
+  if (!Mixer && e) Mixer = &e->mixer();
+  // Nobody hears a run without an output device: its clips keep their lengths, unsynthesised.
+  set_table(engine::SoundTable::load_default(!e || e->has_audio_output()));
   poolAudioSources.reserve(32);
   SetMusicVolume(Audio::MusicVolume);
   SetSFXVolume(Audio::SFXVolume);

@@ -223,8 +223,9 @@ void Mixer::mix_voice(Voice& v, float* out, size_t frames) {
   size_t remaining = frames;
   while (remaining > 0) {
     size_t chunk = std::min(remaining, length - v.cursor);
-    const float* src = data + v.cursor;
-    for (size_t i = 0; i < chunk; ++i) {
+    // A clip made without its samples plays silent for its length.
+    const float* src = data ? data + v.cursor : nullptr;
+    for (size_t i = 0; src && i < chunk; ++i) {
       out[2 * i] += src[i] * gl;
       out[2 * i + 1] += src[i] * gr;
       gl += step_left;

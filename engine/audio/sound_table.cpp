@@ -57,7 +57,8 @@ bool read_entry(const std::string& name, const json& j, SoundEntry& entry, std::
 }
 
 // Renders every clip, spread over a few threads: the music loops dominate start-up time.
-void render_all(std::vector<SoundEntry>& entries, const std::vector<std::vector<ClipRecipe>>& recipes) {
+void render_all(std::vector<SoundEntry>& entries, const std::vector<std::vector<ClipRecipe>>& recipes,
+                bool with_samples) {
   struct Job {
     SoundEntry* entry;
     size_t clip;
@@ -66,6 +67,14 @@ void render_all(std::vector<SoundEntry>& entries, const std::vector<std::vector<
   std::vector<Job> jobs;
   for (size_t e = 0; e < entries.size(); ++e)
     for (size_t c = 0; c < recipes[e].size(); ++c) jobs.push_back({&entries[e], c, &recipes[e][c]});
+  auto clip_name = [](const Job& job) {
+    const std::string& base = job.entry->name;
+    return job.entry->clips.size() == 1 ? base : fmt::format("{}#{}", base, job.clip);
+  };
+  if (!with_samples) {
+    for (const Job& job : jobs) job.entry->clips[job.clip] = Synth::silent(*job.recipe, clip_name(job));
+    return;
+  }
   // Longest first, so one big loop does not start last.
   auto cost = [](const Job& job) {
     float seconds = 0;
@@ -77,9 +86,7 @@ void render_all(std::vector<SoundEntry>& entries, const std::vector<std::vector<
   auto work = [&] {
     for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
       const Job& job = jobs[j];
-      const std::string& base = job.entry->name;
-      std::string name = job.entry->clips.size() == 1 ? base : fmt::format("{}#{}", base, job.clip);
-      job.entry->clips[job.clip] = Synth::render(*job.recipe, std::move(name));
+      job.entry->clips[job.clip] = Synth::render(*job.recipe, clip_name(job));
     }
   };
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -92,7 +99,7 @@ void render_all(std::vector<SoundEntry>& entries, const std::vector<std::vector<
 
 }  // namespace
 
-SoundTable SoundTable::from_json(std::string_view text, std::string_view source) {
+SoundTable SoundTable::from_json(std::string_view text, std::string_view source, bool with_samples) {
   const auto began = std::chrono::steady_clock::now();
   SoundTable table;
   json root = json::parse(text, nullptr, false);
@@ -124,20 +131,21 @@ SoundTable SoundTable::from_json(std::string_view text, std::string_view source)
     table.entries_.push_back(std::move(entry));
     recipes_per_entry.push_back(std::move(recipes));
   }
-  render_all(table.entries_, recipes_per_entry);
+  render_all(table.entries_, recipes_per_entry, with_samples);
   table.build_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  Log::infof("AUDIO: {} sounds from {} synthesised in {:.0f} ms", table.entries_.size(), source,
+  Log::infof("AUDIO: {} sounds from {} {} in {:.0f} ms", table.entries_.size(), source,
+             with_samples ? "synthesised" : "measured, not synthesised (nothing to hear them)",
              table.build_seconds_ * 1000);
   return table;
 }
 
-SoundTable SoundTable::load_default() {
+SoundTable SoundTable::load_default(bool with_samples) {
   auto text = embedded_file(kDefaultPath);
   if (!text) {
     Log::errorf("AUDIO: {} is missing; the game plays without sound", kDefaultPath);
     return {};
   }
-  return from_json(*text, kDefaultPath);
+  return from_json(*text, kDefaultPath, with_samples);
 }
 
 const SoundEntry* SoundTable::find(std::string_view name) const {

@@ -28,10 +28,11 @@ class SoundTable {
  public:
   static constexpr const char* kDefaultPath = "content/audio/sounds.json";
 
-  // `source` names the text in log lines.
-  static SoundTable from_json(std::string_view text, std::string_view source = "sounds");
+  // `source` names the text in log lines. Without `with_samples` the clips keep their lengths
+  // but are not synthesised: for a mixer that is never heard.
+  static SoundTable from_json(std::string_view text, std::string_view source = "sounds", bool with_samples = true);
   // The game's table, embedded from content/audio/sounds.json.
-  static SoundTable load_default();
+  static SoundTable load_default(bool with_samples = true);
 
   const SoundEntry* find(std::string_view name) const;
   const std::vector<SoundEntry>& entries() const { return entries_; }

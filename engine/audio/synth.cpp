@@ -141,12 +141,24 @@ void render_layer(const OscLayer& layer, std::vector<float>& out, bool wrap) {
 
 }  // namespace
 
-AudioClipPtr Synth::render(const ClipRecipe& recipe, std::string name) {
+namespace {
+
+size_t clip_frames(const ClipRecipe& recipe) {
   float seconds = recipe.length;
   if (!(seconds > 0))
     for (const OscLayer& l : recipe.layers) seconds = std::max(seconds, layer_end(l));
-  seconds = std::clamp(seconds, 0.f, kMaxClipSeconds);
-  std::vector<float> samples(static_cast<size_t>(seconds * kRate), 0.f);
+  seconds = std::clamp(seconds, 0.f, Synth::kMaxClipSeconds);
+  return static_cast<size_t>(seconds * kRate);
+}
+
+}  // namespace
+
+AudioClipPtr Synth::silent(const ClipRecipe& recipe, std::string name) {
+  return std::make_shared<const AudioClip>(std::move(name), clip_frames(recipe));
+}
+
+AudioClipPtr Synth::render(const ClipRecipe& recipe, std::string name) {
+  std::vector<float> samples(clip_frames(recipe), 0.f);
   for (const OscLayer& l : recipe.layers) render_layer(l, samples, recipe.wrap_tail);
   float peak = 0;
   for (float s : samples) peak = std::max(peak, std::fabs(s));

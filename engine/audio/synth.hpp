@@ -52,6 +52,8 @@ class Synth {
 
   // Renders a recipe (length capped at kMaxClipSeconds). Never null; may be silent.
   static AudioClipPtr render(const ClipRecipe& recipe, std::string name);
+  // The clip render() would make, with its length but without its samples (see AudioClip).
+  static AudioClipPtr silent(const ClipRecipe& recipe, std::string name);
   // One clip from a JSON clip recipe; null with an error logged when the text is malformed.
   static AudioClipPtr clip_from_json(std::string_view json_text, std::string name, bool loop = false);
 };

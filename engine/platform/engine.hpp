@@ -86,6 +86,8 @@ class Engine {
   World& world() { return world_; }
   PhysicsWorld& physics() { return physics_; }
   Mixer& mixer() { return mixer_; }
+  // False headless and when no output device opened: nothing the mixer makes is heard.
+  bool has_audio_output() const { return audio_.has_device(); }
   Renderer* renderer() { return renderer_.get(); }
   SceneRenderer& scene_renderer() { return scene_renderer_; }
   bool headless() const { return config_.headless; }

@@ -31,11 +31,10 @@ std::string small_quarantine() {
 
 TEST(SoakProgram, RoomsOfEveryZoneInTurnKeepTheSaveReadableAndTheMemoryFlat) {
   fs::path dir = fresh_dir("soak");
-  ProgramResult r = run_command(small_quarantine() + vorlash_binary() +
-                                " --headless --bot --bot-fresh --zone 1 --seed 1 --soak-rooms " +
-                                std::to_string(kRooms) + " --perks " + kPerks + " --data-dir " +
-                                (dir / "data").string() + " --report " + (dir / "r.json").string() + " --balance " +
-                                (dir / "b.jsonl").string());
+  ProgramResult r = run_command(
+      small_quarantine() + vorlash_binary() + " --headless --bot --bot-fresh --zone 1 --seed 1 --soak-rooms " +
+      std::to_string(kRooms) + " --perks " + kPerks + " --data-dir " + (dir / "data").string() + " --report " +
+      (dir / "r.json").string() + " --balance " + (dir / "b.jsonl").string());
   ASSERT_EQ(r.status, 0) << r.output;
   for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
     EXPECT_EQ(r.output.find(report), std::string::npos) << r.output;
@@ -63,8 +62,7 @@ TEST(SoakProgram, RoomsOfEveryZoneInTurnKeepTheSaveReadableAndTheMemoryFlat) {
   ASSERT_NE(to, std::string::npos) << range.output;
   const int last_zone = std::atoi(range.output.c_str() + to + 4);
   ASSERT_GE(last_zone, 2);
-  for (size_t i = 0; i < zones.size(); ++i)
-    EXPECT_EQ(zones[i], 1 + static_cast<int>(i) % last_zone) << "run " << i;
+  for (size_t i = 0; i < zones.size(); ++i) EXPECT_EQ(zones[i], 1 + static_cast<int>(i) % last_zone) << "run " << i;
 }
 
 }  // namespace
