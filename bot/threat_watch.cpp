@@ -41,14 +41,21 @@ void ThreatWatch::begin_room() {
 Vec2 ThreatWatch::motion_of(const void* what, Vec2 at, float dt) {
   now_.push_back({what, at});
   if (dt <= 0) return {};
-  for (const Seen& s : last_)
-    if (s.what == what) return {(at.x - s.at.x) / dt, (at.y - s.at.y) / dt};
+  // Each thing is in last_ at most once, and mostly just after the one found before it.
+  const size_t n = last_.size();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = (next_ + k) % n;
+    if (last_[i].what != what) continue;
+    next_ = i + 1;
+    return {(at.x - last_[i].at.x) / dt, (at.y - last_[i].at.y) / dt};
+  }
   return {};
 }
 
 void ThreatWatch::look(float dt) {
   now_.clear();
   movers_.clear();
+  next_ = 0;
   engine::World::current().for_each_component<BulletEnemy>([&](BulletEnemy& b) {
     if (b.in_pool) return;
     engine::Vec3 p = b.transform().position();

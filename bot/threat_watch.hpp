@@ -50,6 +50,7 @@ class ThreatWatch {
 
   std::vector<Seen> last_, now_;
   std::vector<Mover> movers_;
+  size_t next_ = 0;  // where in last_ the search for the next thing starts: looks keep their order
 };
 
 }  // namespace vorlash

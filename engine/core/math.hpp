@@ -115,7 +115,11 @@ inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 
 // Rotates v by `degrees` counter-clockwise about z (seen from the camera).
 inline Vec3 rotate_z(Vec3 v, float degrees) {
-  float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
+  float r = degrees * kDegToRad;
+  // Most transforms are not turned: cos(±0) is 1 and sin(±0) is r itself, so this is the same
+  // arithmetic, bit for bit, without the trigonometry.
+  if (degrees == 0) return {v.x - v.y * r, v.x * r + v.y, v.z};
+  float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
