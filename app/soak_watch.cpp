@@ -1,13 +1,45 @@
 #include "app/soak_watch.hpp"
 
+#include <malloc.h>
 #include <sys/resource.h>
+
+#include <cstddef>
 
 #include <fmt/format.h>
 
 #include "engine/core/log.hpp"
 #include "game/save/save_file.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VORLASH_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORLASH_SANITIZED_HEAP 1
+#endif
+#endif
+
+#if defined(VORLASH_SANITIZED_HEAP)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace vorlash::app {
+
+long heap_in_use_kb() {
+#if defined(VORLASH_SANITIZED_HEAP)
+  return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);  // the arena and large blocks
+#endif
+}
+
+const char* allocator_name() {
+#if defined(VORLASH_SANITIZED_HEAP)
+  return "sanitizer";
+#else
+  return "system";
+#endif
+}
 
 long peak_rss_kb() {
   rusage usage{};
@@ -17,6 +49,7 @@ long peak_rss_kb() {
 
 void SoakWatch::room_cleared(int room) {
   peak_rss_kb_.push_back(peak_rss_kb());
+  heap_kb_.push_back(heap_in_use_kb());
   std::string why;
   if (read_save_file(save_file_, why)) {
     ++saves_read_;
@@ -24,14 +57,17 @@ void SoakWatch::room_cleared(int room) {
     failure_ = fmt::format("the save after room {} does not read: {}", room, why);
     engine::Log::errorf("SOAK: {}", failure_);
   }
-  if (room % 100 == 0) engine::Log::infof("SOAK: room {}, peak RSS {} kB", room, peak_rss_kb_.back());
+  if (room % 100 == 0)
+    engine::Log::infof("SOAK: room {}, peak RSS {} kB, heap {} kB", room, peak_rss_kb_.back(), heap_kb_.back());
 }
 
 nlohmann::ordered_json SoakWatch::report() const {
   nlohmann::ordered_json j;
   j["rooms"] = peak_rss_kb_.size();
   j["saves_read"] = saves_read_;
+  j["allocator"] = allocator_name();
   j["peak_rss_kb"] = peak_rss_kb_;
+  j["heap_kb"] = heap_kb_;
   j["failure"] = failure_.empty() ? nullptr : nlohmann::ordered_json(failure_);
   return j;
 }

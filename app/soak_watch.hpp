@@ -17,17 +17,24 @@ class SoakWatch {
   bool ok() const { return failure_.empty(); }
   // The first failure: the room and why its save did not read.
   const std::string& failure() const { return failure_; }
-  // {"rooms", "saves_read", "peak_rss_kb": [after room 1, 2, ...], "failure"}.
+  // {"rooms", "saves_read", "allocator", "peak_rss_kb": [after room 1, 2, ...], "heap_kb": [...],
+  // "failure"}. Under a sanitizer ("allocator": "sanitizer") the peak includes the freed blocks it
+  // holds back; the live heap does not.
   nlohmann::ordered_json report() const;
 
  private:
   std::string save_file_;
   std::vector<long> peak_rss_kb_;
+  std::vector<long> heap_kb_;
   int saves_read_ = 0;
   std::string failure_;
 };
 
 // The peak resident set of this process so far, in kB.
 long peak_rss_kb();
+// The heap in use now, in kB.
+long heap_in_use_kb();
+// "sanitizer" when the address sanitizer's allocator serves the heap, else "system".
+const char* allocator_name();
 
 }  // namespace vorlash::app

@@ -1,9 +1,14 @@
 // Per-tick cost of a busy room: the hero on a floor with platforms among 20 enemies of the real
-// kinds (walkers, fliers, shooters of every pattern) and 300 enemy projectiles in flight, headless.
+// kinds (walkers, fliers, shooters of every pattern) and 300 enemy projectiles in flight, headless
+// with the null renderer. The boss room adds a boss among them and the hero's 24-shot volleys
+// (GATLING, REAR_SHOT, DIAGONAL_SHOT). Both count the heap allocations of the ticks they time
+// (goal: none once warm) and report them per tick.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
+#include "combat/bullet.hpp"
 #include "enemies/bullet_enemy.hpp"
 #include "enemies/enemy.hpp"
 #include "enemies/enemy_templates.hpp"
@@ -15,7 +20,9 @@
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
+#include "player/player.hpp"
 #include "player/player_template.hpp"
+#include "tests/support/allocation_counter.hpp"
 
 namespace {
 
@@ -27,7 +34,12 @@ void block(engine::Vec2 at, engine::Vec2 size, int layer) {
   o->add_component<engine::BoxCollider>(size);
 }
 
-void BM_BusyRoomWithEnemiesTick(benchmark::State& state) {
+struct BusyRoom {
+  bool boss = false;
+  bool volleys = false;
+};
+
+void run_busy_room(benchmark::State& state, BusyRoom room) {
   vorlash::GI::reset_static_state();
   vorlash::GI::level.clear_room_lists();
   engine::Engine eng(engine::EngineConfig{.headless = true});
@@ -41,6 +53,11 @@ void BM_BusyRoomWithEnemiesTick(benchmark::State& state) {
   for (float x : {-15.f, -5.f, 5.f, 15.f}) block({x, 3}, {6, 0.3f}, engine::kLayerPlatform);
   vorlash::build_player_rig({0, 0.02f, 0}, nullptr);
   vorlash::GI::player->conditions[vorlash::INVINCIBLE] = -1;  // the room must go on being busy
+  if (room.volleys)
+    for (vorlash::Upgrade perk : {vorlash::GATLING, vorlash::REAR_SHOT, vorlash::DIAGONAL_SHOT})
+      vorlash::GI::player->run_upgrades[perk] = 1;
+  // A fast gun, so that volleys overlap in the air as late in a strong run.
+  if (room.volleys) vorlash::GI::player->run_upgrades[vorlash::MORE_ATTACK_SPEED] = 10;
   const char* kinds[] = {"e_bat",
                          "e_bat_triple",
                          "e_bat_radial",
@@ -52,7 +69,7 @@ void BM_BusyRoomWithEnemiesTick(benchmark::State& state) {
                          "e_graveyard_morguerso_guided",
                          "e_dungeon_cactrollen"};
   for (int i = 0; i < 20; ++i) {
-    std::string kind = kinds[i % 10];
+    std::string kind = room.boss && i == 10 ? "e_cactrollen_boss" : kinds[i % 10];
     float x = -25.f + 2.5f * static_cast<float>(i);
     auto* e = engine::AssetStore::instance()
                   .instantiate_now(kind, {x, kind == "e_bat" || kind.find("bat") != std::string::npos ? 6.f : 0.02f, 0})
@@ -76,18 +93,44 @@ void BM_BusyRoomWithEnemiesTick(benchmark::State& state) {
               engine::rotate_z({1, 0, 0}, a), {}, true);
     }
   };
-  for (int i = 0; i < 120; ++i) {
+  // Warm: the pools and the physics' pair lists grow to the room's needs in the first seconds.
+  for (int i = 0; i < 1200; ++i) {
     top_up();
     eng.tick();
   }
+  long allocations = 0, hero_shots = 0;
+  int64_t ticks = 0;
+  const int32_t volleys_before = vorlash::Player::current() ? vorlash::Player::current()->shots_count : 0;
   for (auto _ : state) {
     state.PauseTiming();
     top_up();
     state.ResumeTiming();
+    long before = test_support::allocation_count();
     eng.tick();
+    allocations += test_support::allocation_count() - before;
+    ++ticks;
+    if (room.volleys) {
+      state.PauseTiming();
+      engine::World::current().for_each_component<vorlash::Bullet>(
+          [&](vorlash::Bullet& b) { hero_shots += !b.in_pool; });
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs_per_tick"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(ticks, 1));
+  if (room.volleys) {
+    const double n = static_cast<double>(std::max<int64_t>(ticks, 1));
+    state.counters["hero_shots_in_flight"] = static_cast<double>(hero_shots) / n;
+    const int32_t volleys = vorlash::Player::current() ? vorlash::Player::current()->shots_count - volleys_before : 0;
+    state.counters["volleys_per_s"] = static_cast<double>(volleys) / (n / 60);
   }
   engine::AssetStore::instance().clear();
 }
+
+void BM_BusyRoomWithEnemiesTick(benchmark::State& state) { run_busy_room(state, {}); }
 BENCHMARK(BM_BusyRoomWithEnemiesTick);
+
+void BM_BossRoomWithVolleysTick(benchmark::State& state) { run_busy_room(state, {.boss = true, .volleys = true}); }
+BENCHMARK(BM_BossRoomWithVolleysTick);
 
 }  // namespace

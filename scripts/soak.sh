@@ -2,7 +2,9 @@
 # The long soak, run by hand: the autoplay player plays 1000 rooms headless (the zones in turn,
 # each run from a new save) in the sanitizer build, and the run passes when no sanitizer or leak
 # report appears, the save read back after every room, and the peak memory at the last room is
-# within 10 % of the peak at room 100.
+# within 10 % of the peak at room 100, as is the most live heap of the last 100 rooms against
+# that of rooms 1 to 100. The sanitizer's quarantine of freed blocks is capped at 16 MB so that
+# it has filled by room 100.
 #   scripts/soak.sh [ROOMS] [SEED]      (defaults 1000 and 1; VORLASH_SOAK_BUILD picks the build
 #                                        folder, default build-sanitize, built here when missing)
 set -euo pipefail
@@ -20,7 +22,7 @@ trap 'rm -rf "$work"' EXIT
 perks=ATTACK_PLUS:10,GUIDED_MISSILES:3,LIFE_PLUS:10,TANKER:5,PIERCING_SHOTS
 start=$(date +%s)
 status=0
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   "$build/app/vorlash" --headless --bot --bot-fresh --zone 1 --soak-rooms "$rooms" --seed "$seed" \
   --perks "$perks" --data-dir "$work/data" --report "$work/report.json" > "$work/log" 2>&1 || status=$?
 seconds=$(($(date +%s) - start))
@@ -39,15 +41,21 @@ report = json.load(open(sys.argv[1]))
 rooms, seconds = int(sys.argv[2]), int(sys.argv[3])
 soak = report["soak"]
 rss = soak["peak_rss_kb"]
+heap = soak["heap_kb"]
 early = rss[min(99, len(rss) - 1)]
+span = min(100, len(heap))
+heap_early, heap_late = max(heap[:span]), max(heap[-span:])
 print(f"soak: {soak['rooms']} rooms, {soak['saves_read']} saves read, {report['frames']} ticks, "
       f"{report['time']:.0f} s of game time in {seconds} s")
-print(f"soak: peak RSS {early} kB at room {min(100, len(rss))}, {rss[-1]} kB at room {len(rss)}")
+print(f"soak: peak RSS {early} kB at room {min(100, len(rss))}, {rss[-1]} kB at room {len(rss)} "
+      f"({soak['allocator']} allocator)")
+print(f"soak: live heap at most {heap_early} kB in the first {span} rooms, {heap_late} kB in the last {span}")
 problems = []
 if soak["rooms"] != rooms: problems.append(f"{soak['rooms']} rooms played, not {rooms}")
 if soak["saves_read"] != rooms: problems.append(f"only {soak['saves_read']} saves read back")
 if soak["failure"]: problems.append(soak["failure"])
 if rss[-1] > early * 1.10: problems.append(f"memory grew {100 * (rss[-1] / early - 1):.1f} % after room 100")
+if heap_late > heap_early * 1.10: problems.append(f"the live heap grew {100 * (heap_late / heap_early - 1):.1f} %")
 for p in problems: print("soak: FAILED:", p)
 sys.exit(1 if problems else 0)
 PY

@@ -1,7 +1,8 @@
 // A short soak through the real program: the autoplay player plays rooms of the zones in turn, each
-// run from a new save, and after every room the save reads back and the peak memory is noted. In
-// the sanitizer build the program's own leak check and reports end it with a failing status.
+// run from a new save, and after every room the save reads back and the memory is noted. In the
+// sanitizer build the program's own leak check and reports end it with a failing status.
 // scripts/soak.sh is the long one.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,11 +44,19 @@ TEST(SoakProgram, RoomsOfEveryZoneInTurnKeepTheSaveReadableAndTheMemoryFlat) {
   EXPECT_EQ(soak["rooms"], kRooms);
   EXPECT_EQ(soak["saves_read"], kRooms);
   EXPECT_TRUE(soak["failure"].is_null()) << soak["failure"];
-  std::vector<long> rss = soak["peak_rss_kb"];
-  ASSERT_EQ(rss.size(), static_cast<size_t>(kRooms));
-  long early = rss[kEarlyRoom - 1], last = rss.back();
-  std::printf("peak RSS %ld kB at room %d, %ld kB at room %d\n", early, kEarlyRoom, last, kRooms);
-  EXPECT_LE(static_cast<double>(last), 1.10 * static_cast<double>(early)) << "memory grew room after room";
+  // The live heap stays flat; so does the peak, where no sanitizer holds freed blocks back.
+  // The heap differs from room to room with what each holds, so the most of the first rooms is set
+  // against the most of the last ones.
+  const bool sanitized = soak["allocator"] == "sanitizer";
+  for (const char* key : {"heap_kb", "peak_rss_kb"}) {
+    std::vector<long> kb = soak[key];
+    ASSERT_EQ(kb.size(), static_cast<size_t>(kRooms)) << key;
+    long early = *std::max_element(kb.begin(), kb.begin() + kEarlyRoom);
+    long late = *std::max_element(kb.end() - kEarlyRoom, kb.end());
+    std::printf("%s: %ld in rooms 1-%d, %ld in the last %d\n", key, early, kEarlyRoom, late, kEarlyRoom);
+    if (sanitized && std::string(key) == "peak_rss_kb") continue;
+    EXPECT_LE(static_cast<double>(late), 1.10 * static_cast<double>(early)) << key << " grew room after room";
+  }
 
   // The runs went through the zones in order, round to zone 1 after the last.
   std::ifstream in(dir / "b.jsonl");
