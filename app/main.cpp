@@ -109,7 +109,8 @@ int run(const vorlash::app::Options& options) {
                                        .revive = options.bot_revive,
                                        .powers = options.bot_powers,
                                        .soak_rooms = options.soak_rooms,
-                                       .zone_count = vorlash::app::builtin_zone_count()};
+                                       .zone_count = vorlash::app::builtin_zone_count(),
+                                       .keep_runs = !soaking || !options.balance.empty()};
     bot = std::make_unique<vorlash::AutoPlayer>(std::move(bot_config));
     if (soaking) soak = std::make_unique<vorlash::app::SoakWatch>(vorlash::save_path());
     auto before = eng.on_tick_begin;
@@ -141,7 +142,7 @@ int run(const vorlash::app::Options& options) {
     std::fprintf(stderr,
                  "vorlash: --bot: no life left after %zu of %d runs; a run needs at least one life "
                  "(--bot-fresh gives each run a new save)\n",
-                 bot->runs().size(), bot->config().runs);
+                 bot->runs_played(), bot->config().runs);
     status = 1;
   }
   if (soak && !soak->ok()) {

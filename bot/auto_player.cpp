@@ -118,7 +118,7 @@ AutoPlayer::AutoPlayer(AutoPlayConfig config)
     : config_(std::move(config)),
       fight_(),
       presser_({.perks = config_.perks, .revive = config_.revive, .powers = config_.powers, .seed = config_.seed}) {
-  runs_.reserve(static_cast<size_t>(std::clamp(config_.runs, 0, 1024)));
+  if (config_.keep_runs) runs_.reserve(static_cast<size_t>(std::clamp(config_.runs, 0, 1024)));
   held_perks_.assign(Upgrade::COUNT, 0);
   // The program starts the first run itself, as --zone does.
   phase_ = config_.runs > 0 ? Phase::Starting : Phase::Done;
@@ -166,19 +166,19 @@ void AutoPlayer::tick() {
 }
 
 void AutoPlayer::start_run() {
-  uint64_t seed = config_.seed + runs_.size();
+  uint64_t seed = config_.seed + played_;
   engine::Random::seed(seed);
   if (config_.fresh) create_save();
   if (!has_life_for_new_run()) return stop_without_life();
-  resume_or_start_zone(zone_of_run(runs_.size()));
+  resume_or_start_zone(zone_of_run(played_));
   phase_ = Phase::Starting;
   wait_ = 0;
 }
 
 void AutoPlayer::begin_run() {
   current_ = {};
-  current_.zone = zone_of_run(runs_.size());
-  current_.seed = config_.seed + runs_.size();
+  current_.zone = zone_of_run(played_);
+  current_.seed = config_.seed + played_;
   ticks_ = 0;
   dodges_ = fight_.dodges();
   total_runs_ = GI::totalRuns;
@@ -247,7 +247,7 @@ void AutoPlayer::play() {
       }
     }
     if (++wait_ > config_.room_ticks) {
-      engine::Log::errorf("BOT: run {} abandoned: the next room did not come up", runs_.size() + 1);
+      engine::Log::errorf("BOT: run {} abandoned: the next room did not come up", played_ + 1);
       end_run("abandoned");
       GI::return_to_main_menu();
     }
@@ -255,7 +255,7 @@ void AutoPlayer::play() {
   }
 
   if (++wait_ > config_.room_ticks) {
-    engine::Log::infof("BOT: run {} abandoned in room {} after {} ticks ({} enemies left{}{})", runs_.size() + 1,
+    engine::Log::infof("BOT: run {} abandoned in room {} after {} ticks ({} enemies left{}{})", played_ + 1,
                        GI::persistentRunData.level_name, wait_ - 1, GI::level.enemys.size(),
                        fight_.nav().failure().empty() ? "" : "; ", fight_.nav().failure());
     fight_.release_keys();
@@ -271,7 +271,7 @@ void AutoPlayer::play() {
 }
 
 void AutoPlayer::stop_without_life() {
-  engine::Log::errorf("BOT: no life left for run {} of {}; the bot stops", runs_.size() + 1, config_.runs);
+  engine::Log::errorf("BOT: no life left for run {} of {}; the bot stops", played_ + 1, config_.runs);
   out_of_lives_ = true;
   phase_ = Phase::Done;
 }
@@ -282,14 +282,15 @@ void AutoPlayer::end_run(const char* result) {
   current_.game_time = std::round(static_cast<double>(ticks_) * config_.dt * 1000.0) / 1000.0;
   current_.gold = GI::gold - gold_;
   current_.xp = GI::player_xp - xp_;
-  runs_.push_back(current_);
-  engine::Log::infof("BOT: run {} {} in room {}: {} rooms cleared, {:.1f} s, {} dodges", runs_.size(), result,
+  ++played_;
+  if (config_.keep_runs) runs_.push_back(current_);
+  engine::Log::infof("BOT: run {} {} in room {}: {} rooms cleared, {:.1f} s, {} dodges", played_, result,
                      GI::persistentRunData.level_name, current_.rooms_cleared, current_.game_time,
                      fight_.dodges() - dodges_);
   fight_.release_keys();
   exit_ = {};
   wait_ = 0;
-  phase_ = static_cast<int>(runs_.size()) >= config_.runs ? Phase::Done : Phase::Menu;
+  phase_ = static_cast<int64_t>(played_) >= config_.runs ? Phase::Done : Phase::Menu;
 }
 
 }  // namespace vorlash

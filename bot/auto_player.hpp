@@ -36,6 +36,9 @@ struct AutoPlayConfig {
   // `zone` + i, wrapping round to zone 1 after the last of `zone_count` zones.
   int soak_rooms = 0;
   int zone_count = 0;
+  // Keeps each run's record for runs(); a long soak without a balance file keeps none, so that its
+  // memory stays flat.
+  bool keep_runs = true;
 };
 
 struct BotRun {
@@ -70,6 +73,7 @@ class AutoPlayer {
   // there, as the zone start refuses a run without a life. --bot-fresh refills with each new save.
   bool out_of_lives() const { return out_of_lives_; }
   const std::vector<BotRun>& runs() const { return runs_; }
+  size_t runs_played() const { return played_; }
   const AutoPlayConfig& config() const { return config_; }
   // Rooms cleared in all runs so far.
   int rooms_cleared() const { return rooms_cleared_; }
@@ -104,6 +108,7 @@ class AutoPlayer {
   std::vector<int32_t> held_perks_;
   bool out_of_lives_ = false;
   int rooms_cleared_ = 0;
+  size_t played_ = 0;  // runs ended
 };
 
 }  // namespace vorlash

@@ -19,7 +19,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Strong perks from the start keep the bot clearing rooms rather than timing out in them.
-perks=ATTACK_PLUS:10,GUIDED_MISSILES:3,LIFE_PLUS:10,TANKER:5,PIERCING_SHOTS
+perks=ATTACK_PLUS:30,FIRE_RATE_PLUS:10,LIFE_PLUS:20,TANKER:5,PIERCING_SHOTS,MULTISHOT:3
 start=$(date +%s)
 status=0
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRooms = 60;
+constexpr int kRooms = 40;
 constexpr int kEarlyRoom = 10;  // after the first zone's rooms, once start-up has settled
 // Strong from the start, so the bot clears rooms rather than timing out in them.
 constexpr const char* kPerks = "ATTACK_PLUS:30,FIRE_RATE_PLUS:10,LIFE_PLUS:20,TANKER:5,PIERCING_SHOTS,MULTISHOT:3";

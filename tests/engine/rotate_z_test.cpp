@@ -15,7 +15,7 @@ engine::Vec3 full_formula(engine::Vec3 v, float degrees) {
 }
 
 TEST(RotateZ, NoAngleGivesTheFullFormulasBits) {
-  const engine::Vec3 cases[] = {{1.5f, -2.25f, 3},    {0.f, -0.f, 0}, {-0.f, 0.f, -0.f}, {-0.f, -3.f, 1},
+  const engine::Vec3 cases[] = {{1.5f, -2.25f, 3},  {0.f, -0.f, 0}, {-0.f, 0.f, -0.f}, {-0.f, -3.f, 1},
                                 {1e-38f, 1e30f, 0}, {-7.f, 0.f, 2}, {0.1f, 0.2f, 0.3f}};
   for (float degrees : {0.f, -0.f})
     for (engine::Vec3 v : cases) {
