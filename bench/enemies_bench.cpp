@@ -9,6 +9,7 @@
 #include <string>
 
 #include "combat/bullet.hpp"
+#include "combat/weapon.hpp"
 #include "enemies/bullet_enemy.hpp"
 #include "enemies/enemy.hpp"
 #include "enemies/enemy_templates.hpp"
@@ -51,13 +52,9 @@ void run_busy_room(benchmark::State& state, BusyRoom room) {
   block({-30, 5}, {2, 12}, engine::kLayerGround);
   block({30, 5}, {2, 12}, engine::kLayerGround);
   for (float x : {-15.f, -5.f, 5.f, 15.f}) block({x, 3}, {6, 0.3f}, engine::kLayerPlatform);
-  vorlash::build_player_rig({0, 0.02f, 0}, nullptr);
+  // With volleys the hero stands at the room's end, so that its shots cross the room.
+  vorlash::build_player_rig({room.volleys ? -28.f : 0.f, 0.02f, 0}, nullptr);
   vorlash::GI::player->conditions[vorlash::INVINCIBLE] = -1;  // the room must go on being busy
-  if (room.volleys)
-    for (vorlash::Upgrade perk : {vorlash::GATLING, vorlash::REAR_SHOT, vorlash::DIAGONAL_SHOT})
-      vorlash::GI::player->run_upgrades[perk] = 1;
-  // A fast gun, so that volleys overlap in the air as late in a strong run.
-  if (room.volleys) vorlash::GI::player->run_upgrades[vorlash::MORE_ATTACK_SPEED] = 10;
   const char* kinds[] = {"e_bat",
                          "e_bat_triple",
                          "e_bat_radial",
@@ -78,6 +75,13 @@ void run_busy_room(benchmark::State& state, BusyRoom room) {
     vorlash::GI::level.enemys.push_back(e);
   }
   eng.tick();
+  // After the first tick, whose run start sets the hero's perks from the run record.
+  if (room.volleys)
+    for (vorlash::Upgrade perk : {vorlash::GATLING, vorlash::REAR_SHOT, vorlash::DIAGONAL_SHOT})
+      vorlash::GI::player->run_upgrades[perk] = 1;
+  // Room for the shots of many volleys in the air: misses fly for seconds.
+  if (room.volleys && vorlash::Player::current() && vorlash::Player::current()->weapon)
+    vorlash::Player::current()->weapon->prewarm(256);
   // Keep 300 projectiles in flight: long-lived slow shots across the room.
   auto* owner = dynamic_cast<vorlash::Enemy*>(vorlash::GI::level.enemys[0].get());
   auto top_up = [&] {
@@ -121,8 +125,10 @@ void run_busy_room(benchmark::State& state, BusyRoom room) {
   if (room.volleys) {
     const double n = static_cast<double>(std::max<int64_t>(ticks, 1));
     state.counters["hero_shots_in_flight"] = static_cast<double>(hero_shots) / n;
-    const int32_t volleys = vorlash::Player::current() ? vorlash::Player::current()->shots_count - volleys_before : 0;
+    const vorlash::Player* hero = vorlash::Player::current();
+    const int32_t volleys = hero ? hero->shots_count - volleys_before : 0;
     state.counters["volleys_per_s"] = static_cast<double>(volleys) / (n / 60);
+    state.counters["shots_per_volley"] = hero ? hero->index_shoot : 0;
   }
   engine::AssetStore::instance().clear();
 }
