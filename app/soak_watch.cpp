@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.hpp"
+#include "engine/scene/world.hpp"
 #include "game/save/save_file.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -50,6 +51,7 @@ long peak_rss_kb() {
 void SoakWatch::room_cleared(int room) {
   peak_rss_kb_.push_back(peak_rss_kb());
   heap_kb_.push_back(heap_in_use_kb());
+  objects_.push_back(engine::World::current().object_count());
   std::string why;
   if (read_save_file(save_file_, why)) {
     ++saves_read_;
@@ -68,6 +70,7 @@ nlohmann::ordered_json SoakWatch::report() const {
   j["allocator"] = allocator_name();
   j["peak_rss_kb"] = peak_rss_kb_;
   j["heap_kb"] = heap_kb_;
+  j["objects"] = objects_;
   j["failure"] = failure_.empty() ? nullptr : nlohmann::ordered_json(failure_);
   return j;
 }

@@ -18,7 +18,7 @@ class SoakWatch {
   // The first failure: the room and why its save did not read.
   const std::string& failure() const { return failure_; }
   // {"rooms", "saves_read", "allocator", "peak_rss_kb": [after room 1, 2, ...], "heap_kb": [...],
-  // "failure"}. Under a sanitizer ("allocator": "sanitizer") the peak includes the freed blocks it
+  // "objects": [...], "failure"}. Under a sanitizer ("allocator": "sanitizer") the peak includes the freed blocks it
   // holds back; the live heap does not.
   nlohmann::ordered_json report() const;
 
@@ -26,6 +26,7 @@ class SoakWatch {
   std::string save_file_;
   std::vector<long> peak_rss_kb_;
   std::vector<long> heap_kb_;
+  std::vector<size_t> objects_;
   int saves_read_ = 0;
   std::string failure_;
 };
