@@ -21,6 +21,11 @@ std::array<EnemyHooks::Step, BEHAVIORS_COUNT>& EnemyHooks::behavior_steps() {
   return steps;
 }
 
+void EnemyHooks::effect(const std::string& name, engine::Vec3 at, engine::Transform* parent, float scale,
+                        float lifetime) {
+  if (spawn_effect) spawn_effect(name, at, parent, scale, lifetime);
+}
+
 void EnemyHooks::reset() {
   weapon_bullet_damage = {};
   spawn_effect = {};

@@ -212,6 +212,9 @@ struct EnemyHooks {
                                    float lifetime)>
       spawn_effect;
   static inline std::function<void(engine::Vec3 at, float damage)> death_nova;
+  // Spawns effect `name` through `spawn_effect` when one is set; `lifetime` 0 keeps the recipe's.
+  static void effect(const std::string& name, engine::Vec3 at, engine::Transform* parent = nullptr, float scale = 1,
+                     float lifetime = 0);
   // One step per behaviour flag, run in list order each tick (null: the flag acts elsewhere).
   using Step = void (*)(Enemy&);
   static std::array<Step, BEHAVIORS_COUNT>& behavior_steps();

@@ -23,10 +23,6 @@ namespace {
 
 using engine::Vec3;
 
-void effect(const std::string& name, Vec3 at, engine::Transform* parent, float scale = 1, float lifetime = 0) {
-  if (EnemyHooks::spawn_effect) EnemyHooks::spawn_effect(name, at, parent, scale, lifetime);
-}
-
 float weapon_damage() { return EnemyHooks::weapon_bullet_damage ? EnemyHooks::weapon_bullet_damage() : 0.f; }
 
 void floating_text(Vec3 at, const std::string& text, bool green) {
@@ -97,7 +93,7 @@ void Enemy::add_condition(int32_t condition, float duration) {
         common();
       } else {
         // "fire_5" is the effect of a full burn, which the death blast reads at 5 stacks too.
-        effect("fire_5", transform().position(), &transform(), 1, 2);
+        EnemyHooks::effect("fire_5", transform().position(), &transform(), 1, 2);
         refresh();
       }
       return;
@@ -110,23 +106,23 @@ void Enemy::add_condition(int32_t condition, float duration) {
       }
       if (time_able_freeze > 0) return;
       is_freeze = true;
-      if (!ice_cube) effect("ice_cube", transform().position(), &transform(), size);
+      if (!ice_cube) EnemyHooks::effect("ice_cube", transform().position(), &transform(), size);
       common();
       return;
     case POISON:
-      if (conditions[i] == 0) effect("poison", transform().position() + Vec3{0, 0, -5}, &transform());
+      if (conditions[i] == 0) EnemyHooks::effect("poison", transform().position() + Vec3{0, 0, -5}, &transform());
       conditions[i] = -1;
       return;
     case HOLY:
       if (conditions[i] <= 0) {
         common();
       } else {
-        effect("holy", transform().position(), &transform(), 1, 3);
+        EnemyHooks::effect("holy", transform().position(), &transform(), 1, 3);
         refresh();
       }
       return;
     case DARK:
-      effect("dark", transform().position() + Vec3{0, 0, -2}, &transform(), size);
+      EnemyHooks::effect("dark", transform().position() + Vec3{0, 0, -2}, &transform(), size);
       common();
       return;
     default: common();
@@ -137,7 +133,7 @@ void Enemy::break_ice() {
   // Thawing, by a second freeze or by the time running out: chilled at half speed for 2 s.
   if (engine::Object* cube = ice_cube.get()) engine::destroy(cube);
   ice_cube = nullptr;
-  effect("ice", transform().position(), &transform());
+  EnemyHooks::effect("ice", transform().position(), &transform());
   if (!is_cold) {
     is_cold = true;
     speed *= 0.5f;
@@ -175,7 +171,7 @@ void Enemy::handle_condition() {
 }
 
 void Enemy::explosion(float radius, float value, const std::string& name_vfx) {
-  effect(name_vfx, transform().position(), &transform());
+  EnemyHooks::effect(name_vfx, transform().position(), &transform());
   std::array<engine::Collider*, 32> hits{};
   size_t n =
       engine::Physics::overlap_sphere(transform().position(), radius, hits, engine::layer_bit(engine::kLayerEnemy));
@@ -193,7 +189,7 @@ void Enemy::bolt_explosion(float radius, float value, const std::string& name_vf
       engine::Physics::overlap_sphere(transform().position(), 2 * radius, hits, engine::layer_bit(engine::kLayerEnemy));
   std::array<engine::Ref<Enemy>, 32> victims{};
   for (size_t k = 0; k < n; ++k) {
-    effect(name_vfx, transform().position(), &transform(), 1, k + 1 == n ? 2.f : 0.f);
+    EnemyHooks::effect(name_vfx, transform().position(), &transform(), 1, k + 1 == n ? 2.f : 0.f);
     if (Enemy* e = hits[k]->object().get_component<Enemy>(); e && e != this) victims[k] = e;
   }
   for (size_t k = 0; k < n; ++k)
@@ -266,7 +262,7 @@ void Enemy::death(bool forced_death) {
   }
   if (hero && hero->has(KILLING_SPREE)) hero->killing_spree_count += 1;
   if (!quiet) {
-    effect("enemy_death", at, nullptr);
+    EnemyHooks::effect("enemy_death", at, nullptr);
     Audio::Play("death_sound");
   }
   GI::enemies_count += 1;
