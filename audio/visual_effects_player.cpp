@@ -14,19 +14,15 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-constexpr std::array<EffectRecipe, 22> kEffects{{
+constexpr std::array<EffectRecipe, 18> kEffects{{
     {"muzzle_flash", EffectKind::Flash, 0.08f, 0.45f, Color::rgb(255, 235, 150), Color::rgb(255, 150, 40)},
     {"hit_spark", EffectKind::Sparkle, 0.2f, 0.8f, Color::rgb(255, 250, 200), Color::rgb(255, 170, 60)},
     {"crit_spark", EffectKind::Sparkle, 0.3f, 1.2f, Color::rgb(255, 255, 255), Color::rgb(255, 70, 50)},
     {"grenade_explosion", EffectKind::Burst, 0.45f, 2.5f, Color::rgb(255, 210, 90), Color::rgb(220, 70, 30)},
-    {"explosion", EffectKind::Burst, 0.45f, 2.5f, Color::rgb(255, 210, 90), Color::rgb(220, 70, 30)},
     {"rocket_jump", EffectKind::Burst, 0.4f, 2.5f, Color::rgb(255, 200, 80), Color::rgb(200, 80, 40)},
     {"enemy_death", EffectKind::Puff, 0.5f, 1.1f, Color::rgb(235, 230, 225), Color::rgb(150, 140, 150)},
-    {"death_puff", EffectKind::Puff, 0.5f, 1.1f, Color::rgb(235, 230, 225), Color::rgb(150, 140, 150)},
     {"fire_5", EffectKind::Glow, 2.0f, 0.9f, Color::rgb(255, 120, 30), Color::rgb(255, 220, 90)},
-    {"burn", EffectKind::Glow, 0.6f, 0.7f, Color::rgb(255, 120, 30), Color::rgb(255, 220, 90)},
     {"ice", EffectKind::Ring, 0.5f, 1.2f, Color::rgb(170, 230, 255), Color::rgb(255, 255, 255)},
-    {"freeze", EffectKind::Ring, 0.5f, 1.2f, Color::rgb(170, 230, 255), Color::rgb(255, 255, 255)},
     {"ice_cube", EffectKind::Cube, 2.0f, 1.0f, Color::rgb(160, 220, 255, 150), Color::rgb(235, 250, 255)},
     {"poison", EffectKind::Glow, 1.0f, 0.7f, Color::rgb(120, 220, 70), Color::rgb(60, 140, 40)},
     {"dark", EffectKind::Glow, 1.0f, 0.8f, Color::rgb(110, 60, 160), Color::rgb(40, 20, 60)},

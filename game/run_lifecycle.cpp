@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "audio/audio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -93,6 +94,7 @@ void GI::finished_run(bool successful_run) {
   set_property(AnalyticUserProperty::current_sc_wallet, gold);
   set_property(AnalyticUserProperty::current_hc_wallet, crystals);
   WaitingForWellDonePanel = true;
+  if (!successful_run) Audio::Play("run_lost");
   on_run_end(successful_run);
 }
 

@@ -106,9 +106,9 @@ TEST(SoundTable, EveryGameSoundSynthesisesQuicklyToASaneClip) {
   LogCapture log;
   SoundTable table = SoundTable::load_default();
   EXPECT_FALSE(log.contains(LogLevel::Error, "AUDIO")) << (log.messages().empty() ? "" : log.messages()[0].text);
-  for (const char* name :
-       {"player_shot", "take_damage", "jump", "fall", "level_up", "coin", "death_sound", "win", "menu_theme",
-        "gameplay_theme", "world_0_theme", "world_1_theme", "world_2_theme", "world_3_theme", "world_4_theme"})
+  for (const char* name : {"player_shot", "take_damage", "jump", "fall", "level_up", "coin", "death_sound", "run_lost",
+                           "win", "menu_theme", "gameplay_theme", "world_0_theme", "world_1_theme", "world_2_theme",
+                           "world_3_theme", "world_4_theme"})
     EXPECT_NE(table.find(name), nullptr) << name;
   for (const SoundEntry& e : table.entries()) {
     SCOPED_TRACE(e.name);

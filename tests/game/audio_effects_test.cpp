@@ -72,8 +72,8 @@ TEST_F(AudioPlayerTest, RepeatIntervalPoolAndMusicSlot) {
 }
 
 TEST_F(AudioPlayerTest, EveryFightSoundIsInTheTable) {
-  for (const char* name : {"player_shot", "hit", "crit", "explosion", "enemy_shot", "enemy_death", "take_damage",
-                           "coin", "level_up", "room_clear", "exit_open", "jump", "fall", "dash"})
+  for (const char* name : {"player_shot", "hit", "crit", "explosion", "enemy_shot", "death_sound", "run_lost",
+                           "take_damage", "coin", "level_up", "room_clear", "exit_open", "jump", "fall", "dash"})
     EXPECT_NE(player->table().find(name), nullptr) << name;
 }
 
@@ -92,25 +92,8 @@ TEST_F(HeroTest, EffectsByNameArePooledAndScaled) {
   engine::LogCapture log;
   EXPECT_EQ(vorlash::VisualEffects::SpawnAtPosition("no_such_effect", {0, 0, 0}), nullptr);
   EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Key not found in the dictionary of vfx: no_such_effect"));
-  for (const char* name : {"enemy_death",
-                           "ice",
-                           "ice_cube",
-                           "poison",
-                           "dark",
-                           "holy",
-                           "fire_5",
-                           "bolt",
-                           "rocket_jump",
-                           "grenade_explosion",
-                           "priest_heal",
-                           "summon_portal",
-                           "undead_ressurrection",
-                           "jump",
-                           "muzzle_flash",
-                           "hit_spark",
-                           "coin_sparkle",
-                           "landing",
-                           "burn",
-                           "freeze"})
+  for (const char* name : {"enemy_death", "ice", "ice_cube", "poison", "dark", "holy", "fire_5", "bolt", "rocket_jump",
+                           "grenade_explosion", "priest_heal", "summon_portal", "undead_ressurrection", "jump",
+                           "muzzle_flash", "hit_spark", "coin_sparkle", "landing"})
     EXPECT_NE(vorlash::find_effect(name), nullptr) << name;
 }

@@ -41,6 +41,9 @@ TEST_F(EnemyRoomTest, AnIdleHeroDiesInZoneOneAndTheRunIsLost) {
   engine::Time::set_time_scale(1);  // past the starting-perk hook
   float full = GI::player->health;
   ASSERT_GT(full, 0);
+  AudioPlayer* audio =
+      Audio::audioPlayer ? Audio::audioPlayer : engine::create_object("audio_player")->add_component<AudioPlayer>();
+  const int32_t laments = audio->times_played("run_lost");
   int ticks_to_death = 0;
   bool died = tick_until(
       [&] {
@@ -54,6 +57,7 @@ TEST_F(EnemyRoomTest, AnIdleHeroDiesInZoneOneAndTheRunIsLost) {
   EXPECT_EQ(GI::lives, lives - 1);
   EXPECT_EQ(GI::totalRuns, runs + 1);
   EXPECT_EQ(GI::wonRuns, won);
+  EXPECT_EQ(audio->times_played("run_lost"), laments + 1) << "the lost run is heard, once";
   EXPECT_TRUE(tick_until([] { return engine::SceneManager::active_scene() == 0; }, 300));
 }
 
@@ -73,11 +77,13 @@ TEST_F(EnemyRoomTest, ArmageddonOnAFullRoomPaysTheRoomOnce) {
   AudioPlayer* audio =
       Audio::audioPlayer ? Audio::audioPlayer : engine::create_object("audio_player")->add_component<AudioPlayer>();
   const int32_t clears_heard = audio->times_played("room_clear");
+  const int32_t deaths_heard = audio->times_played("death_sound");
   hero->use_power(ARMAGEDDON);
   ticks(120);  // deaths finishing, drops loading and the exit opening each ask for the clear
   EXPECT_TRUE(GI::level.enemys.empty());
   EXPECT_TRUE(GI::level.room_clear_latched);
   EXPECT_EQ(audio->times_played("room_clear"), clears_heard + 1) << "the clear is heard, once";
+  EXPECT_GT(audio->times_played("death_sound"), deaths_heard) << "the deaths are heard";
   EXPECT_EQ(hero->sc, gold + static_cast<int32_t>(hero->sc_mult() * 30)) << "paid once";
   EXPECT_EQ(hero->accumulated_xp, xp + static_cast<int32_t>(hero->xp_mult() * 10));
 }
