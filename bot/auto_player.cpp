@@ -29,6 +29,9 @@ namespace {
 constexpr int kSettleTicks = 3;  // a new room's bodies land before the bot plans on them
 constexpr int kMenuTicks = 5;    // the menu has started and shown before the next run starts
 
+// Figures a person reads: sums of floats print as 584.0999908 otherwise.
+double thousandths(double v) { return std::round(v * 1000.0) / 1000.0; }
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -55,7 +58,7 @@ nlohmann::ordered_json balance_line(const BotRun& run) {
   j["result"] = run.result;
   j["rooms_cleared"] = run.rooms_cleared;
   j["game_time"] = run.game_time;
-  j["damage_taken"] = run.damage_taken;
+  j["damage_taken"] = thousandths(run.damage_taken);
   j["deaths"] = run.deaths;
   j["revives"] = run.revives;
   j["perks"] = run.perks;
@@ -82,8 +85,8 @@ std::vector<nlohmann::ordered_json> balance_summary(const std::vector<BotRun>& r
     j["zone"] = zone;
     j["runs"] = list.size();
     j["clear_rate"] = static_cast<double>(won) / static_cast<double>(list.size());
-    j["median_game_time"] = median(times);
-    j["median_damage_taken"] = median(damage);
+    j["median_game_time"] = thousandths(median(times));
+    j["median_damage_taken"] = thousandths(median(damage));
     j["most_picked"] = nullptr;
     j["least_picked"] = nullptr;
     if (!picks.empty()) {

@@ -128,6 +128,13 @@ TEST(BotBalance, RunLinesAndOneSummaryPerZone) {
   EXPECT_EQ(lines[1]["most_picked"], "TANKER");
   EXPECT_EQ(lines[1]["least_picked"], "GATLING");
   EXPECT_EQ(lines[1]["median_game_time"], 80.0) << "the mean of the middle two of four";
+
+  // Sums of floats are printed as a person would write them.
+  BotRun hurt = run(3, "lost", 61.2, 0, {});
+  hurt.damage_taken = 584.1f;
+  EXPECT_NE(balance_line(hurt).dump().find(R"("damage_taken":584.1,)"), std::string::npos) << balance_line(hurt);
+  lines = balance_summary({hurt, run(3, "lost", 61.25, 0, {})});
+  EXPECT_NE(lines[0].dump().find(R"("median_game_time":61.225,)"), std::string::npos) << lines[0];
 }
 
 }  // namespace
