@@ -50,6 +50,11 @@ void FightBot::step() {
   const Mover* threat = nullptr;
   int touch = first_touch(sit, coast, 0, false, config_.react_ticks, &threat);
   if (touch >= 0) return dodge(sit, threat);
+  // A jump under way is played out: letting go in the air cuts the rise short of where it leads.
+  if (aiming && !s.grounded && mode_ == FightMode::Seek) {
+    nav_.step();
+    return;
+  }
   if (aiming) {
     mode_ = FightMode::Shoot;
     has_vantage_ = false;

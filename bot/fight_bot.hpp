@@ -4,7 +4,8 @@
 //   - heads for the exit once the room is clear;
 //   - jumps from a shot or an enemy body about to hit (runs aside from what falls from above),
 //     holding that for a short while;
-//   - stands still while the aim has an enemy and none is about to touch the hero;
+//   - stands still while the aim has an enemy and none is about to touch the hero (a jump toward
+//     a standing point is played out first);
 //   - otherwise walks and jumps (the navigation bot) to the nearest standing point from which an
 //     enemy can be seen, chosen again now and then as the enemies move.
 // Call begin_room once the room is built, then step() before every tick.

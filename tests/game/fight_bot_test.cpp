@@ -1,0 +1,59 @@
+// The fight bot driving the real hero through small built rooms by keys alone, against stand-in
+// enemies that never die: it has to find where the hero's automatic aim gets its shot.
+#include <gtest/gtest.h>
+
+#include "bot/fight_bot.hpp"
+#include "engine/physics/components/collider.hpp"
+#include "tests/game/player_fixture.hpp"
+
+namespace vorlash {
+namespace {
+
+class Target : public Unit {
+ public:
+  void take_damage(float, bool) override {}
+  void add_condition(int32_t, float) override {}
+  bool is_alive() const override { return true; }
+};
+
+class FightBotTest : public HeroTest {
+ protected:
+  void enemy(engine::Vec2 at) {
+    engine::Object* o = engine::create_object("target");
+    o->layer = engine::kLayerEnemy;
+    o->transform().set_position({at.x, at.y, 0});
+    o->add_component<engine::SphereCollider>(0.5f);
+    GI::level.enemys.emplace_back(o->add_component<Target>());
+  }
+  // Plays the bot until the hero stands with its aim on an enemy; the ticks it took, or -1.
+  int ticks_to_a_standing_shot(int limit) {
+    FightBot bot;
+    bot.begin_room(GI::level.exit);
+    for (int t = 0; t < limit; ++t) {
+      if (hero->is_aiming() && hero->is_grounded()) return t;
+      bot.step();
+      tick();
+    }
+    return -1;
+  }
+};
+
+// A wall only the double jump climbs hides an enemy on a shelf behind it; the enemy comes into
+// sight while the hero still rises beside the wall, and the jump must be played out onto the top
+// (letting go there drops the hero back to the floor, and so on without end).
+TEST_F(FightBotTest, ClimbsToTheOnlyPlaceThatSeesAnEnemyEvenWhenItIsSeenOnTheWayUp) {
+  floor(30);
+  for (float side : {-15.5f, 15.5f}) ground({side, 5}, {1, 10});
+  ground({8.25f, 1.65f}, {0.5f, 3.3f});  // the wall
+  ground({12, 1.5f}, {2, 3});            // the shelf
+  enemy({12, 3.5f});
+  GI::level.exit = {-12, 0};
+  spawn({0, 0.02f, 0});
+  ASSERT_TRUE(settle());
+  int t = ticks_to_a_standing_shot(600);
+  EXPECT_GE(t, 0) << "the hero ended at (" << pos().x << ", " << pos().y << ")";
+  EXPECT_GT(pos().y, 3.2f) << "the shot is had from the wall's top";
+}
+
+}  // namespace
+}  // namespace vorlash
