@@ -49,6 +49,20 @@ uint32_t probe_mask(bool ground_only) {
 
 }  // namespace
 
+void Enemy::settle_crawler() {
+  // Placed with its feet on its surface, like every ground kind, the crawler's probe ahead would
+  // touch that surface and it would only turn in place: its origin rides a little above it, and
+  // the picture keeps its feet on it.
+  constexpr float kCrawlHeight = 0.35f;
+  engine::Vec3 at = transform().position();
+  engine::Vec3 up = transform().up();
+  auto hit = engine::Physics::raycast(at + up * 0.5f, up * -1.f, 1.5f, probe_mask(false));
+  if (!hit) return;
+  transform().set_position(hit->point + up * kCrawlHeight);
+  if (m_collider) m_collider->sync_pose();
+  if (gfx) gfx->set_local_position(gfx->local_position() - engine::Vec3{0, kCrawlHeight, 0});
+}
+
 void Enemy::setup_characteristics(float base_damage, float base_health, float base_fire_rate, float base_crit_chance,
                                   float monster_dificulty_in) {
   const std::string& kind = object().name;
@@ -111,6 +125,7 @@ void Enemy::start() {
       if (m_collider) m_collider->sync_pose();
     }
   }
+  if (type_movement == Movement_Type::AROUND_PLATFORM) settle_crawler();
   if (ground_only && m_collider)
     for (const engine::ObjectRef& platform : GI::level.platforms)
       if (engine::Object* o = platform.get())

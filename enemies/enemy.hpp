@@ -147,6 +147,7 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   void move_to_target();
   void handle_ranged_behavior(bool look_the_player);
   void around_platform();
+  void settle_crawler();
   // The decoy when one stands, else the hero; null when neither exists.
   engine::Object* choose_target();
 

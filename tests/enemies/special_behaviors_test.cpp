@@ -1,5 +1,6 @@
-// The special behaviours on the real templates: summoner, charger, healer, look-at, burrower,
-// shockwave, jump-and-stomp, platform switcher and area caster.
+// The special behaviours on the real templates: summoner, charger, healer, crawler, look-at,
+// burrower, shockwave, jump-and-stomp, platform switcher and area caster.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -351,6 +352,29 @@ TEST_F(BehaviorTest, AZeroGravityFlierHangsUnderACeilingOrAtTheTopOfAnOpenRoom) 
   EXPECT_NEAR(open->transform().position().y, 12 - 1.5f, 0.05f) << "held at the room's top, not gone";
   EXPECT_LT(roofed->transform().position().y, 6.f) << "under its ceiling";
   EXPECT_GT(roofed->transform().position().y, 4.f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crawler
+
+// Placed with its feet on the floor like every ground kind, a crawler crawls along it, up and
+// over a block in its way and on, instead of turning in place where it was put.
+TEST_F(BehaviorTest, ACrawlerPlacedOnTheFloorCrawlsAlongItAndOverABlock) {
+  ground_floor();
+  spawn({-30, 0.02f, 0});
+  hero_untouchable();
+  ground({4, 0.5f}, {2, 1}, "Ground");  // a block 1 high over x 3..5
+  Enemy* crawler = enemy("e_frost_metalon", {0, 0, 0}, [](Enemy& d) { d.speed = 1.5f; });
+  float highest = -1, farthest = 0;
+  for (int i = 0; i < static_cast<int>(8 / kFrame); ++i) {
+    tick();
+    Vec3 at = crawler->transform().position();
+    highest = std::max(highest, at.y);
+    farthest = std::max(farthest, at.x);
+    ASSERT_GT(at.y, -0.05f) << "never into the floor, tick " << i;
+  }
+  EXPECT_GT(highest, 1.f) << "it climbed onto the block";
+  EXPECT_GT(farthest, 5.5f) << "and went on past it";
 }
 
 // ---------------------------------------------------------------------------------------------
