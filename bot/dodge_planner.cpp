@@ -1,5 +1,7 @@
 #include "bot/dodge_planner.hpp"
 
+#include <algorithm>
+
 namespace vorlash {
 
 TickInput dodge_input(const DodgeMove& move, int tick, bool release_first) {
@@ -28,24 +30,27 @@ int first_touch(const DodgeSituation& s, const DodgeMove& move, int from, bool r
   return -1;
 }
 
-std::array<DodgeMove, 9> dodge_moves(int8_t away) {
+std::array<DodgeMove, 9> dodge_moves(int8_t away, int8_t ahead) {
   auto toward = static_cast<int8_t>(-away);
   constexpr int kFull = 30, kHop = 8;
-  return {{{0, 0},
-           {away, 0},
-           {toward, 0},
-           {0, kFull},
-           {away, kFull},
-           {toward, kFull},
-           {0, kHop},
-           {away, kHop},
-           {toward, kHop}}};
+  std::array<DodgeMove, 9> moves{{{0, 0},
+                                  {away, 0},
+                                  {toward, 0},
+                                  {0, kFull},
+                                  {away, kFull},
+                                  {toward, kFull},
+                                  {0, kHop},
+                                  {away, kHop},
+                                  {toward, kHop}}};
+  if (ahead != 0)
+    std::stable_partition(moves.begin(), moves.end(), [ahead](const DodgeMove& m) { return m.dir == ahead; });
+  return moves;
 }
 
-DodgeChoice choose_dodge(const DodgeSituation& s, int8_t away, int ticks) {
+DodgeChoice choose_dodge(const DodgeSituation& s, int8_t away, int ticks, int8_t ahead) {
   DodgeChoice best{{}, 0};
   bool first = true;
-  for (const DodgeMove& m : dodge_moves(away)) {
+  for (const DodgeMove& m : dodge_moves(away, ahead)) {
     int touch = first_touch(s, m, 0, s.was_jump, ticks);
     if (touch < 0) return {m, -1};
     if (first || touch > best.touch) best = {m, touch};

@@ -36,13 +36,15 @@ struct DodgeSituation {
 int first_touch(const DodgeSituation& s, const DodgeMove& move, int from, bool release_first, int ticks,
                 const Mover** by = nullptr);
 
-// The moves tried, `away` being the side away from the threat.
-std::array<DodgeMove, 9> dodge_moves(int8_t away);
+// The moves tried, `away` being the side away from the threat. With `ahead` (the side the hero is
+// on its way to, 0 none) the moves that keep going that way come first: a shot is jumped while
+// walking on, or a shooter that fires faster than the hero walks pushes it back for ever.
+std::array<DodgeMove, 9> dodge_moves(int8_t away, int8_t ahead = 0);
 
 struct DodgeChoice {
   DodgeMove move;
   int touch = -1;  // its first touch, -1 none
 };
-DodgeChoice choose_dodge(const DodgeSituation& s, int8_t away, int ticks);
+DodgeChoice choose_dodge(const DodgeSituation& s, int8_t away, int ticks, int8_t ahead = 0);
 
 }  // namespace vorlash

@@ -49,7 +49,7 @@ void FightBot::step() {
   if (!aiming && std::fabs(s.vx) > 1) coast.dir = s.vx > 0 ? 1 : -1;
   const Mover* threat = nullptr;
   int touch = first_touch(sit, coast, 0, false, config_.react_ticks, &threat);
-  if (touch >= 0) return dodge(sit, threat);
+  if (touch >= 0) return dodge(sit, threat, s);
   // A jump under way is played out: letting go in the air cuts the rise short of where it leads.
   if (aiming && !s.grounded && mode_ == FightMode::Seek) {
     nav_.step();
@@ -76,11 +76,15 @@ bool FightBot::keep_dodging(const DodgeSituation& sit) {
   return true;
 }
 
-void FightBot::dodge(const DodgeSituation& sit, const Mover* threat) {
+void FightBot::dodge(const DodgeSituation& sit, const Mover* threat, const HeroState& s) {
+  // On the way somewhere, the dodge keeps going that way when it can.
+  int8_t ahead = 0;
+  std::optional<float> to = mode_ == FightMode::Seek ? nav_.waypoint_x() : std::nullopt;
+  if (to && std::fabs(*to - s.x) > 0.5f) ahead = *to > s.x ? 1 : -1;
   mode_ = FightMode::Dodge;
   ++dodges_;
   auto away = static_cast<int8_t>(threat && threat->at.x > sit.hero.x ? -1 : 1);
-  DodgeChoice c = choose_dodge(sit, away, config_.look_ticks);
+  DodgeChoice c = choose_dodge(sit, away, config_.look_ticks, ahead);
   dodge_move_ = c.move;
   dodge_release_ = sit.was_jump;
   dodge_tick_ = 0;

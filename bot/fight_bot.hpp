@@ -3,7 +3,7 @@
 // enemy in sight, so the bot's part is where to stand: each tick, in this order, it
 //   - heads for the exit once the room is clear;
 //   - jumps from a shot or an enemy body about to hit (runs aside from what falls from above),
-//     holding that for a short while;
+//     holding that for a short while, and on its way when it is going somewhere;
 //   - stands still while the aim has an enemy and none is about to touch the hero (a jump toward
 //     a standing point is played out first);
 //   - otherwise walks and jumps (the navigation bot) to the nearest standing point from which an
@@ -44,7 +44,7 @@ class FightBot {
  private:
   // Plays on a dodge under way while it stays clear; true when it did.
   bool keep_dodging(const DodgeSituation& sit);
-  void dodge(const DodgeSituation& sit, const Mover* threat);
+  void dodge(const DodgeSituation& sit, const Mover* threat, const HeroState& s);
   void seek(const HeroState& s);
   void go_to_exit();
 

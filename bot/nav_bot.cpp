@@ -95,6 +95,14 @@ HeroState NavBot::read_hero(Player& hero) const {
   return s;
 }
 
+std::optional<float> NavBot::waypoint_x() const {
+  if (status_ != NavStatus::Running || phase_ == Phase::Plan) return std::nullopt;
+  if (phase_ == Phase::Fly) return maneuver_.target_x;
+  if (edge_ >= route_.edges.size()) return route_.goal_x;
+  const NavEdge& edge = route_.edges[edge_];
+  return edge.maneuver.kind == Maneuver::Kind::Walk ? edge.landing_x : edge.takeoff_x;
+}
+
 void NavBot::step() {
   if (status_ != NavStatus::Running && status_ != NavStatus::Arrived) return;
   Player* hero = Player::current();

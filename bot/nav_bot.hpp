@@ -61,6 +61,9 @@ class NavBot {
   bool holding_jump() const { return held_[2]; }
   const HeroMotion& motion() const { return motion_; }
   NavPlanner* planner() { return planner_ ? &*planner_ : nullptr; }
+  // The x the hero is making for now (the next take-off point, a flight's target, the goal), or
+  // nothing while no route is under way.
+  std::optional<float> waypoint_x() const;
   // The stand under the hero, or -1.
   int stand_of(const HeroState& s) const { return locate(s); }
   long flights_simulated() const { return planner_ ? planner_->flights_simulated() : 0; }

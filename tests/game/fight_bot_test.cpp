@@ -1,10 +1,11 @@
 // The fight bot driving the real hero through small built rooms by keys alone, against stand-in
-// enemies that never die: it has to find where the hero's automatic aim gets its shot.
+// targets and real enemies that never die (the hero's gun is off): it has to find where the
+// hero's automatic aim gets its shot.
 #include <gtest/gtest.h>
 
 #include "bot/fight_bot.hpp"
 #include "engine/physics/components/collider.hpp"
-#include "tests/game/player_fixture.hpp"
+#include "tests/enemies/enemy_fixture.hpp"
 
 namespace vorlash {
 namespace {
@@ -16,14 +17,19 @@ class Target : public Unit {
   bool is_alive() const override { return true; }
 };
 
-class FightBotTest : public HeroTest {
+class FightBotTest : public EnemyTest {
  protected:
-  void enemy(engine::Vec2 at) {
+  void target(engine::Vec2 at) {
     engine::Object* o = engine::create_object("target");
     o->layer = engine::kLayerEnemy;
     o->transform().set_position({at.x, at.y, 0});
     o->add_component<engine::SphereCollider>(0.5f);
     GI::level.enemys.emplace_back(o->add_component<Target>());
+  }
+  // A room 30 wide between two high walls, its floor tagged as the room builder tags it.
+  void walled_floor() {
+    floor(30, "Ground");
+    for (float side : {-15.5f, 15.5f}) ground({side, 5}, {1, 10}, "Ground");
   }
   // Plays the bot until the hero stands with its aim on an enemy; the ticks it took, or -1.
   int ticks_to_a_standing_shot(int limit) {
@@ -42,17 +48,31 @@ class FightBotTest : public HeroTest {
 // sight while the hero still rises beside the wall, and the jump must be played out onto the top
 // (letting go there drops the hero back to the floor, and so on without end).
 TEST_F(FightBotTest, ClimbsToTheOnlyPlaceThatSeesAnEnemyEvenWhenItIsSeenOnTheWayUp) {
-  floor(30);
-  for (float side : {-15.5f, 15.5f}) ground({side, 5}, {1, 10});
+  walled_floor();
   ground({8.25f, 1.65f}, {0.5f, 3.3f});  // the wall
   ground({12, 1.5f}, {2, 3});            // the shelf
-  enemy({12, 3.5f});
+  target({12, 3.5f});
   GI::level.exit = {-12, 0};
   spawn({0, 0.02f, 0});
   ASSERT_TRUE(settle());
   int t = ticks_to_a_standing_shot(600);
   EXPECT_GE(t, 0) << "the hero ended at (" << pos().x << ", " << pos().y << ")";
   EXPECT_GT(pos().y, 3.2f) << "the shot is had from the wall's top";
+}
+
+// A flier whose shots pass through ground, pinned against the far side of a wall, fires at the
+// hero faster than the hero walks to where it can see it: each dodge has to carry the hero on,
+// over the shot, or the dodges push it back for ever.
+TEST_F(FightBotTest, DodgesShotsOnTheWayToAShooterWithoutBeingPushedBack) {
+  walled_floor();
+  ground({1, 1.25f}, {2, 2.5f}, "Ground");
+  GI::level.exit = {-12, 0};
+  spawn({-12, 0.02f, 0});
+  hero_untouchable();
+  ASSERT_TRUE(settle());
+  enemy("e_dungeon_morguerso", {4, 1.5f, 0});
+  int t = ticks_to_a_standing_shot(60 * 30);
+  EXPECT_GE(t, 0) << "the hero ended at (" << pos().x << ", " << pos().y << ")";
 }
 
 }  // namespace
