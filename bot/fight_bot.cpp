@@ -107,7 +107,7 @@ void FightBot::seek(const HeroState& s) {
     has_vantage_ = at.has_value();
     // No place sees an enemy yet (they hide, or are still on their way): wait by the exit.
     if (at)
-      nav_.head_for(*at, 0.3f);
+      nav_.head_for(*at, q.arrival);
     else if (nav_.goal().x != exit_.x || nav_.goal().y != exit_.y || nav_.status() == NavStatus::Failed)
       nav_.head_for(exit_, 0.8f);
   }

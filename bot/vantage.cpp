@@ -26,6 +26,14 @@ float nearest_enemy_sq(Vec2 at) {
   return best;
 }
 
+// The hero comes to rest only near the point: a sight that grazes an edge from the point itself
+// is lost on arrival, and the same point would be chosen again and again.
+bool steady_sight(const NavStand& s, Vec2 at, float slack) {
+  for (float dx : {-slack, slack})
+    if (!nearest_visible_enemy({s.clamp(at.x + dx), at.y, 0})) return false;
+  return true;
+}
+
 }  // namespace
 
 std::optional<Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const VantageQuery& q) {
@@ -34,6 +42,7 @@ std::optional<Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const
   struct Candidate {
     Vec2 at;
     float guess;  // straight-line effort, to order the planning
+    const NavStand* stand;
   };
   std::vector<Candidate> found;
   for (const NavStand& s : room.stands) {
@@ -43,7 +52,7 @@ std::optional<Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const
       Vec2 at{s.x0 + s.width() * static_cast<float>(i) / static_cast<float>(n), s.y};
       if (nearest_enemy_sq(at) < q.keep_off * q.keep_off) continue;
       if (!nearest_visible_enemy({at.x, at.y, 0})) continue;
-      found.push_back({at, std::fabs(at.x - q.x) + 2 * std::fabs(at.y - here.y)});
+      found.push_back({at, std::fabs(at.x - q.x) + 2 * std::fabs(at.y - here.y), &s});
     }
   }
   std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.guess < b.guess; });
@@ -52,6 +61,7 @@ std::optional<Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const
   int planned = 0, tried = 0;
   for (const Candidate& c : found) {
     if (planned >= q.routes || ++tried > 3 * q.routes) break;
+    if (!steady_sight(*c.stand, c.at, q.arrival)) continue;
     NavRoute r = planner.plan(q.stand, q.x, c.at, 0.3f);
     if (!r.found) continue;
     ++planned;

@@ -15,6 +15,7 @@ struct VantageQuery {
   float keep_off = 2.f;   // least distance to any enemy
   float spacing = 0.75f;  // between the points tried along a stand
   int routes = 4;         // candidates, nearest first, that are planned before the best is taken
+  float arrival = 0.3f;   // the hero rests this near the point: the sight must hold that far
 };
 
 // The point (feet) to head for, or nothing when no standing point of the room sees an enemy.

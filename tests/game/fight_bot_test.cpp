@@ -3,7 +3,11 @@
 // hero's automatic aim gets its shot.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "bot/fight_bot.hpp"
+#include "bot/vantage.hpp"
+#include "combat/sight.hpp"
 #include "engine/physics/components/collider.hpp"
 #include "tests/enemies/enemy_fixture.hpp"
 
@@ -73,6 +77,40 @@ TEST_F(FightBotTest, DodgesShotsOnTheWayToAShooterWithoutBeingPushedBack) {
   enemy("e_dungeon_morguerso", {4, 1.5f, 0});
   int t = ticks_to_a_standing_shot(60 * 30);
   EXPECT_GE(t, 0) << "the hero ended at (" << pos().x << ", " << pos().y << ")";
+}
+
+// An enemy on a shelf is seen over a block only from the floor far enough back. The point the bot
+// walks to must see it from anywhere the hero may come to rest around it: from a point whose
+// sight grazes the block's corner the sight is lost on arrival, the same point is chosen again and
+// the hero stands there for ever. The shelf's place moves the edge of sight against the points
+// tried along the floor.
+TEST_F(FightBotTest, AVantageSeesAnEnemyFromWhereverTheHeroComesToRestAroundIt) {
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    if (i > 0) {
+      TearDown();
+      SetUp();
+    }
+    float shelf = 9 + 0.1f * static_cast<float>(i);
+    walled_floor();
+    ground({4.5f, 0.8f}, {1, 1.6f}, "Ground");
+    ground({shelf, 1}, {2, 2}, "Ground");
+    target({shelf, 2.5f});
+    spawn({0, 0.02f, 0});
+    ASSERT_TRUE(settle());
+    HeroMotion motion = HeroMotion::of(*hero, 1.f / 60);
+    NavRoom room = NavRoom::from_colliders(motion);
+    NavPlanner planner(room, motion);
+    VantageQuery q{.stand = room.stand_at(pos().x, pos().y), .x = pos().x};
+    std::optional<engine::Vec2> at = find_vantage(room, planner, q);
+    ASSERT_TRUE(at.has_value());
+    int stand = room.stand_at(at->x, at->y);
+    ASSERT_GE(stand, 0);
+    for (float dx : {-q.arrival, 0.f, q.arrival}) {
+      float x = room.stands[static_cast<size_t>(stand)].clamp(at->x + dx);
+      EXPECT_NE(nearest_visible_enemy({x, at->y, 0}), nullptr) << "from " << x << " beside the vantage " << at->x;
+    }
+  }
 }
 
 }  // namespace
