@@ -28,6 +28,9 @@ void FightBot::begin_room(engine::Vec2 exit) {
   exit_ = exit;
   nav_.begin_room(exit);
   watch_.begin_room();
+  progress_.begin_room();
+  futile_.clear();
+  ticks_ = shoot_ticks_ = pass_aim_ = 0;
   mode_ = FightMode::Idle;
   dodge_left_ = 0;
   since_choice_ = 0;
@@ -41,9 +44,11 @@ void FightBot::step() {
   HeroState s = nav_.read_hero(*hero);
   float dt = engine::Time::delta_time() > 0 ? engine::Time::delta_time() : nav_.motion().dt;
   watch_.look(dt);
-  DodgeSituation sit{&nav_.room(), nav_.motion(), s, nav_.holding_jump(), watch_.movers(), {}};
-  if (dodge_left_ > 0 && keep_dodging(sit)) return;
   bool aiming = hero->is_aiming();
+  progress_.look(aiming);
+  ++ticks_;
+  DodgeSituation sit{&nav_.room(), nav_.motion(), s, nav_.holding_jump(), threats(), {}};
+  if (dodge_left_ > 0 && keep_dodging(sit)) return;
   // What the hero does if the bot lets it be: stands while it shoots, else keeps its course.
   DodgeMove coast{};
   if (!aiming && std::fabs(s.vx) > 1) coast.dir = s.vx > 0 ? 1 : -1;
@@ -55,13 +60,36 @@ void FightBot::step() {
     nav_.step();
     return;
   }
-  if (aiming) {
-    mode_ = FightMode::Shoot;
-    has_vantage_ = false;
-    nav_.press({});
-    return;
+  if (pass_aim_ > 0) --pass_aim_;
+  if (aiming && pass_aim_ == 0) {
+    shoot_ticks_ = mode_ == FightMode::Shoot ? shoot_ticks_ + 1 : 0;
+    if (!shooting_in_vain()) {
+      mode_ = FightMode::Shoot;
+      has_vantage_ = false;
+      nav_.press({});
+      return;
+    }
+    // The shots hit something else (an edge the aim looks past, another enemy in the way): another
+    // place, and this one left alone a while.
+    futile_.push_back({{s.x, s.y}, ticks_ + config_.futile_memory_ticks});
+    pass_aim_ = config_.rechoose_ticks;
+    mode_ = FightMode::Idle;
   }
   seek(s);
+}
+
+bool FightBot::shooting_in_vain() const {
+  return shoot_ticks_ >= config_.futile_ticks && progress_.ticks_since_damage() >= config_.futile_ticks;
+}
+
+std::span<const Mover> FightBot::threats() {
+  // Kept from every line of fire too long, the hero walks on through the shots and jumps only
+  // what would run into it.
+  if (progress_.ticks_since_shot() < config_.bold_ticks) return watch_.movers();
+  bodies_.clear();
+  for (const Mover& m : watch_.movers())
+    if (m.body) bodies_.push_back(m);
+  return bodies_;
 }
 
 bool FightBot::keep_dodging(const DodgeSituation& sit) {
@@ -102,7 +130,10 @@ void FightBot::seek(const HeroState& s) {
     since_choice_ = config_.rechoose_ticks;  // choose as soon as the hero stands
   } else if (due) {
     since_choice_ = 0;
-    VantageQuery q{.stand = stand, .x = s.x, .keep_off = config_.keep_off};
+    std::erase_if(futile_, [&](const Futile& f) { return f.until <= ticks_; });
+    avoid_.clear();
+    for (const Futile& f : futile_) avoid_.push_back(f.at);
+    VantageQuery q{.stand = stand, .x = s.x, .keep_off = config_.keep_off, .avoid = avoid_};
     std::optional<engine::Vec2> at = find_vantage(nav_.room(), *nav_.planner(), q);
     has_vantage_ = at.has_value();
     // No place sees an enemy yet (they hide, or are still on their way): wait by the exit.

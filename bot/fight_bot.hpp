@@ -3,15 +3,20 @@
 // enemy in sight, so the bot's part is where to stand: each tick, in this order, it
 //   - heads for the exit once the room is clear;
 //   - jumps from a shot or an enemy body about to hit (runs aside from what falls from above),
-//     holding that for a short while, and on its way when it is going somewhere;
+//     holding that for a short while, and on its way when it is going somewhere; after long
+//     without a shot it walks on through the shots and dodges only bodies;
 //   - stands still while the aim has an enemy and none is about to touch the hero (a jump toward
-//     a standing point is played out first);
+//     a standing point is played out first), unless its shots have long hurt nobody: then it
+//     leaves that place alone a while;
 //   - otherwise walks and jumps (the navigation bot) to the nearest standing point from which an
 //     enemy can be seen, chosen again now and then as the enemies move.
 // Call begin_room once the room is built, then step() before every tick.
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "bot/dodge_planner.hpp"
+#include "bot/fight_progress.hpp"
 #include "bot/nav_bot.hpp"
 #include "bot/threat_watch.hpp"
 
@@ -24,6 +29,9 @@ struct FightBotConfig {
   int rechoose_ticks = 60;        // a vantage point is chosen again after this many ticks
   float keep_off = 2.f;           // vantage points stay this far from enemies
   int room_nav_ticks = 3 * 3600;  // the navigation bot's bound per goal
+  int futile_ticks = 180;         // shooting this long without hurting any enemy is in vain
+  int futile_memory_ticks = 600;  // a place shot from in vain is not chosen again for this long
+  int bold_ticks = 480;           // without a shot this long, only bodies are dodged
 };
 
 enum class FightMode : uint8_t { Idle, Shoot, Seek, Dodge, Exit };
@@ -46,11 +54,25 @@ class FightBot {
   bool keep_dodging(const DodgeSituation& sit);
   void dodge(const DodgeSituation& sit, const Mover* threat, const HeroState& s);
   void seek(const HeroState& s);
+  bool shooting_in_vain() const;
+  // What the dodges test against: everything that hurts, or only bodies while the hero is bold.
+  std::span<const Mover> threats();
   void go_to_exit();
 
   FightBotConfig config_;
   NavBot nav_;
   ThreatWatch watch_;
+  FightProgress progress_;
+  struct Futile {
+    engine::Vec2 at;
+    int until = 0;
+  };
+  std::vector<Futile> futile_;
+  std::vector<engine::Vec2> avoid_;
+  std::vector<Mover> bodies_;
+  int ticks_ = 0;
+  int shoot_ticks_ = 0;
+  int pass_aim_ = 0;  // ticks the aim is passed by, to get away from a place shot from in vain
   engine::Vec2 exit_{};
   FightMode mode_ = FightMode::Idle;
   DodgeMove dodge_move_{};

@@ -34,6 +34,12 @@ bool steady_sight(const NavStand& s, Vec2 at, float slack) {
   return true;
 }
 
+bool avoided(const VantageQuery& q, Vec2 at) {
+  for (Vec2 a : q.avoid)
+    if ((a.x - at.x) * (a.x - at.x) + (a.y - at.y) * (a.y - at.y) < q.avoid_radius * q.avoid_radius) return true;
+  return false;
+}
+
 }  // namespace
 
 std::optional<Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const VantageQuery& q) {
@@ -50,7 +56,7 @@ std::optional<Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const
     int n = std::max(1, static_cast<int>(std::ceil(s.width() / q.spacing)));
     for (int i = 0; i <= n; ++i) {
       Vec2 at{s.x0 + s.width() * static_cast<float>(i) / static_cast<float>(n), s.y};
-      if (nearest_enemy_sq(at) < q.keep_off * q.keep_off) continue;
+      if (nearest_enemy_sq(at) < q.keep_off * q.keep_off || avoided(q, at)) continue;
       if (!nearest_visible_enemy({at.x, at.y, 0})) continue;
       found.push_back({at, std::fabs(at.x - q.x) + 2 * std::fabs(at.y - here.y), &s});
     }

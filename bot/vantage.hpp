@@ -2,6 +2,7 @@
 // Where to shoot from: a standing point of the room from which the hero's automatic aim sees an
 // enemy, kept off the enemies' bodies, the one the hero reaches soonest by the planner's routes.
 #include <optional>
+#include <span>
 
 #include "bot/nav_model.hpp"
 #include "bot/nav_planner.hpp"
@@ -16,6 +17,10 @@ struct VantageQuery {
   float spacing = 0.75f;  // between the points tried along a stand
   int routes = 4;         // candidates, nearest first, that are planned before the best is taken
   float arrival = 0.3f;   // the hero rests this near the point: the sight must hold that far
+
+  // Places not to shoot from (feet), kept `avoid_radius` off.
+  std::span<const engine::Vec2> avoid;
+  float avoid_radius = 1.5f;
 };
 
 // The point (feet) to head for, or nothing when no standing point of the room sees an enemy.

@@ -3,6 +3,7 @@
 // hero's automatic aim gets its shot.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "bot/fight_bot.hpp"
@@ -111,6 +112,44 @@ TEST_F(FightBotTest, AVantageSeesAnEnemyFromWhereverTheHeroComesToRestAroundIt) 
       EXPECT_NE(nearest_visible_enemy({x, at->y, 0}), nullptr) << "from " << x << " beside the vantage " << at->x;
     }
   }
+}
+
+// A bomber behind a lip too low to hide the hero from it, but high enough to hide its feet from
+// the hero's aim, lobs blasts wider than any dodge at wherever the hero stands, faster than the
+// hero gets anywhere by dodging them all: kept from every line of fire that long, the hero walks
+// on through the shots to where it sees the bomber.
+TEST_F(FightBotTest, PushesOnThroughFireItCannotDodgeToGetAShot) {
+  walled_floor();
+  ground({2.9f, 0.225f}, {0.6f, 0.45f}, "Ground");
+  GI::level.exit = {-12, 0};
+  spawn({-10, 0.02f, 0});
+  hero_untouchable();
+  ASSERT_TRUE(settle());
+  enemy("e_bud_bomber", {4, 0, 0});
+  int t = ticks_to_a_standing_shot(60 * 30);
+  EXPECT_GE(t, 0) << "the hero ended at (" << pos().x << ", " << pos().y << ")";
+}
+
+// Shots that take nothing off the enemy in sight (here the hero's gun is gone) are shots at
+// something else: after a few seconds the hero tries another place, not the same one again.
+TEST_F(FightBotTest, LeavesAPlaceFromWhichItsShotsDoNothing) {
+  walled_floor();
+  ground({6, 1}, {2, 2}, "Ground");
+  target({6, 2.5f});
+  GI::level.exit = {-12, 0};
+  spawn({0, 0.02f, 0});
+  ASSERT_TRUE(settle());
+  ASSERT_TRUE(hero->is_aiming());
+  engine::Vec3 start = pos();
+  FightBot bot;
+  bot.begin_room(GI::level.exit);
+  bool moved_on = false;
+  for (int t = 0; t < 60 * 10 && !moved_on; ++t) {
+    bot.step();
+    tick();
+    moved_on = std::fabs(pos().x - start.x) > 1.4f && hero->is_aiming() && hero->is_grounded();
+  }
+  EXPECT_TRUE(moved_on) << "the hero stayed at (" << pos().x << ", " << pos().y << ")";
 }
 
 }  // namespace
