@@ -54,6 +54,10 @@ function(vorlash_test target dir)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE
     VORLASH_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VORLASH_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Tests that play a lot of the game play less of it where every step runs instrumented.
+  if(VORLASH_SANITIZE OR VORLASH_TSAN)
+    target_compile_definitions(${target} PRIVATE VORLASH_SANITIZED=1)
+  endif()
   vorlash_warnings(${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "VORLASH_SOURCE_DIR=${PROJECT_SOURCE_DIR};VORLASH_BINARY_DIR=${PROJECT_BINARY_DIR}")

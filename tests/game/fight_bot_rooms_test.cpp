@@ -3,9 +3,10 @@
 // exit. Each room ends cleared (its exit completes it) or with the hero dead; a room where the
 // bot is still at it when the game-time bound runs out is stuck, and the test names it.
 //
-// By default a fixed subset runs (every boss room and every fifth other room), so the test stays
-// short in the sanitizer build; VORLASH_ALL_ROOMS=1 (scripts/bot-rooms.sh) plays every room and
-// VORLASH_ROOMS=1_47,4_42 the rooms it names.
+// Every room plays, except in the sanitizer builds, where a fixed subset (every boss room and
+// every fifth other room) keeps the test short; VORLASH_ALL_ROOMS=1 plays every room there too,
+// VORLASH_ROOMS=1_47,4_42 the rooms it names, and VORLASH_SEED=N plays them from another seed
+// (scripts/bot-rooms.sh sets these).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "bot/auto_player.hpp"
 #include "bot/fight_bot.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "fmt/format.h"
 #include "game/upgrade.hpp"
@@ -27,6 +29,12 @@ namespace {
 
 // The autoplay player's own budget: a room it has not finished in 3 minutes abandons the run.
 const int kRoomTicks = AutoPlayConfig{}.room_ticks;
+
+#ifdef VORLASH_SANITIZED
+constexpr bool kAllRoomsByDefault = false;
+#else
+constexpr bool kAllRoomsByDefault = true;
+#endif
 
 // A hero strong enough that a room's length is the bot's doing, not the hero's damage; rooms late
 // in world 4 hold more health than a weak hero shoots away in the budget.
@@ -64,6 +72,7 @@ class FightBotRoomsTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
+    if (const char* seed = std::getenv("VORLASH_SEED")) engine::Random::seed(std::strtoull(seed, nullptr, 10));
     for (auto [perk, stacks] : kPerks) Player::granted_at_run_start[perk] = stacks;
     // Play stands still on a death, as behind the revive screen; the test revives by hand.
     RunHooks::show_revive_screen = [](bool) {};
@@ -102,7 +111,8 @@ class FightBotRoomsTest : public WorldTest {
 TEST_F(FightBotRoomsTest, EveryRoomEndsClearedOrWithTheHeroDeadNeverStuck) {
   const char* all_env = std::getenv("VORLASH_ALL_ROOMS");
   const char* only_env = std::getenv("VORLASH_ROOMS");
-  std::vector<Room> rooms = rooms_to_play(all_env && std::string(all_env) == "1", only_env ? only_env : "");
+  bool all = all_env ? std::string(all_env) == "1" : kAllRoomsByDefault;
+  std::vector<Room> rooms = rooms_to_play(all, only_env ? only_env : "");
   auto zone = std::make_shared<World>();
   for (const Room& r : rooms) zone->level_sequences.push_back(r.sequence);
   GI::current_world = zone;
