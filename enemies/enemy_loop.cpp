@@ -334,18 +334,31 @@ void Enemy::walk_step() {
 
 void Enemy::around_platform() {
   Vec3 at = transform().position();
+  // `is_right` -1 crawls the outline the other way round: the mirror of every step.
+  auto dir = static_cast<float>(is_right);
   uint32_t mask = engine::layer_bit(engine::kLayerGround) | engine::layer_bit(engine::kLayerPlatform);
   size_t below = engine::Physics::overlap_sphere(at - transform().up() * 0.3f, 0.25f, hits_down, mask);
-  size_t ahead = engine::Physics::overlap_sphere(at + transform().right() * 0.1f, 0.25f, hits_forward, mask);
+  size_t ahead = engine::Physics::overlap_sphere(at + transform().right() * (0.1f * dir), 0.25f, hits_forward, mask);
   if (below > 0) found_ground = true;
   if (ahead > 0) {
-    transform().rotate_z(90);
+    transform().rotate_z(90 * dir);
   } else if (below == 0 && found_ground) {
-    transform().rotate_z(-90);
+    transform().rotate_z(-90 * dir);
     found_ground = false;
   }
   // The crawler hugs the outline itself; its capsule would snag on the corners it turns.
-  transform().set_position(transform().position() + transform().right() * (get_speed() * dt));
+  Vec3 step = transform().right() * (get_speed() * dt * dir);
+  // Over the room's walls lies the outside: the crawler turns back at the edge of the room.
+  if (const auto& room = GI::level.extent;
+      room && !room->contains({at.x + step.x, at.y + step.y}) && room->contains({at.x, at.y})) {
+    is_right = -is_right;
+    if (gfx) {
+      Vec3 s = gfx->local_scale();
+      gfx->set_local_scale({s.x, s.y, -s.z});
+    }
+    return;
+  }
+  transform().set_position(at + step);
   if (m_collider) m_collider->sync_pose();
 }
 

@@ -377,6 +377,29 @@ TEST_F(BehaviorTest, ACrawlerPlacedOnTheFloorCrawlsAlongItAndOverABlock) {
   EXPECT_GT(farthest, 5.5f) << "and went on past it";
 }
 
+// Between the room's walls the crawler goes up a wall to its top and back down, and on to the
+// other wall, and never over a wall out of the room.
+TEST_F(BehaviorTest, ACrawlerTurnsBackAtTheTopOfTheRoomsWallsInsteadOfLeavingTheRoom) {
+  floor(30, "Ground");
+  for (float side : {-15.5f, 15.5f}) ground({side, 5}, {1, 10}, "Ground");
+  GI::level.extent = engine::Rect{{-16, -2}, {16, 10}};
+  spawn({-12, 0.02f, 0});
+  hero_untouchable();
+  Enemy* crawler = enemy("e_frost_metalon", {0, 0, 0}, [](Enemy& d) { d.speed = 1.5f; });
+  float left = 0, right = 0, highest = 0;
+  for (int i = 0; i < static_cast<int>(90 / kFrame); ++i) {
+    tick();
+    Vec3 at = crawler->transform().position();
+    ASSERT_TRUE(GI::level.extent->contains({at.x, at.y})) << "out of the room at (" << at.x << ", " << at.y << ")";
+    left = std::min(left, at.x);
+    right = std::max(right, at.x);
+    highest = std::max(highest, at.y);
+  }
+  EXPECT_GT(highest, 9.f) << "it climbed a wall";
+  EXPECT_GT(right, 14.f);
+  EXPECT_LT(left, -14.f) << "and came back down to cross to the other";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Look-at
 
