@@ -10,8 +10,8 @@ namespace vorlash::app {
 
 std::string numbered_picture(const std::string& file, uint64_t tick) {
   std::filesystem::path path(file);
-  std::filesystem::path named = path.parent_path() / fmt::format("{}_{:06}{}", path.stem().string(), tick,
-                                                                 path.extension().string());
+  std::filesystem::path named =
+      path.parent_path() / fmt::format("{}_{:06}{}", path.stem().string(), tick, path.extension().string());
   return named.string();
 }
 
