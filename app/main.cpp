@@ -16,6 +16,7 @@
 #include "app/options.hpp"
 #include "app/report.hpp"
 #include "app/sandbox.hpp"
+#include "app/screenshot_strip.hpp"
 #include "app/soak_watch.hpp"
 #include "bot/auto_player.hpp"
 #include "bot/perk_picker.hpp"
@@ -95,6 +96,9 @@ int run(const vorlash::app::Options& options) {
     std::fprintf(stderr, "vorlash: %s\n", io_error.c_str());
     return 2;
   }
+
+  if (options.screenshot_every > 0)
+    vorlash::app::install_screenshot_strip(eng, options.screenshot, options.screenshot_every);
 
   std::unique_ptr<vorlash::AutoPlayer> bot;
   std::unique_ptr<vorlash::app::SoakWatch> soak;

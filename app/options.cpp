@@ -121,6 +121,9 @@ std::string usage() {
          "                         it must be a directory we can write into. When the per-user\n"
          "                         default cannot be used the game runs without saving\n"
          "  --screenshot FILE      write a PNG of the last frame (also headless)\n"
+         "  --screenshot-every N   with --screenshot, also a PNG every N ticks (1 to 1000000), named\n"
+         "                         after FILE with the tick before its extension (fight.png:\n"
+         "                         fight_000060.png, fight_000120.png, ...), to look through a fight\n"
          "  --report FILE          write a JSON summary of the run\n"
          "  --scene sandbox        start the engine sandbox instead of the game\n"
          "  --zone N               start zone N at once (0 = tutorial, up to the last built-in zone)\n"
@@ -312,6 +315,12 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--balance", string_into(o.balance)},
       {"--data-dir", string_into(o.data_dir)},
       {"--screenshot", string_into(o.screenshot)},
+      {"--screenshot-every",
+       [&](const std::string& v) {
+         if (!parse_number(v, o.screenshot_every) || o.screenshot_every < 1 || o.screenshot_every > 1'000'000)
+           return fmt::format("--screenshot-every needs a whole number of ticks from 1 to 1000000, not '{}'", v);
+         return std::string();
+       }},
       {"--report", string_into(o.report)},
       {"--scene",
        [&](const std::string& v) {
@@ -402,6 +411,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   }
   if (o.bot && perk_policy_given) {
     r.error = "--perk-policy cannot be combined with --bot: the bot chooses perks by --bot-perks";
+    return r;
+  }
+  if (o.screenshot_every > 0 && o.screenshot.empty()) {
+    r.error = "--screenshot-every needs --screenshot FILE: the pictures are named after it";
     return r;
   }
   if (o.bot && o.scene == "sandbox") {

@@ -26,12 +26,13 @@ struct Options {
   float dt = 1.f / 60.f;           // seconds per tick
   uint64_t seed = 0;
   bool seed_given = false;
-  std::string data_dir;     // empty: the platform's per-user folder
-  std::string screenshot;   // PNG of the last frame
-  std::string report;       // JSON summary
-  std::string scene;        // "sandbox" for the engine sandbox
-  std::optional<int> zone;  // start this zone directly (0 = tutorial)
-  std::string room;         // start the zone holding this room, with this room first
+  std::string data_dir;           // empty: the platform's per-user folder
+  std::string screenshot;         // PNG of the last frame
+  uint64_t screenshot_every = 0;  // > 0: also a numbered PNG every this many ticks
+  std::string report;             // JSON summary
+  std::string scene;              // "sandbox" for the engine sandbox
+  std::optional<int> zone;        // start this zone directly (0 = tutorial)
+  std::string room;               // start the zone holding this room, with this room first
   // Perk stacks granted at run start, by Upgrade value (from --perks).
   std::vector<std::pair<int32_t, int32_t>> perks;
   std::optional<std::string> remote_config;

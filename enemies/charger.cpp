@@ -17,7 +17,6 @@ constexpr float kWalkerDash = 93.1415f;
 constexpr float kWalkerOvershoot = 2.5f;
 // Nothing else damps a flyer's impulse, so its dash fades here (per second).
 constexpr float kFlyerDashDamping = 3;
-const engine::Color kWindUpTint = engine::Color::rgb(255, 150, 90);
 
 // A flyer's own movement does not read `dp`: the dash is carried here until it fades.
 void carry_flyer_dash(Enemy& e) {
@@ -85,7 +84,7 @@ void Enemy::handle_charger_behavior() {
       aim.y = at.y;
     }
     target_pos_charger = aim;
-    if (m_material) m_material->tint = kWindUpTint;  // the wind-up reads at a glance
+    if (m_material) m_material->tint = rest_tint();  // the wind-up reads at a glance
   }
   if (charger_count < 0 && in_charge)
     release_dash(*this);

@@ -100,6 +100,10 @@ void Enemy::setup_characteristics(float base_damage, float base_health, float ba
 float Enemy::get_speed() const { return enraged() ? speed + speed_inc : speed; }
 
 engine::Color Enemy::rest_tint() const {
+  // A charger under fire blinks all the time; its dash warning must outlast the blinks, in a
+  // colour far from the enraged red so that a second phase does not hide it. (A shot's wind-up
+  // shows on the look itself: a near-constant shooter lit all over would lose its own colours.)
+  if (in_charge) return engine::Color::rgb(255, 240, 150);
   return enraged() ? engine::Color::rgb(255, 140, 120) : engine::Color::white();
 }
 

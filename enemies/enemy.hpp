@@ -127,7 +127,8 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   float get_speed() const;
   // In its second phase: an ENRAGE kind at half health or less.
   bool enraged() const { return verify_has_behavior(ENRAGE) && health <= max_health * 0.5f; }
-  // The body's colour between flashes: its own, or reddened once enraged.
+  // The body's colour between a hit's blinks: lit while it winds up a charge, else its own, or
+  // reddened once enraged.
   engine::Color rest_tint() const;
   // Its warning mark, or null for kinds without one.
   TelegraphMark* telegraph() const;

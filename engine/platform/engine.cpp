@@ -302,7 +302,10 @@ bool Engine::screenshot(const std::string& path) {
   target->set_keep_last_frame(true);
   draw_frame(*target, 1);
   Image image;
-  if (!target->capture(image)) {
+  const bool captured = target->capture(image);
+  // Kept frames cost a read-back every frame; a run that takes pictures now and then goes on without.
+  target->set_keep_last_frame(false);
+  if (!captured) {
     Log::error("SCREENSHOT: Could not read the frame back");
     return false;
   }

@@ -10,21 +10,10 @@
 #include "engine/render/image.hpp"
 #include "engine/render/png_io.hpp"
 #include "game/upgrade.hpp"
+#include "pictures.hpp"
 #include "run_program.hpp"
 
 namespace {
-
-// Distinct colours in a sparse grid of the image: a blank frame has one or two.
-size_t colour_variety(const engine::Image& image) {
-  std::vector<uint32_t> seen;
-  for (int y = 0; y < image.height; y += 8)
-    for (int x = 0; x < image.width; x += 8) {
-      const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
-      uint32_t c = p[0] << 16 | p[1] << 8 | p[2];
-      if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-    }
-  return seen.size();
-}
 
 TEST(Program, UnknownOrMalformedFlagsExitWithStatusTwoAndSayWhy) {
   struct Case {
@@ -48,6 +37,9 @@ TEST(Program, UnknownOrMalformedFlagsExitWithStatusTwoAndSayWhy) {
       {"--perks NOPE", "--perks: 'NOPE' is not a perk"},
       {"--perks GATLING:0", "--perks: 'GATLING' needs a stack count from 1 to 99, not '0'"},
       {"--perks GATLING,", "--perks: '' is not a perk"},
+      {"--screenshot-every 30", "--screenshot-every needs --screenshot FILE"},
+      {"--screenshot s.png --screenshot-every 0", "--screenshot-every needs a whole number of ticks from 1 to 1000000"},
+      {"--screenshot s.png --screenshot-every 1.5", "not '1.5'"},
   };
   for (const Case& c : cases) {
     ProgramResult r = run_vorlash(c.args);

@@ -240,6 +240,47 @@ TEST(Validator, AJumpFromIceStartsSlow) {
   }
 }
 
+// A slot between a top and what lies over it that the hero walks up to but cannot pass under
+// (lower than the hero's 1.2 and a little air) is reported with where it is; a slot that is
+// closed, tall enough, filled, or has no top beside it to walk in from is not.
+TEST(Validator, ReportsALowSlotTheHeroWouldTryToWalkInto) {
+  struct Case {
+    const char* name;
+    std::function<void(Level&)> build;
+    const char* reported;  // the place named, or null when nothing is reported
+  };
+  const Case cases[] = {
+      {"platform 1.15 over the end of the step", [](Level& l) { l.plat.emplace_back(5, 2.8f, 3); },
+       "gap of 1.15 between the top at y 1.50 and the platform above it at y 2.65, x 3.50 to 5.00"},
+      {"a slit of 0.15 over the step", [](Level& l) { l.plat.emplace_back(5, 1.8f, 3); }, "gap of 0.15"},
+      {"a block hanging 1.0 over the floor",
+       [](Level& l) {
+         l.grounds.push_back({-10, 1.5f, 2, 1});
+       },
+       "gap of 1.00 between the top at y 0.00 and the block above it at y 1.00, x -11.00 to -9.00"},
+      {"the platform raised to leave 1.3", [](Level& l) { l.plat.emplace_back(5, 2.95f, 3); }, nullptr},
+      {"the platform resting on the step", [](Level& l) { l.plat.emplace_back(5, 1.65f, 3); }, nullptr},
+      {"the slot filled by a block",
+       [](Level& l) {
+         l.plat.emplace_back(5, 2.8f, 3);
+         l.grounds.push_back({4.25f, 2.075f, 1.5f, 1.15f});
+       },
+       nullptr},
+      {"the step's whole top under a platform", [](Level& l) { l.plat.emplace_back(3.5f, 2.8f, 4); }, nullptr},
+  };
+  Kinds_Table kinds = small_kinds();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Level level = plain_room();
+    c.build(level);
+    std::vector<Violation> v = check_level(kKey, level, kinds);
+    if (c.reported)
+      EXPECT_TRUE(reports(v, c.reported)) << all(v);
+    else
+      EXPECT_FALSE(reports(v, "cannot pass")) << all(v);
+  }
+}
+
 TEST(Validator, TextShapeIsStrict) {
   Level level = plain_room();
   std::string good = level_text(level);

@@ -632,6 +632,41 @@ TEST_F(BehaviorTest, AnEnragedEnemyStaysReddenedBetweenFlashes) {
   EXPECT_FLOAT_EQ(e->get_speed(), 1);
 }
 
+// A boss under fire blinks red all the time; the colour of a charge's wind-up must come back
+// between the blinks, and stay apart from the enraged colour of a second phase.
+TEST_F(BehaviorTest, AChargesWindUpStaysLitThroughTheBlinksOfHitsAndApartFromTheEnragedColour) {
+  ground_floor();
+  spawn({-40, 0.02f, 0});  // behind the walker, which faces right, until it is enraged
+  hero_untouchable();
+  Enemy* e = enemy(
+      "e_forest_wolf", {0, 0.02f, 0},
+      [](Enemy& d) {
+        d.speed = 0;
+        d.behaviors = {CHARGER, ENRAGE};
+        d.distance_charger = 9;
+        d.time_to_charger = 2;
+        d.time_between_charger = 3;
+      },
+      1000);
+  tick();
+  e->take_damage(600, false);
+  tick(40);
+  ASSERT_TRUE(e->enraged());
+  ASSERT_FALSE(e->in_charge);
+  const engine::Color enraged = e->m_material->tint;
+  hero->put_back({5, 0.02f, 0});
+  for (int i = 0; i < 120 && !e->in_charge; ++i) tick();
+  ASSERT_TRUE(e->in_charge);
+  const engine::Color lit = e->m_material->tint;
+  EXPECT_NE(lit, enraged);
+  e->take_damage(1, false);
+  tick();
+  EXPECT_NE(e->m_material->tint, lit) << "the hit blinks";
+  tick(35);
+  ASSERT_TRUE(e->in_charge) << "still winding up after the blink";
+  EXPECT_EQ(e->m_material->tint, lit) << "lit again once the blink is over";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Platform switcher
 

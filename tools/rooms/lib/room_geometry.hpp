@@ -11,6 +11,8 @@ namespace vorlash::rooms {
 inline constexpr float kHeroRadius = 0.3f;
 inline constexpr float kHeroHeight = 1.2f;
 inline constexpr float kPlatformHalfThickness = 0.15f;
+// Head room under anything for the gap to read as a way through: the hero and a little air.
+inline constexpr float kPassableGap = kHeroHeight + 0.1f;
 
 struct Box {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/intervals.hpp"
 #include "game/records/record_json.hpp"
 #include "tools/rooms/lib/reachability.hpp"
 #include "tools/rooms/lib/room_facts.hpp"
@@ -202,8 +203,49 @@ struct Room_Checker {
     }
   }
 
+  // A slot between a top and the underside of a block or platform over it that the hero walks
+  // up to and almost fits: it looks like a way through and is not. Slots filled by another block,
+  // or with no standable part of the top beside them, are left alone.
+  void low_gaps() {
+    struct Underside {
+      float y, x0, x1;
+      int ground, platform;
+    };
+    std::vector<Underside> over;
+    for (size_t i = 0; i < shape.blocks.size(); ++i) {
+      const Box& b = shape.blocks[i];
+      over.push_back({b.y0, b.x0, b.x1, static_cast<int>(i), -1});
+    }
+    for (size_t i = 0; i < level.plat.size(); ++i) {
+      const engine::Vec3& p = level.plat[i];
+      over.push_back({p.y - kPlatformHalfThickness, p.x - p.z / 2, p.x + p.z / 2, -1, static_cast<int>(i)});
+    }
+    for (const Surface& top : shape.tops)
+      for (const Underside& o : over) {
+        if (o.ground >= 0 && o.ground == top.ground) continue;
+        if (o.platform >= 0 && o.platform == top.platform) continue;
+        float gap = o.y - top.y, a = std::max(top.x0, o.x0), b = std::min(top.x1, o.x1);
+        if (gap <= 0.01f || gap >= kPassableGap - 0.01f || b - a < 0.05f) continue;
+        engine::Intervals open{{a, b}};
+        for (const Box& k : shape.blocks)
+          if (k.y0 < o.y - 0.01f && k.y1 > top.y + 0.01f) engine::subtract_interval(open, k.x0, k.x1);
+        if (std::none_of(open.begin(), open.end(), [](auto s) { return s.second - s.first >= 0.05f; })) continue;
+        bool walked_into = std::any_of(shape.stands.begin(), shape.stands.end(), [&](const Surface& s) {
+          return s.ground == top.ground && s.platform == top.platform && s.x1 >= a - kHeroRadius &&
+                 s.x0 <= b + kHeroRadius && (s.x0 < a - 0.05f || s.x1 > b + 0.05f);
+        });
+        if (!walked_into) continue;
+        fail(fmt::format(
+            "a gap of {:.2f} between the top at y {:.2f} and the {} above it at y {:.2f}, x {:.2f} to {:.2f}: "
+            "the hero ({:.1f} tall) cannot pass under it, yet it looks like a way through (close it or leave at "
+            "least {:.2f})",
+            gap, top.y, o.platform >= 0 ? "platform" : "block", o.y, a, b, kHeroHeight, kPassableGap));
+      }
+  }
+
   void run() {
     counts();
+    low_gaps();
     float left = 0, right = 0;
     if (walls(left, right)) enclosed(left, right);
     entry_and_exit();
