@@ -165,6 +165,7 @@ void SdlRenderer::begin_frame(Color clear) {
   clip_empty_ = false;
   clip_rect_ = kNoClip;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  shapes_.set_bounds({{0, 0}, output_size()});
   sdl_blend_ = SDL_BLENDMODE_BLEND;
   SDL_SetRenderDrawBlendMode(renderer_, sdl_blend_);
   SDL_Color c = to_sdl(clear);
@@ -484,6 +485,7 @@ void SdlRenderer::apply_clip() {
   if (clip_depth_ == 0) {
     clip_rect_ = kNoClip;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    shapes_.set_bounds({{0, 0}, output_size()});
     return;
   }
   // Whole pixels whose centres lie inside the float rectangle.
@@ -499,6 +501,7 @@ void SdlRenderer::apply_clip() {
   SDL_Rect clip{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
   clip_rect_ = clip;
   SDL_RenderSetClipRect(renderer_, &clip);
+  shapes_.set_bounds({{x0, y0}, {x1, y1}});
 }
 
 float SdlRenderer::line_height(float pixel_size, bool bold) {

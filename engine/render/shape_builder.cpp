@@ -1,5 +1,7 @@
 #include "engine/render/shape_builder.hpp"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -30,11 +32,23 @@ int corner_points(float radius) {
 
 }  // namespace
 
+ShapeBuilder::ShapeBuilder() {
+  // The largest circle and then some, so cutting a shape never allocates in play.
+  for (auto* v : {&path_, &inner_, &cut_a_, &cut_b_}) v->reserve(256);
+  tris_.reserve(1024);
+}
+
 int ShapeBuilder::circle_segments(float radius) {
-  int n = static_cast<int>(std::sqrt(std::max(radius, 0.f)) * 6.f);
-  n = std::clamp(n, 12, 128);
+  // Points set a little outside the circle (circle_reach) put the sides half inside and half
+  // outside it, so a side may span an angle whose half has a tangent of sqrt(error / radius).
+  float r = std::max(radius, 1e-3f);
+  float step = 2.f * std::atan(std::sqrt(kCircleError / r));
+  int n = static_cast<int>(std::ceil(2.f * kPi / step));
+  n = std::clamp(n, 8, 128);
   return (n + 3) / 4 * 4;
 }
+
+float ShapeBuilder::circle_reach(int segments) { return 2.f / (1.f + std::cos(kPi / static_cast<float>(segments))); }
 
 void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation_deg, int corner_points,
                                      std::vector<Vec2>& out) const {
@@ -63,6 +77,7 @@ void ShapeBuilder::ellipse_path(Vec2 center, Vec2 radii, float rotation_deg, int
                                 std::vector<Vec2>& out) const {
   out.clear();
   float a = rotation_deg * kDegToRad, cos_a = std::cos(a), sin_a = std::sin(a);
+  radii = radii * circle_reach(segments);
   for (int i = 0; i < segments; ++i) {
     float ang = static_cast<float>(i) * 2.f * kPi / static_cast<float>(segments);
     Vec2 p{std::cos(ang) * radii.x, std::sin(ang) * radii.y};
@@ -70,7 +85,52 @@ void ShapeBuilder::ellipse_path(Vec2 center, Vec2 radii, float rotation_deg, int
   }
 }
 
+std::span<const Vec2> ShapeBuilder::clipped(std::span<const Vec2> path) {
+  Rect box{{kFar, kFar}, {-kFar, -kFar}};
+  for (Vec2 p : path) {
+    box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+    box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+  }
+  const Rect& b = bounds_;
+  if (box.min.x >= b.min.x && box.min.y >= b.min.y && box.max.x <= b.max.x && box.max.y <= b.max.y) return path;
+  if (box.max.x <= b.min.x || box.max.y <= b.min.y || box.min.x >= b.max.x || box.min.y >= b.max.y) return {};
+  // Edge by edge (a convex path stays convex); each pass reads one buffer and writes the other.
+  cut_a_.assign(path.begin(), path.end());
+  auto cut = [&](auto side) {
+    cut_b_.clear();
+    size_t n = cut_a_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Vec2 p = cut_a_[i], q = cut_a_[(i + 1) % n];
+      float dp = side(p), dq = side(q);  // >= 0 inside
+      if (dp >= 0) cut_b_.push_back(p);
+      if ((dp >= 0) != (dq >= 0)) cut_b_.push_back(p + (q - p) * (dp / (dp - dq)));
+    }
+    cut_a_.swap(cut_b_);
+  };
+  if (box.min.x < b.min.x) cut([&](Vec2 p) { return p.x - b.min.x; });
+  if (box.max.x > b.max.x) cut([&](Vec2 p) { return b.max.x - p.x; });
+  if (box.min.y < b.min.y) cut([&](Vec2 p) { return p.y - b.min.y; });
+  if (box.max.y > b.max.y) cut([&](Vec2 p) { return b.max.y - p.y; });
+  return cut_a_;
+}
+
+void ShapeBuilder::drop_outside(size_t first) {
+  const Rect& b = bounds_;
+  size_t out = first;
+  for (size_t i = first; i + 2 < tris_.size(); i += 3) {
+    Vec2 p = tris_[i], q = tris_[i + 1], r = tris_[i + 2];
+    if (std::max({p.x, q.x, r.x}) <= b.min.x || std::min({p.x, q.x, r.x}) >= b.max.x ||
+        std::max({p.y, q.y, r.y}) <= b.min.y || std::min({p.y, q.y, r.y}) >= b.max.y)
+      continue;
+    tris_[out++] = p;
+    tris_[out++] = q;
+    tris_[out++] = r;
+  }
+  tris_.resize(out);
+}
+
 void ShapeBuilder::fan(std::span<const Vec2> path) {
+  path = clipped(path);
   // Cut from the middle out: one large triangle across the shape, then one over each arc of the
   // outline it leaves, halving the arcs each time. A tiled rasteriser fills the tiles inside a
   // large triangle whole; a fan, or strips across the shape, make it test the same tiles again
@@ -130,6 +190,7 @@ const std::vector<Vec2>& ShapeBuilder::rect_outline(const Rect& r, float thickne
   rounded_rect_path(r, corner_radius, rotation_deg, points, path_);
   rounded_rect_path(inner, corner_radius - thickness, rotation_deg, points, inner_);
   ring(path_, inner_);
+  drop_outside();
   return tris_;
 }
 
@@ -150,6 +211,7 @@ const std::vector<Vec2>& ShapeBuilder::ellipse_outline(Vec2 center, Vec2 radii, 
   ellipse_path(center, radii, rotation_deg, segs, path_);
   ellipse_path(center, {radii.x - thickness, radii.y - thickness}, rotation_deg, segs, inner_);
   ring(path_, inner_);
+  drop_outside();
   return tris_;
 }
 
@@ -200,6 +262,7 @@ const std::vector<Vec2>& ShapeBuilder::polyline(std::span<const Vec2> points, fl
     size_t i = s, j = (s + 1) % n;
     push_quad(tris_, inner_[i * 2], inner_[j * 2], inner_[j * 2 + 1], inner_[i * 2 + 1]);
   }
+  drop_outside();
   return tris_;
 }
 
@@ -210,6 +273,7 @@ const std::vector<Vec2>& ShapeBuilder::capsule(Vec2 a, Vec2 b, float radius) {
   if (d.sqr_length() == 0) return ellipse(a, {radius, radius}, 0);
   Vec2 n = perp(d);
   int half_segs = circle_segments(radius) / 2;
+  radius *= circle_reach(half_segs * 2);
   path_.clear();
   // Half circle round b from +n through +d to -n, then round a from -n through -d back to +n.
   for (int j = 0; j <= half_segs; ++j) {

@@ -11,8 +11,13 @@ namespace engine {
 
 class ShapeBuilder {
  public:
-  // Segments for a full circle of `radius` pixels, keeping the chord error near 0.15 px.
+  ShapeBuilder();
+
+  // Segments for a full circle of `radius` pixels, its outline within kCircleError of the circle.
+  static constexpr float kCircleError = 0.35f;
   static int circle_segments(float radius);
+  // How far out of the circle, as a multiple of its radius, the points of `segments` sides lie.
+  static float circle_reach(int segments);
 
   const std::vector<Vec2>& rect(const Rect& r, float corner_radius, float rotation_deg);
   const std::vector<Vec2>& rect_outline(const Rect& r, float thickness, float corner_radius, float rotation_deg);
@@ -21,6 +26,11 @@ class ShapeBuilder {
   const std::vector<Vec2>& polygon(std::span<const Vec2> points);
   const std::vector<Vec2>& polyline(std::span<const Vec2> points, float thickness, bool closed);
   const std::vector<Vec2>& capsule(Vec2 a, Vec2 b, float radius);
+
+  // Where shapes can show (the output and clip). Filled shapes are cut to it and triangles wholly
+  // outside it are left out: the rasteriser would still set up and bin every one of them.
+  void set_bounds(const Rect& r) { bounds_ = r; }
+  const Rect& bounds() const { return bounds_; }
 
  private:
   void rounded_rect_path(const Rect& r, float radius, float rotation_deg, int corner_points,
@@ -31,8 +41,14 @@ class ShapeBuilder {
   void cut_arc(std::span<const Vec2> path, size_t from, size_t to);
   void push_triangle(std::span<const Vec2> path, size_t a, size_t b, size_t c);
   void ring(std::span<const Vec2> outer, std::span<const Vec2> inner);
+  // The part of a convex path inside bounds_ (the path itself when it lies wholly inside).
+  std::span<const Vec2> clipped(std::span<const Vec2> path);
+  // Drops the triangles of tris_ from `first` on that lie wholly outside bounds_.
+  void drop_outside(size_t first = 0);
 
-  std::vector<Vec2> path_, inner_, tris_;
+  static constexpr float kFar = 1e30f;
+  Rect bounds_{{-kFar, -kFar}, {kFar, kFar}};
+  std::vector<Vec2> path_, inner_, tris_, cut_a_, cut_b_;
 };
 
 }  // namespace engine

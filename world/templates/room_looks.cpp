@@ -331,8 +331,8 @@ void draw_courses(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c) {
       float x0 = std::max(left, left - shift + k * bw), x1 = std::min(size.x * 0.5f, left - shift + (k + 1) * bw);
       if (x1 - x0 < 0.05f) continue;
       float n = cell_noise(static_cast<int>(std::floor(at.x + x0)), wr);
-      p.rect({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {x1 - x0 - 0.06f, y1 - y0 - 0.06f}, mix(c.body, c.dark, n * 0.5f),
-             0.05f);
+      // Square corners: two triangles a brick, where rounding them would take six.
+      p.rect({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {x1 - x0 - 0.06f, y1 - y0 - 0.06f}, mix(c.body, c.dark, n * 0.5f));
     }
   }
 }
@@ -351,7 +351,7 @@ void draw_specks(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c, fl
       float x = -size.x * 0.5f + (i + cell_noise(gx, gy + 1)) * (size.x / cols);
       float y = -size.y * 0.5f + (j + cell_noise(gx + 1, gy)) * (size.y / rows);
       if (y > size.y * 0.5f - top_margin) continue;
-      p.rect({x, y}, {0.18f, 0.12f}, c.speck, 0.05f);
+      p.rect({x, y}, {0.18f, 0.12f}, c.speck);
     }
   }
 }
