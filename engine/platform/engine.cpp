@@ -273,6 +273,9 @@ void Engine::tick() {
 }
 
 void Engine::draw_frame(Renderer& renderer, float alpha) {
+  // A screen-wide dimmer (under a menu over the paused room) is mixed into the colours of what
+  // lies beneath it instead of filling the screen a second time, blended.
+  ui::Canvas::fold_veil(renderer);
   scene_renderer_.draw(renderer, world_, alpha);
   ui::Canvas::draw_all(renderer);
   if (draw_overlay) draw_overlay(renderer);

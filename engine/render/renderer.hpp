@@ -54,6 +54,14 @@ class Renderer {
   virtual void set_haze(const Haze& /*haze*/) {}
   virtual void clear_haze() {}
 
+  // A dimming layer of `color` (its alpha the strength) over all that is drawn from here until
+  // end_veil(), clear colour and text included: the pixels come out as if a translucent
+  // full-screen rect were drawn at end_veil(), without filling the screen a second time. May be
+  // begun before begin_frame; end_frame ends it. False when this renderer cannot: then draw the
+  // layer instead.
+  virtual bool begin_veil(Color /*color*/) { return false; }
+  virtual void end_veil() {}
+
   // Clips later calls to `rect` intersected with the current clip, until the matching pop.
   virtual void push_clip(const Rect& rect) = 0;
   virtual void pop_clip() = 0;

@@ -169,8 +169,29 @@ void SdlRenderer::begin_frame(Color clear) {
   sdl_blend_ = SDL_BLENDMODE_BLEND;
   SDL_SetRenderDrawBlendMode(renderer_, sdl_blend_);
   SDL_Color c = to_sdl(clear);
+  if (veiled_) c = veiled(c);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
+}
+
+bool SdlRenderer::begin_veil(Color color) {
+  if (!finite(color)) return false;
+  flush();
+  veil_ = to_sdl(color);
+  veiled_ = veil_.a > 0;
+  return true;
+}
+
+void SdlRenderer::end_veil() {
+  flush();
+  veiled_ = false;
+}
+
+SDL_Color SdlRenderer::veiled(SDL_Color c) const {
+  // What a layer of veil_ blended over c gives, rounded as the blender would.
+  int k = veil_.a;
+  auto mix = [k](int a, int b) { return static_cast<Uint8>((a * (255 - k) + b * k + 127) / 255); };
+  return {mix(c.r, veil_.r), mix(c.g, veil_.g), mix(c.b, veil_.b), c.a};
 }
 
 void SdlRenderer::end_frame() {
@@ -179,6 +200,7 @@ void SdlRenderer::end_frame() {
     Log::warning("RENDER: a frame ended with clip rectangles still pushed");
     warned_clip_ = true;
   }
+  veiled_ = false;
   if (surface_) {
     SDL_RenderFlush(renderer_);
     return;
@@ -319,6 +341,8 @@ void SdlRenderer::flush() {
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     sdl_blend_ = mode;
   }
+  if (veiled_)
+    for (SDL_Vertex& v : batch_) v.color = veiled(v.color);
   if (counting_) count_triangles(batch_.data(), batch_.size(), batch_blended_);
   geometry(batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
   batch_.clear();
@@ -530,7 +554,9 @@ void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, C
   flush();
   float skip = static_cast<float>(text_.line_skip(px, bold));
   float y = pos.y - align_factor(v) * skip * static_cast<float>(line_count(utf8));
+  // Glyphs are white shapes tinted by the colour, so a veiled glyph is one of the veiled colour.
   SDL_Color c = to_sdl(color);
+  if (veiled_) c = veiled(c);
   for_each_line(utf8, [&](std::string_view line) {
     const TextCache::Line& l = text_.line(line, px, bold, true);
     if (l.texture) {

@@ -78,6 +78,8 @@ class SdlRenderer final : public Renderer {
   void fill_vertical_gradient(const Rect& rect, Color top, Color bottom) override;
   void set_haze(const Haze& haze) override;
   void clear_haze() override { hazy_ = false; }
+  bool begin_veil(Color color) override;
+  void end_veil() override;
   void push_clip(const Rect& rect) override;
   void pop_clip() override;
   void draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h = TextAlign::Left,
@@ -97,6 +99,7 @@ class SdlRenderer final : public Renderer {
   // One triangle into the batch, cut at the haze band's edges so each piece can be hazed per corner.
   void push_hazed(const SDL_Vertex (&tri)[3], int edge = 0);
   SDL_Vertex hazed(SDL_Vertex v) const;
+  SDL_Color veiled(SDL_Color c) const;
   // The gradient between rows `ya` and `yb` in `strips` quads, colours from at(y).
   template <class ColorAt>
   void gradient_strips(float x0, float x1, float ya, float yb, const ColorAt& at, int strips);
@@ -120,6 +123,8 @@ class SdlRenderer final : public Renderer {
   Stats stats_;
   bool hazy_ = false;
   Haze haze_;
+  bool veiled_ = false;
+  SDL_Color veil_{};  // alpha: how far colours are mixed toward it
 
   std::array<Rect, kMaxClipDepth> clips_{};
   static constexpr SDL_Rect kNoClip{0, 0, 1 << 30, 1 << 30};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/navigation.hpp"
 #include "engine/ui/widget.hpp"
@@ -50,6 +51,22 @@ void draw_tree(const Object& o, const UiFrame& parent, Renderer& renderer) {
   const auto& children = o.transform().children();
   for (size_t i = 0; i < children.size(); ++i) draw_tree(children[i]->object(), f, renderer);
   if (clip) renderer.pop_clip();
+}
+
+// The last veil in drawing order that covers the output and no mask clips.
+void find_veil(const Object& o, const UiFrame& parent, Rect output, Image*& found) {
+  if (!visible(o)) return;
+  UiFrame f = RectTransform::frame_in(o, parent);
+  Rect px = Canvas::canvas_to_pixels(f.canvas_rect());
+  bool covers =
+      px.min.x <= output.min.x && px.min.y <= output.min.y && px.max.x >= output.max.x && px.max.y >= output.max.y;
+  for_each_widget(o, [&](Widget& w) {
+    auto* image = dynamic_cast<Image*>(&w);
+    if (image && image->veil && covers && image->drawn_color().a > 0) found = image;
+  });
+  if (clips(o)) return;
+  const auto& children = o.transform().children();
+  for (size_t i = 0; i < children.size(); ++i) find_veil(children[i]->object(), f, output, found);
 }
 
 // Topmost object with a raycast target under `p`: later siblings and children before parents.
@@ -133,7 +150,26 @@ void Canvas::draw_all(Renderer& renderer) {
   UiFrame root = root_frame();
   for (size_t i = 0; i < canvases_.size(); ++i)
     if (is_root(*canvases_[i]) && canvases_[i]->visible) draw_tree(canvases_[i]->object(), root, renderer);
+  if (folded_veil_) renderer.end_veil();  // the image ends it; this covers one left undrawn
+  folded_veil_ = nullptr;
   Navigation::draw(renderer);
+}
+
+void Canvas::fold_veil(Renderer& renderer) {
+  set_output_size(renderer.output_size());
+  Image* veil = top_veil();
+  folded_veil_ = veil && renderer.begin_veil(veil->drawn_color()) ? veil : nullptr;
+}
+
+Image* Canvas::top_veil() {
+  sorted_ = false;
+  sort_canvases();
+  UiFrame root = root_frame();
+  Image* found = nullptr;
+  Rect output{{0, 0}, output_size_};
+  for (size_t i = 0; i < canvases_.size(); ++i)
+    if (is_root(*canvases_[i]) && canvases_[i]->visible) find_veil(canvases_[i]->object(), root, output, found);
+  return found;
 }
 
 // --- Pointers ------------------------------------------------------------------------------------

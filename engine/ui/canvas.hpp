@@ -23,6 +23,8 @@
 
 namespace engine::ui {
 
+class Image;
+
 class Widget;
 
 constexpr Vec2 kReferenceCanvas{1920, 1080};
@@ -54,6 +56,12 @@ class Canvas : public Component {
 
   // Draws every active root canvas in sort order, after setting the output size to the renderer's.
   static void draw_all(Renderer& renderer);
+  // Before the frame is begun: when a veil image (Image::veil) lies over the whole output, the
+  // renderer mixes the topmost one into all drawn before it (Renderer::begin_veil) and that image
+  // draws nothing; draw_all ends it.
+  static void fold_veil(Renderer& renderer);
+  static Image* top_veil();
+  static const Image* folded_veil() { return folded_veil_; }
   // Routes this tick's pointer events (canvas coordinates) to the widgets.
   static void dispatch_pointers(std::span<const PointerEvent> events);
   // The object that would take a press at this canvas point (null: nothing, the press falls
@@ -95,6 +103,7 @@ class Canvas : public Component {
   static inline Vec2 output_size_ = kReferenceCanvas;
   static inline std::vector<Canvas*> canvases_;
   static inline bool sorted_ = true;
+  static inline const Image* folded_veil_ = nullptr;
   static std::array<Capture, kMaxPointers> captures_;
   static inline bool warned_pointer_id_ = false;
   static inline bool warned_handlers_ = false;

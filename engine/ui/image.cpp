@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/sprite_library.hpp"
+#include "engine/ui/canvas.hpp"
 
 namespace engine::ui {
 
@@ -63,6 +64,10 @@ void Image::draw_radial(Renderer& renderer, const Rect& r, Color c, float fill) 
 }
 
 void Image::draw(Renderer& renderer, const DrawArea& area) {
+  if (this == Canvas::folded_veil()) {
+    renderer.end_veil();  // what was drawn so far is dimmed already
+    return;
+  }
   Color c = drawn_color();
   const Rect& r = area.pixels;
   float fill = fill_method == FillMethod::None ? 1.f : clamp01(std::isfinite(fill_amount) ? fill_amount : 0.f);

@@ -31,6 +31,9 @@ class Image : public Widget {
   // Radial: counter-clockwise.
   bool fill_reversed = false;
   bool blocks_pointers = true;
+  // A dimmer over all of the screen beneath it. When it is the topmost one shown and the renderer
+  // can mix it into what is drawn before it (Renderer::begin_veil), it fills no pixels of its own.
+  bool veil = false;
 
   // A multiplier a Button sets for its pressed / disabled look.
   void set_state_tint(Color tint) { state_tint_ = tint; }

@@ -282,7 +282,7 @@ PauseScreen* build_pause_screen(engine::Transform* canvas) {
   auto* pause = root->object().add_component<PauseScreen>();
 
   ui::RectTransform* page = ui::create_ui_object("screen", &root->transform(), ui::RectLayout::stretch());
-  hud::panel(page, Color::rgb(0, 0, 0, 170));  // the room shows dimly and takes no presses
+  hud::panel(page, Color::rgb(0, 0, 0, 170))->veil = true;  // the room shows dimly and takes no presses
   ui::RectTransform* box =
       ui::create_ui_object("panel", &page->transform(), ui::RectLayout::at({0.5f, 0.5f}, {}, {1500, 960}));
   ui::Image* box_image = hud::panel(box, Color::rgb(26, 34, 52, 240), 36);

@@ -209,7 +209,7 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   engine::Ref<ReviveScreen> self(revive);
 
   ui::RectTransform* page = ui::create_ui_object("screen", &root->transform(), ui::RectLayout::stretch());
-  hud::panel(page, Color::rgb(40, 0, 0, 170));
+  hud::panel(page, Color::rgb(40, 0, 0, 170))->veil = true;
   ui::RectTransform* box =
       ui::create_ui_object("panel", &page->transform(), ui::RectLayout::at({0.5f, 0.5f}, {}, {1100, 900}));
   ui::Image* box_image = hud::panel(box, Color::rgb(30, 26, 40, 245), 36);

@@ -188,6 +188,7 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
   auto* s = c->object().add_component<LevelUpScreen>();
   s->merchant = merchant;
   ui::Image* back = panel(&c->transform(), "screen", ui::RectLayout::stretch(), Color::rgb(8, 10, 24, 215));
+  back->veil = true;
   s->screen = &back->object();
   engine::Transform* root = &back->transform();
   for (int i = 0; i < 3; ++i) make_slot(s, i, root);
