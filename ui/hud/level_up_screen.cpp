@@ -157,7 +157,7 @@ void LevelUpScreen::start_roulette() {
     if (s.image_2) s.image_2->object().set_active(true);
     if (s.button) s.button->interactable = false;
     show_slot_texts(i, false);
-    if (s.border) s.border->color = perk_frame_color(Rarity::Common);
+    if (s.border) s.border->outline_color = perk_frame_color(Rarity::Common);
     landed_[static_cast<size_t>(i)] = false;
     up_2_[static_cast<size_t>(i)] = kRollAmplitude;
     up_[static_cast<size_t>(i)] = 0;
@@ -217,7 +217,7 @@ void LevelUpScreen::land_slot(int32_t i) {
     s.image_2->object().set_active(false);
     s.image_2->sprite.clear();
   }
-  if (s.border) s.border->color = perk_frame_color(Upgrade_System::rarity(options[k]));
+  if (s.border) s.border->outline_color = perk_frame_color(Upgrade_System::rarity(options[k]));
 }
 
 void LevelUpScreen::finish_roulette() {
@@ -399,7 +399,7 @@ void LevelUpScreen::ShowMerchantScreen() {
   show(adButton, true);
   show(skipButton, true);
   show(continueButton, false);
-  if (middle.border) middle.border->color = perk_frame_color(Rarity::Common);
+  if (middle.border) middle.border->outline_color = perk_frame_color(Rarity::Common);
   set_hint(-1);
 }
 
@@ -421,7 +421,7 @@ void LevelUpScreen::on_watch_add_button_pressed() {
     set_sprite(middle.image, revealed);
     show(middle.image ? &middle.image->object() : nullptr, true);
     place(middle.image, 0);
-    if (middle.border) middle.border->color = perk_frame_color(Upgrade_System::rarity(revealed));
+    if (middle.border) middle.border->outline_color = perk_frame_color(Upgrade_System::rarity(revealed));
     show(self->perkMerchantPlaceholder, false);
     show(self->adButton, false);
     show(self->skipButton, false);
