@@ -35,8 +35,8 @@ TEST(ShapeBoundsTest, FilledShapesAreCutToTheBoundsAndStrokesLoseWhatMissesThem)
   struct Case {
     std::string name;
     std::function<const std::vector<Vec2>&(ShapeBuilder&)> build;
-    bool filled;     // filled shapes lie wholly inside; strokes keep only triangles that reach in
-    double area;     // of the part inside the bounds, -1 to skip
+    bool filled;      // filled shapes lie wholly inside; strokes keep only triangles that reach in
+    double area;      // of the part inside the bounds, -1 to skip
     bool any = true;  // whether anything is left
   };
   const Vec2 far_poly[3] = {{300, 10}, {400, 10}, {350, 80}};
@@ -44,27 +44,43 @@ TEST(ShapeBoundsTest, FilledShapesAreCutToTheBoundsAndStrokesLoseWhatMissesThem)
   const Vec2 long_line[3] = {{-500, 50}, {100, 50}, {900, 50}};
   const std::vector<Case> cases = {
       {"a rect over the right edge keeps its inside part",
-       [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.rect({{150, 20}, {260, 80}}, 0, 0); }, true,
-       50.0 * 60},
+       [](ShapeBuilder& s) -> const std::vector<Vec2>& {
+         return s.rect({{150, 20}, {260, 80}}, 0, 0);
+       },
+       true, 50.0 * 60},
       {"a rect over a corner",
-       [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.rect({{-30, -40}, {30, 40}}, 0, 0); }, true,
-       30.0 * 40},
+       [](ShapeBuilder& s) -> const std::vector<Vec2>& {
+         return s.rect({{-30, -40}, {30, 40}}, 0, 0);
+       },
+       true, 30.0 * 40},
       {"a rect inside stays whole",
-       [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.rect({{10, 10}, {60, 40}}, 5, 0); }, true, -1},
+       [](ShapeBuilder& s) -> const std::vector<Vec2>& {
+         return s.rect({{10, 10}, {60, 40}}, 5, 0);
+       },
+       true, -1},
       {"a circle round the whole bounds is the bounds",
-       [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.ellipse({100, 50}, {400, 400}, 0); }, true,
-       200.0 * 100},
+       [](ShapeBuilder& s) -> const std::vector<Vec2>& {
+         return s.ellipse({100, 50}, {400, 400}, 0);
+       },
+       true, 200.0 * 100},
       {"a hill rising from below keeps its cap",
-       [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.ellipse({100, 150}, {80, 80}, 0); }, true, -1},
+       [](ShapeBuilder& s) -> const std::vector<Vec2>& {
+         return s.ellipse({100, 150}, {80, 80}, 0);
+       },
+       true, -1},
       {"a polygon half outside", [&](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.polygon(cross_poly); },
        true, 50.0 * 40},
       {"a polygon beyond the edge is dropped",
        [&](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.polygon(far_poly); }, true, 0, false},
       {"a tilted rect far off is dropped",
-       [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.rect({{500, 500}, {600, 560}}, 0, 30); }, true, 0,
-       false},
+       [](ShapeBuilder& s) -> const std::vector<Vec2>& {
+         return s.rect({{500, 500}, {600, 560}}, 0, 30);
+       },
+       true, 0, false},
       {"an outline round the bounds loses nothing that shows",
-       [](ShapeBuilder& s) -> const std::vector<Vec2>& { return s.rect_outline({{-10, 20}, {120, 300}}, 4, 0, 0); },
+       [](ShapeBuilder& s) -> const std::vector<Vec2>& {
+         return s.rect_outline({{-10, 20}, {120, 300}}, 4, 0, 0);
+       },
        false, -1},
       {"a ring far off is dropped",
        [](ShapeBuilder& s) -> const std::vector<Vec2>& {
@@ -82,10 +98,10 @@ TEST(ShapeBoundsTest, FilledShapesAreCutToTheBoundsAndStrokesLoseWhatMissesThem)
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {
       EXPECT_FALSE(wholly_outside(&tris[i], bounds)) << c.name;
       for (int k = 0; k < 3 && c.filled; ++k) {
-          EXPECT_TRUE(tris[i + k].x >= bounds.min.x - 1e-3f && tris[i + k].x <= bounds.max.x + 1e-3f &&
-                      tris[i + k].y >= bounds.min.y - 1e-3f && tris[i + k].y <= bounds.max.y + 1e-3f)
-              << c.name << ": (" << tris[i + k].x << ", " << tris[i + k].y << ")";
-        }
+        EXPECT_TRUE(tris[i + k].x >= bounds.min.x - 1e-3f && tris[i + k].x <= bounds.max.x + 1e-3f &&
+                    tris[i + k].y >= bounds.min.y - 1e-3f && tris[i + k].y <= bounds.max.y + 1e-3f)
+            << c.name << ": (" << tris[i + k].x << ", " << tris[i + k].y << ")";
+      }
     }
     if (c.area >= 0) {
       EXPECT_NEAR(area(tris), c.area, 0.5 + c.area * 1e-4) << c.name;
@@ -135,7 +151,8 @@ TEST(ShapeBoundsTest, CuttingToTheOutputAndClipChangesNoPixel) {
       r.fill_rect({o + Vec2{120, -30}, o + Vec2{200, 60}}, Color::rgb(40, 160, 60), 12, 20);
       const Vec2 tri[3] = {o + Vec2{60, 70}, o + Vec2{140, 70}, o + Vec2{100, 130}};
       r.fill_polygon(tri, Color::rgb(60, 60, 200));
-      r.fill_vertical_gradient({o + Vec2{-40, -10}, o + Vec2{80, 20}}, Color::rgb(250, 250, 0), Color::rgb(0, 250, 250));
+      r.fill_vertical_gradient({o + Vec2{-40, -10}, o + Vec2{80, 20}}, Color::rgb(250, 250, 0),
+                               Color::rgb(0, 250, 250));
       if (clipped) r.push_clip({o + clip.min, o + clip.max});
       r.fill_ellipse(o + Vec2{80, 45}, {70, 40}, Color::rgb(240, 240, 240).with_alpha(0.5f), 15);
       r.outline_circle(o + Vec2{30, 20}, 30, Color::rgb(0, 0, 0), 3);
