@@ -1,5 +1,5 @@
-// The backdrops fill the screen about once: the sky is left out where the hills are sure to cover
-// it, and the overlapping hills are one rectangle there.
+// The backdrops fill the screen about once: the sky stops at the hills' outline, and the
+// overlapping hills fill their shared part once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,9 +21,9 @@ TEST(BackdropCostTest, EachSettingFillsTheScreenAboutOnce) {
     double most;  // pixels filled per pixel of the screen
   };
   const Case cases[] = {
-      // The sky, the hills once, the trees or graves over them, the sun or moon and clouds.
-      {"forest", vorlash::Setting::Forest, 1.85},
-      {"graveyard", vorlash::Setting::Graveyard, 1.5},
+      // The sky and the hills once, the trees or graves over them, the sun or moon and clouds.
+      {"forest", vorlash::Setting::Forest, 1.65},
+      {"graveyard", vorlash::Setting::Graveyard, 1.35},
   };
   auto renderer = SdlRenderer::create_offscreen(640, 360);
   ASSERT_NE(renderer, nullptr);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/time.hpp"
+#include "world/templates/skyline.hpp"
 
 namespace vorlash {
 namespace {
@@ -118,20 +119,54 @@ void sky_around(WorldPainter& p, const Rect& view, const Sky& sky, float low, fl
   if (low > view.min.y) p.world_gradient({view.min, {view.max.x, low}}, at(low), sky.bottom);
 }
 
-// Hills of one colour that overlap one another: inside the band from world height `low` to
-// `high`, which they are sure to cover, one rectangle; `hills` draws them only above and below it.
+// A row of hills of one colour and the outline they make against the sky above the band from
+// world height `low` to `high`, which they are sure to cover.
+struct HillRow {
+  static constexpr size_t kMaxHills = 64, kMaxPoints = 512;
+  std::array<Hill, kMaxHills> hills;
+  size_t count = 0;
+  std::array<Vec2, kMaxPoints> outline;
+  size_t points = 0;
+  float low = 0, high = 0;
+
+  void add(Hill h) {
+    if (count < hills.size()) hills[count++] = h;
+  }
+  std::span<const Hill> span() const { return {hills.data(), count}; }
+  // Within a third of a pixel of the true curves.
+  void trace(const WorldPainter& p, const Rect& view) {
+    points = skyline(span(), high, view.min.x, view.max.x, 0.33f / p.pixels_per_unit(), outline);
+  }
+};
+
+// The sky above the hills' outline, in a column over each of its sides, and below their band.
+void sky_over(WorldPainter& p, const Rect& view, const Sky& sky, const HillRow& row) {
+  float height = view.size().y;
+  auto at = [&](float y) { return mix(sky.top, sky.bottom, (view.max.y - y) / height); };
+  for (size_t i = 0; i + 1 < row.points; ++i) {
+    Vec2 a = row.outline[i], b = row.outline[i + 1];
+    float bottom = std::min(a.y, b.y);
+    if (bottom < view.max.y && b.x > a.x) p.world_gradient({{a.x, bottom}, {b.x, view.max.y}}, sky.top, at(bottom));
+  }
+  if (row.low > view.min.y)
+    p.world_gradient({view.min, {view.max.x, std::min(row.low, view.max.y)}}, at(row.low), sky.bottom);
+}
+
+// The hills: up to their outline above the band, the band as one rectangle, and below it
+// whatever `lower` draws (clipped to below the band).
 template <class F>
-void hills_around(WorldPainter& p, const Rect& view, Color color, float low, float high, F&& hills) {
-  Rect band = p.screen_rect({{view.min.x, low}, {view.max.x, high}});
-  // Whole rows, the same ones the clips below keep to.
-  float top = std::round(band.min.y), bottom = std::round(band.max.y);
+void hills_under(WorldPainter& p, const Rect& view, Color color, const HillRow& row, F&& lower) {
+  for (size_t i = 0; i + 1 < row.points; ++i) {
+    Vec2 a = row.outline[i], b = row.outline[i + 1];
+    if (a.y > row.high || b.y > row.high) p.polygon({Vec2{a.x, row.high}, Vec2{b.x, row.high}, b, a}, color);
+  }
+  Rect band = p.screen_rect({{view.min.x, row.low}, {view.max.x, row.high}});
+  // Whole rows below, the same ones the clip under it keeps to.
+  float top = band.min.y, bottom = std::round(band.max.y);
   engine::Renderer& out = p.renderer();
-  out.push_clip({{-1e6f, -1e6f}, {1e6f, top}});
-  hills();
-  out.pop_clip();
   if (bottom > top) out.fill_rect({{band.min.x, top}, {band.max.x, bottom}}, color);
   out.push_clip({{-1e6f, bottom}, {1e6f, 1e6f}});
-  hills();
+  lower();
   out.pop_clip();
 }
 
@@ -154,8 +189,8 @@ void BackdropLook::draw(WorldPainter& p) {
   // Where the far hills are sure to cover the sky (a band along their middle, as wide as the
   // lowest hill is tall at the dip between two of the smallest), the sky is not drawn at all.
   switch (setting_) {
-    case Setting::Forest: sky_around(p, view, sky, 1.f - 2.f, 1.f + 2.f); break;
-    case Setting::Graveyard: sky_around(p, view, sky, -2.1f, 2.1f); break;
+    case Setting::Forest:
+    case Setting::Graveyard: break;  // down to the hills' outline, with the hills
     case Setting::Dungeon: p.world_gradient(view, sky.top, sky.bottom); break;
     case Setting::Frost: sky_around(p, view, sky, 1.f - 1.5f, 1.f + 1.5f); break;  // hills 8 apart
   }
@@ -170,6 +205,14 @@ void BackdropLook::draw(WorldPainter& p) {
 
 void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
   const Sky& sky = sky_of(setting_, variant_);
+  HillRow row;
+  row.low = 1.f - 2.f;
+  row.high = 1.f + 2.f;
+  for_cells(view.min.x, view.max.x, 7.f, [&](int i, float x) {
+    row.add({x, 1.f, 5.f + cell_noise(i, 1) * 4.f, 3.f + cell_noise(i, 2) * 4.f});
+  });
+  row.trace(p, view);
+  sky_over(p, view, sky, row);
   Vec2 sun{view.min.x + view.size().x * 0.78f, view.max.y - view.size().y * 0.2f};
   p.circle(sun, 2.4f, sky.glow.with_alpha(0.25f));
   p.circle(sun, 1.4f, sky.glow);
@@ -181,11 +224,8 @@ void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
     p.ellipse({x + drift, y}, {2.2f, 0.7f}, c);
     p.ellipse({x + drift + 1.2f, y + 0.4f}, {1.4f, 0.7f}, c);
   });
-  hills_around(p, view, sky.far, 1.f - 2.f, 1.f + 2.f, [&] {
-    for_cells(view.min.x, view.max.x, 7.f, [&](int i, float x) {
-      float r = 5.f + cell_noise(i, 1) * 4.f;
-      p.ellipse({x, 1.f}, {r, 3.f + cell_noise(i, 2) * 4.f}, sky.far);
-    });
+  hills_under(p, view, sky.far, row, [&] {
+    for (const Hill& h : row.span()) p.ellipse({h.x, h.base}, {h.rx, h.ry}, sky.far);
   });
   for_cells(view.min.x, view.max.x, 1.6f, [&](int i, float x) {
     float h = 3.f + cell_noise(i, 3) * 3.f, w = 0.9f + cell_noise(i, 4) * 0.5f;
@@ -232,14 +272,20 @@ void BackdropLook::draw_frost(WorldPainter& p, const Rect& view) {
 
 void BackdropLook::draw_graveyard(WorldPainter& p, const Rect& view) {
   const Sky& sky = sky_of(setting_, variant_);
+  HillRow row;
+  row.low = -2.1f;
+  row.high = 2.1f;
+  for_cells(view.min.x, view.max.x, 9.f, [&](int i, float x) {
+    row.add({x, 0.f, 7.f + cell_noise(i, 1) * 3.f, 3.f + cell_noise(i, 2) * 2.5f});
+  });
+  row.trace(p, view);
+  sky_over(p, view, sky, row);
   Vec2 moon{view.min.x + view.size().x * 0.22f, view.max.y - view.size().y * 0.22f};
   p.circle(moon, 2.6f, sky.glow.with_alpha(0.18f));
   p.circle(moon, 1.5f, sky.glow);
   p.circle(moon + Vec2{0.5f, 0.3f}, 0.35f, mix(sky.glow, sky.far, 0.25f));
-  hills_around(p, view, sky.far, -2.1f, 2.1f, [&] {
-    for_cells(view.min.x, view.max.x, 9.f, [&](int i, float x) {
-      p.ellipse({x, 0.f}, {7.f + cell_noise(i, 1) * 3.f, 3.f + cell_noise(i, 2) * 2.5f}, sky.far);
-    });
+  hills_under(p, view, sky.far, row, [&] {
+    for (const Hill& h : row.span()) p.ellipse({h.x, h.base}, {h.rx, h.ry}, sky.far);
   });
   for_cells(view.min.x, view.max.x, 2.3f, [&](int i, float x) {
     float n = cell_noise(i, 5);
