@@ -229,9 +229,12 @@ void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
   });
   for_cells(view.min.x, view.max.x, 1.6f, [&](int i, float x) {
     float h = 3.f + cell_noise(i, 3) * 3.f, w = 0.9f + cell_noise(i, 4) * 0.5f;
-    p.rect({x, 0.5f + 0.3f * h}, {0.22f, 0.6f * h}, sky.near);
-    p.polygon({Vec2{x - w, 1.2f + h * 0.35f}, Vec2{x + w, 1.2f + h * 0.35f}, Vec2{x, 1.2f + h}}, sky.near);
-    p.polygon({Vec2{x - w * 0.8f, 1.2f + h * 0.6f}, Vec2{x + w * 0.8f, 1.2f + h * 0.6f}, Vec2{x, 1.5f + h}}, sky.near);
+    // A trunk under two tiers of one colour. Each part stops where the next one starts (the lower
+    // tier's top lies inside the upper tier), so no pixel of a tree is filled twice.
+    float base = 1.2f + h * 0.35f, cut = 1.2f + h * 0.6f, narrow = w * (0.4f / 0.65f);
+    p.rect({x, (0.5f + base) * 0.5f}, {0.22f, base - 0.5f}, sky.near);
+    p.polygon({Vec2{x - w, base}, Vec2{x + w, base}, Vec2{x + narrow, cut}, Vec2{x - narrow, cut}}, sky.near);
+    p.polygon({Vec2{x - w * 0.8f, cut}, Vec2{x + w * 0.8f, cut}, Vec2{x, 1.5f + h}}, sky.near);
   });
 }
 
@@ -362,13 +365,16 @@ const GroundPalette& ground_palette(Setting s) {
   return forest;
 }
 
-// Stone courses for the dungeon and the walls, clipped to the block.
-void draw_courses(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c) {
+// Stone courses for the dungeon and the walls, clipped to the block below `top_margin` from its top.
+void draw_courses(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c, float top_margin) {
   const float bw = 1.2f, bh = 0.6f;
-  float left = -size.x * 0.5f, bottom = -size.y * 0.5f;
+  float left = -size.x * 0.5f, bottom = -size.y * 0.5f, top = size.y * 0.5f - top_margin;
   int rows = std::min(200, static_cast<int>(std::ceil(size.y / bh)));
   for (int r = 0; r < rows; ++r) {
-    float y0 = bottom + r * bh, y1 = std::min(y0 + bh, size.y * 0.5f);
+    float y0 = bottom + r * bh, y1 = std::min(y0 + bh, top);
+    if (y1 <= y0) break;  // under the cap
+    // A row the cap cuts runs on under it: no mortar line along the cut.
+    float gap_top = top_margin > 0 && y1 == top && y1 < y0 + bh ? 0.f : 0.03f;
     if (!p.world_visible({at + Vec2{left, y0}, at + Vec2{-left, y1}})) continue;  // a row off screen
     int wr = static_cast<int>(std::floor((at.y + y0) / bh));
     float shift = (wr & 1) ? bw * 0.5f : 0.f;
@@ -378,7 +384,9 @@ void draw_courses(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c) {
       if (x1 - x0 < 0.05f) continue;
       float n = cell_noise(static_cast<int>(std::floor(at.x + x0)), wr);
       // Square corners: two triangles a brick, where rounding them would take six.
-      p.rect({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {x1 - x0 - 0.06f, y1 - y0 - 0.06f}, mix(c.body, c.dark, n * 0.5f));
+      float b0 = y0 + 0.03f, b1 = y1 - gap_top;
+      if (b1 > b0)
+        p.rect({(x0 + x1) * 0.5f, (b0 + b1) * 0.5f}, {x1 - x0 - 0.06f, b1 - b0}, mix(c.body, c.dark, n * 0.5f));
     }
   }
 }
@@ -434,9 +442,14 @@ void GroundLook::draw(WorldPainter& p) {
   if (!p.world_visible({at - size * 0.5f, at + size * 0.5f + Vec2{0, 0.3f}})) return;
   const GroundPalette& c = ground_palette(setting_);
   bool stone = setting_ == Setting::Dungeon || piece_ == Piece::Wall;
-  p.rect({0, 0}, size, c.body);
+  bool capped = piece_ == Piece::Top || piece_ == Piece::Wall;
+  float cap = setting_ == Setting::Dungeon ? 0.25f : 0.35f;
+  // The body leaves out the bands the cap and the dark foot are drawn in, so those are filled once.
+  float body_top = size.y * 0.5f - (capped ? std::min(cap + 0.08f, size.y) : 0.f);
+  float body_bottom = -size.y * 0.5f + (piece_ == Piece::Bottom ? std::min(0.24f, size.y) : 0.f);
+  if (body_top > body_bottom) p.rect({0, (body_top + body_bottom) * 0.5f}, {size.x, body_top - body_bottom}, c.body);
   if (stone)
-    draw_courses(p, size, at, c);
+    draw_courses(p, size, at, c, size.y * 0.5f - body_top);
   else
     draw_specks(p, size, at, c, piece_ == Piece::Top || piece_ == Piece::Ice ? 0.45f : 0.f);
   if (piece_ == Piece::Bottom) p.rect({0, -size.y * 0.5f + 0.12f}, {size.x, 0.24f}, c.dark);
@@ -445,8 +458,8 @@ void GroundLook::draw(WorldPainter& p) {
     p.rect_outline({0, 0}, size, c.dark, 0.06f);
     return;
   }
-  if (piece_ == Piece::Top || piece_ == Piece::Wall) {
-    float top = size.y * 0.5f, cap = setting_ == Setting::Dungeon ? 0.25f : 0.35f;
+  if (capped) {
+    float top = size.y * 0.5f;
     p.rect({0, top - cap * 0.5f}, {size.x, cap}, c.cap);
     p.rect({0, top - cap - 0.04f}, {size.x, 0.08f}, c.cap_dark);
     if (setting_ != Setting::Dungeon) {  // tufts along the edge
