@@ -52,7 +52,8 @@ TEST(GroundCostTest, EachPieceFillsItsAreaAboutOnce) {
     block->transform().snap_interpolation();
     block->add_component<vorlash::GroundLook>(c.setting, c.piece);
     renderer->reset_stats();
-    Image img = render_test::draw_frame(*renderer, Color::black(), [&](Renderer& r) { SceneRenderer().draw(r, world, 1); });
+    Image img =
+        render_test::draw_frame(*renderer, Color::black(), [&](Renderer& r) { SceneRenderer().draw(r, world, 1); });
     // The block's on-screen area: the pixels it changed from the clear colour (tufts included).
     double area = 0;
     for (int y = 0; y < h; ++y)
