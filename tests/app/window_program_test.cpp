@@ -97,6 +97,10 @@ TEST(Window, SizePositionAndFullscreenAreRememberedInTheDataDirectory) {
       // 1: the player moves and resizes the window, then closes the game.
       "$VORLASH --verbose --data-dir " + d + " --frames 100000000 > " + d +
       "/moved.log 2>&1 & P=$!\n"
+      // A move before the game has placed its window would be undone by that placement.
+      "for i in $(seq 600); do grep -q 'WINDOW: [0-9]' " +
+      d +
+      "/moved.log && break; sleep 0.1; done\n"
       "$TOOL move Vorlash 100 60 800 450 > /dev/null\n"
       // Until the game has seen the move, however busy the machine is.
       "for i in $(seq 600); do grep -q 'WINDOW: now 800x450 at 100,60' " +
