@@ -3,8 +3,9 @@
 // the floor of the same renderer in the same run: clear and present alone, and one opaque
 // full-screen layer. Times are the process's CPU time (a software rasteriser's threads count too).
 //
-// Needs an X display; on a machine without a GPU driver run it under a virtual one:
-//   xvfb-run -a -s '-screen 0 1280x720x24' build/bench/vorlash_bench --benchmark_filter=Render
+// Needs an X display; on a machine without a GPU driver run it under a virtual one, larger than
+// the window so that the window keeps its 1280x720 (it is fitted inside the screen otherwise):
+//   xvfb-run -a -s '-screen 0 1920x1080x24' build/bench/vorlash_bench --benchmark_filter=Render
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -44,7 +45,7 @@ double cpu_ms_per_frame(int frames, const std::function<void()>& draw) {
 
 void BM_RenderBusyRoom(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("needs an X display: run under xvfb-run -s '-screen 0 1280x720x24'");
+    state.SkipWithError("needs an X display: run under xvfb-run -s '-screen 0 1920x1080x24'");
     return;
   }
   auto data_dir = std::filesystem::temp_directory_path() / "vorlash_render_bench";
@@ -55,7 +56,8 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   engine::set_persistent_data_path(data_dir.string());
   vorlash::set_save_directory(data_dir.string());
 
-  engine::Engine eng(engine::EngineConfig{.headless = false, .window_width = 1280, .window_height = 720});
+  engine::Engine eng(
+      engine::EngineConfig{.headless = false, .window_width = 1280, .window_height = 720, .window_size_given = true});
   if (!eng.start()) {
     state.SkipWithError("no window");
     return;
@@ -144,6 +146,8 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   state.counters["floor_clear_ms"] = clear_ms;
   state.counters["floor_layer_ms"] = layer_ms;
   state.counters["x_floor_layer"] = frame_ms / layer_ms;
+  state.counters["width"] = out.x;
+  state.counters["height"] = out.y;
   state.counters["overdraw"] = s.pixels / frames / (out.x * out.y);
   state.counters["blended"] = s.blended_pixels / frames / (out.x * out.y);
   state.counters["geometry_calls"] = static_cast<double>(s.geometry_calls) / frames;
