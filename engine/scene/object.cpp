@@ -66,6 +66,11 @@ Object* ObjectRef::get() const {
   return o && !o->is_destroyed() ? o : nullptr;
 }
 
+uint32_t component_kind::allocate() {
+  static uint32_t next = 0;
+  return next++;
+}
+
 // --- Transform -------------------------------------------------------------------------------
 
 Vec3 Transform::transform_point(Vec3 local) const {
@@ -80,21 +85,23 @@ Vec3 Transform::inverse_transform_point(Vec3 world) const {
   return {safe_div(p.x, local_scale_.x), safe_div(p.y, local_scale_.y), safe_div(p.z, local_scale_.z)};
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
+void Transform::refresh_world() const {
+  if (parent_ && parent_->world_stale_) parent_->refresh_world();
+  world_position_ = parent_ ? parent_->transform_point(local_position_) : local_position_;
+  world_rotation_z_ = parent_ ? parent_->world_rotation_z_ + local_rotation_z_ : local_rotation_z_;
+  world_scale_ = parent_ ? scale(parent_->world_scale_, local_scale_) : local_scale_;
+  world_stale_ = false;
+}
 
 void Transform::set_position(Vec3 p) {
   local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
   touch();
 }
 
-float Transform::rotation_z() const { return parent_ ? parent_->rotation_z() + local_rotation_z_ : local_rotation_z_; }
-
 void Transform::set_rotation_z(float degrees) {
   local_rotation_z_ = parent_ ? degrees - parent_->rotation_z() : degrees;
   touch();
 }
-
-Vec3 Transform::lossy_scale() const { return parent_ ? scale(parent_->lossy_scale(), local_scale_) : local_scale_; }
 
 Vec3 Transform::right() const { return engine::rotate_z({1, 0, 0}, rotation_z()); }
 Vec3 Transform::up() const { return engine::rotate_z({0, 1, 0}, rotation_z()); }
@@ -114,6 +121,7 @@ void Transform::set_parent(Transform* parent, bool keep_world_position) {
   parent_ = parent;
   touch();
   if (parent_) parent_->children_.push_back(this);
+  owner_.refresh_active_in_hierarchy();
   if (keep_world_position) {
     set_position(world_pos);
     set_rotation_z(world_rot);
@@ -168,14 +176,17 @@ Object::~Object() {
   for (Transform* child : transform_.children_) {
     child->parent_ = nullptr;
     child->touch();
+    child->owner_.refresh_active_in_hierarchy();
   }
   release_object_id(id_);
 }
 
-bool Object::active_in_hierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent_)
-    if (!t->owner_.active_self_) return false;
-  return true;
+void Object::refresh_active_in_hierarchy() {
+  const Transform* parent = transform_.parent_;
+  bool now = active_self_ && (!parent || parent->owner_.active_in_hierarchy_);
+  if (now == active_in_hierarchy_) return;  // the subtree below agrees already
+  active_in_hierarchy_ = now;
+  for (Transform* child : transform_.children_) child->owner_.refresh_active_in_hierarchy();
 }
 
 bool Object::survives_scene_loads() const {
@@ -202,6 +213,7 @@ void Object::set_active(bool active) {
   if (active_self_ == active) return;
   bool was_active = active_in_hierarchy();
   active_self_ = active;
+  refresh_active_in_hierarchy();
   propagate_active_change(was_active);
 }
 

@@ -15,10 +15,12 @@
 // Long-lived references are Ref<T> / ObjectRef handles with a generation, so code that holds an
 // object across a routine wait can tell that it died.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -62,16 +64,25 @@ class Transform {
     touch();
   }
 
-  // World placement.
-  Vec3 position() const;
+  // World placement, kept from the last read until this transform or an ancestor changes.
+  Vec3 position() const {
+    if (world_stale_) refresh_world();
+    return world_position_;
+  }
   void set_position(Vec3 p);
-  float rotation_z() const;
+  float rotation_z() const {
+    if (world_stale_) refresh_world();
+    return world_rotation_z_;
+  }
   void set_rotation_z(float degrees);
   void rotate_z(float degrees) {
     local_rotation_z_ += degrees;
     touch();
   }
-  Vec3 lossy_scale() const;
+  Vec3 lossy_scale() const {
+    if (world_stale_) refresh_world();
+    return world_scale_;
+  }
   // The object's own axes in the world.
   Vec3 right() const;
   Vec3 up() const;
@@ -106,7 +117,20 @@ class Transform {
  private:
   friend class Object;
   friend class World;
-  void touch() { stamp_ = ++stamp_counter_; }
+  // Every change of placement or parent comes through here.
+  void touch() {
+    stamp_ = ++stamp_counter_;
+    mark_world_stale();
+  }
+  // A stale transform's descendants are all stale too, so marking stops at one already marked.
+  void mark_world_stale() {
+    if (world_stale_) return;
+    world_stale_ = true;
+    for (Transform* child : children_) child->mark_world_stale();
+  }
+  // The same arithmetic as walking the parent chain on every read, so cached values are bit for
+  // bit what an uncached read would give.
+  void refresh_world() const;
   static inline uint64_t stamp_counter_ = 0;
   Object& owner_;
   uint64_t stamp_ = 0;
@@ -116,7 +140,29 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 previous_position_{};
+  mutable Vec3 world_position_{};
+  mutable float world_rotation_z_ = 0;
+  mutable Vec3 world_scale_{1, 1, 1};
+  mutable bool world_stale_ = true;
 };
+
+// Component kinds: each component type added to an object gets a small number once, and each type
+// looked up keeps, per kind, whether that kind is one; a lookup then reads a table instead of
+// running dynamic_cast on every component it passes.
+namespace component_kind {
+inline constexpr uint32_t kMax = 1024;  // later kinds fall back to dynamic_cast
+uint32_t allocate();
+template <class T>
+uint32_t of() {
+  static const uint32_t kind = allocate();
+  return kind;
+}
+template <class T>
+struct Answers {
+  enum : uint8_t { kUnknown, kYes, kNo };
+  static inline std::array<uint8_t, kMax> by_kind{};
+};
+}  // namespace component_kind
 
 class Component {
  public:
@@ -128,6 +174,8 @@ class Component {
   Object& object() const { return *object_; }
   Transform& transform() const;
   uint32_t serial() const { return serial_; }
+  // The component's own type as a number (component_kind); kMax before it is added to an object.
+  uint32_t kind_index() const { return kind_index_; }
 
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
@@ -154,12 +202,34 @@ class Component {
   friend class World;
   Object* object_ = nullptr;
   uint32_t serial_ = 0;
+  uint32_t kind_index_ = component_kind::kMax;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabled_state_ = false;  // whether on_enable was called and on_disable not yet
   bool destroyed_ = false;
 };
+
+// The component as a T, or null: dynamic_cast's answer, asked once per kind.
+template <class T>
+T* component_cast(Component* c) {
+  if (!c) return nullptr;
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+    return c;
+  } else {
+    uint32_t kind = c->kind_index();
+    if (kind >= component_kind::kMax) return dynamic_cast<T*>(c);
+    using Answers = component_kind::Answers<std::remove_cv_t<T>>;
+    uint8_t& answer = Answers::by_kind[kind];
+    if (answer == Answers::kUnknown) answer = dynamic_cast<T*>(c) ? Answers::kYes : Answers::kNo;
+    if (answer == Answers::kNo) return nullptr;
+    // A T that is not a plain subclass (an interface beside Component) still needs the cross-cast.
+    if constexpr (requires { static_cast<T*>(c); })
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);
+  }
+}
 
 class Object {
  public:
@@ -178,7 +248,7 @@ class Object {
   int layer = 0;
 
   bool active_self() const { return active_self_; }
-  bool active_in_hierarchy() const;
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
   void set_active(bool active);
   bool is_destroyed() const { return destroy_pending_; }
   // Survives scene loads (only meaningful for root objects; children follow their root).
@@ -189,13 +259,15 @@ class Object {
   T* add_component(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    static_cast<Component*>(raw)->kind_index_ = component_kind::of<T>();
     attach(std::move(owned));
     return raw;
   }
   template <class T>
   T* get_component() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (!c->destroyed_)
+        if (T* t = component_cast<T>(c.get())) return t;
     return nullptr;
   }
   // Searches this object and then its descendants, depth first (inactive ones too).
@@ -221,6 +293,9 @@ class Object {
   friend class Transform;
   void attach(std::unique_ptr<Component> component);
   void propagate_active_change(bool was_active);
+  // Brings the kept active_in_hierarchy of this object and its subtree up to date, before any
+  // hook can ask.
+  void refresh_active_in_hierarchy();
   void apply_active_change(Object& o, bool now_active);
 
   World& world_;
@@ -228,6 +303,7 @@ class Object {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool active_self_ = true;
+  bool active_in_hierarchy_ = true;  // active_self_ here and on every ancestor
   bool destroy_pending_ = false;
   bool destroy_hooks_ran_ = false;
   int scene_ = 0;  // build index of the owning scene, -1 for survivors

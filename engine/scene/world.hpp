@@ -59,7 +59,7 @@ class World {
       Object& o = *objects_[i];
       if (o.is_destroyed() || !o.active_in_hierarchy()) continue;
       for (size_t c = 0; c < o.components_.size(); ++c)
-        if (auto* t = dynamic_cast<T*>(o.components_[c].get()); t && !t->is_destroyed() && t->enabled()) f(*t);
+        if (auto* t = component_cast<T>(o.components_[c].get()); t && !t->is_destroyed() && t->enabled()) f(*t);
     }
   }
 

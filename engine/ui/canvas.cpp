@@ -22,7 +22,7 @@ template <class F>
 void for_each_widget(const Object& o, F&& f) {
   const auto& components = o.components();
   for (size_t i = 0; i < components.size(); ++i)
-    if (auto* w = dynamic_cast<Widget*>(components[i].get()); w && !w->is_destroyed() && w->enabled()) f(*w);
+    if (auto* w = component_cast<Widget>(components[i].get()); w && !w->is_destroyed() && w->enabled()) f(*w);
 }
 
 bool has_raycast_target(const Object& o) {
