@@ -186,6 +186,7 @@ void Object::refresh_active_in_hierarchy() {
   bool now = active_self_ && (!parent || parent->owner_.active_in_hierarchy_);
   if (now == active_in_hierarchy_) return;  // the subtree below agrees already
   active_in_hierarchy_ = now;
+  world_.activity_changed(*this);
   for (Transform* child : transform_.children_) child->owner_.refresh_active_in_hierarchy();
 }
 

@@ -203,12 +203,34 @@ class Component {
   Object* object_ = nullptr;
   uint32_t serial_ = 0;
   uint32_t kind_index_ = component_kind::kMax;
+  // Whether the type has its own update and late_update; the tick calls only those.
+  bool has_update_ = true;
+  bool has_late_update_ = true;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabled_state_ = false;  // whether on_enable was called and on_disable not yet
   bool destroyed_ = false;
 };
+
+namespace component_kind {
+// Whether T (or a class between it and Component) writes its own hook: if not, &T::hook still
+// names Component's. A hook that cannot be named from here counts as written.
+template <class T>
+constexpr bool writes_update() {
+  if constexpr (requires { &T::update; })
+    return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+  else
+    return true;
+}
+template <class T>
+constexpr bool writes_late_update() {
+  if constexpr (requires { &T::late_update; })
+    return !std::is_same_v<decltype(&T::late_update), void (Component::*)()>;
+  else
+    return true;
+}
+}  // namespace component_kind
 
 // The component as a T, or null: dynamic_cast's answer, asked once per kind.
 template <class T>
@@ -259,7 +281,10 @@ class Object {
   T* add_component(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
-    static_cast<Component*>(raw)->kind_index_ = component_kind::of<T>();
+    Component* base = raw;
+    base->kind_index_ = component_kind::of<T>();
+    base->has_update_ = component_kind::writes_update<T>();
+    base->has_late_update_ = component_kind::writes_late_update<T>();
     attach(std::move(owned));
     return raw;
   }
@@ -304,6 +329,7 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;  // active_self_ here and on every ancestor
+  uint64_t order_ = 0;               // creation order in the world
   bool destroy_pending_ = false;
   bool destroy_hooks_ran_ = false;
   int scene_ = 0;  // build index of the owning scene, -1 for survivors

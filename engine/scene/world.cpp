@@ -34,8 +34,13 @@ Object* World::create(std::string name, Transform* parent) {
   Object* o = owned.get();
   o->id_ = allocate_object_id(o);
   o->scene_ = active_scene_;
-  if (parent) o->transform().set_parent(parent, false);
+  o->order_ = next_order_++;
   objects_.push_back(std::move(owned));
+  // Room for every object, so switching objects on never allocates.
+  if (active_.capacity() < objects_.capacity()) active_.reserve(objects_.capacity());
+  active_.push_back(o);  // a new object is active on its own and the newest
+  ++active_version_;
+  if (parent) o->transform().set_parent(parent, false);
   return o;
 }
 
@@ -77,6 +82,21 @@ Object* World::find(std::string_view name) const {
   for (auto& o : objects_)
     if (!o->is_destroyed() && o->active_in_hierarchy() && o->name == name) return o.get();
   return nullptr;
+}
+
+void World::activity_changed(Object& o) {
+  if (tearing_down_) return;
+  auto at = std::lower_bound(active_.begin(), active_.end(), o.order_,
+                             [](const Object* a, uint64_t k) { return a->order_ < k; });
+  bool listed = at != active_.end() && *at == &o;
+  if (o.active_in_hierarchy_ && !listed && !o.destroy_pending_) {
+    active_.insert(at, &o);
+  } else if (!o.active_in_hierarchy_ && listed) {
+    active_.erase(at);
+  } else {
+    return;
+  }
+  ++active_version_;
 }
 
 void World::component_added(Component& c) {
@@ -122,24 +142,21 @@ void World::run_starts() {
 // Calls `hook` on every started, active and enabled component, in creation order. Objects made
 // during the walk wait for the next tick.
 template <class Hook>
-void World::run_started(Hook hook) {
-  size_t count = objects_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Object& o = *objects_[i];
-    if (o.destroy_pending_ || !o.active_in_hierarchy()) continue;
+void World::run_started(bool Component::*has_hook, Hook hook) {
+  walk_active(next_order_, [&](Object& o) {
     for (size_t c = 0; c < o.components_.size(); ++c) {
       Component& comp = *o.components_[c];
-      if (comp.started_ && comp.is_active_and_enabled()) hook(comp);
+      if (comp.*has_hook && comp.started_ && comp.is_active_and_enabled()) hook(comp);
     }
-  }
+  });
 }
 
 void World::run_updates() {
-  run_started([](Component& c) { c.update(); });
+  run_started(&Component::has_update_, [](Component& c) { c.update(); });
 }
 
 void World::run_late_updates() {
-  run_started([](Component& c) { c.late_update(); });
+  run_started(&Component::has_late_update_, [](Component& c) { c.late_update(); });
 }
 
 void World::run_destroy_hooks(Object& o) {
@@ -193,9 +210,13 @@ void World::end_tick() {
     for (Object* o : dying)
       for (auto& c : o->components_) forget_start(c.get());
     // Only those whose hooks ran: what the hooks destroyed waits for the next round.
-    if (!dying.empty())
+    if (!dying.empty()) {
+      active_.erase(std::remove_if(active_.begin(), active_.end(), [](Object* o) { return o->destroy_hooks_ran_; }),
+                    active_.end());
+      ++active_version_;
       objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroy_hooks_ran_; }),
                      objects_.end());
+    }
   }
   ending_tick_ = false;
 }
@@ -227,7 +248,11 @@ void World::clear() {
   for (auto& o : objects_) destroy(o.get());
   end_tick();
   routines_->clear();
+  active_.clear();
+  tearing_down_ = true;  // what is freed here lets go of children that follow it at once
   objects_.clear();
+  tearing_down_ = false;
+  ++active_version_;
   pending_starts_.clear();
 }
 

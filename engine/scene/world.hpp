@@ -5,6 +5,8 @@
 //   → (end-of-frame routines) → end_tick (destroys what was destroyed during the tick)
 // Objects created during a phase join the next phase that has not started yet for them;
 // their start runs at the beginning of the next update phase.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,19 +50,17 @@ class World {
   // First component of type T on any active object, or null.
   template <class T>
   T* find_component() const {
-    for (auto& o : objects_)
-      if (!o->is_destroyed() && o->active_in_hierarchy())
+    for (Object* o : active_)
+      if (!o->is_destroyed())
         if (T* t = o->get_component<T>()) return t;
     return nullptr;
   }
   template <class T, class F>
   void for_each_component(F&& f) const {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-      Object& o = *objects_[i];
-      if (o.is_destroyed() || !o.active_in_hierarchy()) continue;
+    walk_active(UINT64_MAX, [&](Object& o) {
       for (size_t c = 0; c < o.components_.size(); ++c)
         if (auto* t = component_cast<T>(o.components_[c].get()); t && !t->is_destroyed() && t->enabled()) f(*t);
-    }
+    });
   }
 
   // Tick phases.
@@ -86,17 +86,45 @@ class World {
   void component_added(Component& component);
   void component_became_active(Component& component);
   void component_became_inactive(Component& component);
+  void activity_changed(Object& object);
   uint32_t next_serial() { return ++serial_counter_; }
 
  private:
   template <class Hook>
-  void run_started(Hook hook);
+  void run_started(bool Component::*has_hook, Hook hook);
   void run_destroy_hooks(Object& object);
   void detach_and_free(Object* object);
 
   void forget_start(Component* c);
+  // Calls `f` on each object that is active and not destroyed when the walk reaches it, in
+  // creation order, up to those created from `end_order` on. `f` may switch objects on and off:
+  // the walk goes on after the last object it visited.
+  template <class F>
+  void walk_active(uint64_t end_order, F&& f) const {
+    uint64_t version = active_version_;
+    for (size_t i = 0; i < active_.size();) {
+      Object& o = *active_[i];
+      uint64_t order = o.order_;
+      if (order >= end_order) return;
+      if (!o.destroy_pending_) f(o);
+      if (version == active_version_) {
+        ++i;
+        continue;
+      }
+      version = active_version_;
+      i = static_cast<size_t>(std::upper_bound(active_.begin(), active_.end(), order,
+                                               [](uint64_t k, const Object* a) { return k < a->order_; }) -
+                              active_.begin());
+    }
+  }
 
   std::vector<std::unique_ptr<Object>> objects_;
+  // The objects active in their hierarchy (destroyed ones until they are freed), in creation
+  // order, so the tick's walks skip the idle ones (pooled bullets, hidden screens) without
+  // touching them. The version grows with every change, for walks that change it.
+  std::vector<Object*> active_;
+  uint64_t active_version_ = 0;
+  uint64_t next_order_ = 0;
   std::vector<Component*> pending_starts_;
   std::vector<Component*> starting_;  // the batch run_starts is walking
   std::vector<Component*> destroyed_components_;
@@ -108,6 +136,7 @@ class World {
   uint32_t serial_counter_ = 0;
   int active_scene_ = 0;
   bool has_pending_destroy_ = false;
+  bool tearing_down_ = false;
   bool ending_tick_ = false;
 };
 

@@ -74,14 +74,29 @@ TEST_F(SceneCachesTest, WorldPlacementsFollowEveryChangeAboveThem) {
     const char* what;
     std::function<void(Chain&)> change;
   } cases[] = {
-      {"top moved", [](Chain& c) { c.top->transform().set_local_position({-5, 2, 0}); }},
-      {"top placed in the world", [](Chain& c) { c.top->transform().set_position({8, 8, 0}); }},
+      {"top moved",
+       [](Chain& c) {
+         c.top->transform().set_local_position({-5, 2, 0});
+       }},
+      {"top placed in the world",
+       [](Chain& c) {
+         c.top->transform().set_position({8, 8, 0});
+       }},
       {"top turned", [](Chain& c) { c.top->transform().set_local_rotation_z(120); }},
       {"top turned by", [](Chain& c) { c.top->transform().rotate_z(15); }},
-      {"top scaled", [](Chain& c) { c.top->transform().set_local_scale({0.5f, 4, 1}); }},
-      {"mid moved", [](Chain& c) { c.mid->transform().set_local_position({2, 2, 0}); }},
+      {"top scaled",
+       [](Chain& c) {
+         c.top->transform().set_local_scale({0.5f, 4, 1});
+       }},
+      {"mid moved",
+       [](Chain& c) {
+         c.mid->transform().set_local_position({2, 2, 0});
+       }},
       {"mid turned in the world", [](Chain& c) { c.mid->transform().set_rotation_z(10); }},
-      {"leaf placed in the world", [](Chain& c) { c.leaf->transform().set_position({1, 1, 0}); }},
+      {"leaf placed in the world",
+       [](Chain& c) {
+         c.leaf->transform().set_position({1, 1, 0});
+       }},
       {"mid moved under the spare, keeping its place",
        [](Chain& c) { c.mid->transform().set_parent(&c.spare->transform(), true); }},
       {"mid moved under the spare as it was",
@@ -89,7 +104,8 @@ TEST_F(SceneCachesTest, WorldPlacementsFollowEveryChangeAboveThem) {
       {"mid made a root", [](Chain& c) { c.mid->transform().set_parent(nullptr, false); }},
       {"leaf moved under the spare", [](Chain& c) { c.leaf->transform().set_parent(&c.spare->transform(), false); }},
       {"top made a child of the spare", [](Chain& c) { c.top->transform().set_parent(&c.spare->transform(), false); }},
-      {"the spare moved after top went under it", [](Chain& c) {
+      {"the spare moved after top went under it",
+       [](Chain& c) {
          c.top->transform().set_parent(&c.spare->transform(), false);
          c.leaf->transform().position();
          c.spare->transform().set_local_position({0, 9, 0});
@@ -115,24 +131,29 @@ TEST_F(SceneCachesTest, ActiveInHierarchyFollowsEveryChangeAboveIt) {
     std::function<void(Chain&)> change;
   } cases[] = {
       {"top off", [](Chain& c) { c.top->set_active(false); }},
-      {"top off and on", [](Chain& c) {
+      {"top off and on",
+       [](Chain& c) {
          c.top->set_active(false);
          c.top->set_active(true);
        }},
-      {"mid off, then top off and on", [](Chain& c) {
+      {"mid off, then top off and on",
+       [](Chain& c) {
          c.mid->set_active(false);
          c.top->set_active(false);
          c.top->set_active(true);
        }},
-      {"mid moved under a switched-off root", [](Chain& c) {
+      {"mid moved under a switched-off root",
+       [](Chain& c) {
          c.spare->set_active(false);
          c.mid->transform().set_parent(&c.spare->transform());
        }},
-      {"leaf taken out of a switched-off chain", [](Chain& c) {
+      {"leaf taken out of a switched-off chain",
+       [](Chain& c) {
          c.top->set_active(false);
          c.leaf->transform().set_parent(nullptr);
        }},
-      {"mid moved from a switched-off top to a root switched off and on", [](Chain& c) {
+      {"mid moved from a switched-off top to a root switched off and on",
+       [](Chain& c) {
          c.top->set_active(false);
          c.mid->transform().set_parent(&c.spare->transform());
          c.spare->set_active(false);
@@ -245,6 +266,49 @@ TEST_F(SceneCachesTest, ForEachComponentVisitsEveryKindOfTheTypeThatIsOn) {
   disabled->set_enabled(true);
   EXPECT_EQ(count(), 3);
   EXPECT_EQ(world.find_component<Square>(), off->get_component<Square>());
+}
+
+// The tick calls update only on types that write one, through any class between them and
+// Component; and a walk that switches objects on and off goes on in creation order.
+struct Counted : engine::Component {
+  std::vector<std::string>* log = nullptr;
+  std::function<void()> on_update;
+  void update() override {
+    log->push_back(object().name);
+    if (on_update) on_update();
+  }
+};
+struct CountedToo : Counted {};  // its update is the one it inherits
+
+TEST_F(SceneCachesTest, TheUpdateWalkVisitsWhatIsOnWhenItGetsThere) {
+  std::vector<std::string> log;
+  Object* o[4];
+  for (int i = 0; i < 4; ++i) {
+    o[i] = world.create("o" + std::to_string(i));
+    auto* c = i % 2 ? o[i]->add_component<CountedToo>() : o[i]->add_component<Counted>();
+    c->log = &log;
+  }
+  tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"o0", "o1", "o2", "o3"})) << "inherited updates run too";
+  o[0]->set_active(false);
+  o[2]->set_active(false);
+  // o1 switches on o2 (ahead of the walk) and o0 (behind it), and switches off o3 (ahead).
+  o[1]->get_component<Counted>()->on_update = [&] {
+    o[2]->set_active(true);
+    o[0]->set_active(true);
+    o[3]->set_active(false);
+  };
+  log.clear();
+  tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"o1", "o2"}));
+  o[1]->get_component<Counted>()->on_update = [&] { world.create("late")->add_component<Counted>()->log = &log; };
+  log.clear();
+  tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"o0", "o1", "o2"})) << "what the walk creates waits for its start";
+  o[1]->get_component<Counted>()->on_update = nullptr;
+  log.clear();
+  tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"o0", "o1", "o2", "late"}));
 }
 
 }  // namespace
