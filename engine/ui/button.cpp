@@ -1,6 +1,11 @@
 #include "engine/ui/button.hpp"
 
+#include "engine/ui/navigation.hpp"
+
 namespace engine::ui {
+
+void Button::on_enable() { Navigation::button_enabled(*this); }
+void Button::on_widget_disable() { Navigation::button_disabled(*this); }
 
 void Button::before_draw() {
   if (!target_graphic) target_graphic = object().get_component<Image>();

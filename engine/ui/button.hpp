@@ -37,6 +37,10 @@ class Button : public Widget {
   void on_pointer_up(const PointerData& data) override;
   void on_pointer_click(const PointerData& data) override;
   void on_pointer_cancel() override;
+  void on_enable() override;
+
+ protected:
+  void on_widget_disable() override;
 
  private:
   bool pressed_ = false;

@@ -1,5 +1,6 @@
 #include "engine/ui/navigation.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -21,16 +22,56 @@ constexpr size_t kMaxCandidates = 64;
 std::array<Candidate, kMaxCandidates> g_candidates;
 size_t g_count = 0;
 
-void collect(Object& o, const UiFrame& parent, size_t& n) {
-  if (!o.active_self() || o.is_destroyed()) return;
-  UiFrame f = RectTransform::frame_in(o, parent);
-  if (auto* b = o.get_component<Button>();
-      b && b->enabled() && !b->is_destroyed() && b->interactable && n < kMaxCandidates) {
-    Rect r = f.canvas_rect();
-    if (Canvas::press_receiver_at(r.center()) == &o) g_candidates[n++] = {b, r};
+bool is_within(const Object& o, const Object& root) {
+  for (const Object* a = &o; a; a = a->transform().parent() ? &a->transform().parent()->object() : nullptr)
+    if (a == &root) return true;
+  return false;
+}
+
+size_t depth_of(const Transform* t) {
+  size_t d = 0;
+  for (; t->parent(); t = t->parent()) ++d;
+  return d;
+}
+
+size_t index_among_siblings(const Transform* t) {
+  const auto& siblings = t->parent()->children();
+  return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin());
+}
+
+// Whether `a` comes before `b` in a depth-first walk of their tree (parents before children,
+// siblings in order): the order of the screen.
+bool walks_before(const Transform* a, const Transform* b) {
+  size_t da = depth_of(a), db = depth_of(b);
+  const Transform* ua = a;
+  const Transform* ub = b;
+  for (; da > db; --da) ua = ua->parent();
+  for (; db > da; --db) ub = ub->parent();
+  if (ua == ub) return a != b && ua == a;  // one holds the other
+  while (ua->parent() != ub->parent()) {
+    ua = ua->parent();
+    ub = ub->parent();
   }
-  const auto& children = o.transform().children();
-  for (size_t i = 0; i < children.size(); ++i) collect(children[i]->object(), f, n);
+  if (!ua->parent()) return false;  // different trees
+  return index_among_siblings(ua) < index_among_siblings(ub);
+}
+
+// The reachable buttons of one screen (the tree of `root`), in the screen's order.
+size_t collect(const Object& root) {
+  static std::vector<Candidate> found;  // keeps its room, so a step allocates nothing
+  found.clear();
+  for (Button* b : Navigation::enabled_buttons()) {
+    // Enabled buttons sit on objects active all the way up; what was destroyed this tick is not.
+    if (b->is_destroyed() || !b->interactable || b->object().is_destroyed() || !is_within(b->object(), root)) continue;
+    Rect r = RectTransform::frame_of(b->object()).canvas_rect();
+    if (Canvas::press_receiver_at(r.center()) == &b->object()) found.push_back({b, r});
+  }
+  std::sort(found.begin(), found.end(), [](const Candidate& x, const Candidate& y) {
+    return walks_before(&x.button->object().transform(), &y.button->object().transform());
+  });
+  size_t n = std::min(found.size(), kMaxCandidates);
+  std::copy_n(found.begin(), n, g_candidates.begin());
+  return n;
 }
 
 size_t gather() {
@@ -38,9 +79,7 @@ size_t gather() {
   size_t count = Canvas::root_canvases_from_top(roots);
   for (size_t i = 0; i < count; ++i) {
     if (!roots[i]->visible) continue;
-    size_t n = 0;
-    collect(roots[i]->object(), Canvas::root_frame(), n);
-    if (n) return n;
+    if (size_t n = collect(roots[i]->object())) return n;
   }
   return 0;
 }
@@ -121,6 +160,16 @@ void Navigation::draw(Renderer& renderer) {
                           24 * Canvas::scale());
     return;
   }
+}
+
+void Navigation::button_enabled(Button& button) {
+  if (std::find(enabled_buttons_.begin(), enabled_buttons_.end(), &button) == enabled_buttons_.end())
+    enabled_buttons_.push_back(&button);
+}
+
+void Navigation::button_disabled(Button& button) {
+  enabled_buttons_.erase(std::remove(enabled_buttons_.begin(), enabled_buttons_.end(), &button),
+                         enabled_buttons_.end());
 }
 
 void Navigation::reset() {

@@ -9,6 +9,7 @@
 //   Enter, Space, pad A          a whole click on the focused button
 // Without a focused button the first one takes focus, so a lone button answers at once.
 #include <cstddef>
+#include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/render/renderer.hpp"
@@ -36,7 +37,14 @@ class Navigation {
   // This tick's keys and pad as navigation.
   static NavigationInput read_input();
 
+  // Buttons tell while they are enabled on an active object, so a step looks at those alone
+  // rather than at every object of the screens.
+  static void button_enabled(Button& button);
+  static void button_disabled(Button& button);
+  static const std::vector<Button*>& enabled_buttons() { return enabled_buttons_; }
+
  private:
+  static inline std::vector<Button*> enabled_buttons_;
   static inline Ref<Button> focused_;
   static inline Vec2 last_stick_{};
 };

@@ -9,6 +9,7 @@ void Widget::on_disable() {
     on_pointer_cancel();
     Canvas::forget_widget(*this);
   }
+  on_widget_disable();
 }
 
 }  // namespace engine::ui

@@ -53,6 +53,10 @@ class Widget : public Component {
   virtual void on_pointer_cancel() {}
 
   void on_disable() final;
+
+ protected:
+  // The last part of on_disable, for widgets that keep a list of the enabled ones.
+  virtual void on_widget_disable() {}
 };
 
 }  // namespace engine::ui

@@ -141,4 +141,35 @@ TEST_F(NavigationTest, ButtonsNoPointerCouldReachAreSkipped) {
   (void)hidden;
 }
 
+TEST_F(NavigationTest, TabFollowsTheScreenWhateverOrderTheButtonsCameIn) {
+  RectTransform* panel_a = box("panel_a", {600, 400}, {1000, 400});
+  RectTransform* panel_b = box("panel_b", {600, 800}, {1000, 300});
+  // Made in another order than the screen's: the lower panel's button first, a nested one, and
+  // one straight on the canvas after both panels.
+  button("b1", {200, 100}, &panel_b->transform());
+  Button* a1 = button("a1", {200, 100}, &panel_a->transform());
+  button("late", {1600, 500});
+  button("a2", {600, 100}, &panel_a->transform());
+  RectTransform* inner = box("a1_inner", {260, 60}, {60, 50}, &a1->transform());
+  inner->object().add_component<Image>();
+  inner->object().add_component<Button>();
+  auto round = [&] {
+    Navigation::focus(a1);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 5; ++i) {
+      press(Key::Tab);
+      seen.push_back(focused());
+    }
+    return seen;
+  };
+  step();
+  EXPECT_EQ(round(), (std::vector<std::string>{"a1_inner", "a2", "b1", "late", "a1"}));
+  a1->object().set_active(false);  // off and on again: it and its child come back in their place
+  step();
+  a1->object().set_active(true);
+  EXPECT_EQ(round(), (std::vector<std::string>{"a1_inner", "a2", "b1", "late", "a1"}));
+  world.find("late")->transform().set_parent(&panel_a->transform(), false);
+  EXPECT_EQ(round(), (std::vector<std::string>{"a1_inner", "a2", "late", "b1", "a1"})) << "moved into the upper panel";
+}
+
 }  // namespace
