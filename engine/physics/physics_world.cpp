@@ -1,7 +1,10 @@
 #include "engine/physics/physics_world.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <span>
 
 #include "engine/core/log.hpp"
 
@@ -103,31 +106,52 @@ void PhysicsWorld::refresh_proxy(uint32_t slot) {
   set_flags(slot, uint8_t((b.alive && b.desc.enabled ? kActive : 0) | (b.desc.is_trigger ? kTrigger : 0)));
 }
 
+namespace {
+void list_slot(std::vector<uint32_t>& list, uint32_t slot, bool listed) {
+  auto it = std::lower_bound(list.begin(), list.end(), slot);
+  if (listed)
+    list.insert(it, slot);
+  else
+    list.erase(it);
+}
+}  // namespace
+
 void PhysicsWorld::set_flags(uint32_t slot, uint8_t flags) {
+  Proxy& p = proxies_[slot];
   auto solid = [](uint8_t f) { return (f & kActive) && !(f & kTrigger); };
-  bool was = solid(proxies_[slot].flags), is = solid(flags);
-  proxies_[slot].flags = flags;
-  if (was == is) return;
-  auto it = std::lower_bound(solid_slots_.begin(), solid_slots_.end(), slot);
-  if (is) {
-    solid_slots_.insert(it, slot);
-  } else {
-    solid_slots_.erase(it);
-  }
+  bool was = solid(p.flags), is = solid(flags);
+  p.flags = flags;
+  if (was != is) list_slot(solid_slots_, slot, is);
+  uint32_t trigger_bit = (flags & kActive) && (flags & kTrigger) ? p.layer_bit : 0;
+  if (trigger_bit == p.listed_trigger_bit) return;
+  if (p.listed_trigger_bit) list_slot(trigger_slots_[std::countr_zero(p.listed_trigger_bit)], slot, false);
+  if (trigger_bit) list_slot(trigger_slots_[std::countr_zero(trigger_bit)], slot, true);
+  p.listed_trigger_bit = trigger_bit;
 }
 
-// Visits the slots a query may hit in ascending order. Rooms hold far more bullets (triggers) than
-// solids, so queries that skip triggers walk the short solid list instead of every slot.
+// Visits the slots a query may hit in ascending order: every active solid (the visit checks its
+// layer) and, when it sees triggers, the active triggers of the layers in `layer_mask`. Rooms hold
+// far more bullets (triggers) than solids, so walking the lists beats walking every slot.
 template <class Visit>
-void PhysicsWorld::for_each_candidate(bool with_triggers, Visit&& visit) const {
-  if (!with_triggers) {
-    for (uint32_t slot : solid_slots_) {
+void PhysicsWorld::for_each_candidate(bool with_triggers, uint32_t layer_mask, Visit&& visit) const {
+  std::array<std::span<const uint32_t>, kLayerCount + 1> lists;
+  size_t count = 0;
+  lists[count++] = solid_slots_;
+  for (uint32_t bits = with_triggers ? layer_mask : 0; bits; bits &= bits - 1)
+    if (const auto& triggers = trigger_slots_[std::countr_zero(bits)]; !triggers.empty()) lists[count++] = triggers;
+  if (count == 1) {
+    for (uint32_t slot : solid_slots_)
       if (!visit(slot)) return;
-    }
     return;
   }
-  for (uint32_t slot = 0; slot < proxies_.size(); ++slot) {
-    if ((proxies_[slot].flags & kActive) && !visit(slot)) return;
+  // Merged by slot; each slot is in one list at most.
+  std::array<size_t, kLayerCount + 1> at{};
+  for (;;) {
+    size_t pick = count;
+    for (size_t i = 0; i < count; ++i)
+      if (at[i] < lists[i].size() && (pick == count || lists[i][at[i]] < lists[pick][at[pick]])) pick = i;
+    if (pick == count) return;
+    if (!visit(lists[pick][at[pick]++])) return;
   }
 }
 
@@ -304,7 +328,7 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec2 origin, Vec2 dir, float max_dis
                {std::max(origin.x, far.x), std::max(origin.y, far.y)}};
   std::optional<RayHit> best;
   float best_t = max_distance;
-  for_each_candidate(hit_triggers, [&](uint32_t slot) {
+  for_each_candidate(hit_triggers, layer_mask, [&](uint32_t slot) {
     const Proxy& p = proxies_[slot];
     if (!(p.layer_bit & layer_mask) || !p.bounds.overlaps(ray_box)) return true;
     auto hit = engine::raycast(p.shape, origin, unit, best_t);
@@ -322,7 +346,7 @@ size_t PhysicsWorld::overlap_sphere(Vec2 center, float radius, uint32_t layer_ma
   RoundedBox ball{center, {}, radius};
   Rect area = ball.bounds();
   size_t written = 0;
-  for_each_candidate(hit_triggers, [&](uint32_t slot) {
+  for_each_candidate(hit_triggers, layer_mask, [&](uint32_t slot) {
     const Proxy& p = proxies_[slot];
     if ((p.layer_bit & layer_mask) && p.bounds.overlaps(area) && overlaps(ball, p.shape)) out[written++] = id_of(slot);
     return written < out.size();

@@ -110,6 +110,7 @@ class PhysicsWorld {
     Rect bounds;
     RoundedBox shape;
     uint32_t layer_bit = 0;
+    uint32_t listed_trigger_bit = 0;  // the layer whose trigger list holds this slot, 0 none
     uint8_t flags = 0;
   };
   // Bookkeeping per slot.
@@ -128,7 +129,7 @@ class PhysicsWorld {
   void refresh_proxy(uint32_t slot);
   void set_flags(uint32_t slot, uint8_t flags);
   template <class Visit>
-  void for_each_candidate(bool with_triggers, Visit&& visit) const;
+  void for_each_candidate(bool with_triggers, uint32_t layer_mask, Visit&& visit) const;
   bool pair_ignored(uint32_t a, uint32_t b) const;
   bool solid_for(uint32_t mover, uint32_t other) const;
   bool triggers_with(uint32_t a, uint32_t b) const;
@@ -139,6 +140,9 @@ class PhysicsWorld {
   std::vector<Proxy> proxies_;
   std::vector<uint32_t> free_slots_;
   std::vector<uint32_t> solid_slots_;  // active non-trigger slots, ascending: what most queries walk
+  // Active trigger slots per layer, ascending: a query that sees triggers walks only those of the
+  // layers it asks for (shots seldom ask for shots).
+  std::vector<uint32_t> trigger_slots_[kLayerCount];
   size_t live_count_ = 0;
   uint32_t layer_rows_[kLayerCount];
   std::vector<uint64_t> ignored_pairs_;  // sorted (low slot << 32 | high slot)

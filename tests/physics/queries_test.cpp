@@ -1,9 +1,11 @@
 // Rays, ball overlaps, layer masks, ids and placement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "engine/core/log.hpp"
@@ -134,6 +136,57 @@ TEST(OverlapSphere, RoundShapesOverlapByDistanceNotByBounds) {
   std::array<ColliderId, 2> out{};
   EXPECT_EQ(w.overlap_sphere({0.8f, 0.8f}, 0.1f, engine::kAllLayers, out), 0u) << "inside the bounds' corner";
   EXPECT_EQ(w.overlap_sphere({0.7f, 0.7f}, 0.1f, engine::kAllLayers, out), 1u);
+}
+
+// Queries that see triggers get the solids and the triggers of their layers in slot order,
+// whatever became of each collider since it was made: the lists they walk must follow along.
+TEST(OverlapSphere, TriggersOfTheAskedLayersFollowEveryChange) {
+  PhysicsWorld w;
+  std::vector<ColliderId> ids;
+  for (int i = 0; i < 12; ++i)
+    ids.push_back(w.create({.shape = ColliderShape::sphere(0.5f), .layer = i % 3, .is_trigger = i % 2 == 0}, {0, 0}));
+  constexpr uint32_t kMask = engine::layer_bit(0) | engine::layer_bit(2);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"as made", [] {}},
+      {"a trigger moved to an asked layer", [&] { w.set_layer(ids[4], 2); }},
+      {"a trigger moved out of the asked layers", [&] { w.set_layer(ids[6], 1); }},
+      {"a trigger made solid", [&] { w.set_trigger(ids[0], false); }},
+      {"a solid made a trigger", [&] { w.set_trigger(ids[3], true); }},
+      {"triggers switched off",
+       [&] {
+         w.set_enabled(ids[2], false);
+         w.set_enabled(ids[8], false);
+       }},
+      {"one switched on again", [&] { w.set_enabled(ids[8], true); }},
+      {"a trigger removed and its slot taken by a new one",
+       [&] {
+         w.remove(ids[10]);
+         ids[10] = w.create({.shape = ColliderShape::sphere(0.5f), .layer = 2, .is_trigger = true}, {0, 0});
+       }},
+      {"a trigger moved away",
+       [&] {
+         w.set_position(ids[4], {9, 9});
+       }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    std::vector<uint32_t> want;  // every enabled one at the origin in an asked layer, by slot
+    for (ColliderId id : ids)
+      if (w.enabled(id) && (engine::layer_bit(w.layer(id)) & kMask) && w.position(id) == Vec2(0, 0))
+        want.push_back(id.index);
+    std::sort(want.begin(), want.end());
+    std::array<ColliderId, 16> found{};
+    size_t n = w.overlap_sphere({0.1f, 0}, 0.2f, kMask, found, true);
+    std::vector<uint32_t> got;
+    for (size_t i = 0; i < n; ++i) got.push_back(found[i].index);
+    EXPECT_EQ(got, want) << step.what;
+    std::optional<RayHit> hit = w.raycast({-5, 0}, {1, 0}, 10, kMask, true);
+    ASSERT_TRUE(hit) << step.what;
+    EXPECT_EQ(hit->collider.index, want.front()) << step.what << ": equal distances go to the lowest slot";
+  }
 }
 
 // A busy frame after warm-up: probes, rays, controller moves and the trigger step allocate nothing.
