@@ -1,6 +1,7 @@
 #include "bot/dodge_planner.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace vorlash {
 
@@ -12,20 +13,65 @@ TickInput dodge_input(const DodgeMove& move, int tick, bool release_first) {
   return in;
 }
 
+namespace {
+
+// The look ahead runs in short stretches: the hero's feet are played for a stretch, and only the
+// movers that could come near them during it are tested tick by tick.
+constexpr int kStretch = 8;
+constexpr size_t kMaxMovers = 1024;  // past this many every mover is tested
+
+// Whether `m` may touch the hero, whose feet stay inside `feet`, at some time from t0 to t1; false
+// only when it cannot (a straight mover stays between its two ends, rounding included), so
+// leaving it out of the stretch changes no answer. Curves are always tested.
+bool may_touch(const Mover& m, float t0, float t1, const engine::Rect& feet, const HeroShape& shape) {
+  if (m.curve) return true;
+  engine::Vec2 a = m.at_time(t0), b = m.at_time(t1);
+  constexpr float kSlack = 0.01f;
+  float reach = (m.body ? m.radius : m.radius + shape.margin) + kSlack;
+  float side = m.body ? 0 : shape.half_width, head = m.body ? 0 : shape.height;
+  bool apart = std::max(a.x, b.x) + reach < feet.min.x - side || std::min(a.x, b.x) - reach > feet.max.x + side ||
+               std::max(a.y, b.y) + reach < feet.min.y || std::min(a.y, b.y) - reach > feet.max.y + head;
+  return !apart;
+}
+
+}  // namespace
+
 int first_touch(const DodgeSituation& s, const DodgeMove& move, int from, bool release_first, int ticks,
                 const Mover** by) {
   HeroState h = s.hero;
   bool was_jump = s.was_jump;
-  for (int i = 0; i < ticks; ++i) {
-    TickInput in = dodge_input(move, from + i, release_first);
-    step_hero(*s.room, s.motion, h, in, was_jump);
-    was_jump = in.jump;
-    float t = static_cast<float>(i + 1) * s.motion.dt;
-    for (const Mover& m : s.movers)
-      if (touches(m, t, {h.x, h.y}, s.shape)) {
-        if (by) *by = &m;
-        return i;
+  std::array<engine::Vec2, kStretch> feet{};
+  std::array<uint16_t, kMaxMovers> near{};
+  const bool filtered = s.movers.size() <= kMaxMovers;
+  for (int begin = 0; begin < ticks; begin += kStretch) {
+    const int end = std::min(ticks, begin + kStretch);
+    engine::Rect box{{h.x, h.y}, {h.x, h.y}};
+    for (int i = begin; i < end; ++i) {
+      TickInput in = dodge_input(move, from + i, release_first);
+      step_hero(*s.room, s.motion, h, in, was_jump);
+      was_jump = in.jump;
+      feet[static_cast<size_t>(i - begin)] = {h.x, h.y};
+      box = {{std::min(box.min.x, h.x), std::min(box.min.y, h.y)},
+             {std::max(box.max.x, h.x), std::max(box.max.y, h.y)}};
+    }
+    size_t count = 0;
+    if (filtered) {
+      float t0 = static_cast<float>(begin + 1) * s.motion.dt, t1 = static_cast<float>(end) * s.motion.dt;
+      for (size_t k = 0; k < s.movers.size(); ++k)
+        if (may_touch(s.movers[k], t0, t1, box, s.shape)) near[count++] = static_cast<uint16_t>(k);
+    }
+    for (int i = begin; i < end; ++i) {
+      float t = static_cast<float>(i + 1) * s.motion.dt;
+      engine::Vec2 at = feet[static_cast<size_t>(i - begin)];
+      const size_t n = filtered ? count : s.movers.size();
+      for (size_t k = 0; k < n; ++k) {
+        const Mover& m = s.movers[filtered ? near[k] : k];
+        if (touches(m, t, at, s.shape)) {
+          if (by) *by = &m;
+          return i;
+        }
       }
+    }
   }
   return -1;
 }

@@ -74,7 +74,7 @@ void ThreatWatch::look(float dt) {
     movers_.push_back(m);
   });
   for (const auto& ref : GI::level.enemys) {
-    auto* e = dynamic_cast<Enemy*>(ref.get());
+    auto* e = engine::component_cast<Enemy>(ref.get());
     if (!e || !e->is_alive()) continue;
     engine::Vec3 p = e->position();
     Vec2 at{p.x, p.y};
