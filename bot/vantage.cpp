@@ -30,7 +30,7 @@ float nearest_enemy_sq(Vec2 at) {
 // is lost on arrival, and the same point would be chosen again and again.
 bool steady_sight(const NavStand& s, Vec2 at, float slack) {
   for (float dx : {-slack, slack})
-    if (!nearest_visible_enemy({s.clamp(at.x + dx), at.y, 0})) return false;
+    if (!any_enemy_visible({s.clamp(at.x + dx), at.y, 0})) return false;
   return true;
 }
 
@@ -57,7 +57,7 @@ std::optional<Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const
     for (int i = 0; i <= n; ++i) {
       Vec2 at{s.x0 + s.width() * static_cast<float>(i) / static_cast<float>(n), s.y};
       if (nearest_enemy_sq(at) < q.keep_off * q.keep_off || avoided(q, at)) continue;
-      if (!nearest_visible_enemy({at.x, at.y, 0})) continue;
+      if (!any_enemy_visible({at.x, at.y, 0})) continue;
       found.push_back({at, std::fabs(at.x - q.x) + 2 * std::fabs(at.y - here.y), &s});
     }
   }

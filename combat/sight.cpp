@@ -8,25 +8,52 @@
 
 namespace vorlash {
 
-Unit* nearest_visible_enemy(engine::Vec3 base_pos) {
+namespace {
+
+engine::Vec3 eye_at(engine::Vec3 base_pos) { return base_pos + engine::Vec3{0, 0.5f, 0}; }
+
+// The flat offset from the eye to `u`.
+engine::Vec3 offset_to(const Unit& u, engine::Vec3 eye) {
+  engine::Vec3 v = u.position() - eye;
+  v.z = 0;
+  return v;
+}
+
+bool sees(engine::Vec3 eye, engine::Vec3 v, float d2) {
   constexpr uint32_t kSightMask = engine::layer_bit(engine::kLayerGround) | engine::layer_bit(engine::kLayerEnemy);
-  const engine::Vec3 eye = base_pos + engine::Vec3{0, 0.5f, 0};
+  auto hit = engine::Physics::raycast(eye, v.normalized(), 2 * std::sqrt(d2), kSightMask);
+  return hit && hit->collider && hit->collider->object().layer != engine::kLayerGround;
+}
+
+}  // namespace
+
+Unit* nearest_visible_enemy(engine::Vec3 base_pos) {
+  const engine::Vec3 eye = eye_at(base_pos);
   Unit* best = nullptr;
   float best_d2 = 0;
   for (const engine::Ref<Unit>& ref : GI::level.enemys) {
     Unit* u = ref.get();
     if (!u || !u->is_alive()) continue;
-    engine::Vec3 v = u->position() - eye;
-    v.z = 0;
+    engine::Vec3 v = offset_to(*u, eye);
     float d2 = v.sqr_length();
     if (best && d2 >= best_d2) continue;
-    auto hit = engine::Physics::raycast(eye, v.normalized(), 2 * std::sqrt(d2), kSightMask);
-    if (hit && hit->collider && hit->collider->object().layer != engine::kLayerGround) {
+    if (sees(eye, v, d2)) {
       best = u;
       best_d2 = d2;
     }
   }
   return best;
+}
+
+bool any_enemy_visible(engine::Vec3 base_pos) {
+  const engine::Vec3 eye = eye_at(base_pos);
+  for (const engine::Ref<Unit>& ref : GI::level.enemys) {
+    Unit* u = ref.get();
+    if (!u || !u->is_alive()) continue;
+    engine::Vec3 v = offset_to(*u, eye);
+    if (sees(eye, v, v.sqr_length())) return true;
+  }
+  return false;
 }
 
 }  // namespace vorlash

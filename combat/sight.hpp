@@ -8,5 +8,7 @@ namespace vorlash {
 // The nearest living enemy of the room seen from 0.5 above `base_pos`, or null. A ray that meets
 // ground first hides the enemy; one that meets another enemy first still counts as sight.
 Unit* nearest_visible_enemy(engine::Vec3 base_pos);
+// Whether nearest_visible_enemy would find one, without looking further once one is seen.
+bool any_enemy_visible(engine::Vec3 base_pos);
 
 }  // namespace vorlash

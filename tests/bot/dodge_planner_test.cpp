@@ -11,8 +11,7 @@
 namespace vorlash {
 namespace {
 
-int plain_first_touch(const DodgeSituation& s, const DodgeMove& move, bool release_first, int ticks,
-                      const Mover** by) {
+int plain_first_touch(const DodgeSituation& s, const DodgeMove& move, bool release_first, int ticks, const Mover** by) {
   HeroState h = s.hero;
   bool was_jump = s.was_jump;
   for (int i = 0; i < ticks; ++i) {
@@ -31,8 +30,8 @@ int plain_first_touch(const DodgeSituation& s, const DodgeMove& move, bool relea
 
 TEST(DodgePlanner, LookAheadAgreesWithThePlainOneOnRandomRooms) {
   HeroMotion motion;
-  NavRoom room = NavRoom::from_boxes({{-30, -2, 30, 0}, {-30, 0, -29, 20}, {29, 0, 30, 20}}, {{-6, 2.5f, 6, 2.8f}},
-                                     motion);
+  NavRoom room =
+      NavRoom::from_boxes({{-30, -2, 30, 0}, {-30, 0, -29, 20}, {29, 0, 30, 20}}, {{-6, 2.5f, 6, 2.8f}}, motion);
   std::mt19937 rng(17);
   auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   int touched = 0, cases = 0;

@@ -2,6 +2,7 @@
 // what stops the timer.
 #include <cmath>
 
+#include "combat/sight.hpp"
 #include "player/aim_line.hpp"
 #include "tests/combat/combat_fixture.hpp"
 
@@ -20,6 +21,23 @@ TEST_F(CombatTest, AnEnemyBehindGroundIsNotTargetedAFartherVisibleOneIs) {
   EXPECT_LT(hero->target.x, -0.99f);
   EXPECT_LT(hero->player_gfx->local_scale().z, 0) << "faces the target on its left";
   EXPECT_NE(hero->target_transform.get(), hidden);
+}
+
+// The quick "is any enemy in sight" answers as the nearest-enemy search does, as enemies come.
+TEST_F(CombatTest, AnyEnemyVisibleAgreesWithTheNearestVisibleEnemy) {
+  hero_on_floor();
+  ground({3, 2}, {1, 6});
+  auto agree = [&](bool want, const char* what) {
+    EXPECT_EQ(vorlash::any_enemy_visible(pos()), want) << what;
+    EXPECT_EQ(vorlash::nearest_visible_enemy(pos()) != nullptr, want) << what;
+  };
+  agree(false, "no enemy");
+  enemy({5, 0.5f});
+  agree(false, "one behind the ground");
+  enemy({7, 0.5f});
+  agree(false, "another farther behind the ground");
+  enemy({-9, 0.5f});
+  agree(true, "a farther one in the open");
 }
 
 TEST_F(CombatTest, NoEnemyInSightAimsAheadAndHoldsTheTimer) {
