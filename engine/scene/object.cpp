@@ -149,10 +149,6 @@ Transform* Transform::root() {
 
 Transform& Component::transform() const { return object_->transform(); }
 
-bool Component::is_active_and_enabled() const {
-  return enabled_ && !destroyed_ && object_ && object_->active_in_hierarchy();
-}
-
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -335,6 +335,10 @@ class Object {
   int scene_ = 0;  // build index of the owning scene, -1 for survivors
 };
 
+inline bool Component::is_active_and_enabled() const {
+  return enabled_ && !destroyed_ && object_ && object_->active_in_hierarchy();
+}
+
 // A weak handle to an object: null once it has been destroyed.
 class ObjectRef {
  public:
