@@ -251,7 +251,7 @@ void Engine::tick() {
     ui::Canvas::set_output_size(out);
   }
   if (on_tick_begin) on_tick_begin(Time::frame_count());
-  world_.for_each_object([](Object& o) { o.transform().record_previous_position(); });
+  world_.record_previous_positions();
   Input::begin_tick();
   int scene_before = SceneManager::active_scene();
   SceneManager::process_pending();

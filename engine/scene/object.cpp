@@ -85,6 +85,11 @@ Vec3 Transform::inverse_transform_point(Vec3 world) const {
   return {safe_div(p.x, local_scale_.x), safe_div(p.y, local_scale_.y), safe_div(p.z, local_scale_.z)};
 }
 
+void Transform::note_moved() {
+  moved_since_record_ = true;
+  owner_.world_.transform_moved(*this);
+}
+
 void Transform::refresh_world() const {
   if (parent_ && parent_->world_stale_) parent_->refresh_world();
   world_position_ = parent_ ? parent_->transform_point(local_position_) : local_position_;

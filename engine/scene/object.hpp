@@ -99,9 +99,13 @@ class Transform {
   Transform* find_child(std::string_view name) const;  // direct children only
   Transform* root();
 
-  // Where the object was drawn at the end of the previous tick (for interpolated drawing).
+  // Where the object was drawn at the end of the previous tick (for interpolated drawing). The
+  // world records it at the start of each tick for the transforms that moved since it last did.
   Vec3 previous_position() const { return previous_position_; }
-  void record_previous_position() { previous_position_ = position(); }
+  void record_previous_position() {
+    previous_position_ = position();
+    moved_since_record_ = false;
+  }
   // Teleports skip interpolation for one frame.
   void snap_interpolation() { previous_position_ = position(); }
 
@@ -126,8 +130,10 @@ class Transform {
   void mark_world_stale() {
     if (world_stale_) return;
     world_stale_ = true;
+    if (!moved_since_record_) note_moved();
     for (Transform* child : children_) child->mark_world_stale();
   }
+  void note_moved();
   // The same arithmetic as walking the parent chain on every read, so cached values are bit for
   // bit what an uncached read would give.
   void refresh_world() const;
@@ -144,6 +150,7 @@ class Transform {
   mutable float world_rotation_z_ = 0;
   mutable Vec3 world_scale_{1, 1, 1};
   mutable bool world_stale_ = true;
+  bool moved_since_record_ = true;  // listed in the world's moved transforms (a new one is)
 };
 
 // Component kinds: each component type added to an object gets a small number once, and each type

@@ -40,6 +40,7 @@ Object* World::create(std::string name, Transform* parent) {
   if (active_.capacity() < objects_.capacity()) active_.reserve(objects_.capacity());
   active_.push_back(o);  // a new object is active on its own and the newest
   ++active_version_;
+  moved_.push_back(&o->transform());
   if (parent) o->transform().set_parent(parent, false);
   return o;
 }
@@ -97,6 +98,26 @@ void World::activity_changed(Object& o) {
     return;
   }
   ++active_version_;
+}
+
+void World::transform_moved(Transform& t) {
+  // What is being destroyed is never noted again; it leaves the list when it is freed.
+  if (tearing_down_ || t.owner_.destroy_pending_) {
+    t.moved_since_record_ = false;
+    return;
+  }
+  moved_.push_back(&t);
+}
+
+void World::record_previous_positions() {
+  size_t kept = 0;
+  for (Transform* t : moved_) {
+    if (t->owner_.destroy_pending_)
+      moved_[kept++] = t;  // skipped as the destroyed are, until freed
+    else
+      t->record_previous_position();
+  }
+  moved_.resize(kept);
 }
 
 void World::component_added(Component& c) {
@@ -213,6 +234,9 @@ void World::end_tick() {
     if (!dying.empty()) {
       active_.erase(std::remove_if(active_.begin(), active_.end(), [](Object* o) { return o->destroy_hooks_ran_; }),
                     active_.end());
+      moved_.erase(
+          std::remove_if(moved_.begin(), moved_.end(), [](Transform* t) { return t->owner_.destroy_hooks_ran_; }),
+          moved_.end());
       ++active_version_;
       objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroy_hooks_ran_; }),
                      objects_.end());
@@ -249,6 +273,7 @@ void World::clear() {
   end_tick();
   routines_->clear();
   active_.clear();
+  moved_.clear();
   tearing_down_ = true;  // what is freed here lets go of children that follow it at once
   objects_.clear();
   tearing_down_ = false;

@@ -64,6 +64,8 @@ class World {
   }
 
   // Tick phases.
+  // Notes where every live object stands, for interpolated drawing (Transform::previous_position).
+  void record_previous_positions();
   void run_starts();
   void run_updates();
   void run_late_updates();
@@ -87,6 +89,7 @@ class World {
   void component_became_active(Component& component);
   void component_became_inactive(Component& component);
   void activity_changed(Object& object);
+  void transform_moved(Transform& transform);
   uint32_t next_serial() { return ++serial_counter_; }
 
  private:
@@ -125,6 +128,9 @@ class World {
   std::vector<Object*> active_;
   uint64_t active_version_ = 0;
   uint64_t next_order_ = 0;
+  // Transforms whose world placement may have changed since their previous position was noted;
+  // the others already hold it.
+  std::vector<Transform*> moved_;
   std::vector<Component*> pending_starts_;
   std::vector<Component*> starting_;  // the batch run_starts is walking
   std::vector<Component*> destroyed_components_;

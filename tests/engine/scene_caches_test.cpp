@@ -311,4 +311,49 @@ TEST_F(SceneCachesTest, TheUpdateWalkVisitsWhatIsOnWhenItGetsThere) {
   EXPECT_EQ(log, (std::vector<std::string>{"o0", "o1", "o2", "late"}));
 }
 
+// The start of a tick notes where every live object stands, though it visits only those that
+// moved: a moved parent moves its children's notes too, and new objects are noted.
+TEST_F(SceneCachesTest, PreviousPositionsAreNotedForEveryObjectThatMoved) {
+  Chain c = make_chain(world);
+  auto noted_everywhere = [&](const char* what) {
+    world.for_each_object([&](Object& o) {
+      EXPECT_EQ(o.transform().previous_position(), o.transform().position()) << what << ", " << o.name;
+    });
+  };
+  world.record_previous_positions();
+  noted_everywhere("as made");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"top moved",
+       [&] {
+         c.top->transform().set_local_position({4, 4, 0});
+       }},
+      {"mid turned", [&] { c.mid->transform().rotate_z(30); }},
+      {"leaf moved twice",
+       [&] {
+         c.leaf->transform().set_local_position({1, 1, 0});
+         c.leaf->transform().position();
+         c.leaf->transform().set_local_position({2, 1, 0});
+       }},
+      {"mid re-parented", [&] { c.mid->transform().set_parent(&c.spare->transform(), false); }},
+      {"a new object and one destroyed",
+       [&] {
+         world.create("new", &c.leaf->transform())->transform().set_local_position({0, 3, 0});
+         world.destroy(c.spare);
+       }},
+      {"after the end of the tick",
+       [&] {
+         world.end_tick();
+         c.top->transform().set_position({-1, -1, 0});
+       }},
+  };
+  for (const Case& k : cases) {
+    k.change();
+    world.record_previous_positions();
+    noted_everywhere(k.what);
+  }
+}
+
 }  // namespace
