@@ -14,6 +14,9 @@ namespace engine::ui {
 class Button : public Widget {
  public:
   bool interactable = true;
+  // False for a button shown over play, where Space, Enter, the arrows and the pad drive the
+  // game: those keys must never work it as well.
+  bool takes_key_focus = true;
   Ref<Image> target_graphic;
   Color normal_tint = Color::white();
   Color pressed_tint{0.78f, 0.78f, 0.78f, 1};

@@ -62,7 +62,9 @@ size_t collect(const Object& root) {
   found.clear();
   for (Button* b : Navigation::enabled_buttons()) {
     // Enabled buttons sit on objects active all the way up; what was destroyed this tick is not.
-    if (b->is_destroyed() || !b->interactable || b->object().is_destroyed() || !is_within(b->object(), root)) continue;
+    if (b->is_destroyed() || !b->interactable || !b->takes_key_focus || b->object().is_destroyed() ||
+        !is_within(b->object(), root))
+      continue;
     Rect r = RectTransform::frame_of(b->object()).canvas_rect();
     if (Canvas::press_receiver_at(r.center()) == &b->object()) found.push_back({b, r});
   }

@@ -1,8 +1,8 @@
 #pragma once
 // Key and gamepad focus for buttons, so every menu can be worked without a pointer. The buttons that can
-// take focus are the interactable ones of the topmost canvas that has any, and only where a press
-// at the button's centre would reach it (a loading screen or a panel over it hides it from the
-// keys as from the mouse).
+// take focus are the interactable ones that take key focus, of the topmost canvas that has any,
+// and only where a press at the button's centre would reach it (a loading screen or a panel over
+// it hides it from the keys as from the mouse).
 //   Tab                          the next button in the screen's order (wrapping)
 //   arrow keys, d-pad, stick     the nearest button in that direction (the stick once per push
 //                                past half way)

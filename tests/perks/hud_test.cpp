@@ -1,6 +1,9 @@
 // The HUD's numbers after damage, gold and experience, each in its label and its shadow.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/ui/navigation.hpp"
 #include "tests/perks/run_ui_fixture.hpp"
 #include "ui/hud/pause_screen.hpp"
 
@@ -115,6 +118,42 @@ TEST_F(RunUiTest, RoomAndZoneLabelsAndThePauseButton) {
   EXPECT_TRUE(hud->is_paused());
   EXPECT_EQ(engine::Time::time_scale(), 0);
   EXPECT_TRUE(RunScreens::pause_screen()->is_shown());
+}
+
+// Space, Enter, the arrows and the pad's A play the game: they never press the pause button.
+TEST_F(RunUiTest, TheKeysThatPlayNeverWorkThePauseButton) {
+  using engine::Input;
+  using engine::Key;
+  struct Press {
+    const char* name;
+    std::vector<Key> keys;
+  } presses[] = {{"Space", {Key::Space}},
+                 {"Enter", {Key::Enter}},
+                 {"Tab, Enter", {Key::Tab, Key::Enter}},
+                 {"Right, Space", {Key::Right, Key::Space}},
+                 {"pad A", {}}};
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.name);
+    ASSERT_TRUE(settle());
+    for (Key k : p.keys) {
+      Input::queue_key(k, true);
+      Input::queue_key(k, false);
+      tick();
+    }
+    if (p.keys.empty()) {
+      Input::queue_pad_connection(true);
+      Input::queue_pad_button(engine::PadButton::A, true);
+      Input::queue_pad_button(engine::PadButton::A, false);
+      tick();
+    }
+    EXPECT_FALSE(RunScreens::pause_screen()->is_shown());
+    EXPECT_EQ(engine::Time::time_scale(), 1);
+    EXPECT_EQ(engine::ui::Navigation::focused(), nullptr) << "no focus ring over play";
+  }
+  ASSERT_TRUE(settle());
+  Input::queue_key(Key::Space, true);
+  tick();
+  EXPECT_GT(hero->dp.y, 0) << "Space jumps";
 }
 
 TEST_F(RunUiTest, TheLabelsFollowTheNextRoomWithTheSameHud) {

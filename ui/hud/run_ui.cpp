@@ -123,6 +123,7 @@ HUD* make_hud(engine::Transform* rig) {
   hud->pause_button = button(root, "pause_button", ui::RectLayout::at({1, 0}, {-80, 70}, {100, 100}),
                              Color::rgb(40, 50, 80, 200), "II", 48);
   hud->pause_button->on_click.add([hud] { hud->PauseGame(!hud->is_paused()); });
+  hud->pause_button->takes_key_focus = false;  // Escape and Start pause; Space jumps
 
   // The chosen perk's popup, below the top bar.
   ui::Image* popup = panel(root, "PopupSelectedPerk", ui::RectLayout::at({0.5f, 0}, {0, 250}, {1000, 190}),
