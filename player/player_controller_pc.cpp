@@ -67,9 +67,17 @@ void PlayerController_PC::update() {
       return;
     }
   }
-  if (engine::Time::is_paused() || GI::is_loading) return;
+  const bool held_up = engine::Time::is_paused() || GI::is_loading;
+  // The press that closed a screen over play (a perk chosen with Space) is spent there.
+  const bool presses_spent = held_up_last_tick_;
+  held_up_last_tick_ = held_up;
+  if (held_up) return;
   Player* hero = Player::current();
   if (!hero) return;
+  if (presses_spent) {
+    hero->move({horizontal_input(), 0});
+    return;
+  }
   if (pause_went_down() || Input::pad_removed_this_tick()) {
     pause();
     if (stopped_play_) return;

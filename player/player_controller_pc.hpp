@@ -21,6 +21,7 @@ class PlayerController_PC : public engine::Component {
  private:
   void pause();
   bool stopped_play_ = false;
+  bool held_up_last_tick_ = false;  // paused or loading when last asked
   uint64_t stopped_at_frame_ = 0;
   float scale_before_stop_ = 1;
 };

@@ -181,6 +181,11 @@ TEST_F(RunUiTest, KeysAndPadChooseTheFocusedOption) {
   tick();
   EXPECT_EQ(hero->run_upgrades[last], before + 1);
   EXPECT_EQ(screen->state(), State::Closed);
+  // A is also the jump button: the press that chose is spent on the choice.
+  for (int i = 0; i < 3; ++i) {
+    tick();
+    EXPECT_LE(hero->dp.y, 0) << "tick " << i;
+  }
 }
 
 TEST_F(RunUiTest, TheAngelOffersTwoAtOnceWithoutRerolls) {
