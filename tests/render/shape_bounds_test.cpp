@@ -11,19 +11,13 @@
 
 #include "engine/render/shape_builder.hpp"
 #include "tests/render/offscreen.hpp"
+#include "tests/render/triangle_area.hpp"
 
 using namespace engine;
 
 namespace {
 
-double area(const std::vector<Vec2>& tris) {
-  double a = 0;
-  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-    Vec2 p = tris[i], q = tris[i + 1], r = tris[i + 2];
-    a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5;
-  }
-  return a;
-}
+using render_test::area;
 
 bool wholly_outside(const Vec2* t, const Rect& b) {
   return std::max({t[0].x, t[1].x, t[2].x}) <= b.min.x || std::min({t[0].x, t[1].x, t[2].x}) >= b.max.x ||

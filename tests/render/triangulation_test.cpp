@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/shape_builder.hpp"
+#include "tests/render/triangle_area.hpp"
 
 using namespace engine;
 
@@ -67,14 +68,7 @@ double partial_tile_visits(const std::vector<Vec2>& tris) {
   return partial / reached;
 }
 
-double area(const std::vector<Vec2>& tris) {
-  double a = 0;
-  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-    Vec2 p = tris[i], q = tris[i + 1], r = tris[i + 2];
-    a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5;
-  }
-  return a;
-}
+using render_test::area;
 
 TEST(TriangulationTest, LargeShapesVisitEachTileOnlyAFewTimes) {
   struct Case {
