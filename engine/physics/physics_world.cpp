@@ -31,6 +31,20 @@ PhysicsWorld::PhysicsWorld() {
   // Pair switches come and go during a fight (platform drops, contact grace): room for them up
   // front keeps switching them from allocating.
   ignored_pairs_.reserve(256);
+  // A busy room's colliders, so that the slot arrays reach their size once instead of doubling
+  // whenever a room holds more than any before it.
+  bodies_.reserve(kSlotsReserved);
+  proxies_.reserve(kSlotsReserved);
+  grow_slot_lists();
+  trigger_pairs_.reserve(kSlotsReserved / 2);
+}
+
+// Lists that hold a slot at most once grow with the slot arrays and never on their own, so that in
+// a room whose colliders are all made nothing allocates, however many of them switch on at once.
+void PhysicsWorld::grow_slot_lists() {
+  const size_t slots = proxies_.capacity();
+  for (std::vector<uint32_t>* list : {&free_slots_, &solid_slots_, &sweep_, &candidates_}) list->reserve(slots);
+  in_sweep_.reserve(slots);
 }
 
 // --- Colliders ------------------------------------------------------------------------------
@@ -44,6 +58,7 @@ ColliderId PhysicsWorld::create(const ColliderDesc& desc, Vec2 position, Vec2 sc
     slot = static_cast<uint32_t>(bodies_.size());
     bodies_.emplace_back();
     proxies_.emplace_back();
+    if (sweep_.capacity() < proxies_.capacity()) grow_slot_lists();
   }
   Body& b = bodies_[slot];
   b.desc = desc;

@@ -21,6 +21,9 @@ namespace engine {
 
 class PhysicsWorld {
  public:
+  // Slots made room for up front: more than a busy room's colliders.
+  static constexpr size_t kSlotsReserved = 512;
+
   PhysicsWorld();
 
   // --- Colliders ----------------------------------------------------------------------------
@@ -127,6 +130,7 @@ class PhysicsWorld {
   Body* body(ColliderId id);
   ColliderId id_of(uint32_t slot) const { return {slot, bodies_[slot].generation}; }
   void refresh_proxy(uint32_t slot);
+  void grow_slot_lists();
   void set_flags(uint32_t slot, uint8_t flags);
   template <class Visit>
   void for_each_candidate(bool with_triggers, uint32_t layer_mask, Visit&& visit) const;

@@ -40,6 +40,12 @@ std::span<const TriggerEvent> TriggerPairs::finish_step() {
   return events_;
 }
 
+void TriggerPairs::reserve(size_t pairs) {
+  previous_.reserve(pairs);
+  current_.reserve(pairs);
+  events_.reserve(2 * pairs);  // a step's exits and its enters
+}
+
 void TriggerPairs::clear() {
   previous_.clear();
   current_.clear();

@@ -19,6 +19,8 @@ class TriggerPairs {
   std::span<const TriggerEvent> finish_step();
   // Forgets every pair without events (a world being cleared).
   void clear();
+  // Room for `pairs` overlaps in each buffer.
+  void reserve(size_t pairs);
 
  private:
   std::vector<TriggerEvent> previous_;  // phase unused: pairs overlapping at the last step
