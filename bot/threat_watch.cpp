@@ -32,6 +32,12 @@ bool touches(const Mover& m, float t, Vec2 feet, const HeroShape& shape) {
   return dx * dx + dy * dy <= r * r;
 }
 
+ThreatWatch::ThreatWatch() {
+  last_.reserve(kThingsReserved);
+  now_.reserve(kThingsReserved);
+  movers_.reserve(kThingsReserved);
+}
+
 void ThreatWatch::begin_room() {
   last_.clear();
   now_.clear();

@@ -34,6 +34,10 @@ bool touches(const Mover& m, float t, engine::Vec2 feet, const HeroShape& shape)
 
 class ThreatWatch {
  public:
+  // Room for the shots and enemies of a busy room, so that a run's busiest room does not grow the
+  // lists (and the heap) part-way through a long soak.
+  static constexpr size_t kThingsReserved = 1024;
+  ThreatWatch();
   // Forgets what moved in the last room.
   void begin_room();
   // Reads the shots and enemies of the running room; `dt` is the time since the last look.
