@@ -116,7 +116,10 @@ int run(const vorlash::app::Options& options) {
                                        .zone_count = vorlash::app::builtin_zone_count(),
                                        .keep_runs = !soaking || !options.balance.empty()};
     bot = std::make_unique<vorlash::AutoPlayer>(std::move(bot_config));
-    if (soaking) soak = std::make_unique<vorlash::app::SoakWatch>(vorlash::save_path());
+    if (soaking) {
+      soak = std::make_unique<vorlash::app::SoakWatch>(vorlash::save_path(), options.soak_rooms);
+      soak->start();
+    }
     auto before = eng.on_tick_begin;
     eng.on_tick_begin = [before, player = bot.get(), watch = soak.get()](uint64_t frame) {
       if (before) before(frame);

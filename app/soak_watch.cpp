@@ -8,8 +8,12 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.hpp"
+#include "engine/routine/scheduler.hpp"
 #include "engine/scene/world.hpp"
+#include "game/gi.hpp"
 #include "game/save/save_file.hpp"
+#include "world/room_prefetch.hpp"
+#include "world/world_system.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VORLASH_SANITIZED_HEAP 1
@@ -48,10 +52,25 @@ long peak_rss_kb() {
   return usage.ru_maxrss;  // kB on Linux
 }
 
+SoakWatch::SoakWatch(std::string save_file, int rooms)
+    : save_file_(std::move(save_file)), prefetch_(std::make_shared<Room_Prefetch>()) {
+  peak_rss_kb_.reserve(static_cast<size_t>(rooms));
+  heap_kb_.reserve(static_cast<size_t>(rooms));
+  objects_.reserve(static_cast<size_t>(rooms));
+  records_.reserve(static_cast<size_t>(rooms));
+}
+
+SoakWatch::~SoakWatch() = default;
+
+void SoakWatch::start() {
+  if (GI::world_system) engine::start_routine(GI::world_system, prefetch_all_rooms(prefetch_));
+}
+
 void SoakWatch::room_cleared(int room) {
   peak_rss_kb_.push_back(peak_rss_kb());
   heap_kb_.push_back(heap_in_use_kb());
   objects_.push_back(engine::World::current().object_count());
+  records_.push_back(WorldSystem::objects_to_load.size());
   std::string why;
   if (read_save_file(save_file_, why)) {
     ++saves_read_;
@@ -71,6 +90,8 @@ nlohmann::ordered_json SoakWatch::report() const {
   j["peak_rss_kb"] = peak_rss_kb_;
   j["heap_kb"] = heap_kb_;
   j["objects"] = objects_;
+  j["records"] = records_;
+  j["rooms_prefetched"] = prefetch_->done ? nlohmann::ordered_json(prefetch_->rooms) : nullptr;
   j["failure"] = failure_.empty() ? nullptr : nlohmann::ordered_json(failure_);
   return j;
 }

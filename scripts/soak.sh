@@ -4,7 +4,9 @@
 # report appears, the save read back after every room, and the peak memory at the last room is
 # within 10 % of the peak at room 100, as is the most live heap of the last 100 rooms against
 # that of rooms 1 to 100. The sanitizer's quarantine of freed blocks is capped at 16 MB so that
-# it has filled by room 100.
+# it has filled by room 100. The record cache holds every room record once read, for the whole
+# process; the program reads them all before the first room, and the run fails if the cache
+# changed after that, so that the heap of room 1 already holds the cache of room 1000.
 #   scripts/soak.sh [ROOMS] [SEED]      (defaults 1000 and 1; VORLASH_SOAK_BUILD picks the build
 #                                        folder, default build-sanitize, built here when missing)
 set -euo pipefail
@@ -50,10 +52,15 @@ print(f"soak: {soak['rooms']} rooms, {soak['saves_read']} saves read, {report['f
 print(f"soak: peak RSS {early} kB at room {min(100, len(rss))}, {rss[-1]} kB at room {len(rss)} "
       f"({soak['allocator']} allocator)")
 print(f"soak: live heap at most {heap_early} kB in the first {span} rooms, {heap_late} kB in the last {span}")
+print(f"soak: {soak['records'][-1]} records cached, {soak['rooms_prefetched']} room records read up front")
 problems = []
 if soak["rooms"] != rooms: problems.append(f"{soak['rooms']} rooms played, not {rooms}")
 if soak["saves_read"] != rooms: problems.append(f"only {soak['saves_read']} saves read back")
 if soak["failure"]: problems.append(soak["failure"])
+records = soak["records"]
+if soak["rooms_prefetched"] is None: problems.append("the room records were not all loaded before the end")
+elif records[0] != records[-1]:
+    problems.append(f"the record cache grew from {records[0]} to {records[-1]} records after room 1")
 if rss[-1] > early * 1.10: problems.append(f"memory grew {100 * (rss[-1] / early - 1):.1f} % after room 100")
 if heap_late > heap_early * 1.10: problems.append(f"the live heap grew {100 * (heap_late / heap_early - 1):.1f} %")
 for p in problems: print("soak: FAILED:", p)

@@ -44,6 +44,13 @@ TEST(SoakProgram, RoomsOfEveryZoneInTurnKeepTheSaveReadableAndTheMemoryFlat) {
   EXPECT_EQ(soak["rooms"], kRooms);
   EXPECT_EQ(soak["saves_read"], kRooms);
   EXPECT_TRUE(soak["failure"].is_null()) << soak["failure"];
+  // Every room record was read before the first room, so the record cache held from room 1 on
+  // what it holds at the end.
+  ASSERT_TRUE(soak["rooms_prefetched"].is_number()) << soak;
+  EXPECT_GT(soak["rooms_prefetched"].get<int>(), kRooms) << "the rooms of every zone, more than one run visits";
+  std::vector<size_t> records = soak["records"];
+  ASSERT_EQ(records.size(), static_cast<size_t>(kRooms));
+  EXPECT_EQ(records.front(), records.back()) << "records cached after room 1 and after the last";
   // The live heap stays flat; so does the peak, where no sanitizer holds freed blocks back.
   // The heap differs from room to room with what each holds, so the most of the first rooms is set
   // against the most of the last ones.
