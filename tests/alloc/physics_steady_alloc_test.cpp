@@ -30,9 +30,9 @@ TEST(PhysicsSteady, CollidersSwitchedOnAfterTheRoomIsBuiltAllocateNothing) {
     std::vector<ColliderId> ids;
     // Apart along x, so that no two overlap: only the step's own lists are at stake.
     for (int i = 0; i < c.count; ++i)
-      ids.push_back(world.create(
-          ColliderDesc{.shape = ColliderShape::sphere(0.4f), .is_trigger = c.trigger, .enabled = i < 4},
-          {2.f * static_cast<float>(i), 0}));
+      ids.push_back(
+          world.create(ColliderDesc{.shape = ColliderShape::sphere(0.4f), .is_trigger = c.trigger, .enabled = i < 4},
+                       {2.f * static_cast<float>(i), 0}));
     for (int i = 0; i < 3; ++i) world.step_triggers();
     long before = test_support::allocation_count();
     for (ColliderId id : ids) world.set_enabled(id, true);
