@@ -124,6 +124,7 @@ int run(const vorlash::app::Options& options) {
     eng.on_tick_begin = [before, player = bot.get(), watch = soak.get()](uint64_t frame) {
       if (before) before(frame);
       const int rooms = player->rooms_cleared();
+      if (watch) watch->tick();
       player->tick();
       for (int room = rooms + 1; watch && room <= player->rooms_cleared(); ++room) watch->room_cleared(room);
     };

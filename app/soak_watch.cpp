@@ -56,6 +56,7 @@ SoakWatch::SoakWatch(std::string save_file, int rooms)
     : save_file_(std::move(save_file)), prefetch_(std::make_shared<Room_Prefetch>()) {
   peak_rss_kb_.reserve(static_cast<size_t>(rooms));
   heap_kb_.reserve(static_cast<size_t>(rooms));
+  heap_between_kb_.reserve(static_cast<size_t>(rooms));
   objects_.reserve(static_cast<size_t>(rooms));
   records_.reserve(static_cast<size_t>(rooms));
 }
@@ -66,9 +67,16 @@ void SoakWatch::start() {
   if (GI::world_system) engine::start_routine(GI::world_system, prefetch_all_rooms(prefetch_));
 }
 
+void SoakWatch::tick() {
+  const long now = heap_in_use_kb();
+  if (low_kb_ < 0 || now < low_kb_) low_kb_ = now;
+}
+
 void SoakWatch::room_cleared(int room) {
   peak_rss_kb_.push_back(peak_rss_kb());
   heap_kb_.push_back(heap_in_use_kb());
+  heap_between_kb_.push_back(low_kb_ < 0 ? heap_kb_.back() : low_kb_);
+  low_kb_ = -1;
   objects_.push_back(engine::World::current().object_count());
   records_.push_back(WorldSystem::objects_to_load.size());
   std::string why;
@@ -89,6 +97,7 @@ nlohmann::ordered_json SoakWatch::report() const {
   j["allocator"] = allocator_name();
   j["peak_rss_kb"] = peak_rss_kb_;
   j["heap_kb"] = heap_kb_;
+  j["heap_between_kb"] = heap_between_kb_;
   j["objects"] = objects_;
   j["records"] = records_;
   j["rooms_prefetched"] = prefetch_->done ? nlohmann::ordered_json(prefetch_->rooms) : nullptr;

@@ -24,11 +24,15 @@ class SoakWatch {
 
   // Starts loading every room record (needs the world system, so after start-up).
   void start();
+  // Every tick: follows the heap's low point, reached between rooms, when the last room has gone
+  // and the next is not yet built.
+  void tick();
   void room_cleared(int room);
   bool ok() const { return failure_.empty(); }
   // The first failure: the room and why its save did not read.
   const std::string& failure() const { return failure_; }
-  // {"rooms", "saves_read", "allocator", "peak_rss_kb": [after room 1, 2, ...], "heap_kb": [...],
+  // {"rooms", "saves_read", "allocator", "peak_rss_kb": [after room 1, 2, ...], "heap_kb": [at each exit, ...],
+  // "heap_between_kb": [the low point before each exit, ...],
   // "objects": [...], "records": [records cached, ...], "rooms_prefetched", "failure"}. Under a sanitizer ("allocator":
   // "sanitizer") the peak includes the freed blocks it holds back; the live heap does not.
   nlohmann::ordered_json report() const;
@@ -37,6 +41,8 @@ class SoakWatch {
   std::string save_file_;
   std::vector<long> peak_rss_kb_;
   std::vector<long> heap_kb_;
+  std::vector<long> heap_between_kb_;
+  long low_kb_ = -1;  // since the last room was cleared; -1: not read yet
   std::vector<size_t> objects_;
   std::vector<size_t> records_;
   std::shared_ptr<vorlash::Room_Prefetch> prefetch_;

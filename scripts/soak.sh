@@ -2,11 +2,17 @@
 # The long soak, run by hand: the autoplay player plays 1000 rooms headless (the zones in turn,
 # each run from a new save) in the sanitizer build, and the run passes when no sanitizer or leak
 # report appears, the save read back after every room, and the peak memory at the last room is
-# within 10 % of the peak at room 100, as is the most live heap of the last 100 rooms against
-# that of rooms 1 to 100. The sanitizer's quarantine of freed blocks is capped at 16 MB so that
-# it has filled by room 100. The record cache holds every room record once read, for the whole
-# process; the program reads them all before the first room, and the run fails if the cache
-# changed after that, so that the heap of room 1 already holds the cache of room 1000.
+# within 10 % of the peak at room 100, as is the most live heap between rooms of the last 100
+# rooms against that of rooms 1 to 100. The sanitizer's quarantine of freed blocks is capped at
+# 16 MB so that it has filled by room 100.
+# Between rooms (the heap's low point from one room's exit to the next's) the last room has gone
+# and the next is not built: what is live then is what the game keeps from room to room, where
+# growth would show. At the exit itself the room's own pooled shots and effects are live too
+# (some 0.65 kB each, 300 to 1000 objects as the fight went), which are freed with the room; that
+# heap is printed beside, not checked, since its most over 100 rooms is that of their busiest fight.
+# The record cache holds every room record once read, for the whole process; the program reads
+# them all before the first room, and the run fails if the cache changed after that, so that the
+# heap of room 1 already holds the cache of room 1000.
 #   scripts/soak.sh [ROOMS] [SEED]      (defaults 1000 and 1; VORLASH_SOAK_BUILD picks the build
 #                                        folder, default build-sanitize, built here when missing)
 set -euo pipefail
@@ -43,7 +49,8 @@ report = json.load(open(sys.argv[1]))
 rooms, seconds = int(sys.argv[2]), int(sys.argv[3])
 soak = report["soak"]
 rss = soak["peak_rss_kb"]
-heap = soak["heap_kb"]
+heap = soak["heap_between_kb"]
+at_exit = soak["heap_kb"]
 early = rss[min(99, len(rss) - 1)]
 span = min(100, len(heap))
 heap_early, heap_late = max(heap[:span]), max(heap[-span:])
@@ -51,7 +58,9 @@ print(f"soak: {soak['rooms']} rooms, {soak['saves_read']} saves read, {report['f
       f"{report['time']:.0f} s of game time in {seconds} s")
 print(f"soak: peak RSS {early} kB at room {min(100, len(rss))}, {rss[-1]} kB at room {len(rss)} "
       f"({soak['allocator']} allocator)")
-print(f"soak: live heap at most {heap_early} kB in the first {span} rooms, {heap_late} kB in the last {span}")
+print(f"soak: live heap between rooms at most {heap_early} kB in the first {span} rooms, {heap_late} kB in the last {span}")
+print(f"soak: live heap at the exits at most {max(at_exit[:span])} kB in the first {span} rooms, "
+      f"{max(at_exit[-span:])} kB in the last {span} (with up to {max(soak['objects'])} objects)")
 print(f"soak: {soak['records'][-1]} records cached, {soak['rooms_prefetched']} room records read up front")
 problems = []
 if soak["rooms"] != rooms: problems.append(f"{soak['rooms']} rooms played, not {rooms}")

@@ -51,11 +51,23 @@ TEST(SoakProgram, RoomsOfEveryZoneInTurnKeepTheSaveReadableAndTheMemoryFlat) {
   std::vector<size_t> records = soak["records"];
   ASSERT_EQ(records.size(), static_cast<size_t>(kRooms));
   EXPECT_EQ(records.front(), records.back()) << "records cached after room 1 and after the last";
-  // The live heap stays flat; so does the peak, where no sanitizer holds freed blocks back.
-  // The heap differs from room to room with what each holds, so the most of the first rooms is set
-  // against the most of the last ones.
+  // The reading between rooms is the low point since the last exit: never above the exit's own,
+  // and below it where the room held its shots and enemies.
+  {
+    std::vector<long> between = soak["heap_between_kb"], at_exit = soak["heap_kb"];
+    ASSERT_EQ(between.size(), at_exit.size());
+    size_t lower = 0;
+    for (size_t i = 0; i < between.size(); ++i) {
+      EXPECT_LE(between[i], at_exit[i]) << "room " << i + 1;
+      lower += between[i] < at_exit[i];
+    }
+    EXPECT_GT(lower, between.size() / 2) << "rooms whose exit held more than the time between rooms";
+  }
+  // The live heap stays flat, at the exits and between rooms; so does the peak, where no sanitizer
+  // holds freed blocks back. The heap differs from room to room with what each holds, so the most
+  // of the first rooms is set against the most of the last ones.
   const bool sanitized = soak["allocator"] == "sanitizer";
-  for (const char* key : {"heap_kb", "peak_rss_kb"}) {
+  for (const char* key : {"heap_kb", "heap_between_kb", "peak_rss_kb"}) {
     std::vector<long> kb = soak[key];
     ASSERT_EQ(kb.size(), static_cast<size_t>(kRooms)) << key;
     long early = *std::max_element(kb.begin(), kb.begin() + kEarlyRoom);
