@@ -22,7 +22,7 @@ namespace engine {
 class PhysicsWorld {
  public:
   // Slots made room for up front: more than a busy room's colliders.
-  static constexpr size_t kSlotsReserved = 512;
+  static constexpr size_t kSlotsReserved = 2048;
 
   PhysicsWorld();
 
