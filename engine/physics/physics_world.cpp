@@ -44,6 +44,7 @@ PhysicsWorld::PhysicsWorld() {
 void PhysicsWorld::grow_slot_lists() {
   const size_t slots = proxies_.capacity();
   for (std::vector<uint32_t>* list : {&free_slots_, &solid_slots_, &sweep_, &candidates_}) list->reserve(slots);
+  for (std::vector<uint32_t>& list : trigger_slots_) list.reserve(slots);
   in_sweep_.reserve(slots);
 }
 
