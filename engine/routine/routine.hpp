@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -154,6 +155,9 @@ struct UntilAwaiter {
 // Resumes on the first later tick on which the predicate holds (checked once per tick).
 template <class Pred>
 UntilAwaiter<Pred> until(Pred predicate) {
+  // This compiler can destroy an awaited temporary twice: a predicate that owned something (a
+  // captured shared_ptr) would be freed twice, so predicates hold plain pointers and values.
+  static_assert(std::is_trivially_destructible_v<Pred>, "capture plain pointers or values in an until() predicate");
   return UntilAwaiter<Pred>{std::move(predicate)};
 }
 
