@@ -134,6 +134,11 @@ void FightBot::seek(const HeroState& s) {
     avoid_.clear();
     for (const Futile& f : futile_) avoid_.push_back(f.at);
     VantageQuery q{.stand = stand, .x = s.x, .keep_off = config_.keep_off, .avoid = avoid_};
+    // On ice a turn costs a long slide and the hero is slow to get going: a point that still sees
+    // an enemy is kept until reached, or the hero turns back and forth between two for good.
+    bool keep =
+        s.on_ice && has_vantage_ && nav_.status() == NavStatus::Running && still_vantage(nav_.room(), nav_.goal(), q);
+    if (keep) return nav_.step();
     std::optional<engine::Vec2> at = find_vantage(nav_.room(), *nav_.planner(), q);
     has_vantage_ = at.has_value();
     // No place sees an enemy yet (they hide, or are still on their way): wait by the exit.

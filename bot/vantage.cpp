@@ -42,6 +42,12 @@ bool avoided(const VantageQuery& q, Vec2 at) {
 
 }  // namespace
 
+bool still_vantage(const NavRoom& room, Vec2 at, const VantageQuery& q) {
+  int stand = room.stand_at(at.x, at.y);
+  if (stand < 0 || nearest_enemy_sq(at) < q.keep_off * q.keep_off || avoided(q, at)) return false;
+  return steady_sight(room.stands[static_cast<size_t>(stand)], at, q.arrival);
+}
+
 std::optional<Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const VantageQuery& q) {
   if (q.stand < 0 || static_cast<size_t>(q.stand) >= room.stands.size()) return std::nullopt;
   const NavStand& here = room.stands[static_cast<size_t>(q.stand)];

@@ -23,6 +23,10 @@ struct VantageQuery {
   float avoid_radius = 1.5f;
 };
 
+// Whether `at` (feet), chosen before, would still be chosen: on a stand, off the enemies, not
+// avoided, with a steady sight of an enemy.
+bool still_vantage(const NavRoom& room, engine::Vec2 at, const VantageQuery& q);
+
 // The point (feet) to head for, or nothing when no standing point of the room sees an enemy.
 std::optional<engine::Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const VantageQuery& q);
 

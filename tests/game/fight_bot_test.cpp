@@ -24,12 +24,13 @@ class Target : public Unit {
 
 class FightBotTest : public EnemyTest {
  protected:
-  void target(engine::Vec2 at) {
+  engine::Object* target(engine::Vec2 at) {
     engine::Object* o = engine::create_object("target");
     o->layer = engine::kLayerEnemy;
     o->transform().set_position({at.x, at.y, 0});
     o->add_component<engine::SphereCollider>(0.5f);
     GI::level.enemys.emplace_back(o->add_component<Target>());
+    return o;
   }
   // A room 30 wide between two high walls, its floor tagged as the room builder tags it.
   void walled_floor() {
@@ -150,6 +151,31 @@ TEST_F(FightBotTest, LeavesAPlaceFromWhichItsShotsDoNothing) {
     moved_on = std::fabs(pos().x - start.x) > 1.4f && hero->is_aiming() && hero->is_grounded();
   }
   EXPECT_TRUE(moved_on) << "the hero stayed at (" << pos().x << ", " << pos().y << ")";
+}
+
+// On ice the hero is slow to get going and slides long on a turn. Here the enemy the nearer place
+// sees hides whenever the hero comes close to that place, and shows again when the hero makes for
+// the farther one: a bot that chooses afresh on the way turns back each time and never gets there.
+// The place the hero heads for still sees its enemy, so it is kept until the hero is there.
+TEST_F(FightBotTest, OnIceKeepsToAPlaceThatStillSeesAnEnemyInsteadOfTurningBack) {
+  floor(30, "IceGround");
+  for (float side : {-15.5f, 15.5f}) ground({side, 5}, {1, 10}, "Ground");
+  for (float side : {-9.f, 9.f}) ground({side, 0.9f}, {0.6f, 1.8f}, "Ground");
+  engine::Object* shy = target({-13, 0.5f});
+  target({13, 0.5f});
+  GI::level.exit = {0, 0};
+  spawn({-1, 0.02f, 0});
+  ASSERT_TRUE(settle());
+  FightBot bot;
+  bot.begin_room(GI::level.exit);
+  for (int t = 0; t < 60 * 20 && !(hero->is_aiming() && hero->is_grounded()); ++t) {
+    // Under the floor, out of every sight, while the hero is near its side.
+    shy->transform().set_position({-13, pos().x < -7 ? -5.f : 0.5f, 0});
+    bot.step();
+    tick();
+  }
+  EXPECT_TRUE(hero->is_aiming() && hero->is_grounded()) << "the hero ended at (" << pos().x << ", " << pos().y << ")";
+  EXPECT_GT(pos().x, 8.5f) << "the shot is had from the right";
 }
 
 }  // namespace
