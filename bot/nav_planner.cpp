@@ -40,11 +40,28 @@ HeroState standing(const NavRoom& room, const HeroMotion& m, const NavStand& sta
   return s;
 }
 
+// Below this speed on ice the hero coasts onto its target.
+constexpr float kIceCoastSpeed = 0.2f;
+
+// How far the hero slides with the key against its run held: the speed falls at a + f·v.
+float braking_distance(const HeroState& s, const HeroMotion& m) {
+  float a = s.on_ice ? m.ice_acceleration : m.acceleration, f = steer_friction(s, m);
+  float v = std::fabs(s.vx);
+  return v / f - a / (f * f) * std::log1p(f * v / a);
+}
+
 bool window(int tick, int at, int hold) { return at >= 0 && tick >= at && tick < at + hold; }
 
 }  // namespace
 
 int8_t steer_toward(const HeroState& s, const HeroMotion& m, float target) {
+  // Ice hardly slows the hero by itself: coasting to rest there takes seconds, so the hero runs
+  // on until the opposite key would stop it on the target, and brakes with that key.
+  float to = target - s.x;
+  if (s.on_ice && to * s.vx > 0 && std::fabs(s.vx) > kIceCoastSpeed) {
+    int8_t ahead = s.vx > 0 ? 1 : -1;
+    return braking_distance(s, m) >= std::fabs(to) ? static_cast<int8_t>(-ahead) : ahead;
+  }
   float stop = s.x + s.vx / steer_friction(s, m);
   float error = target - stop;
   // One tick of input moves the stop by dt·a/f (0.11 on normal ground): a narrower band would

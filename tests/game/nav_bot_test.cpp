@@ -120,6 +120,34 @@ TEST_F(NavBotTest, ModelFollowsTheHeroThroughFlights) {
   }
 }
 
+// Ice hardly slows the hero by itself: a bot that lets go and coasts onto a take-off point waits
+// seconds there for the slide to die down (about twice the bounds here). Braking with the opposite
+// key, the hero is up on a block across the ice soon after the run would take it there.
+TEST_F(NavBotTest, OnIceBrakesOntoTheTakeOffPointInsteadOfCoasting) {
+  struct Case {
+    float block_x, seconds;
+  };
+  for (Case c : {Case{4, 3}, Case{-4, 3}, Case{9, 4}, Case{-9, 4}}) {
+    SCOPED_TRACE(c.block_x);
+    SetUp();
+    floor(40, "IceGround");
+    ground({c.block_x, 0.5f}, {2, 1}, "Ground");
+    spawn({0, 0.02f, 0});
+    ASSERT_TRUE(settle());
+    NavBot bot;
+    bot.begin_room({c.block_x, 1});
+    int t = 0;
+    for (; t < 600 && bot.status() != NavStatus::Arrived; ++t) {
+      bot.step();
+      tick();
+    }
+    EXPECT_EQ(bot.status(), NavStatus::Arrived) << bot.failure();
+    EXPECT_LE(static_cast<float>(t) / 60, c.seconds) << "the hero ended at (" << pos().x << ", " << pos().y << ")";
+    bot.release_keys();
+    TearDown();
+  }
+}
+
 struct Course {
   const char* name;
   std::vector<engine::Vec4> grounds;  // x, y, width, height
