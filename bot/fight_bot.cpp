@@ -30,6 +30,7 @@ void FightBot::begin_room(engine::Vec2 exit) {
   watch_.begin_room();
   progress_.begin_room();
   futile_.clear();
+  blind_ticks_ = 0;
   ticks_ = shoot_ticks_ = pass_aim_ = 0;
   mode_ = FightMode::Idle;
   dodge_left_ = 0;
@@ -61,6 +62,7 @@ void FightBot::step() {
     return;
   }
   if (pass_aim_ > 0) --pass_aim_;
+  if (aiming) blind_ticks_ = 0;
   if (aiming && pass_aim_ == 0) {
     shoot_ticks_ = mode_ == FightMode::Shoot ? shoot_ticks_ + 1 : 0;
     if (!shooting_in_vain()) {
@@ -122,6 +124,14 @@ void FightBot::dodge(const DodgeSituation& sit, const Mover* threat, const HeroS
 }
 
 void FightBot::seek(const HeroState& s) {
+  // Come to rest a hair off a point whose sight grazes a corner, the aim has nothing, and the same
+  // point would be chosen again for good: it is left alone a while like a place shot from in vain.
+  const bool stands_there = has_vantage_ && nav_.status() == NavStatus::Arrived && s.grounded;
+  blind_ticks_ = stands_there ? blind_ticks_ + 1 : 0;
+  if (blind_ticks_ >= config_.blind_ticks) {
+    futile_.push_back({{s.x, s.y}, ticks_ + config_.futile_memory_ticks});
+    blind_ticks_ = 0;
+  }
   bool due = mode_ != FightMode::Seek || ++since_choice_ >= config_.rechoose_ticks ||
              nav_.status() == NavStatus::Failed || (has_vantage_ && nav_.status() == NavStatus::Arrived);
   mode_ = FightMode::Seek;

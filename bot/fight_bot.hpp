@@ -32,6 +32,7 @@ struct FightBotConfig {
   int futile_ticks = 180;         // shooting this long without hurting any enemy is in vain
   int futile_memory_ticks = 600;  // a place shot from in vain is not chosen again for this long
   int bold_ticks = 480;           // without a shot this long, only bodies are dodged
+  int blind_ticks = 45;           // standing this long at a vantage point with nothing to aim at
 };
 
 enum class FightMode : uint8_t { Idle, Shoot, Seek, Dodge, Exit };
@@ -72,7 +73,8 @@ class FightBot {
   std::vector<Mover> bodies_;
   int ticks_ = 0;
   int shoot_ticks_ = 0;
-  int pass_aim_ = 0;  // ticks the aim is passed by, to get away from a place shot from in vain
+  int blind_ticks_ = 0;  // ticks stood at the vantage point without an aim
+  int pass_aim_ = 0;     // ticks the aim is passed by, to get away from a place shot from in vain
   engine::Vec2 exit_{};
   FightMode mode_ = FightMode::Idle;
   DodgeMove dodge_move_{};

@@ -31,6 +31,6 @@ test=./build/tests/test_game
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 status=0
-"$test" --gtest_filter='FightBotRoomsTest.*' > "$out" 2> /dev/null || status=$?
+"$test" --gtest_filter='*FightBotRoomsTest.*' > "$out" 2> /dev/null || status=$?
 grep -E "rooms:|stuck until" "$out" || true
 exit $status

@@ -3,12 +3,13 @@
 // exit. Each room ends cleared (its exit completes it) or with the hero dead; a room where the
 // bot is still at it when the game-time bound runs out is stuck, and the test names it.
 //
-// Every room plays, except in the sanitizer builds, where a fixed subset (every boss room and
-// every fifth other room) keeps the test short; VORLASH_ALL_ROOMS=1 plays every room there too,
-// VORLASH_ROOMS=1_47,4_42 the rooms it names, and VORLASH_SEED=N plays them from another seed
-// (scripts/bot-rooms.sh sets these).
+// Every room plays, from two seeds, except in the sanitizer builds, where a fixed subset (every
+// boss room and every fifth other room) keeps the test short and one seed plays it;
+// VORLASH_ALL_ROOMS=1 plays every room there too, VORLASH_ROOMS=1_47,4_42 the rooms it names, and
+// VORLASH_SEED=N plays them from that seed alone (scripts/bot-rooms.sh sets these).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,6 +36,14 @@ constexpr bool kAllRoomsByDefault = false;
 #else
 constexpr bool kAllRoomsByDefault = true;
 #endif
+
+// The rooms' own fixture seed, and seed 5, whose run of rooms once left the bot for good a hair
+// off a point whose sight grazed a corner, with nothing for the aim.
+std::vector<uint64_t> seeds_to_play() {
+  if (const char* seed = std::getenv("VORLASH_SEED")) return {std::strtoull(seed, nullptr, 10)};
+  if (!kAllRoomsByDefault) return {7};
+  return {7, 5};
+}
 
 // A hero strong enough that a room's length is the bot's doing, not the hero's damage; rooms late
 // in world 4 hold more health than a weak hero shoots away in the budget.
@@ -68,11 +77,11 @@ std::vector<Room> rooms_to_play(bool all, const std::string& only) {
 
 enum class Outcome : uint8_t { Cleared, Dead, Stuck };
 
-class FightBotRoomsTest : public WorldTest {
+class FightBotRoomsTest : public WorldTest, public ::testing::WithParamInterface<uint64_t> {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    if (const char* seed = std::getenv("VORLASH_SEED")) engine::Random::seed(std::strtoull(seed, nullptr, 10));
+    engine::Random::seed(GetParam());
     for (auto [perk, stacks] : kPerks) Player::granted_at_run_start[perk] = stacks;
     // Play stands still on a death, as behind the revive screen; the test revives by hand.
     RunHooks::show_revive_screen = [](bool) {};
@@ -108,7 +117,7 @@ class FightBotRoomsTest : public WorldTest {
   }
 };
 
-TEST_F(FightBotRoomsTest, EveryRoomEndsClearedOrWithTheHeroDeadNeverStuck) {
+TEST_P(FightBotRoomsTest, EveryRoomEndsClearedOrWithTheHeroDeadNeverStuck) {
   const char* all_env = std::getenv("VORLASH_ALL_ROOMS");
   const char* only_env = std::getenv("VORLASH_ROOMS");
   bool all = all_env ? std::string(all_env) == "1" : kAllRoomsByDefault;
@@ -174,6 +183,11 @@ TEST_F(FightBotRoomsTest, EveryRoomEndsClearedOrWithTheHeroDeadNeverStuck) {
               cleared, cleared ? static_cast<double>(cleared_ticks) / cleared / 60.0 : 0.0, dead, stuck.size());
   for (const std::string& s : stuck) ADD_FAILURE() << "stuck until the time limit: " << s;
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FightBotRoomsTest, ::testing::ValuesIn(seeds_to_play()),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                           return "seed" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace vorlash
