@@ -152,13 +152,23 @@ int NavRoom::stand_at(float x, float y, float below, float above, float slack) c
   return best;
 }
 
+namespace {
+// Whether the capsule comes nearer `b` than `reach`. A box a whole reach away along one axis is
+// left before the square root: sqrt(dx * dx + dy * dy) is never below dx in floats either.
+bool capsule_within(float x, float y, const HeroMotion& m, const NavBox& b, float reach) {
+  if (b.x0 - x >= reach || x - b.x1 >= reach) return false;
+  if (b.y0 - (y + m.height - m.radius) >= reach || (y + m.radius) - b.y1 >= reach) return false;
+  return capsule_box_distance(x, y, m, b) < reach;
+}
+}  // namespace
+
 bool NavRoom::capsule_hits(float x, float y, const HeroMotion& m, const HeroState* s) const {
   float reach = m.radius - kSkin;
   for (const NavBox& b : solids)
-    if (capsule_box_distance(x, y, m, b) < reach) return true;
+    if (capsule_within(x, y, m, b, reach)) return true;
   if (!s) return false;
   for (size_t i = 0; i < platforms.size(); ++i)
-    if (!s->is_open(static_cast<int>(i)) && capsule_box_distance(x, y, m, platforms[i]) < reach) return true;
+    if (!s->is_open(static_cast<int>(i)) && capsule_within(x, y, m, platforms[i], reach)) return true;
   return false;
 }
 

@@ -140,8 +140,15 @@ void PhysicsWorld::set_flags(uint32_t slot, uint8_t flags) {
   if (was != is) list_slot(solid_slots_, slot, is);
   uint32_t trigger_bit = (flags & kActive) && (flags & kTrigger) ? p.layer_bit : 0;
   if (trigger_bit == p.listed_trigger_bit) return;
-  if (p.listed_trigger_bit) list_slot(trigger_slots_[std::countr_zero(p.listed_trigger_bit)], slot, false);
-  if (trigger_bit) list_slot(trigger_slots_[std::countr_zero(trigger_bit)], slot, true);
+  if (uint32_t old_bit = p.listed_trigger_bit) {
+    auto& list = trigger_slots_[std::countr_zero(old_bit)];
+    list_slot(list, slot, false);
+    if (list.empty()) trigger_layers_ &= ~old_bit;
+  }
+  if (trigger_bit) {
+    list_slot(trigger_slots_[std::countr_zero(trigger_bit)], slot, true);
+    trigger_layers_ |= trigger_bit;
+  }
   p.listed_trigger_bit = trigger_bit;
 }
 
@@ -150,24 +157,30 @@ void PhysicsWorld::set_flags(uint32_t slot, uint8_t flags) {
 // far more bullets (triggers) than solids, so walking the lists beats walking every slot.
 template <class Visit>
 void PhysicsWorld::for_each_candidate(bool with_triggers, uint32_t layer_mask, Visit&& visit) const {
-  std::array<std::span<const uint32_t>, kLayerCount + 1> lists;
-  size_t count = 0;
-  lists[count++] = solid_slots_;
-  for (uint32_t bits = with_triggers ? layer_mask : 0; bits; bits &= bits - 1)
-    if (const auto& triggers = trigger_slots_[std::countr_zero(bits)]; !triggers.empty()) lists[count++] = triggers;
-  if (count == 1) {
+  if (!with_triggers || !(layer_mask & trigger_layers_)) {
     for (uint32_t slot : solid_slots_)
       if (!visit(slot)) return;
     return;
   }
+  // Left uninitialised on purpose: clearing room for every layer cost more than most queries.
+  struct Cursor {
+    const uint32_t* at;
+    const uint32_t* end;
+  };
+  Cursor lists[kLayerCount + 1];
+  size_t count = 0;
+  lists[count++] = {solid_slots_.data(), solid_slots_.data() + solid_slots_.size()};
+  for (uint32_t bits = layer_mask & trigger_layers_; bits; bits &= bits - 1) {
+    const auto& triggers = trigger_slots_[std::countr_zero(bits)];
+    lists[count++] = {triggers.data(), triggers.data() + triggers.size()};
+  }
   // Merged by slot; each slot is in one list at most.
-  std::array<size_t, kLayerCount + 1> at{};
   for (;;) {
     size_t pick = count;
     for (size_t i = 0; i < count; ++i)
-      if (at[i] < lists[i].size() && (pick == count || lists[i][at[i]] < lists[pick][at[pick]])) pick = i;
+      if (lists[i].at != lists[i].end && (pick == count || *lists[i].at < *lists[pick].at)) pick = i;
     if (pick == count) return;
-    if (!visit(lists[pick][at[pick]++])) return;
+    if (!visit(*lists[pick].at++)) return;
   }
 }
 

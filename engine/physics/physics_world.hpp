@@ -147,6 +147,7 @@ class PhysicsWorld {
   // Active trigger slots per layer, ascending: a query that sees triggers walks only those of the
   // layers it asks for (shots seldom ask for shots).
   std::vector<uint32_t> trigger_slots_[kLayerCount];
+  uint32_t trigger_layers_ = 0;  // bit per layer whose trigger list is not empty
   size_t live_count_ = 0;
   uint32_t layer_rows_[kLayerCount];
   std::vector<uint64_t> ignored_pairs_;  // sorted (low slot << 32 | high slot)

@@ -96,7 +96,6 @@ std::optional<RayShapeHit> raycast_corner(Vec2 k, float r, Vec2 origin, Vec2 dir
 }  // namespace
 
 std::optional<RayShapeHit> raycast(const RoundedBox& s, Vec2 origin, Vec2 dir, float max_t) {
-  if (contains_strictly(s, origin)) return std::nullopt;
   Vec2 e{s.half.x + s.radius, s.half.y + s.radius};
   float o[2] = {origin.x - s.center.x, origin.y - s.center.y};
   float dv[2] = {dir.x, dir.y};
@@ -123,6 +122,8 @@ std::optional<RayShapeHit> raycast(const RoundedBox& s, Vec2 origin, Vec2 dir, f
   if (t_enter > t_exit || t_exit < 0) return std::nullopt;
   float t = std::max(t_enter, 0.f);
   if (t > max_t) return std::nullopt;
+  // Asked only of rays that reach the grown box, which most do not: any answer it changes is a miss.
+  if (contains_strictly(s, origin)) return std::nullopt;
   Vec2 p = origin + dir * t;
   if (s.radius > 0) {
     Vec2 local = p - s.center;

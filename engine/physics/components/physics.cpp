@@ -1,5 +1,8 @@
 #include "engine/physics/components/physics.hpp"
 
+#include <cstddef>
+#include <new>
+
 #include "engine/scene/world.hpp"
 
 namespace engine {
@@ -44,7 +47,10 @@ std::optional<RaycastHit> Physics::raycast(Vec3 origin, Vec3 direction, float ma
 size_t Physics::overlap_sphere(Vec3 center, float radius, std::span<Collider*> out, uint32_t layer_mask,
                                bool hit_triggers) {
   constexpr size_t kMax = 64;
-  ColliderId ids[kMax];
+  // Bare room the query writes into: giving 64 ids their null value first cost more than most
+  // queries themselves.
+  alignas(ColliderId) std::byte room[kMax * sizeof(ColliderId)];
+  ColliderId* ids = std::launder(reinterpret_cast<ColliderId*>(room));
   size_t n = world().overlap_sphere(center.xy(), radius, layer_mask,
                                     std::span<ColliderId>(ids, std::min(out.size(), kMax)), hit_triggers);
   size_t written = 0;
