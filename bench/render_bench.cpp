@@ -2,6 +2,8 @@
 // enemies, the hero running and jumping, the HUD and the on-screen controls, at 1280x720. Beside it
 // the floor of the same renderer in the same run: clear and present alone, and one opaque
 // full-screen layer. Times are the process's CPU time (a software rasteriser's threads count too).
+// What drives the cost there: the pixels filled (overdraw) and the tiles that triangle edges cross
+// (edge_tiles), about 0.7 us each, so a long thin strip can cost more than a screenful of pixels.
 //
 // Needs an X display; on a machine without a GPU driver run it under a virtual one, larger than
 // the window so that the window keeps its 1280x720 (it is fitted inside the screen otherwise):
@@ -152,6 +154,7 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   state.counters["blended"] = s.blended_pixels / frames / (out.x * out.y);
   state.counters["geometry_calls"] = static_cast<double>(s.geometry_calls) / frames;
   state.counters["triangles"] = static_cast<double>(s.triangles) / frames;
+  state.counters["edge_tiles"] = static_cast<double>(s.edge_tiles) / frames;
   state.counters["copies"] = static_cast<double>(s.copies) / frames;
   state.counters["shapes"] = shapes / frames;
   state.counters["culled"] = culled / frames;

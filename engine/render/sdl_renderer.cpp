@@ -74,6 +74,44 @@ double clipped_area(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, float w, float h) 
   return std::abs(twice) * 0.5;
 }
 
+// The 64x64 output tiles that the part of triangle abc inside `area` touches without covering whole.
+uint64_t edge_tiles(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, const SDL_FRect& area) {
+  constexpr float kTile = 64;
+  float x0 = std::max(area.x, std::min({a.x, b.x, c.x})), x1 = std::min(area.x + area.w, std::max({a.x, b.x, c.x}));
+  float y0 = std::max(area.y, std::min({a.y, b.y, c.y})), y1 = std::min(area.y + area.h, std::max({a.y, b.y, c.y}));
+  if (!(x1 > x0 && y1 > y0)) return 0;
+  // Edge functions signed so that the inside is positive whichever way the triangle winds.
+  float turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  if (turn == 0) return 0;
+  float sign = turn > 0 ? 1.f : -1.f;
+  const SDL_FPoint from[3] = {a, b, c}, to[3] = {b, c, a};
+  auto side = [&](int e, float x, float y) {
+    return sign * ((to[e].x - from[e].x) * (y - from[e].y) - (to[e].y - from[e].y) * (x - from[e].x));
+  };
+  uint64_t count = 0;
+  for (float ty = std::floor(y0 / kTile) * kTile; ty < y1; ty += kTile)
+    for (float tx = std::floor(x0 / kTile) * kTile; tx < x1; tx += kTile) {
+      // The tile as far as it lies inside the area.
+      float l = std::max(tx, area.x), r = std::min(tx + kTile, area.x + area.w);
+      float t = std::max(ty, area.y), btm = std::min(ty + kTile, area.y + area.h);
+      // A tile the edge only touches at a corner or along a side is not entered.
+      bool outside = false, whole = true;
+      for (int e = 0; e < 3; ++e) {
+        int strictly_in = 0, in = 0;
+        for (float cy : {t, btm})
+          for (float cx : {l, r}) {
+            float d = side(e, cx, cy);
+            strictly_in += d > 0;
+            in += d >= 0;
+          }
+        outside = outside || strictly_in == 0;
+        whole = whole && in == 4;
+      }
+      count += !outside && !whole;
+    }
+  return count;
+}
+
 size_t line_count(std::string_view text) { return 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 // Calls f(line) for every "\n"-separated line.
@@ -361,9 +399,11 @@ void SdlRenderer::count_triangles(const SDL_Vertex* v, size_t n, bool blended) {
   stats_.triangles += n / 3;
   double area = 0;
   auto shift = [&](SDL_FPoint p) { return SDL_FPoint{p.x - area_of.x, p.y - area_of.y}; };
-  for (size_t i = 0; i + 2 < n; i += 3)
+  for (size_t i = 0; i + 2 < n; i += 3) {
     area +=
         clipped_area(shift(v[i].position), shift(v[i + 1].position), shift(v[i + 2].position), area_of.w, area_of.h);
+    stats_.edge_tiles += edge_tiles(v[i].position, v[i + 1].position, v[i + 2].position, area_of);
+  }
   stats_.pixels += area;
   if (blended) stats_.blended_pixels += area;
 }

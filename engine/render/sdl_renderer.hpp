@@ -58,6 +58,10 @@ class SdlRenderer final : public Renderer {
     uint64_t triangles = 0;
     double pixels = 0;
     double blended_pixels = 0;
+    // Rasteriser tiles (64x64 pixels) that a triangle's edge crosses: a tiled software
+    // rasteriser pays for each of them, while a tile a triangle covers whole costs its pixels
+    // only. Long thin shapes cross many.
+    uint64_t edge_tiles = 0;
   };
   void set_counting(bool on) { counting_ = on; }
   const Stats& stats() const { return stats_; }

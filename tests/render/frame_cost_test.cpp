@@ -21,7 +21,8 @@ struct CallCase {
   std::string name;
   std::function<void(Renderer&)> draw;
   uint64_t geometry_calls;
-  double pixels;  // on-screen area, 0 to skip the check
+  double pixels;            // on-screen area, 0 to skip the check
+  int64_t edge_tiles = -1;  // -1 to skip the check
 };
 
 TEST(FrameCostTest, ShapesGoOutInRunsAndCountTheirOnScreenPixels) {
@@ -34,7 +35,17 @@ TEST(FrameCostTest, ShapesGoOutInRunsAndCountTheirOnScreenPixels) {
        [&](Renderer& g) {
          g.fill_rect({{0, 0}, {200, 100}}, opaque);
        },
-       1, 20000},
+       1, 20000, 8},  // the two triangles meet on a diagonal through four tiles
+      {"a rect on one tile touches it with both triangles",
+       [&](Renderer& g) {
+         g.fill_rect({{64, 0}, {128, 64}}, opaque);
+       },
+       1, 4096, 2},
+      {"a thin strip crosses every tile it spans",
+       [&](Renderer& g) {
+         g.fill_rect({{0, 10}, {200, 12}}, opaque);
+       },
+       1, 400, 8},
       {"a rect half off screen counts its visible half",
        [&](Renderer& g) {
          g.fill_rect({{100, -50}, {300, 50}}, opaque);
@@ -70,6 +81,9 @@ TEST(FrameCostTest, ShapesGoOutInRunsAndCountTheirOnScreenPixels) {
     EXPECT_EQ(r->stats().geometry_calls, c.geometry_calls) << c.name;
     if (c.pixels > 0) {
       EXPECT_NEAR(r->stats().pixels, c.pixels, c.pixels * 0.01) << c.name;
+    }
+    if (c.edge_tiles >= 0) {
+      EXPECT_EQ(r->stats().edge_tiles, static_cast<uint64_t>(c.edge_tiles)) << c.name;
     }
   }
 }
