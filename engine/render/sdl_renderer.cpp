@@ -326,14 +326,32 @@ SDL_Vertex SdlRenderer::hazed(SDL_Vertex v) const {
   return v;
 }
 
-void SdlRenderer::push_hazed(const SDL_Vertex (&tri)[3], int edge) {
+float SdlRenderer::uncut_haze_error(const SDL_Vertex (&tri)[3]) const {
+  // Haze mixed into the corners alone is linear across the triangle where the true haze bends at
+  // the band's edge; the two differ most on the edge, by at most a quarter of the change in haze
+  // over the triangle's height, times how far its colour is from the haze's.
+  float lo = std::min({tri[0].position.y, tri[1].position.y, tri[2].position.y});
+  float hi = std::max({tri[0].position.y, tri[1].position.y, tri[2].position.y});
+  float slope = std::abs(haze_.amount_bottom - haze_.amount_top) / (haze_.bottom - haze_.top);
+  SDL_Color h = to_sdl(haze_.color);
+  int apart = 0;
+  for (const SDL_Vertex& v : tri)
+    apart = std::max({apart, std::abs(v.color.r - h.r), std::abs(v.color.g - h.g), std::abs(v.color.b - h.b)});
+  return slope * (hi - lo) * 0.25f * static_cast<float>(apart);
+}
+
+void SdlRenderer::push_hazed(const SDL_Vertex (&tri)[3], int edge, bool across_faded_edge) {
   // The haze is linear inside the band and absent outside (it may stop short at an edge), so a
   // triangle that crosses an edge of the band is cut there; each piece then interpolates its
-  // corners' hazed colours exactly.
+  // corners' hazed colours exactly. Where the haze fades to nothing at an edge, a triangle across
+  // it is left whole when the difference would not show.
   if (edge == 2) {
-    // Wholly inside or outside the band by now; the corners on its edges belong to this piece's side.
+    // Wholly inside or outside the band by now, but for a triangle left whole across a faded
+    // edge; the corners on its edges belong to this piece's side.
     float mid = (tri[0].position.y + tri[1].position.y + tri[2].position.y) / 3.f;
     bool inside = mid >= haze_.top && mid <= haze_.bottom;
+    if (across_faded_edge)
+      inside = !((mid < haze_.top && haze_.amount_top != 0) || (mid > haze_.bottom && haze_.amount_bottom != 0));
     for (const SDL_Vertex& v : tri) batch_.push_back(inside ? hazed(v) : v);
     return;
   }
@@ -345,7 +363,12 @@ void SdlRenderer::push_hazed(const SDL_Vertex (&tri)[3], int edge) {
   }
   // Corners on the line belong to either side; a triangle that only touches it needs no cut.
   if (above == 0 || below == 0) {
-    push_hazed(tri, edge + 1);
+    push_hazed(tri, edge + 1, across_faded_edge);
+    return;
+  }
+  float amount = edge == 0 ? haze_.amount_top : haze_.amount_bottom;
+  if (amount == 0 && uncut_haze_error(tri) <= kUnseenHazeError) {
+    push_hazed(tri, edge + 1, true);
     return;
   }
   // The lone corner on its side of the line, and the two others.
@@ -365,9 +388,9 @@ void SdlRenderer::push_hazed(const SDL_Vertex (&tri)[3], int edge) {
   };
   SDL_Vertex ab = cut(a, b), ac = cut(a, c);
   const SDL_Vertex t0[3] = {a, ab, ac}, t1[3] = {ab, b, c}, t2[3] = {ab, c, ac};
-  push_hazed(t0, edge + 1);
-  push_hazed(t1, edge + 1);
-  push_hazed(t2, edge + 1);
+  push_hazed(t0, edge + 1, across_faded_edge);
+  push_hazed(t1, edge + 1, across_faded_edge);
+  push_hazed(t2, edge + 1, across_faded_edge);
 }
 
 void SdlRenderer::flush() {
@@ -427,6 +450,12 @@ void SdlRenderer::geometry(const SDL_Vertex* vertices, int vertex_count, const i
   fill_triangles(surface_, clip_rect_, vertices, vertex_count, indices, index_count);
 }
 
+float SdlRenderer::curve_error(Color color) {
+  // A translucent edge shows a fraction of the contrast an opaque one would, so its outline may
+  // stray that much farther from the curve before anyone sees it.
+  return ShapeBuilder::kCircleError / std::clamp(color.a, 0.25f, 1.f);
+}
+
 void SdlRenderer::fill_rect(const Rect& rect, Color color, float corner_radius, float rotation_deg) {
   if (!drawable(color, finite(rect) && finite(corner_radius) && finite(rotation_deg))) return;
   submit(shapes_.rect(rect, corner_radius, rotation_deg), color);
@@ -440,12 +469,12 @@ void SdlRenderer::outline_rect(const Rect& rect, Color color, float thickness, f
 
 void SdlRenderer::fill_ellipse(Vec2 center, Vec2 radii, Color color, float rotation_deg) {
   if (!drawable(color, finite(center) && finite(radii) && finite(rotation_deg))) return;
-  submit(shapes_.ellipse(center, radii, rotation_deg), color);
+  submit(shapes_.ellipse(center, radii, rotation_deg, curve_error(color)), color);
 }
 
 void SdlRenderer::outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness, float rotation_deg) {
   if (!drawable(color, finite(center) && finite(radii) && finite(thickness) && finite(rotation_deg))) return;
-  submit(shapes_.ellipse_outline(center, radii, std::max(thickness, 1.f), rotation_deg), color);
+  submit(shapes_.ellipse_outline(center, radii, std::max(thickness, 1.f), rotation_deg, curve_error(color)), color);
 }
 
 void SdlRenderer::fill_polygon(std::span<const Vec2> points, Color color) {
@@ -465,7 +494,7 @@ void SdlRenderer::draw_polyline(std::span<const Vec2> points, Color color, float
 
 void SdlRenderer::fill_capsule(Vec2 a, Vec2 b, float radius, Color color) {
   if (!drawable(color, finite(a) && finite(b) && finite(radius))) return;
-  submit(shapes_.capsule(a, b, radius), color);
+  submit(shapes_.capsule(a, b, radius, curve_error(color)), color);
 }
 
 void SdlRenderer::fill_vertical_gradient(const Rect& rect, Color top, Color bottom) {

@@ -101,7 +101,13 @@ class SdlRenderer final : public Renderer {
   void geometry(const SDL_Vertex* vertices, int vertex_count, const int* indices, int index_count);
   void start_run(bool blended);
   // One triangle into the batch, cut at the haze band's edges so each piece can be hazed per corner.
-  void push_hazed(const SDL_Vertex (&tri)[3], int edge = 0);
+  void push_hazed(const SDL_Vertex (&tri)[3], int edge = 0, bool across_faded_edge = false);
+  // How far, in colour levels, leaving a triangle uncut across a faded edge of the haze would
+  // stray at most; and what no one sees.
+  float uncut_haze_error(const SDL_Vertex (&tri)[3]) const;
+  // How far, in pixels, the outline of a curved shape of `color` may stray from the curve.
+  static float curve_error(Color color);
+  static constexpr float kUnseenHazeError = 3;
   SDL_Vertex hazed(SDL_Vertex v) const;
   SDL_Color veiled(SDL_Color c) const;
   // The gradient between rows `ya` and `yb` in `strips` quads, colours from at(y).

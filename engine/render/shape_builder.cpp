@@ -38,11 +38,11 @@ ShapeBuilder::ShapeBuilder() {
   tris_.reserve(1024);
 }
 
-int ShapeBuilder::circle_segments(float radius) {
+int ShapeBuilder::circle_segments(float radius, float error) {
   // Points set a little outside the circle (circle_reach) put the sides half inside and half
   // outside it, so a side may span an angle whose half has a tangent of sqrt(error / radius).
   float r = std::max(radius, 1e-3f);
-  float step = 2.f * std::atan(std::sqrt(kCircleError / r));
+  float step = 2.f * std::atan(std::sqrt(std::max(error, 0.01f) / r));
   int n = static_cast<int>(std::ceil(2.f * kPi / step));
   n = std::clamp(n, 8, 128);
   return (n + 3) / 4 * 4;
@@ -194,20 +194,21 @@ const std::vector<Vec2>& ShapeBuilder::rect_outline(const Rect& r, float thickne
   return tris_;
 }
 
-const std::vector<Vec2>& ShapeBuilder::ellipse(Vec2 center, Vec2 radii, float rotation_deg) {
+const std::vector<Vec2>& ShapeBuilder::ellipse(Vec2 center, Vec2 radii, float rotation_deg, float error) {
   tris_.clear();
   radii = {std::abs(radii.x), std::abs(radii.y)};
-  ellipse_path(center, radii, rotation_deg, circle_segments(std::max(radii.x, radii.y)), path_);
+  ellipse_path(center, radii, rotation_deg, circle_segments(std::max(radii.x, radii.y), error), path_);
   fan(path_);
   return tris_;
 }
 
-const std::vector<Vec2>& ShapeBuilder::ellipse_outline(Vec2 center, Vec2 radii, float thickness, float rotation_deg) {
+const std::vector<Vec2>& ShapeBuilder::ellipse_outline(Vec2 center, Vec2 radii, float thickness, float rotation_deg,
+                                                       float error) {
   tris_.clear();
   radii = {std::abs(radii.x), std::abs(radii.y)};
   thickness = std::clamp(thickness, 0.f, std::min(radii.x, radii.y));
   if (thickness <= 0) return tris_;
-  int segs = circle_segments(std::max(radii.x, radii.y));
+  int segs = circle_segments(std::max(radii.x, radii.y), error);
   ellipse_path(center, radii, rotation_deg, segs, path_);
   ellipse_path(center, {radii.x - thickness, radii.y - thickness}, rotation_deg, segs, inner_);
   ring(path_, inner_);
@@ -266,13 +267,13 @@ const std::vector<Vec2>& ShapeBuilder::polyline(std::span<const Vec2> points, fl
   return tris_;
 }
 
-const std::vector<Vec2>& ShapeBuilder::capsule(Vec2 a, Vec2 b, float radius) {
+const std::vector<Vec2>& ShapeBuilder::capsule(Vec2 a, Vec2 b, float radius, float error) {
   tris_.clear();
   radius = std::abs(radius);
   Vec2 d = (b - a).normalized();
-  if (d.sqr_length() == 0) return ellipse(a, {radius, radius}, 0);
+  if (d.sqr_length() == 0) return ellipse(a, {radius, radius}, 0, error);
   Vec2 n = perp(d);
-  int half_segs = circle_segments(radius) / 2;
+  int half_segs = circle_segments(radius, error) / 2;
   radius *= circle_reach(half_segs * 2);
   path_.clear();
   // Half circle round b from +n through +d to -n, then round a from -n through -d back to +n.

@@ -13,19 +13,21 @@ class ShapeBuilder {
  public:
   ShapeBuilder();
 
-  // Segments for a full circle of `radius` pixels, its outline within kCircleError of the circle.
+  // Segments for a full circle of `radius` pixels, its outline within `error` pixels of the circle.
   static constexpr float kCircleError = 0.35f;
-  static int circle_segments(float radius);
+  static int circle_segments(float radius, float error = kCircleError);
   // How far out of the circle, as a multiple of its radius, the points of `segments` sides lie.
   static float circle_reach(int segments);
 
   const std::vector<Vec2>& rect(const Rect& r, float corner_radius, float rotation_deg);
   const std::vector<Vec2>& rect_outline(const Rect& r, float thickness, float corner_radius, float rotation_deg);
-  const std::vector<Vec2>& ellipse(Vec2 center, Vec2 radii, float rotation_deg);
-  const std::vector<Vec2>& ellipse_outline(Vec2 center, Vec2 radii, float thickness, float rotation_deg);
+  // Curved shapes keep within `error` pixels of the true curve.
+  const std::vector<Vec2>& ellipse(Vec2 center, Vec2 radii, float rotation_deg, float error = kCircleError);
+  const std::vector<Vec2>& ellipse_outline(Vec2 center, Vec2 radii, float thickness, float rotation_deg,
+                                           float error = kCircleError);
   const std::vector<Vec2>& polygon(std::span<const Vec2> points);
   const std::vector<Vec2>& polyline(std::span<const Vec2> points, float thickness, bool closed);
-  const std::vector<Vec2>& capsule(Vec2 a, Vec2 b, float radius);
+  const std::vector<Vec2>& capsule(Vec2 a, Vec2 b, float radius, float error = kCircleError);
 
   // Where shapes can show (the output and clip). Filled shapes are cut to it and triangles wholly
   // outside it are left out: the rasteriser would still set up and bin every one of them.

@@ -143,6 +143,41 @@ TEST(FrameCostTest, HazeMixedIntoShapesMatchesAGradientLaidOverThem) {
   EXPECT_LT(far_off, 40);
 }
 
+TEST(FrameCostTest, ShapesAcrossTheHazesFadedEdgeAreCutOnlyWhereItWouldShow) {
+  // The haze fades in from nothing at row 50; a short shape across that row is left whole, a tall
+  // one is cut, and either way the pixels stay within a few levels of the haze laid over them.
+  auto r = SdlRenderer::create_offscreen(160, 120);
+  ASSERT_NE(r, nullptr);
+  const Color haze = Color::rgb(230, 230, 200), red = Color::rgb(200, 40, 40);
+  struct Case {
+    const char* name;
+    Rect shape;
+    bool whole;
+  };
+  for (const Case& c : {Case{"short", {{20, 45}, {140, 55}}, true}, Case{"tall", {{20, 10}, {140, 110}}, false}}) {
+    Image laid = draw_frame(*r, Color::black(), [&](Renderer& g) {
+      g.fill_rect(c.shape, red);
+      g.fill_vertical_gradient({{0, 50}, {160, 250}}, haze.with_alpha(0), haze.with_alpha(0.6f));
+    });
+    r->set_counting(true);
+    r->reset_stats();
+    Image mixed = draw_frame(*r, Color::black(), [&](Renderer& g) {
+      g.set_haze({.top = 50, .bottom = 250, .color = haze, .amount_top = 0, .amount_bottom = 0.6f});
+      g.fill_rect(c.shape, red);
+      g.clear_haze();
+    });
+    r->set_counting(false);
+    EXPECT_EQ(r->stats().triangles == 2, c.whole) << c.name << ": " << r->stats().triangles << " triangles";
+    int worst = 0;
+    for (int y = static_cast<int>(c.shape.min.y) + 1; y + 1 < c.shape.max.y; ++y)
+      for (int x = 21; x < 139; ++x) {
+        Rgba8 a = laid.pixel(x, y), b = mixed.pixel(x, y);
+        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      }
+    EXPECT_LE(worst, 4) << c.name;
+  }
+}
+
 TEST(FrameCostTest, AGradientIsCutIntoStripsOnlyWhereTheHazeBends) {
   // A sky over the whole screen under a haze band at its bottom: strips where the haze is, one
   // quad above it (fewer, larger triangles for a tiled rasteriser).

@@ -133,20 +133,33 @@ struct HillRow {
     if (count < hills.size()) hills[count++] = h;
   }
   std::span<const Hill> span() const { return {hills.data(), count}; }
-  // Within a third of a pixel of the true curves.
+  // Within a pixel of the true curves: hills far behind the play need no finer edge.
   void trace(const WorldPainter& p, const Rect& view) {
-    points = skyline(span(), high, view.min.x, view.max.x, 0.33f / p.pixels_per_unit(), outline);
+    points = skyline(span(), high, view.min.x, view.max.x, 1.f / p.pixels_per_unit(), outline);
+    lowest = high;
+    highest = high;
+    if (points == 0) return;
+    lowest = highest = outline[0].y;
+    for (size_t i = 1; i < points; ++i) {
+      lowest = std::min(lowest, outline[i].y);
+      highest = std::max(highest, outline[i].y);
+    }
   }
+  // The outline's lowest and highest points in view: below the one all is hill, above the other
+  // all is sky, each filled as one rectangle rather than in columns.
+  float lowest = 0, highest = 0;
 };
 
 // The sky above the hills' outline, in a column over each of its sides, and below their band.
 void sky_over(WorldPainter& p, const Rect& view, const Sky& sky, const HillRow& row) {
   float height = view.size().y;
   auto at = [&](float y) { return mix(sky.top, sky.bottom, (view.max.y - y) / height); };
+  float top = std::min(row.highest, view.max.y);
+  if (top < view.max.y) p.world_gradient({{view.min.x, top}, view.max}, sky.top, at(top));
   for (size_t i = 0; i + 1 < row.points; ++i) {
     Vec2 a = row.outline[i], b = row.outline[i + 1];
     float bottom = std::min(a.y, b.y);
-    if (bottom < view.max.y && b.x > a.x) p.world_gradient({{a.x, bottom}, {b.x, view.max.y}}, sky.top, at(bottom));
+    if (bottom < top && b.x > a.x) p.world_gradient({{a.x, bottom}, {b.x, top}}, at(top), at(bottom));
   }
   if (row.low > view.min.y)
     p.world_gradient({view.min, {view.max.x, std::min(row.low, view.max.y)}}, at(row.low), sky.bottom);
@@ -156,11 +169,12 @@ void sky_over(WorldPainter& p, const Rect& view, const Sky& sky, const HillRow& 
 // whatever `lower` draws (clipped to below the band).
 template <class F>
 void hills_under(WorldPainter& p, const Rect& view, Color color, const HillRow& row, F&& lower) {
+  float solid = std::max(row.high, row.lowest);
   for (size_t i = 0; i + 1 < row.points; ++i) {
     Vec2 a = row.outline[i], b = row.outline[i + 1];
-    if (a.y > row.high || b.y > row.high) p.polygon({Vec2{a.x, row.high}, Vec2{b.x, row.high}, b, a}, color);
+    if (a.y > solid || b.y > solid) p.polygon({Vec2{a.x, solid}, Vec2{b.x, solid}, b, a}, color);
   }
-  Rect band = p.screen_rect({{view.min.x, row.low}, {view.max.x, row.high}});
+  Rect band = p.screen_rect({{view.min.x, row.low}, {view.max.x, solid}});
   // Whole rows below, the same ones the clip under it keeps to.
   float top = band.min.y, bottom = std::round(band.max.y);
   engine::Renderer& out = p.renderer();
@@ -367,7 +381,7 @@ const GroundPalette& ground_palette(Setting s) {
 
 // Stone courses for the dungeon and the walls, clipped to the block below `top_margin` from its top.
 void draw_courses(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c, float top_margin) {
-  const float bw = 1.2f, bh = 0.6f;
+  const float bw = 1.6f, bh = 0.8f;
   float left = -size.x * 0.5f, bottom = -size.y * 0.5f, top = size.y * 0.5f - top_margin;
   int rows = std::min(200, static_cast<int>(std::ceil(size.y / bh)));
   for (int r = 0; r < rows; ++r) {
