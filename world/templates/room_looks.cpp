@@ -379,28 +379,31 @@ const GroundPalette& ground_palette(Setting s) {
   return forest;
 }
 
-// Stone courses for the dungeon and the walls, clipped to the block below `top_margin` from its top.
+// Stone courses for the dungeon and the walls, below `top_margin` from the block's top. The stones,
+// the joints between them and the bed joints between courses tile the block without overlap, so
+// each pixel is filled once; at the block's edges the outline drawn over them closes the joints.
 void draw_courses(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c, float top_margin) {
-  const float bw = 1.6f, bh = 0.8f;
-  float left = -size.x * 0.5f, bottom = -size.y * 0.5f, top = size.y * 0.5f - top_margin;
+  const float bw = 1.6f, bh = 0.8f, joint = 0.06f;
+  float left = -size.x * 0.5f, right = size.x * 0.5f, bottom = -size.y * 0.5f, top = size.y * 0.5f - top_margin;
   int rows = std::min(200, static_cast<int>(std::ceil(size.y / bh)));
   for (int r = 0; r < rows; ++r) {
     float y0 = bottom + r * bh, y1 = std::min(y0 + bh, top);
     if (y1 <= y0) break;  // under the cap
-    // A row the cap cuts runs on under it: no mortar line along the cut.
-    float gap_top = top_margin > 0 && y1 == top && y1 < y0 + bh ? 0.f : 0.03f;
-    if (!p.world_visible({at + Vec2{left, y0}, at + Vec2{-left, y1}})) continue;  // a row off screen
+    // Half of each bed joint belongs to the course on either side of it.
+    float b0 = r == 0 ? y0 : y0 + joint * 0.5f, b1 = y1 < top ? y1 - joint * 0.5f : y1;
+    if (!p.world_visible({at + Vec2{left, y0}, at + Vec2{right, y1}})) continue;  // a row off screen
+    if (y1 < top) p.rect({0, y1}, {size.x, joint}, c.body);
     int wr = static_cast<int>(std::floor((at.y + y0) / bh));
     float shift = (wr & 1) ? bw * 0.5f : 0.f;
     int cols = std::min(200, static_cast<int>(std::ceil((size.x + bw) / bw)));
     for (int k = 0; k < cols; ++k) {
-      float x0 = std::max(left, left - shift + k * bw), x1 = std::min(size.x * 0.5f, left - shift + (k + 1) * bw);
+      float x0 = std::max(left, left - shift + k * bw), x1 = std::min(right, left - shift + (k + 1) * bw);
       if (x1 - x0 < 0.05f) continue;
+      float s0 = x0 > left ? x0 + joint * 0.5f : x0, s1 = x1 < right ? x1 - joint * 0.5f : x1;
       float n = cell_noise(static_cast<int>(std::floor(at.x + x0)), wr);
-      // Square corners: two triangles a brick, where rounding them would take six.
-      float b0 = y0 + 0.03f, b1 = y1 - gap_top;
-      if (b1 > b0)
-        p.rect({(x0 + x1) * 0.5f, (b0 + b1) * 0.5f}, {x1 - x0 - 0.06f, b1 - b0}, mix(c.body, c.dark, n * 0.5f));
+      if (b1 > b0 && s1 > s0)
+        p.rect({(s0 + s1) * 0.5f, (b0 + b1) * 0.5f}, {s1 - s0, b1 - b0}, mix(c.body, c.dark, n * 0.5f));
+      if (x1 < right && b1 > b0) p.rect({x1, (b0 + b1) * 0.5f}, {joint, b1 - b0}, c.body);
     }
   }
 }
@@ -461,7 +464,9 @@ void GroundLook::draw(WorldPainter& p) {
   // The body leaves out the bands the cap and the dark foot are drawn in, so those are filled once.
   float body_top = size.y * 0.5f - (capped ? std::min(cap + 0.08f, size.y) : 0.f);
   float body_bottom = -size.y * 0.5f + (piece_ == Piece::Bottom ? std::min(0.24f, size.y) : 0.f);
-  if (body_top > body_bottom) p.rect({0, (body_top + body_bottom) * 0.5f}, {size.x, body_top - body_bottom}, c.body);
+  // Stone is all courses and joints; earth is a body under specks.
+  if (!stone && body_top > body_bottom)
+    p.rect({0, (body_top + body_bottom) * 0.5f}, {size.x, body_top - body_bottom}, c.body);
   if (stone)
     draw_courses(p, size, at, c, size.y * 0.5f - body_top);
   else
