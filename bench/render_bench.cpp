@@ -1,5 +1,5 @@
-// What a frame of a busy room costs to draw in a real window: the first room of zone 1 with its
-// enemies, the hero running and jumping, the HUD and the on-screen controls, at 1280x720. Beside it
+// What a frame of a busy room costs to draw in a real window: the first room of a zone (1: the
+// forest, 6: the graveyard, 11: the dungeon, 16: the frost) with its enemies, the hero running and jumping, the HUD and the on-screen controls, at 1280x720. Beside it
 // the floor of the same renderer in the same run: clear and present alone, and one opaque
 // full-screen layer. Times are the process's CPU time (a software rasteriser's threads count too).
 // What drives the cost there: the pixels filled (overdraw) and the tiles that triangle edges cross
@@ -94,7 +94,7 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   // Level-up screens are chosen as a tester would; left open, the first would stand over the room
   // for the whole run.
   vorlash::install_perk_picker(vorlash::PerkPolicy::First);
-  vorlash::app::start_game(1);
+  vorlash::app::start_game(static_cast<int>(state.range(0)));
   auto room_ready = [] {
     return engine::SceneManager::active_scene() == 1 && vorlash::GI::player && vorlash::GI::loading_count == 0 &&
            !vorlash::GI::level.enemys.empty();
@@ -161,6 +161,14 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   engine::Input::reset();
   std::filesystem::remove_all(data_dir);
 }
-BENCHMARK(BM_RenderBusyRoom)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_RenderBusyRoom)
+    ->ArgName("zone")
+    ->Arg(1)
+    ->Arg(6)
+    ->Arg(11)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 }  // namespace
