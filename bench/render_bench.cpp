@@ -1,9 +1,10 @@
 // What a frame of a busy room costs to draw in a real window: the first room of a zone (1: the
-// forest, 6: the graveyard, 11: the dungeon, 16: the frost) with its enemies, the hero running and jumping, the HUD and the on-screen controls, at 1280x720. Beside it
-// the floor of the same renderer in the same run: clear and present alone, and one opaque
-// full-screen layer. Times are the process's CPU time (a software rasteriser's threads count too).
-// What drives the cost there: the pixels filled (overdraw) and the tiles that triangle edges cross
-// (edge_tiles), about 0.7 us each, so a long thin strip can cost more than a screenful of pixels.
+// forest, 6: the graveyard, 11: the dungeon, 16: the frost) with its enemies, the hero running and
+// jumping, the HUD and the on-screen controls, at 1280x720. Beside it the floor of the same
+// renderer in the same run: clear and present alone, and one opaque full-screen layer. Times are
+// the process's CPU time (a software rasteriser's threads count too). What drives the cost there:
+// the pixels filled (overdraw) and the tiles that triangle edges cross (edge_tiles), about 0.7 us
+// each, so a long thin strip can cost more than a screenful of pixels.
 //
 // Needs an X display; on a machine without a GPU driver run it under a virtual one, larger than
 // the window so that the window keeps its 1280x720 (it is fitted inside the screen otherwise):

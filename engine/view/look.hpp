@@ -22,6 +22,9 @@ class Look : public Component {
   // A world rectangle the look fills with opaque paint every frame, where it stands now (so a look
   // that moves between ticks reports none); false when there is none.
   virtual bool opaque_cover(Rect& /*world*/) const { return false; }
+  // A colour the look leaves showing between the shapes it draws, which it never fills itself: the
+  // frame is cleared to the farthest such colour, so those gaps cost nothing. False when none.
+  virtual bool gap_color(Color& /*color*/) const { return false; }
 };
 
 // Maps an object's local units to output pixels for one look. Shapes wholly outside the output

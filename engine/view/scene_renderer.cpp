@@ -14,19 +14,21 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
   if (size.x < 1 || size.y < 1) return;
   Camera::set_aspect(size.x / size.y);
   Camera* camera = Camera::main();
-  renderer.begin_frame(camera ? camera->background : Color::rgb(20, 24, 38));
   last_drawn_ = last_shapes_ = last_culled_ = 0;
-  if (!camera) return;
+  if (!camera) {
+    renderer.begin_frame(Color::rgb(20, 24, 38));
+    return;
+  }
+  items_.clear();
+  world.for_each_component<Look>([&](Look& look) {
+    items_.push_back({&look, look.transform().position().z, look.sorting_order, static_cast<uint32_t>(items_.size())});
+  });
+  renderer.begin_frame(clear_color(camera->background));
 
   Camera2D view = camera->view(alpha);
   Rect viewport{{0, 0}, size};
   Rect world_view = view.view_rect(size);
   float ppu = view.pixels_per_unit(viewport);
-
-  items_.clear();
-  world.for_each_component<Look>([&](Look& look) {
-    items_.push_back({&look, look.transform().position().z, look.sorting_order, static_cast<uint32_t>(items_.size())});
-  });
   WorldPainter painter(renderer, world_view.min, ppu, size.y);
   covers_.clear();
   for (const Item& item : items_) {
@@ -70,6 +72,19 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
 }  // namespace engine
 
 namespace engine {
+
+Color SceneRenderer::clear_color(Color fallback) const {
+  Color found = fallback, gap;
+  float farthest = 0;
+  bool any = false;
+  for (const Item& item : items_)
+    if ((!any || item.z > farthest) && item.look->gap_color(gap)) {
+      found = gap;
+      farthest = item.z;
+      any = true;
+    }
+  return found;
+}
 
 Rect SceneRenderer::uncovered(float z, Vec2 output) const {
   // Shrinks the output from its edges by every nearer cover that spans it edge to edge, until

@@ -34,6 +34,8 @@ class SceneRenderer {
   // The bounding rectangle of what the covers nearer than `z` leave of the output; empty when
   // they hide it all.
   Rect uncovered(float z, Vec2 output) const;
+  // The gap colour of the farthest look that has one, else `fallback`.
+  Color clear_color(Color fallback) const;
   std::vector<Item> items_;    // reused every frame
   std::vector<Cover> covers_;  // reused every frame
   size_t last_drawn_ = 0, last_shapes_ = 0, last_culled_ = 0;

@@ -1,5 +1,6 @@
 // The backdrops fill the screen about once: the sky stops at the hills' outline, and the
-// overlapping hills fill their shared part once.
+// overlapping hills fill their shared part once; the dungeon's mortar is the frame's clear colour,
+// so the stones alone are filled. Nowhere does the camera's own background show.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,13 +19,16 @@ TEST(BackdropCostTest, EachSettingFillsTheScreenAboutOnce) {
   struct Case {
     std::string name;
     vorlash::Setting setting;
-    double most;  // pixels filled per pixel of the screen
+    double least, most;  // pixels filled per pixel of the screen
   };
   const Case cases[] = {
       // The sky and the hills once, the trees or graves over them, the sun or moon and clouds.
-      {"forest", vorlash::Setting::Forest, 1.65},
-      {"graveyard", vorlash::Setting::Graveyard, 1.35},
+      {"forest", vorlash::Setting::Forest, 0.99, 1.65},
+      {"graveyard", vorlash::Setting::Graveyard, 0.99, 1.35},
+      {"frost", vorlash::Setting::Frost, 0.99, 1.5},
+      {"dungeon", vorlash::Setting::Dungeon, 0.8, 1.15},
   };
+  const Color unseen = Color::rgb(255, 0, 255);
   auto renderer = SdlRenderer::create_offscreen(640, 360);
   ASSERT_NE(renderer, nullptr);
   renderer->set_counting(true);
@@ -33,7 +37,7 @@ TEST(BackdropCostTest, EachSettingFillsTheScreenAboutOnce) {
       World world;
       World::set_current(&world);
       Object* cam = create_object("camera");
-      cam->add_component<Camera>();
+      cam->add_component<Camera>()->background = unseen;
       // Where the camera rests over a room's floor.
       cam->transform().set_local_position({0, 12.5f, 0});
       cam->transform().snap_interpolation();
@@ -41,10 +45,18 @@ TEST(BackdropCostTest, EachSettingFillsTheScreenAboutOnce) {
       sky->transform().set_local_position({0, 0, 50});
       sky->add_component<vorlash::BackdropLook>(c.setting, variant);
       renderer->reset_stats();
-      render_test::draw_frame(*renderer, Color::black(), [&](Renderer& r) { SceneRenderer().draw(r, world, 1); });
+      Image frame =
+          render_test::draw_frame(*renderer, Color::black(), [&](Renderer& r) { SceneRenderer().draw(r, world, 1); });
       double overdraw = renderer->stats().pixels / (640.0 * 360.0);
-      EXPECT_GT(overdraw, 0.99) << c.name << " " << variant << ": the whole screen is drawn";
+      EXPECT_GT(overdraw, c.least) << c.name << " " << variant << ": the whole screen is drawn";
       EXPECT_LT(overdraw, c.most) << c.name << " " << variant;
+      int background = 0;
+      for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+          Rgba8 px = frame.pixel(x, y);
+          background += px.r == 255 && px.g == 0 && px.b == 255;
+        }
+      EXPECT_EQ(background, 0) << c.name << " " << variant;
       world.clear();
       World::set_current(nullptr);
     }

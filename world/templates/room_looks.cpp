@@ -106,28 +106,15 @@ void for_cells(float from, float to, float step, F&& f) {
   for (int i = first; i <= last && i - first < 400; ++i) f(i, i * step);
 }
 
-// The sky gradient over the view, leaving out the world heights from `low` to `high`.
-void sky_around(WorldPainter& p, const Rect& view, const Sky& sky, float low, float high) {
-  float height = view.size().y;
-  auto at = [&](float y) { return mix(sky.top, sky.bottom, (view.max.y - y) / height); };
-  if (high >= view.max.y && low <= view.min.y) return;
-  if (low >= high || high <= view.min.y || low >= view.max.y) {
-    p.world_gradient(view, sky.top, sky.bottom);
-    return;
-  }
-  if (high < view.max.y) p.world_gradient({{view.min.x, high}, view.max}, sky.top, at(high));
-  if (low > view.min.y) p.world_gradient({view.min, {view.max.x, low}}, at(low), sky.bottom);
-}
-
-// A row of hills of one colour and the outline they make against the sky above the band from
-// world height `low` to `high`, which they are sure to cover.
+// A row of hills of one colour and the outline they make against the sky, above the height `high`
+// below which they are sure to cover all.
 struct HillRow {
   static constexpr size_t kMaxHills = 64, kMaxPoints = 512;
   std::array<Hill, kMaxHills> hills;
   size_t count = 0;
   std::array<Vec2, kMaxPoints> outline;
   size_t points = 0;
-  float low = 0, high = 0;
+  float high = 0;  // the hills cover all below this height
 
   void add(Hill h) {
     if (count < hills.size()) hills[count++] = h;
@@ -150,7 +137,8 @@ struct HillRow {
   float lowest = 0, highest = 0;
 };
 
-// The sky above the hills' outline, in a column over each of its sides, and below their band.
+// The sky above the hills' outline: one rectangle over its highest point, and a column over each
+// of its sides up to there.
 void sky_over(WorldPainter& p, const Rect& view, const Sky& sky, const HillRow& row) {
   float height = view.size().y;
   auto at = [&](float y) { return mix(sky.top, sky.bottom, (view.max.y - y) / height); };
@@ -161,32 +149,30 @@ void sky_over(WorldPainter& p, const Rect& view, const Sky& sky, const HillRow& 
     float bottom = std::min(a.y, b.y);
     if (bottom < top && b.x > a.x) p.world_gradient({{a.x, bottom}, {b.x, top}}, at(top), at(bottom));
   }
-  if (row.low > view.min.y)
-    p.world_gradient({view.min, {view.max.x, std::min(row.low, view.max.y)}}, at(row.low), sky.bottom);
 }
 
-// The hills: up to their outline above the band, the band as one rectangle, and below it
-// whatever `lower` draws (clipped to below the band).
-template <class F>
-void hills_under(WorldPainter& p, const Rect& view, Color color, const HillRow& row, F&& lower) {
+// The hills: up to their outline in a column over each of its sides, and below its lowest point
+// one rectangle down to the bottom of the view. What lies under the hills' band is hidden by the
+// ground but for a pit, where the hills go on down.
+void hills_under(WorldPainter& p, const Rect& view, Color color, const HillRow& row) {
   float solid = std::max(row.high, row.lowest);
   for (size_t i = 0; i + 1 < row.points; ++i) {
     Vec2 a = row.outline[i], b = row.outline[i + 1];
     if (a.y > solid || b.y > solid) p.polygon({Vec2{a.x, solid}, Vec2{b.x, solid}, b, a}, color);
   }
-  Rect band = p.screen_rect({{view.min.x, row.low}, {view.max.x, solid}});
-  // Whole rows below, the same ones the clip under it keeps to.
-  float top = band.min.y, bottom = std::round(band.max.y);
-  engine::Renderer& out = p.renderer();
-  if (bottom > top) out.fill_rect({{band.min.x, top}, {band.max.x, bottom}}, color);
-  out.push_clip({{-1e6f, bottom}, {1e6f, 1e6f}});
-  lower();
-  out.pop_clip();
+  if (solid > view.min.y)
+    p.rect(Vec2{view.center().x, (view.min.y + solid) * 0.5f}, {view.size().x, solid - view.min.y}, color);
 }
 
 }  // namespace
 
 // --- Backdrops ---------------------------------------------------------------------------------
+
+bool BackdropLook::gap_color(Color& color) const {
+  if (setting_ != Setting::Dungeon) return false;
+  color = sky_of(setting_, variant_).top;
+  return true;
+}
 
 void BackdropLook::draw(WorldPainter& p) {
   p.set_frame({0, 0}, 0, {1, 1});
@@ -205,8 +191,8 @@ void BackdropLook::draw(WorldPainter& p) {
   switch (setting_) {
     case Setting::Forest:
     case Setting::Graveyard: break;  // down to the hills' outline, with the hills
-    case Setting::Dungeon: p.world_gradient(view, sky.top, sky.bottom); break;
-    case Setting::Frost: sky_around(p, view, sky, 1.f - 1.5f, 1.f + 1.5f); break;  // hills 8 apart
+    case Setting::Dungeon: break;    // the mortar between the stones is the frame's clear colour
+    case Setting::Frost: break;      // down to the hills' outline, with the hills
   }
   switch (setting_) {
     case Setting::Forest: draw_forest(p, view); break;
@@ -220,7 +206,6 @@ void BackdropLook::draw(WorldPainter& p) {
 void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
   const Sky& sky = sky_of(setting_, variant_);
   HillRow row;
-  row.low = 1.f - 2.f;
   row.high = 1.f + 2.f;
   for_cells(view.min.x, view.max.x, 7.f, [&](int i, float x) {
     row.add({x, 1.f, 5.f + cell_noise(i, 1) * 4.f, 3.f + cell_noise(i, 2) * 4.f});
@@ -238,9 +223,7 @@ void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
     p.ellipse({x + drift, y}, {2.2f, 0.7f}, c);
     p.ellipse({x + drift + 1.2f, y + 0.4f}, {1.4f, 0.7f}, c);
   });
-  hills_under(p, view, sky.far, row, [&] {
-    for (const Hill& h : row.span()) p.ellipse({h.x, h.base}, {h.rx, h.ry}, sky.far);
-  });
+  hills_under(p, view, sky.far, row);
   for_cells(view.min.x, view.max.x, 1.6f, [&](int i, float x) {
     float h = 3.f + cell_noise(i, 3) * 3.f, w = 0.9f + cell_noise(i, 4) * 0.5f;
     // A trunk under two tiers of one colour. Each part stops where the next one starts (the lower
@@ -254,14 +237,27 @@ void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
 
 void BackdropLook::draw_frost(WorldPainter& p, const Rect& view) {
   const Sky& sky = sky_of(setting_, variant_);
+  HillRow row;
+  row.high = 1.f + 1.5f;  // hills 8 apart cover up to here
+  for_cells(view.min.x, view.max.x, 8.f, [&](int i, float x) {
+    row.add({x, 1.f, 5.f + cell_noise(i, 1) * 4.f, 3.f + cell_noise(i, 2) * 3.5f});
+  });
+  row.trace(p, view);
+  sky_over(p, view, sky, row);
   Vec2 sun{view.min.x + view.size().x * 0.7f, view.max.y - view.size().y * 0.24f};
   p.circle(sun, 2.2f, sky.glow.with_alpha(0.2f));
   p.circle(sun, 1.2f, sky.glow);
-  for_cells(view.min.x, view.max.x, 8.f, [&](int i, float x) {
-    float r = 5.f + cell_noise(i, 1) * 4.f, h = 3.f + cell_noise(i, 2) * 3.5f;
-    p.ellipse({x, 1.f}, {r, h}, sky.far);
-    p.ellipse({x, 1.f + h * 0.55f}, {r * 0.45f, h * 0.45f}, mix(sky.far, Color::white(), 0.5f));
-  });
+  hills_under(p, view, sky.far, row);
+  // Snow on each hill's crown, where no hill in front of it stands higher.
+  Color cap = mix(sky.far, Color::white(), 0.5f);
+  for (size_t k = 0; k < row.count; ++k) {
+    const Hill& h = row.hills[k];
+    Vec2 crown{h.x, h.base + h.ry * 0.55f}, radii{h.rx * 0.45f, h.ry * 0.45f};
+    bool hidden = false;
+    for (size_t front = k + 1; front < row.count; ++front)
+      hidden = hidden || skyline_height(std::span<const Hill>(&row.hills[front], 1), row.high, h.x) > h.base + h.ry;
+    if (!hidden) p.ellipse(crown, radii, cap);
+  }
   // Pines in three tiers, each tier capped with snow.
   Color snow = mix(sky.near, Color::white(), 0.8f);
   for_cells(view.min.x, view.max.x, 1.8f, [&](int i, float x) {
@@ -281,8 +277,11 @@ void BackdropLook::draw_frost(WorldPainter& p, const Rect& view) {
     for (int k = 0; k < 3; ++k) {
       float y = view.max.y - std::fmod(fall + cell_noise(i, 10 + k) * 16.f, 16.f) * view.size().y / 16.f;
       float sway = 0.3f * std::sin(y * 0.9f + static_cast<float>(i));
-      p.circle({x + cell_noise(i, 20 + k) * 1.3f + sway, y}, 0.06f + 0.04f * cell_noise(i, 30 + k),
-               Color::white().with_alpha(0.8f));
+      // A flake is a few pixels across: a diamond shows as much as a disc would.
+      Vec2 at{x + cell_noise(i, 20 + k) * 1.3f + sway, y};
+      float r = 0.07f + 0.05f * cell_noise(i, 30 + k);
+      p.polygon({at + Vec2{r, 0}, at + Vec2{0, r}, at + Vec2{-r, 0}, at + Vec2{0, -r}},
+                Color::white().with_alpha(0.8f));
     }
   });
 }
@@ -290,7 +289,6 @@ void BackdropLook::draw_frost(WorldPainter& p, const Rect& view) {
 void BackdropLook::draw_graveyard(WorldPainter& p, const Rect& view) {
   const Sky& sky = sky_of(setting_, variant_);
   HillRow row;
-  row.low = -2.1f;
   row.high = 2.1f;
   for_cells(view.min.x, view.max.x, 9.f, [&](int i, float x) {
     row.add({x, 0.f, 7.f + cell_noise(i, 1) * 3.f, 3.f + cell_noise(i, 2) * 2.5f});
@@ -301,9 +299,7 @@ void BackdropLook::draw_graveyard(WorldPainter& p, const Rect& view) {
   p.circle(moon, 2.6f, sky.glow.with_alpha(0.18f));
   p.circle(moon, 1.5f, sky.glow);
   p.circle(moon + Vec2{0.5f, 0.3f}, 0.35f, mix(sky.glow, sky.far, 0.25f));
-  hills_under(p, view, sky.far, row, [&] {
-    for (const Hill& h : row.span()) p.ellipse({h.x, h.base}, {h.rx, h.ry}, sky.far);
-  });
+  hills_under(p, view, sky.far, row);
   for_cells(view.min.x, view.max.x, 2.3f, [&](int i, float x) {
     float n = cell_noise(i, 5);
     float jitter = cell_noise(i, 6) * 1.2f;
@@ -331,7 +327,7 @@ void BackdropLook::draw_dungeon(WorldPainter& p, const Rect& view) {
     float y = row * bh + bh * 0.5f, offset = (row & 1) ? bw * 0.5f : 0.f;
     for_cells(view.min.x - offset, view.max.x - offset, bw, [&](int i, float x) {
       float shade = cell_noise(i, row) * 0.35f;
-      p.rect({x + offset + bw * 0.5f, y}, {bw - 0.08f, bh - 0.08f}, mix(sky.far, sky.near, shade), 0.05f);
+      p.rect({x + offset + bw * 0.5f, y}, {bw - 0.08f, bh - 0.08f}, mix(sky.far, sky.near, shade));
     });
   }
   // Arched alcoves with torches, every 10 units.
@@ -464,7 +460,6 @@ void GroundLook::draw(WorldPainter& p) {
   // The body leaves out the bands the cap and the dark foot are drawn in, so those are filled once.
   float body_top = size.y * 0.5f - (capped ? std::min(cap + 0.08f, size.y) : 0.f);
   float body_bottom = -size.y * 0.5f + (piece_ == Piece::Bottom ? std::min(0.24f, size.y) : 0.f);
-  // Stone is all courses and joints; earth is a body under specks.
   if (!stone && body_top > body_bottom)
     p.rect({0, (body_top + body_bottom) * 0.5f}, {size.x, body_top - body_bottom}, c.body);
   if (stone)

@@ -17,6 +17,7 @@ class BackdropLook : public engine::Look {
   // Drawn only where the ground leaves the screen open.
   BackdropLook(Setting setting, int variant) : setting_(setting), variant_(variant) { clip_to_uncovered = true; }
   void draw(engine::WorldPainter& p) override;
+  bool gap_color(engine::Color& color) const override;
 
  private:
   void draw_forest(engine::WorldPainter& p, const engine::Rect& view);
