@@ -499,18 +499,22 @@ void PlatformLook::draw(WorldPainter& p) {
   } else if (setting_ == Setting::Frost) {  // weathered grey wood under snow
     wood = Color::rgb(132, 120, 116), dark = Color::rgb(84, 76, 78), top = Color::rgb(240, 246, 252);
   }
-  p.rect({0, 0}, size, wood, 0.06f);
-  p.rect({0, size.y * 0.5f - 0.05f}, {size.x, 0.1f}, top);
+  // The outline is the edge of a dark board behind the wood: two triangles where a ring round the
+  // rounded corners would take sixteen, each of them as long as the platform.
+  const float edge = 0.04f;
+  p.rect({0, 0}, size, dark, 0.06f);
+  Vec2 inner{size.x - 2 * edge, size.y - 2 * edge};
+  p.rect({0, 0}, inner, wood);
+  p.rect({0, inner.y * 0.5f - 0.05f}, {inner.x, 0.1f}, top);
   int planks = std::max(1, static_cast<int>(size.x / 1.1f));
   for (int i = 1; i < planks; ++i) {
     float x = -size.x * 0.5f + i * size.x / planks;
-    p.line({x, -size.y * 0.5f}, {x, size.y * 0.5f - 0.1f}, 0.05f, dark);
+    p.rect({x, -0.05f}, {0.05f, inner.y - 0.1f}, dark);
   }
   // Supports hanging under the ends.
   for (float sx : {-size.x * 0.5f + 0.3f, size.x * 0.5f - 0.3f})
     p.polygon({Vec2{sx - 0.12f, -size.y * 0.5f}, Vec2{sx + 0.12f, -size.y * 0.5f}, Vec2{sx, -size.y * 0.5f - 0.3f}},
               dark);
-  p.rect_outline({0, 0}, size, dark, 0.04f, 0.06f);
 }
 
 // --- Exit ----------------------------------------------------------------------------------------
