@@ -379,7 +379,7 @@ const GroundPalette& ground_palette(Setting s) {
 // the joints between them and the bed joints between courses tile the block without overlap, so
 // each pixel is filled once; at the block's edges the outline drawn over them closes the joints.
 void draw_courses(WorldPainter& p, Vec2 size, Vec2 at, const GroundPalette& c, float top_margin) {
-  const float bw = 1.6f, bh = 0.8f, joint = 0.06f;
+  const float bw = 2.f, bh = 1.f, joint = 0.06f;
   float left = -size.x * 0.5f, right = size.x * 0.5f, bottom = -size.y * 0.5f, top = size.y * 0.5f - top_margin;
   int rows = std::min(200, static_cast<int>(std::ceil(size.y / bh)));
   for (int r = 0; r < rows; ++r) {
