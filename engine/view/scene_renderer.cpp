@@ -55,13 +55,15 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
     if (!item.look->clip_to_uncovered) {
       item.look->draw(painter);
     } else {
-      Rect open = uncovered(item.z, size);
-      if (open.max.x <= open.min.x || open.max.y <= open.min.y) continue;
-      renderer.push_clip(open);
-      painter.limit_to(open);
-      item.look->draw(painter);
-      painter.unlimit();
-      renderer.pop_clip();
+      uncovered_parts(item.z, size);
+      if (parts_.empty()) continue;
+      for (const Rect& open : parts_) {
+        renderer.push_clip(open);
+        painter.limit_to(open);
+        item.look->draw(painter);
+        painter.unlimit();
+        renderer.pop_clip();
+      }
     }
     ++last_drawn_;
   }
@@ -84,6 +86,89 @@ Color SceneRenderer::clear_color(Color fallback) const {
       any = true;
     }
   return found;
+}
+
+namespace {
+
+// What one more part costs against the pixels it saves: a look drawn again, clipped.
+constexpr float kPartCostOfScreen = 0.02f;
+
+}  // namespace
+
+void SceneRenderer::uncovered_parts(float z, Vec2 output) {
+  parts_.clear();
+  Rect open = uncovered(z, output);
+  if (open.max.x <= open.min.x || open.max.y <= open.min.y) return;
+  open_columns(z, open);
+  // The floors' line: the column bottom that costs least in pixels filled under floors and parts.
+  float part_cost = kPartCostOfScreen * output.x * output.y;
+  float line = open.max.y, best = cost_of_line(line, part_cost);
+  for (const Column& c : columns_) {
+    float cost = cost_of_line(c.bottom, part_cost);
+    if (cost < best) {
+      best = cost;
+      line = c.bottom;
+    }
+  }
+  if (line <= open.min.y)
+    line = open.min.y;
+  else
+    parts_.push_back({open.min, {open.max.x, line}});
+  // Below the line, each run of columns that goes deeper, as deep as its deepest.
+  for (size_t i = 0; i < columns_.size();) {
+    if (columns_[i].bottom <= line) {
+      ++i;
+      continue;
+    }
+    Rect pit{{columns_[i].x0, line}, {columns_[i].x1, columns_[i].bottom}};
+    for (++i; i < columns_.size() && columns_[i].bottom > line; ++i) {
+      pit.max.x = columns_[i].x1;
+      pit.max.y = std::max(pit.max.y, columns_[i].bottom);
+    }
+    parts_.push_back(pit);
+  }
+}
+
+void SceneRenderer::open_columns(float z, const Rect& open) {
+  edges_.clear();
+  edges_.push_back(open.min.x);
+  edges_.push_back(open.max.x);
+  for (const Cover& c : covers_)
+    if (c.z < z)
+      for (float x : {c.pixels.min.x, c.pixels.max.x})
+        if (x > open.min.x && x < open.max.x) edges_.push_back(x);
+  std::sort(edges_.begin(), edges_.end());
+  edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+  columns_.clear();
+  for (size_t i = 0; i + 1 < edges_.size(); ++i) {
+    float x0 = edges_[i], x1 = edges_[i + 1], bottom = open.max.y;
+    // Up through the covers that span the column and stand on what is below them.
+    for (bool rose = true; rose;) {
+      rose = false;
+      for (const Cover& c : covers_) {
+        const Rect& p = c.pixels;
+        if (c.z < z && p.min.x <= x0 && p.max.x >= x1 && p.max.y >= bottom && p.min.y < bottom) {
+          bottom = p.min.y;
+          rose = true;
+        }
+      }
+    }
+    columns_.push_back({x0, x1, std::max(bottom, open.min.y)});
+  }
+}
+
+float SceneRenderer::cost_of_line(float line, float part_cost) const {
+  // Pixels filled under floors above the line, and a part for each run of columns below it.
+  float hidden = 0;
+  int runs = 0;
+  bool in_run = false;
+  for (const Column& c : columns_) {
+    if (c.bottom < line) hidden += (line - c.bottom) * (c.x1 - c.x0);
+    bool below = c.bottom > line;
+    runs += below && !in_run;
+    in_run = below;
+  }
+  return hidden + static_cast<float>(runs) * part_cost;
 }
 
 Rect SceneRenderer::uncovered(float z, Vec2 output) const {

@@ -36,8 +36,23 @@ class SceneRenderer {
   Rect uncovered(float z, Vec2 output) const;
   // The gap colour of the farthest look that has one, else `fallback`.
   Color clear_color(Color fallback) const;
+  // Rectangles, together covering what the covers nearer than `z` leave open of the output (and
+  // some of what they hide), into parts_: the uncovered rectangle, or when floors stand on its
+  // bottom edge, the part of it above the line of the floors and the pits that go below.
+  void uncovered_parts(float z, Vec2 output);
+  // A column of the uncovered rectangle between the sides of covers, open from its top down to
+  // `bottom`, where floors standing on the output's bottom edge begin.
+  struct Column {
+    float x0, x1, bottom;
+  };
+  void open_columns(float z, const Rect& open);
+  // Pixels filled under floors with the parts cut at `line`, each part counted as `part_cost`.
+  float cost_of_line(float line, float part_cost) const;
   std::vector<Item> items_;    // reused every frame
   std::vector<Cover> covers_;  // reused every frame
+  std::vector<float> edges_;   // reused every frame
+  std::vector<Column> columns_;
+  std::vector<Rect> parts_;
   size_t last_drawn_ = 0, last_shapes_ = 0, last_culled_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // Far looks that ask for it are drawn only where nearer opaque covers leave the screen open: the
 // frame comes out the same pixel for pixel, with fewer pixels filled when floors or walls span the
-// view, and nothing saved (but nothing lost) where a cover leaves a gap such as a pit.
+// view or stand on its bottom edge with pits between them, and nothing saved (but nothing lost)
+// where a cover stands free.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,12 +109,20 @@ TEST_F(UncoveredTest, FarLooksFillOnlyWhatNearerCoversLeaveOpen) {
       {"a floor, a ceiling and walls on both sides",
        {{-0.1f, -0.2f, 1.1f, 0.3f}, {-0.1f, 0.85f, 1.1f, 1.2f}, {-0.2f, -0.1f, 0.2f, 1.2f}, {0.8f, -0.1f, 1.2f, 1.2f}},
        true},
-      {"a step on the floor: the floor counts, the step short of the left edge does not",
-       {{0.5f, -0.2f, 1.1f, 0.5f}, {-0.1f, -0.2f, 1.1f, 0.3f}},
+      {"a step on the floor", {{0.5f, -0.2f, 1.1f, 0.5f}, {-0.1f, -0.2f, 1.1f, 0.3f}}, true},
+      {"a floor short of the right edge", {{-0.1f, -0.2f, 0.9f, 0.33f}}, true},
+      {"a pit between two floors", {{-0.1f, -0.2f, 0.45f, 0.33f}, {0.55f, -0.2f, 1.1f, 0.33f}}, true},
+      {"a low step is not worth a part of its own",
+       {{0.5f, -0.2f, 1.1f, 0.35f}, {-0.1f, -0.2f, 1.1f, 0.33f}},
        true,
        false},
-      {"a floor short of the right edge", {{-0.1f, -0.2f, 0.9f, 0.33f}}, false},
-      {"a pit between two floors", {{-0.1f, -0.2f, 0.45f, 0.33f}, {0.55f, -0.2f, 1.1f, 0.33f}}, false},
+      {"a block standing on the floor in a pit",
+       {{-0.1f, -0.2f, 0.4f, 0.33f},
+        {0.6f, -0.2f, 1.1f, 0.33f},
+        {-0.1f, -0.2f, 1.1f, 0.1f},
+        {0.45f, 0.1f, 0.55f, 0.2f}},
+       true,
+       false},
       {"a block behind the sky", {{-0.1f, -0.2f, 1.1f, 0.33f, 60.f}}, false},
       {"a block in the middle of the view", {{0.3f, 0.3f, 0.6f, 0.6f}}, false},
       {"ground over the whole view", {{-0.1f, -0.1f, 1.1f, 1.1f}}, true, true, false},
