@@ -1,6 +1,7 @@
 #include "engine/render/shape_builder.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
 namespace {
@@ -36,6 +37,7 @@ ShapeBuilder::ShapeBuilder() {
   // The largest circle and then some, so cutting a shape never allocates in play.
   for (auto* v : {&path_, &inner_, &cut_a_, &cut_b_}) v->reserve(256);
   tris_.reserve(1024);
+  angles_.reserve(256);
 }
 
 int ShapeBuilder::circle_segments(float radius, float error) {
@@ -73,15 +75,67 @@ void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation
   }
 }
 
-void ShapeBuilder::ellipse_path(Vec2 center, Vec2 radii, float rotation_deg, int segments,
-                                std::vector<Vec2>& out) const {
+void ShapeBuilder::ellipse_angles(Vec2 radii, float error) {
+  angles_.clear();
+  float a = std::max(radii.x, 1e-3f), b = std::max(radii.y, 1e-3f);
+  if (std::max(a, b) < 1.25f * std::min(a, b)) {
+    // Round enough: evenly spaced, as a circle of the larger radius.
+    int n = circle_segments(std::max(a, b), error);
+    for (int i = 0; i < n; ++i) angles_.push_back(static_cast<float>(i) * 2.f * kPi / static_cast<float>(n));
+    return;
+  }
+  // A flat ellipse bends sharply at the ends of its long axis and hardly at all along its sides:
+  // each side spans what a circle of the curvature where it lies would give it, so the sides are
+  // short at the ends and long along the flanks. One quarter is worked out and mirrored.
+  constexpr int kSteps = 32;
+  std::array<float, kSteps + 1> sides{};  // sides needed from angle 0 to step k
+  float dt = 0.5f * kPi / kSteps;
+  for (int k = 0; k < kSteps; ++k) {
+    float t = (static_cast<float>(k) + 0.5f) * dt;
+    float reach = std::sqrt(a * a * std::sin(t) * std::sin(t) + b * b * std::cos(t) * std::cos(t));
+    float bend = reach * reach * reach / (a * b);  // radius of curvature
+    float step = 2.f * std::atan(std::sqrt(std::max(error, 0.01f) / bend)) * bend / reach;
+    sides[static_cast<size_t>(k) + 1] = sides[static_cast<size_t>(k)] + dt / step;
+  }
+  int quarter = std::clamp(static_cast<int>(std::ceil(sides[kSteps])), 2, 32);
+  std::array<float, 33> q{};
+  for (int i = 0, k = 0; i <= quarter; ++i) {
+    float want = sides[kSteps] * static_cast<float>(i) / static_cast<float>(quarter);
+    while (k < kSteps - 1 && sides[static_cast<size_t>(k) + 1] < want) ++k;
+    float span = sides[static_cast<size_t>(k) + 1] - sides[static_cast<size_t>(k)];
+    float f = span > 0 ? std::clamp((want - sides[static_cast<size_t>(k)]) / span, 0.f, 1.f) : 0.f;
+    q[static_cast<size_t>(i)] = (static_cast<float>(k) + f) * dt;
+  }
+  q[0] = 0;
+  q[static_cast<size_t>(quarter)] = 0.5f * kPi;
+  for (int i = 0; i < quarter; ++i) angles_.push_back(q[static_cast<size_t>(i)]);
+  for (int i = 0; i < quarter; ++i) angles_.push_back(kPi - q[static_cast<size_t>(quarter - i)]);
+  for (int i = 0; i < quarter; ++i) angles_.push_back(kPi + q[static_cast<size_t>(i)]);
+  for (int i = 0; i < quarter; ++i) angles_.push_back(2.f * kPi - q[static_cast<size_t>(quarter - i)]);
+}
+
+void ShapeBuilder::ellipse_path(Vec2 center, Vec2 radii, float rotation_deg, std::vector<Vec2>& out) const {
   out.clear();
-  float a = rotation_deg * kDegToRad, cos_a = std::cos(a), sin_a = std::sin(a);
-  radii = radii * circle_reach(segments);
-  for (int i = 0; i < segments; ++i) {
-    float ang = static_cast<float>(i) * 2.f * kPi / static_cast<float>(segments);
-    Vec2 p{std::cos(ang) * radii.x, std::sin(ang) * radii.y};
-    out.push_back(center + rotate_screen(p, cos_a, sin_a));
+  float rot = rotation_deg * kDegToRad, cos_r = std::cos(rot), sin_r = std::sin(rot);
+  float a = std::max(radii.x, 0.f), b = std::max(radii.y, 0.f);
+  size_t n = angles_.size();
+  for (size_t i = 0; i < n; ++i) {
+    float t = angles_[i];
+    // Set out along the normal by what puts each side half inside the curve and half outside,
+    // from the angle the side on either side of the point spans.
+    float before = t - angles_[(i + n - 1) % n], after = angles_[(i + 1) % n] - t;
+    if (before < 0) before += 2.f * kPi;
+    if (after < 0) after += 2.f * kPi;
+    float c = std::cos(t), s = std::sin(t);
+    float reach = std::sqrt(a * a * s * s + b * b * c * c);
+    Vec2 p{c * a, s * b};
+    if (reach > 1e-6f && a > 0 && b > 0) {
+      float bend = reach * reach * reach / (a * b);
+      float half_turn = 0.25f * (before + after) * reach / bend;  // half the angle a side turns
+      float push = bend * std::tan(0.5f * half_turn) * std::tan(0.5f * half_turn);
+      p = p + Vec2{b * c, a * s} * (push / reach);
+    }
+    out.push_back(center + rotate_screen(p, cos_r, sin_r));
   }
 }
 
@@ -197,7 +251,8 @@ const std::vector<Vec2>& ShapeBuilder::rect_outline(const Rect& r, float thickne
 const std::vector<Vec2>& ShapeBuilder::ellipse(Vec2 center, Vec2 radii, float rotation_deg, float error) {
   tris_.clear();
   radii = {std::abs(radii.x), std::abs(radii.y)};
-  ellipse_path(center, radii, rotation_deg, circle_segments(std::max(radii.x, radii.y), error), path_);
+  ellipse_angles(radii, error);
+  ellipse_path(center, radii, rotation_deg, path_);
   fan(path_);
   return tris_;
 }
@@ -208,9 +263,10 @@ const std::vector<Vec2>& ShapeBuilder::ellipse_outline(Vec2 center, Vec2 radii, 
   radii = {std::abs(radii.x), std::abs(radii.y)};
   thickness = std::clamp(thickness, 0.f, std::min(radii.x, radii.y));
   if (thickness <= 0) return tris_;
-  int segs = circle_segments(std::max(radii.x, radii.y), error);
-  ellipse_path(center, radii, rotation_deg, segs, path_);
-  ellipse_path(center, {radii.x - thickness, radii.y - thickness}, rotation_deg, segs, inner_);
+  // Same angles inside and out so the ring pairs the points one to one.
+  ellipse_angles(radii, error);
+  ellipse_path(center, radii, rotation_deg, path_);
+  ellipse_path(center, {radii.x - thickness, radii.y - thickness}, rotation_deg, inner_);
   ring(path_, inner_);
   drop_outside();
   return tris_;

@@ -37,7 +37,10 @@ class ShapeBuilder {
  private:
   void rounded_rect_path(const Rect& r, float radius, float rotation_deg, int corner_points,
                          std::vector<Vec2>& out) const;
-  void ellipse_path(Vec2 center, Vec2 radii, float rotation_deg, int segments, std::vector<Vec2>& out) const;
+  // The parameter angles of an ellipse's outline points into angles_, within `error` pixels.
+  void ellipse_angles(Vec2 radii, float error);
+  // The outline at angles_, each point set out a little so its sides straddle the curve.
+  void ellipse_path(Vec2 center, Vec2 radii, float rotation_deg, std::vector<Vec2>& out) const;
   // Triangles covering a convex outline, each point once.
   void fan(std::span<const Vec2> path);
   void cut_arc(std::span<const Vec2> path, size_t from, size_t to);
@@ -51,6 +54,7 @@ class ShapeBuilder {
   static constexpr float kFar = 1e30f;
   Rect bounds_{{-kFar, -kFar}, {kFar, kFar}};
   std::vector<Vec2> path_, inner_, tris_, cut_a_, cut_b_;
+  std::vector<float> angles_;
 };
 
 }  // namespace engine

@@ -102,4 +102,53 @@ TEST(TriangulationTest, LargeShapesVisitEachTileOnlyAFewTimes) {
   }
 }
 
+// How far p lies off the ellipse of radii r about the origin, to first order.
+float off_ellipse(Vec2 p, Vec2 r) {
+  float f = (p.x / r.x) * (p.x / r.x) + (p.y / r.y) * (p.y / r.y) - 1;
+  float gx = 2 * p.x / (r.x * r.x), gy = 2 * p.y / (r.y * r.y);
+  return f / std::sqrt(gx * gx + gy * gy);
+}
+
+TEST(TriangulationTest, CurvesKeepWithinTheirErrorWithFewSides) {
+  struct Case {
+    std::string name;
+    Vec2 radii;
+    float error;
+    size_t most_triangles;
+  };
+  const Case cases[] = {
+      // The radius of the flat ones' long axis would take about 52, 40 and 36 sides.
+      {"a circle", {100, 100}, 0.35f, 56},          {"a cloud", {88, 28}, 0.35f, 40},
+      {"a translucent cloud", {88, 28}, 0.64f, 30}, {"a very flat ellipse", {150, 12}, 0.35f, 40},
+      {"a small disc", {4, 4}, 0.35f, 10},
+  };
+  for (const Case& c : cases) {
+    ShapeBuilder builder;
+    const std::vector<Vec2>& tris = builder.ellipse({0, 0}, c.radii, 0, c.error);
+    EXPECT_LE(tris.size() / 3, c.most_triangles) << c.name;
+    EXPECT_NEAR(area(tris), 3.14159 * c.radii.x * c.radii.y, 3.14159 * c.radii.x * c.radii.y * 0.01 + 2) << c.name;
+    // The outline's points lie just outside the curve and the middles of its sides just inside:
+    // nothing strays farther than the error (with a little room for the first-order distance).
+    // The outline's sides are the edges only one triangle has; the others are chords inside.
+    auto same = [](Vec2 p, Vec2 q) { return std::abs(p.x - q.x) < 1e-4f && std::abs(p.y - q.y) < 1e-4f; };
+    auto shared = [&](Vec2 a, Vec2 b) {
+      int n = 0;
+      for (size_t j = 0; j + 2 < tris.size(); j += 3)
+        for (int f = 0; f < 3; ++f) {
+          Vec2 p = tris[j + f], q = tris[j + (f + 1) % 3];
+          n += (same(p, a) && same(q, b)) || (same(p, b) && same(q, a));
+        }
+      return n > 1;
+    };
+    float worst = 0;
+    for (size_t i = 0; i + 2 < tris.size(); i += 3)
+      for (int e = 0; e < 3; ++e) {
+        Vec2 a = tris[i + e], b = tris[i + (e + 1) % 3];
+        if (shared(a, b)) continue;
+        for (float t : {0.f, 0.5f}) worst = std::max(worst, std::abs(off_ellipse(a + (b - a) * t, c.radii)));
+      }
+    EXPECT_LE(worst, c.error * 1.15f) << c.name;
+  }
+}
+
 }  // namespace
