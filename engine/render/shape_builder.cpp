@@ -46,8 +46,10 @@ int ShapeBuilder::circle_segments(float radius, float error) {
   float r = std::max(radius, 1e-3f);
   float step = 2.f * std::atan(std::sqrt(std::max(error, 0.01f) / r));
   int n = static_cast<int>(std::ceil(2.f * kPi / step));
-  n = std::clamp(n, 8, 128);
-  return (n + 3) / 4 * 4;
+  // An even count keeps left and right alike; six make a dot of a pixel or two the blob a round
+  // dot should be, where four would fall on the grid as a bar.
+  n = std::clamp(n, 6, 128);
+  return (n + 1) / 2 * 2;
 }
 
 float ShapeBuilder::circle_reach(int segments) { return 2.f / (1.f + std::cos(kPi / static_cast<float>(segments))); }

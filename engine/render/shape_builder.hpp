@@ -14,7 +14,8 @@ class ShapeBuilder {
   ShapeBuilder();
 
   // Segments for a full circle of `radius` pixels, its outline within `error` pixels of the circle.
-  static constexpr float kCircleError = 0.35f;
+  // Half a pixel, the step of the pixel grid itself, is as close as an edge without smoothing shows.
+  static constexpr float kCircleError = 0.5f;
   static int circle_segments(float radius, float error = kCircleError);
   // How far out of the circle, as a multiple of its radius, the points of `segments` sides lie.
   static float circle_reach(int segments);
