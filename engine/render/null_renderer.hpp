@@ -45,12 +45,14 @@ class NullRenderer final : public Renderer {
   Vec2 output_size() const override { return size_; }
   void fill_rect(const Rect&, Color, float = 0, float = 0) override { add(DrawCall::FillRect); }
   void outline_rect(const Rect&, Color, float, float = 0, float = 0) override { add(DrawCall::OutlineRect); }
-  void fill_ellipse(Vec2, Vec2, Color, float = 0) override { add(DrawCall::FillEllipse); }
-  void outline_ellipse(Vec2, Vec2, Color, float, float = 0) override { add(DrawCall::OutlineEllipse); }
+  void fill_ellipse(Vec2, Vec2, Color, float = 0, Roundness = Roundness::Sharp) override { add(DrawCall::FillEllipse); }
+  void outline_ellipse(Vec2, Vec2, Color, float, float = 0, Roundness = Roundness::Sharp) override {
+    add(DrawCall::OutlineEllipse);
+  }
   void fill_polygon(std::span<const Vec2>, Color) override { add(DrawCall::FillPolygon); }
   void draw_line(Vec2, Vec2, Color, float) override { add(DrawCall::Line); }
   void draw_polyline(std::span<const Vec2>, Color, float, bool = false) override { add(DrawCall::Polyline); }
-  void fill_capsule(Vec2, Vec2, float, Color) override { add(DrawCall::Capsule); }
+  void fill_capsule(Vec2, Vec2, float, Color, Roundness = Roundness::Sharp) override { add(DrawCall::Capsule); }
   void fill_vertical_gradient(const Rect&, Color, Color) override { add(DrawCall::Gradient); }
   void push_clip(const Rect&) override { add(DrawCall::PushClip); }
   void pop_clip() override { add(DrawCall::PopClip); }

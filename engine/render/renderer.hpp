@@ -17,6 +17,15 @@ namespace engine {
 // Start/End mean left/right horizontally and top/bottom vertically.
 enum class TextAlign : uint8_t { Start, Center, End, Left = Start, Right = End, Top = Start, Bottom = End };
 
+// How closely a curved shape keeps to its true curve: Sharp for what must look round, Fine for the
+// small shapes the eye rests on (a face), Soft for glows and puffs whose edge nobody follows.
+// Translucent shapes may stray farther still, as their edges show less.
+enum class Roundness { Fine, Sharp, Soft };
+// The farthest, in pixels, a curve of that kind strays from the true one.
+constexpr float roundness_error_px(Roundness c) {
+  return c == Roundness::Fine ? 0.3f : c == Roundness::Soft ? 0.75f : 0.5f;
+}
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -29,15 +38,17 @@ class Renderer {
   virtual void fill_rect(const Rect& rect, Color color, float corner_radius = 0, float rotation_deg = 0) = 0;
   virtual void outline_rect(const Rect& rect, Color color, float thickness, float corner_radius = 0,
                             float rotation_deg = 0) = 0;
-  virtual void fill_ellipse(Vec2 center, Vec2 radii, Color color, float rotation_deg = 0) = 0;
-  virtual void outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness, float rotation_deg = 0) = 0;
+  virtual void fill_ellipse(Vec2 center, Vec2 radii, Color color, float rotation_deg = 0,
+                            Roundness curve = Roundness::Sharp) = 0;
+  virtual void outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness, float rotation_deg = 0,
+                               Roundness curve = Roundness::Sharp) = 0;
   // A convex polygon in either winding; concave input draws wrongly but safely.
   virtual void fill_polygon(std::span<const Vec2> points, Color color) = 0;
   virtual void draw_line(Vec2 a, Vec2 b, Color color, float thickness) = 0;
   // Mitred joins; `closed` also joins the last point to the first.
   virtual void draw_polyline(std::span<const Vec2> points, Color color, float thickness, bool closed = false) = 0;
   // A stadium: every point within `radius` of the segment a-b.
-  virtual void fill_capsule(Vec2 a, Vec2 b, float radius, Color color) = 0;
+  virtual void fill_capsule(Vec2 a, Vec2 b, float radius, Color color, Roundness curve = Roundness::Sharp) = 0;
   // `top` at rect.min.y blending linearly to `bottom` at rect.max.y.
   virtual void fill_vertical_gradient(const Rect& rect, Color top, Color bottom) = 0;
 
@@ -80,9 +91,11 @@ class Renderer {
                               TextAlign h = TextAlign::Left, TextAlign v = TextAlign::Top, bool bold = false);
   virtual Vec2 measure_rich_text(std::string_view markup, float pixel_size, bool bold = false);
 
-  void fill_circle(Vec2 center, float radius, Color color) { fill_ellipse(center, {radius, radius}, color); }
-  void outline_circle(Vec2 center, float radius, Color color, float thickness) {
-    outline_ellipse(center, {radius, radius}, color, thickness);
+  void fill_circle(Vec2 center, float radius, Color color, Roundness curve = Roundness::Sharp) {
+    fill_ellipse(center, {radius, radius}, color, 0, curve);
+  }
+  void outline_circle(Vec2 center, float radius, Color color, float thickness, Roundness curve = Roundness::Sharp) {
+    outline_ellipse(center, {radius, radius}, color, thickness, 0, curve);
   }
 
  protected:

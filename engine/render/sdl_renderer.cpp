@@ -450,10 +450,10 @@ void SdlRenderer::geometry(const SDL_Vertex* vertices, int vertex_count, const i
   fill_triangles(surface_, clip_rect_, vertices, vertex_count, indices, index_count);
 }
 
-float SdlRenderer::curve_error(Color color) {
+float SdlRenderer::curve_error(Color color, Roundness curve) {
   // A translucent edge shows a fraction of the contrast an opaque one would, so its outline may
   // stray that much farther from the curve before anyone sees it.
-  return ShapeBuilder::kCircleError / std::clamp(color.a, 0.25f, 1.f);
+  return roundness_error_px(curve) / std::clamp(color.a, 0.25f, 1.f);
 }
 
 void SdlRenderer::fill_rect(const Rect& rect, Color color, float corner_radius, float rotation_deg) {
@@ -467,14 +467,16 @@ void SdlRenderer::outline_rect(const Rect& rect, Color color, float thickness, f
   submit(shapes_.rect_outline(rect, std::max(thickness, 1.f), corner_radius, rotation_deg), color);
 }
 
-void SdlRenderer::fill_ellipse(Vec2 center, Vec2 radii, Color color, float rotation_deg) {
+void SdlRenderer::fill_ellipse(Vec2 center, Vec2 radii, Color color, float rotation_deg, Roundness curve) {
   if (!drawable(color, finite(center) && finite(radii) && finite(rotation_deg))) return;
-  submit(shapes_.ellipse(center, radii, rotation_deg, curve_error(color)), color);
+  submit(shapes_.ellipse(center, radii, rotation_deg, curve_error(color, curve)), color);
 }
 
-void SdlRenderer::outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness, float rotation_deg) {
+void SdlRenderer::outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness, float rotation_deg,
+                                  Roundness curve) {
   if (!drawable(color, finite(center) && finite(radii) && finite(thickness) && finite(rotation_deg))) return;
-  submit(shapes_.ellipse_outline(center, radii, std::max(thickness, 1.f), rotation_deg, curve_error(color)), color);
+  submit(shapes_.ellipse_outline(center, radii, std::max(thickness, 1.f), rotation_deg, curve_error(color, curve)),
+         color);
 }
 
 void SdlRenderer::fill_polygon(std::span<const Vec2> points, Color color) {
@@ -492,9 +494,9 @@ void SdlRenderer::draw_polyline(std::span<const Vec2> points, Color color, float
   submit(shapes_.polyline(points, thickness, closed), color);
 }
 
-void SdlRenderer::fill_capsule(Vec2 a, Vec2 b, float radius, Color color) {
+void SdlRenderer::fill_capsule(Vec2 a, Vec2 b, float radius, Color color, Roundness curve) {
   if (!drawable(color, finite(a) && finite(b) && finite(radius))) return;
-  submit(shapes_.capsule(a, b, radius, curve_error(color)), color);
+  submit(shapes_.capsule(a, b, radius, curve_error(color, curve)), color);
 }
 
 void SdlRenderer::fill_vertical_gradient(const Rect& rect, Color top, Color bottom) {

@@ -73,12 +73,14 @@ class SdlRenderer final : public Renderer {
   void fill_rect(const Rect& rect, Color color, float corner_radius = 0, float rotation_deg = 0) override;
   void outline_rect(const Rect& rect, Color color, float thickness, float corner_radius = 0,
                     float rotation_deg = 0) override;
-  void fill_ellipse(Vec2 center, Vec2 radii, Color color, float rotation_deg = 0) override;
-  void outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness, float rotation_deg = 0) override;
+  void fill_ellipse(Vec2 center, Vec2 radii, Color color, float rotation_deg = 0,
+                    Roundness curve = Roundness::Sharp) override;
+  void outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness, float rotation_deg = 0,
+                       Roundness curve = Roundness::Sharp) override;
   void fill_polygon(std::span<const Vec2> points, Color color) override;
   void draw_line(Vec2 a, Vec2 b, Color color, float thickness) override;
   void draw_polyline(std::span<const Vec2> points, Color color, float thickness, bool closed = false) override;
-  void fill_capsule(Vec2 a, Vec2 b, float radius, Color color) override;
+  void fill_capsule(Vec2 a, Vec2 b, float radius, Color color, Roundness curve = Roundness::Sharp) override;
   void fill_vertical_gradient(const Rect& rect, Color top, Color bottom) override;
   void set_haze(const Haze& haze) override;
   void clear_haze() override { hazy_ = false; }
@@ -106,7 +108,7 @@ class SdlRenderer final : public Renderer {
   // stray at most; and what no one sees.
   float uncut_haze_error(const SDL_Vertex (&tri)[3]) const;
   // How far, in pixels, the outline of a curved shape of `color` may stray from the curve.
-  static float curve_error(Color color);
+  static float curve_error(Color color, Roundness curve);
   static constexpr float kUnseenHazeError = 3;
   SDL_Vertex hazed(SDL_Vertex v) const;
   SDL_Color veiled(SDL_Color c) const;

@@ -42,14 +42,14 @@ ShapeBuilder::ShapeBuilder() {
 
 int ShapeBuilder::circle_segments(float radius, float error) {
   // Points set a little outside the circle (circle_reach) put the sides half inside and half
-  // outside it, so a side may span an angle whose half has a tangent of sqrt(error / radius).
+  // outside it: a side spanning angle s strays r tan^2(s / 4) from the circle at its ends and middle.
   float r = std::max(radius, 1e-3f);
-  float step = 2.f * std::atan(std::sqrt(std::max(error, 0.01f) / r));
-  int n = static_cast<int>(std::ceil(2.f * kPi / step));
+  float step = 4.f * std::atan(std::sqrt(std::max(error, 0.01f) / r));
+  float n = std::max(2.f * kPi / step, 2.f * kPi * r / kLongestSide);
   // An even count keeps left and right alike; six make a dot of a pixel or two the blob a round
   // dot should be, where four would fall on the grid as a bar.
-  n = std::clamp(n, 6, 128);
-  return (n + 1) / 2 * 2;
+  int sides = std::clamp(static_cast<int>(std::ceil(std::min(n, 1000.f))), 6, 128);
+  return (sides + 1) / 2 * 2;
 }
 
 float ShapeBuilder::circle_reach(int segments) { return 2.f / (1.f + std::cos(kPi / static_cast<float>(segments))); }
@@ -96,7 +96,11 @@ void ShapeBuilder::ellipse_angles(Vec2 radii, float error) {
     float t = (static_cast<float>(k) + 0.5f) * dt;
     float reach = std::sqrt(a * a * std::sin(t) * std::sin(t) + b * b * std::cos(t) * std::cos(t));
     float bend = reach * reach * reach / (a * b);  // radius of curvature
-    float step = 2.f * std::atan(std::sqrt(std::max(error, 0.01f) / bend)) * bend / reach;
+    // The turn that keeps a side within the error of a circle of that curvature, as a step in
+    // angle along the ellipse, and no longer than the longest side.
+    // (Where the curve bends tighter than the error itself, an eighth of a turn at the most.)
+    float turn = std::min(4.f * std::atan(std::sqrt(std::max(error, 0.01f) / bend)), 0.25f * kPi);
+    float step = std::min(turn * bend, kLongestSide) / reach;
     sides[static_cast<size_t>(k) + 1] = sides[static_cast<size_t>(k)] + dt / step;
   }
   int quarter = std::clamp(static_cast<int>(std::ceil(sides[kSteps])), 2, 32);
@@ -332,16 +336,19 @@ const std::vector<Vec2>& ShapeBuilder::capsule(Vec2 a, Vec2 b, float radius, flo
   if (d.sqr_length() == 0) return ellipse(a, {radius, radius}, 0, error);
   Vec2 n = perp(d);
   int half_segs = circle_segments(radius, error) / 2;
-  radius *= circle_reach(half_segs * 2);
+  // The arcs' points straddle the curve; the ends of the straight sides lie on the radius, so the
+  // sides do too.
+  float reach = radius * circle_reach(half_segs * 2);
+  auto at = [&](int j) { return j == 0 || j == half_segs ? radius : reach; };
   path_.clear();
   // Half circle round b from +n through +d to -n, then round a from -n through -d back to +n.
   for (int j = 0; j <= half_segs; ++j) {
     float ang = static_cast<float>(j) * kPi / static_cast<float>(half_segs);
-    path_.push_back(b + (n * std::cos(ang) + d * std::sin(ang)) * radius);
+    path_.push_back(b + (n * std::cos(ang) + d * std::sin(ang)) * at(j));
   }
   for (int j = 0; j <= half_segs; ++j) {
     float ang = static_cast<float>(j) * kPi / static_cast<float>(half_segs);
-    path_.push_back(a - (n * std::cos(ang) + d * std::sin(ang)) * radius);
+    path_.push_back(a - (n * std::cos(ang) + d * std::sin(ang)) * at(j));
   }
   fan(path_);
   return tris_;

@@ -13,9 +13,12 @@ class ShapeBuilder {
  public:
   ShapeBuilder();
 
-  // Segments for a full circle of `radius` pixels, its outline within `error` pixels of the circle.
-  // Half a pixel, the step of the pixel grid itself, is as close as an edge without smoothing shows.
+  // Segments for a full circle of `radius` pixels, its outline within `error` pixels of the circle
+  // and no side longer than kLongestSide. Half a pixel, the step of the pixel grid, is as close as
+  // an edge without smoothing shows.
   static constexpr float kCircleError = 0.5f;
+  // Pixels; a longer side reads as a corner on a large circle however close it keeps to the curve.
+  static constexpr float kLongestSide = 20;
   static int circle_segments(float radius, float error = kCircleError);
   // How far out of the circle, as a multiple of its radius, the points of `segments` sides lie.
   static float circle_reach(int segments);

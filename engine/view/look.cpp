@@ -57,30 +57,30 @@ void WorldPainter::rect_outline(Vec2 center, Vec2 size, Color color, float thick
                          rot_);
 }
 
-void WorldPainter::circle(Vec2 center, float radius, Color color) {
+void WorldPainter::circle(Vec2 center, float radius, Color color, Roundness curve) {
   Vec2 c = to_screen(center);
   float r = to_pixels(radius);
-  if (on_screen(c, std::abs(r))) renderer_.fill_circle(c, r, color);
+  if (on_screen(c, std::abs(r))) renderer_.fill_circle(c, r, color, curve);
 }
 
-void WorldPainter::circle_outline(Vec2 center, float radius, Color color, float thickness) {
+void WorldPainter::circle_outline(Vec2 center, float radius, Color color, float thickness, Roundness curve) {
   Vec2 c = to_screen(center);
   float r = to_pixels(radius);
-  if (on_screen(c, std::abs(r))) renderer_.outline_circle(c, r, color, std::max(1.f, to_pixels(thickness)));
+  if (on_screen(c, std::abs(r))) renderer_.outline_circle(c, r, color, std::max(1.f, to_pixels(thickness)), curve);
 }
 
-void WorldPainter::ellipse(Vec2 center, Vec2 radii, Color color) {
+void WorldPainter::ellipse(Vec2 center, Vec2 radii, Color color, Roundness curve) {
   Vec2 r{std::abs(radii.x * scale_.x) * ppu_, std::abs(radii.y * scale_.y) * ppu_};
   Vec2 c = to_screen(center);
   if (!(rot_ == 0 ? on_screen({c - r, c + r}) : on_screen(c, std::max(r.x, r.y)))) return;
-  renderer_.fill_ellipse(c, r, color, rot_);
+  renderer_.fill_ellipse(c, r, color, rot_, curve);
 }
 
-void WorldPainter::capsule(Vec2 a, Vec2 b, float radius, Color color) {
+void WorldPainter::capsule(Vec2 a, Vec2 b, float radius, Color color, Roundness curve) {
   Vec2 sa = to_screen(a), sb = to_screen(b);
   float r = std::abs(to_pixels(radius));
   Rect box{{std::min(sa.x, sb.x) - r, std::min(sa.y, sb.y) - r}, {std::max(sa.x, sb.x) + r, std::max(sa.y, sb.y) + r}};
-  if (on_screen(box)) renderer_.fill_capsule(sa, sb, to_pixels(radius), color);
+  if (on_screen(box)) renderer_.fill_capsule(sa, sb, to_pixels(radius), color, curve);
 }
 
 void WorldPainter::line(Vec2 a, Vec2 b, float thickness, Color color) {

@@ -52,10 +52,10 @@ class WorldPainter {
 
   void rect(Vec2 center, Vec2 size, Color color, float corner_radius = 0);
   void rect_outline(Vec2 center, Vec2 size, Color color, float thickness, float corner_radius = 0);
-  void circle(Vec2 center, float radius, Color color);
-  void circle_outline(Vec2 center, float radius, Color color, float thickness);
-  void ellipse(Vec2 center, Vec2 radii, Color color);
-  void capsule(Vec2 a, Vec2 b, float radius, Color color);
+  void circle(Vec2 center, float radius, Color color, Roundness curve = Roundness::Sharp);
+  void circle_outline(Vec2 center, float radius, Color color, float thickness, Roundness curve = Roundness::Sharp);
+  void ellipse(Vec2 center, Vec2 radii, Color color, Roundness curve = Roundness::Sharp);
+  void capsule(Vec2 a, Vec2 b, float radius, Color color, Roundness curve = Roundness::Sharp);
   void line(Vec2 a, Vec2 b, float thickness, Color color);
   // Up to 16 points, convex.
   void polygon(std::initializer_list<Vec2> points, Color color);

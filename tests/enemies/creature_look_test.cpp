@@ -31,8 +31,12 @@ class BoundsRenderer final : public engine::Renderer {
   Vec2 output_size() const override { return {2000, 2000}; }
   void fill_rect(const Rect& r, Color, float = 0, float = 0) override { add(r.min, r.max); }
   void outline_rect(const Rect& r, Color, float, float = 0, float = 0) override { add(r.min, r.max); }
-  void fill_ellipse(Vec2 c, Vec2 r, Color, float = 0) override { add(c - r, c + r); }
-  void outline_ellipse(Vec2 c, Vec2 r, Color, float, float = 0) override { add(c - r, c + r); }
+  void fill_ellipse(Vec2 c, Vec2 r, Color, float = 0, engine::Roundness = engine::Roundness::Sharp) override {
+    add(c - r, c + r);
+  }
+  void outline_ellipse(Vec2 c, Vec2 r, Color, float, float = 0, engine::Roundness = engine::Roundness::Sharp) override {
+    add(c - r, c + r);
+  }
   void fill_polygon(std::span<const Vec2> points, Color) override {
     for (Vec2 p : points) add(p, p);
   }
@@ -40,7 +44,7 @@ class BoundsRenderer final : public engine::Renderer {
   void draw_polyline(std::span<const Vec2> points, Color, float, bool = false) override {
     for (Vec2 p : points) add(p, p);
   }
-  void fill_capsule(Vec2 a, Vec2 b, float r, Color) override {
+  void fill_capsule(Vec2 a, Vec2 b, float r, Color, engine::Roundness = engine::Roundness::Sharp) override {
     add(a - Vec2{r, r}, a + Vec2{r, r});
     add(b - Vec2{r, r}, b + Vec2{r, r});
   }

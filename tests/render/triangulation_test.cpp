@@ -117,16 +117,18 @@ TEST(TriangulationTest, CurvesKeepWithinTheirErrorWithFewSides) {
     size_t most_triangles;
   };
   const Case cases[] = {
-      // The radius of the flat ones' long axis would take about 52, 40 and 36 sides.
-      {"a circle", {100, 100}, 0.35f, 56},          {"a cloud", {88, 28}, 0.35f, 40},
-      {"a translucent cloud", {88, 28}, 0.64f, 30}, {"a very flat ellipse", {150, 12}, 0.35f, 40},
-      {"a small disc", {4, 4}, 0.35f, 10},
+      // A circle of the flat ones' long radius would take 30 and 48 sides.
+      {"a circle", {100, 100}, 0.5f, 32},
+      {"a cloud", {88, 28}, 0.5f, 24},
+      {"a very flat ellipse", {150, 12}, 0.5f, 36},
+      {"a small disc", {4, 4}, 0.5f, 6},
   };
   for (const Case& c : cases) {
     ShapeBuilder builder;
     const std::vector<Vec2>& tris = builder.ellipse({0, 0}, c.radii, 0, c.error);
     EXPECT_LE(tris.size() / 3, c.most_triangles) << c.name;
-    EXPECT_NEAR(area(tris), 3.14159 * c.radii.x * c.radii.y, 3.14159 * c.radii.x * c.radii.y * 0.01 + 2) << c.name;
+    // As much inside as outside the curve, give or take a pixel or so for the small ones.
+    EXPECT_NEAR(area(tris), 3.14159 * c.radii.x * c.radii.y, 3.14159 * c.radii.x * c.radii.y * 0.01 + 3) << c.name;
     // The outline's points lie just outside the curve and the middles of its sides just inside:
     // nothing strays farther than the error (with a little room for the first-order distance).
     // The outline's sides are the edges only one triangle has; the others are chords inside.
@@ -149,6 +151,10 @@ TEST(TriangulationTest, CurvesKeepWithinTheirErrorWithFewSides) {
       }
     EXPECT_LE(worst, c.error * 1.15f) << c.name;
   }
+  // A capsule's straight sides lie on its radius: only the points of its round ends stand out.
+  ShapeBuilder builder;
+  const std::vector<Vec2>& capsule = builder.capsule({0, 0}, {100, 0}, 10, 0.5f);
+  EXPECT_NEAR(area(capsule), 3.14159 * 10 * 10 + 100 * 20, 15);
 }
 
 }  // namespace

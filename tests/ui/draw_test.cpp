@@ -28,12 +28,12 @@ class RectOrderRenderer final : public Renderer {
   Vec2 output_size() const override { return {1920, 1080}; }
   void fill_rect(const Rect&, Color c, float, float) override { fills.push_back(c); }
   void outline_rect(const Rect&, Color, float, float, float) override {}
-  void fill_ellipse(Vec2, Vec2, Color, float) override {}
-  void outline_ellipse(Vec2, Vec2, Color, float, float) override {}
+  void fill_ellipse(Vec2, Vec2, Color, float, Roundness) override {}
+  void outline_ellipse(Vec2, Vec2, Color, float, float, Roundness) override {}
   void fill_polygon(std::span<const Vec2>, Color) override {}
   void draw_line(Vec2, Vec2, Color, float) override {}
   void draw_polyline(std::span<const Vec2>, Color, float, bool) override {}
-  void fill_capsule(Vec2, Vec2, float, Color) override {}
+  void fill_capsule(Vec2, Vec2, float, Color, Roundness) override {}
   void fill_vertical_gradient(const Rect&, Color, Color) override {}
   void push_clip(const Rect&) override {}
   void pop_clip() override {}
