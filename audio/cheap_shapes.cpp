@@ -17,7 +17,8 @@ constexpr int kMaxRingSides = 48;
 // Pixels; longer sides read as corners however close they keep to the curve.
 constexpr float kLongestSide = 12;
 // A dot of a pixel or two: four points fall on the pixel grid as a bar of one row or column,
-// depending on where it stands, six as the blob a round dot should be.
+// depending on where it stands, six as the blob a round dot should be; a thin limb with pointed
+// ends reaches past its round one and hides what it passes by.
 constexpr int kFewestSides = 6;
 // Pixels; smaller shapes cover no pixel and are left out.
 constexpr float kNothing = 0.1f;
@@ -106,8 +107,7 @@ void disc(engine::WorldPainter& p, Vec2 centre, Vec2 radii, engine::Color colour
   });
 }
 
-void ring(engine::WorldPainter& p, Vec2 centre, float radius, float thickness, engine::Color colour,
-          float error_px) {
+void ring(engine::WorldPainter& p, Vec2 centre, float radius, float thickness, engine::Color colour, float error_px) {
   radius = std::fabs(radius);
   thickness = std::clamp(thickness, 0.f, radius);
   float px = p.to_pixels(radius), width = std::max(1.f, p.to_pixels(thickness));
@@ -133,12 +133,15 @@ void capsule(engine::WorldPainter& p, Vec2 a, Vec2 b, float radius, engine::Colo
   int half_sides = sides(px, error_px) / 2;
   if (2 * (half_sides + 1) > kPolygonPoints) return p.capsule(a, b, radius, colour);
   Vec2 side{-d.y, d.x};
-  float r = px * reach(2 * half_sides);
+  // The flanks are straight and lie on the radius; only the points between them round the ends,
+  // set out to cross the curve halfway.
+  float cap = px * reach(2 * half_sides);
   // Half round b from +side through +d to -side, then round a from -side through -d back.
   outline(p, 2 * (half_sides + 1), colour, [&](int i) {
     int j = i % (half_sides + 1);
     float sign = i <= half_sides ? 1.f : -1.f;
     float ang = static_cast<float>(j) * engine::kPi / static_cast<float>(half_sides);
+    float r = j == 0 || j == half_sides ? px : cap;
     return local(i <= half_sides ? b : a, (side * std::cos(ang) + d * std::sin(ang)) * (r * sign));
   });
 }

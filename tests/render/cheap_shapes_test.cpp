@@ -28,7 +28,9 @@ class PolygonRenderer final : public engine::Renderer {
   void outline_rect(const Rect&, Color, float, float = 0, float = 0) override { ++other_shapes; }
   void fill_ellipse(Vec2, Vec2, Color, float = 0) override { ++other_shapes; }
   void outline_ellipse(Vec2, Vec2, Color, float, float = 0) override { ++other_shapes; }
-  void fill_polygon(std::span<const Vec2> points, Color) override { polygons.emplace_back(points.begin(), points.end()); }
+  void fill_polygon(std::span<const Vec2> points, Color) override {
+    polygons.emplace_back(points.begin(), points.end());
+  }
   void draw_line(Vec2, Vec2, Color, float) override { ++other_shapes; }
   void draw_polyline(std::span<const Vec2>, Color, float, bool = false) override { ++other_shapes; }
   void fill_capsule(Vec2, Vec2, float, Color) override { ++other_shapes; }
@@ -85,9 +87,9 @@ TEST(CheapShapes, DiscsKeepWithinTheirErrorWithoutGapsOnAFewTriangles) {
     size_t most_triangles;  // the painter's own circle takes about three times as many below 20 pixels
   };
   const Case cases[] = {
-      {1.5f, vorlash::cheap::kSharp, 4},  {3, vorlash::cheap::kSharp, 4},   {6, vorlash::cheap::kSharp, 4},
-      {8.5f, vorlash::cheap::kSharp, 6},  {14, vorlash::cheap::kSoft, 6},   {20, vorlash::cheap::kSharp, 10},
-      {40, vorlash::cheap::kSharp, 20},   {55, vorlash::cheap::kSharp, 30},
+      {1.5f, vorlash::cheap::kSharp, 4}, {3, vorlash::cheap::kSharp, 4},   {6, vorlash::cheap::kSharp, 4},
+      {8.5f, vorlash::cheap::kSharp, 6}, {14, vorlash::cheap::kSoft, 6},   {20, vorlash::cheap::kSharp, 10},
+      {40, vorlash::cheap::kSharp, 20},  {55, vorlash::cheap::kSharp, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "radius " << c.radius << " error " << c.error);
@@ -128,11 +130,15 @@ TEST(CheapShapes, CapsulesAndRingsKeepWithinTheirErrorAndLargeShapesAreLeftToThe
       return (q - (sa + d * t)).length();
     };
     const std::vector<Vec2>& pts = rec.polygons[0];
+    int on_flanks = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
       Vec2 q = pts[i] - kCentre, next = pts[(i + 1) % pts.size()] - kCentre;
       EXPECT_LE(from_spine(q), r + error + 1e-3f);
       EXPECT_GE(from_spine((q + next) * 0.5f), r - error - 1e-3f);
+      on_flanks += std::fabs(from_spine(q) - r) < 1e-3f;
     }
+    // The straight sides lie on the radius: a limb is as wide as it says, however few its sides.
+    EXPECT_GE(on_flanks, 4);
   }
   {
     PolygonRenderer rec;
@@ -151,9 +157,19 @@ TEST(CheapShapes, CapsulesAndRingsKeepWithinTheirErrorAndLargeShapesAreLeftToThe
       }
   }
   // Past what the painter's polygons hold, its own curves draw the shape.
-  for (auto draw : {+[](engine::WorldPainter& p) { vorlash::cheap::disc(p, {0, 0}, 300, Color::white()); },
-                    +[](engine::WorldPainter& p) { vorlash::cheap::ring(p, {0, 0}, 300, 4, Color::white()); },
-                    +[](engine::WorldPainter& p) { vorlash::cheap::capsule(p, {0, 0}, {50, 0}, 60, Color::white()); }}) {
+  using Draw = void (*)(engine::WorldPainter&);
+  const Draw large[] = {
+      [](engine::WorldPainter& p) {
+        vorlash::cheap::disc(p, {0, 0}, 300, Color::white());
+      },
+      [](engine::WorldPainter& p) {
+        vorlash::cheap::ring(p, {0, 0}, 300, 4, Color::white());
+      },
+      [](engine::WorldPainter& p) {
+        vorlash::cheap::capsule(p, {0, 0}, {50, 0}, 60, Color::white());
+      },
+  };
+  for (Draw draw : large) {
     PolygonRenderer rec;
     engine::WorldPainter p = painter(rec);
     draw(p);
