@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/cheap_shapes.hpp"
 #include "enemies/environment_object.hpp"
 #include "engine/core/time.hpp"
 
@@ -33,7 +34,7 @@ void HazardLook::draw(WorldPainter& p) {
       bool up = !moves || env->state == Spike_State::UP;
       if (warning) {
         float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine::Time::time()) * 18);
-        p.ellipse({0, 0.12f}, {0.75f, 0.3f}, Color::rgb(255, 90, 30, static_cast<uint8_t>(90 + 120 * pulse)));
+        cheap::disc(p, {0, 0.12f}, {0.75f, 0.3f}, Color::rgb(255, 90, 30, static_cast<uint8_t>(90 + 120 * pulse)));
       }
       float tip = std::max(0.12f, 0.65f + rise);
       Color face = up ? steel : warning ? Color::rgb(235, 150, 120) : Color::rgb(120, 120, 128);
@@ -52,22 +53,24 @@ void HazardLook::draw(WorldPainter& p) {
       break;
     }
     case Kind::Hole: {
-      p.ellipse({0, 0}, {1.0f, 0.35f}, Color::rgb(10, 8, 16));
-      p.ellipse({0, -0.05f}, {0.8f, 0.22f}, Color::rgb(60, 10, 80, 200));
+      // The glow lies wholly on the dark mouth: its mix with it is known, so it is opaque paint.
+      const Color mouth = Color::rgb(10, 8, 16);
+      cheap::disc(p, {0, 0}, {1.0f, 0.35f}, mouth);
+      cheap::disc(p, {0, -0.05f}, {0.8f, 0.22f}, mix(mouth, Color::rgb(60, 10, 80), 200.f / 255.f));
       for (int i = 0; i < 3; ++i) {
         float t = static_cast<float>(std::fmod(engine::Time::time() * 0.8 + i * 0.33, 1.0));
-        p.circle({-0.5f + 0.5f * i, -0.1f + t * 0.8f}, 0.06f * (1 - t), Color::rgb(190, 120, 255));
+        cheap::disc(p, {-0.5f + 0.5f * i, -0.1f + t * 0.8f}, 0.06f * (1 - t), Color::rgb(190, 120, 255));
       }
       break;
     }
     case Kind::Web: {
       Color silk = Color::rgb(235, 235, 240, 220);
-      p.circle({0, 0}, 0.85f, Color::rgb(235, 235, 240, 45));
+      cheap::disc(p, {0, 0}, 0.85f, Color::rgb(235, 235, 240, 45));
       for (int i = 0; i < 8; ++i) {
         float a = i * 0.785f;
         p.line({0, 0}, {0.9f * std::cos(a), 0.9f * std::sin(a)}, 0.03f, silk);
       }
-      for (float r : {0.3f, 0.55f, 0.8f}) p.circle_outline({0, 0}, r, silk, 0.03f);
+      for (float r : {0.3f, 0.55f, 0.8f}) cheap::ring(p, {0, 0}, r, 0.03f, silk);
       break;
     }
     case Kind::Gargoyle: {
@@ -77,7 +80,7 @@ void HazardLook::draw(WorldPainter& p) {
       p.polygon({Vec2{face * 0.45f, 0.2f}, Vec2{face * 0.8f, 0.05f}, Vec2{face * 0.45f, -0.25f}}, stone);
       p.polygon({Vec2{-0.35f, 0.45f}, Vec2{-0.15f, 0.45f}, Vec2{-0.3f, 0.75f}}, dark);
       p.polygon({Vec2{0.35f, 0.45f}, Vec2{0.15f, 0.45f}, Vec2{0.3f, 0.75f}}, dark);
-      p.circle({face * 0.2f, 0.15f}, 0.09f, Color::rgb(255, 120, 40));
+      cheap::disc(p, {face * 0.2f, 0.15f}, 0.09f, Color::rgb(255, 120, 40));
       // The flame covers the reach that burns, so the player sees how close is too close.
       float flick = 0.85f + 0.15f * std::sin(static_cast<float>(engine::Time::time()) * 12);
       p.polygon({Vec2{face * 0.75f, 0.0f}, Vec2{face * 1.4f, 0.3f * flick}, Vec2{face * 2.35f, 0.16f * flick},
@@ -94,24 +97,24 @@ void HazardLook::draw(WorldPainter& p) {
       Color robe = ghost ? Color::rgb(190, 220, 255, 150) : Color::rgb(250, 250, 255);
       Color wing = ghost ? Color::rgb(200, 230, 255, 110) : Color::rgb(255, 248, 220);
       float y = 0.75f + bob(2, 0.1f);
-      p.circle({0, y + 0.1f}, 1.1f, Color::rgb(255, 240, 170, 50));
+      cheap::disc(p, {0, y + 0.1f}, 1.1f, Color::rgb(255, 240, 170, 50), cheap::kSoft);
       for (float side : {-1.f, 1.f})
         p.polygon({Vec2{side * 0.15f, y + 0.3f}, Vec2{side * 1.0f, y + 0.9f}, Vec2{side * 0.95f, y + 0.1f},
                    Vec2{side * 0.4f, y - 0.3f}},
                   wing);
       p.polygon({Vec2{-0.35f, y - 0.7f}, Vec2{0.35f, y - 0.7f}, Vec2{0.15f, y + 0.3f}, Vec2{-0.15f, y + 0.3f}}, robe);
-      p.circle({0, y + 0.5f}, 0.22f, ghost ? robe : Color::rgb(250, 214, 180));
-      p.ellipse({0, y + 0.85f}, {0.22f, 0.06f}, Color::rgb(255, 220, 80));
+      cheap::disc(p, {0, y + 0.5f}, 0.22f, ghost ? robe : Color::rgb(250, 214, 180));
+      cheap::disc(p, {0, y + 0.85f}, {0.22f, 0.06f}, Color::rgb(255, 220, 80));
       break;
     }
     case Kind::Merchant: {
       Color cloak = Color::rgb(120, 60, 140), pack = Color::rgb(150, 100, 60);
       p.rect({0.45f, 0.85f}, {0.55f, 0.8f}, pack, 0.1f);
       p.polygon({Vec2{-0.4f, 0}, Vec2{0.4f, 0}, Vec2{0.2f, 1.1f}, Vec2{-0.2f, 1.1f}}, cloak);
-      p.circle({0, 1.3f}, 0.25f, Color::rgb(240, 200, 160));
+      cheap::disc(p, {0, 1.3f}, 0.25f, Color::rgb(240, 200, 160));
       p.polygon({Vec2{-0.4f, 1.35f}, Vec2{0.4f, 1.35f}, Vec2{0, 1.9f}}, Color::rgb(90, 40, 110));
-      p.circle({-0.08f, 1.3f}, 0.04f, Color::black());
-      p.circle({-0.45f, 0.6f}, 0.16f, Color::rgb(255, 210, 60));
+      cheap::disc(p, {-0.08f, 1.3f}, 0.04f, Color::black());
+      cheap::disc(p, {-0.45f, 0.6f}, 0.16f, Color::rgb(255, 210, 60));
       p.text("?", {0, 2.2f}, 0.5f, Color::rgb(255, 230, 120), true);
       break;
     }
@@ -119,8 +122,8 @@ void HazardLook::draw(WorldPainter& p) {
       Color straw = Color::rgb(220, 190, 110);
       p.line({0, 0}, {0, 1.3f}, 0.1f, Color::rgb(120, 80, 50));
       p.rect({0, 0.85f}, {0.55f, 0.7f}, straw, 0.1f);
-      p.circle({0, 1.4f}, 0.25f, straw);
-      p.circle_outline({0, 0.85f}, 0.18f, Color::rgb(200, 40, 40), 0.05f);
+      cheap::disc(p, {0, 1.4f}, 0.25f, straw);
+      cheap::ring(p, {0, 0.85f}, 0.18f, 0.05f, Color::rgb(200, 40, 40));
       break;
     }
   }

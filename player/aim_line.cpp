@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "audio/cheap_shapes.hpp"
+
 namespace vorlash {
 
 void AimLine::draw(engine::WorldPainter& painter) {
@@ -10,13 +12,16 @@ void AimLine::draw(engine::WorldPainter& painter) {
   engine::Vec2 d = b - a;
   float length = d.length();
   if (length < 0.05f) return;
-  engine::Vec2 u = d / length;
+  engine::Vec2 u = d / length, across = engine::Vec2{-u.y, u.x} * 0.045f;
   engine::Color c = on_target ? engine::Color::rgb(255, 90, 70, 150) : engine::Color::rgb(255, 255, 255, 50);
-  // Dashes, so the line reads as a sight and not as a shot.
-  constexpr float kDash = 0.35f, kGap = 0.25f;
-  for (float s = 0; s < length; s += kDash + kGap)
-    painter.line(a + u * s, a + u * std::fmin(s + kDash, length), 0.05f, c);
-  if (on_target) painter.circle_outline(b, 0.35f, c, 0.05f);
+  // Dashes, so the line reads as a sight and not as a shot; each one a single triangle that points
+  // the way the shot goes.
+  constexpr float kDash = 0.5f, kGap = 0.35f;
+  for (float s = 0; s < length; s += kDash + kGap) {
+    engine::Vec2 start = a + u * s;
+    painter.polygon({start + across, a + u * std::fmin(s + kDash, length), start - across}, c);
+  }
+  if (on_target) cheap::ring(painter, b, 0.35f, 0.05f, c, cheap::kSoft);
 }
 
 }  // namespace vorlash
