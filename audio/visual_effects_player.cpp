@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "audio/cheap_shapes.hpp"
 #include "audio/visual_effects.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -67,23 +66,23 @@ void EffectLook::draw(engine::WorldPainter& p) {
   const float fade = 1 - k;
   auto a = [&](Color c, float f) { return c.with_alpha(c.a * f); };
   // Blasts and rings grow large, where long sides would show; puffs, sparks and glows stay small.
-  const float soft = cheap::kSoft;
+  const auto soft = engine::Roundness::Soft;
   switch (r.kind) {
     case EffectKind::Burst: {
-      cheap::disc(p, {0, 0}, size * (0.3f + 0.7f * k), a(r.accent, fade * 0.6f));
-      cheap::disc(p, {0, 0}, size * (0.2f + 0.5f * k), a(r.main, fade));
-      cheap::ring(p, {0, 0}, size * (0.4f + 0.6f * k), size * 0.06f, a(Color::white(), fade * 0.8f));
+      p.circle({0, 0}, size * (0.3f + 0.7f * k), a(r.accent, fade * 0.6f));
+      p.circle({0, 0}, size * (0.2f + 0.5f * k), a(r.main, fade));
+      p.circle_outline({0, 0}, size * (0.4f + 0.6f * k), a(Color::white(), fade * 0.8f), size * 0.06f);
       break;
     }
     case EffectKind::Ring:
-      cheap::ring(p, {0, 0}, size * (0.3f + 0.7f * k), size * 0.1f, a(r.main, fade));
-      cheap::disc(p, {0, 0}, size * 0.3f * fade, a(r.accent, fade * 0.5f), soft);
+      p.circle_outline({0, 0}, size * (0.3f + 0.7f * k), a(r.main, fade), size * 0.1f);
+      p.circle({0, 0}, size * 0.3f * fade, a(r.accent, fade * 0.5f), soft);
       break;
     case EffectKind::Puff:
       for (int i = 0; i < 5; ++i) {
         float ang = seed + static_cast<float>(i) * 1.2566f;
         Vec2 at{std::cos(ang) * size * 0.6f * k, std::sin(ang) * size * 0.35f * k + size * 0.2f * k};
-        cheap::disc(p, at, size * (0.25f + 0.15f * k), a(i % 2 ? r.main : r.accent, fade * 0.8f), soft);
+        p.circle(at, size * (0.25f + 0.15f * k), a(i % 2 ? r.main : r.accent, fade * 0.8f), soft);
       }
       break;
     case EffectKind::Sparkle:
@@ -93,17 +92,17 @@ void EffectLook::draw(engine::WorldPainter& p) {
         p.line(dir * (size * 0.2f * k), dir * (size * (0.3f + 0.7f * k)), size * 0.14f,
                a(i % 2 ? r.main : r.accent, fade));
       }
-      cheap::disc(p, {0, 0}, size * 0.3f * fade, a(r.accent, fade * 0.6f), soft);
-      cheap::disc(p, {0, 0}, size * 0.18f * fade, a(Color::white(), fade), soft);
+      p.circle({0, 0}, size * 0.3f * fade, a(r.accent, fade * 0.6f), soft);
+      p.circle({0, 0}, size * 0.18f * fade, a(Color::white(), fade), soft);
       break;
     case EffectKind::Flash:
       p.polygon({{0, size * 0.35f}, {size * 1.1f, 0}, {0, -size * 0.35f}}, a(r.accent, fade * 0.8f));
-      cheap::disc(p, {0, 0}, size * 0.4f, a(r.main, fade), soft);
+      p.circle({0, 0}, size * 0.4f, a(r.main, fade), soft);
       break;
     case EffectKind::Glow: {
       float flicker = 0.85f + 0.15f * std::sin(now() * 30 + seed);
-      cheap::disc(p, {0, size * 0.4f}, size * 0.6f * flicker, a(r.main, 0.45f * fade + 0.1f), soft);
-      cheap::disc(p, {0, size * 0.5f}, size * 0.3f * flicker, a(r.accent, 0.6f * fade + 0.1f), soft);
+      p.circle({0, size * 0.4f}, size * 0.6f * flicker, a(r.main, 0.45f * fade + 0.1f), soft);
+      p.circle({0, size * 0.5f}, size * 0.3f * flicker, a(r.accent, 0.6f * fade + 0.1f), soft);
       break;
     }
     case EffectKind::Cube:

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "audio/audio.hpp"
-#include "audio/cheap_shapes.hpp"
 #include "audio/visual_effects.hpp"
 #include "combat/sight.hpp"
 #include "combat/weapon.hpp"
@@ -102,9 +101,9 @@ void Bullet_Missile::on_trigger_enter(engine::Collider& other) {
 void Bullet_Missile::draw(engine::WorldPainter& p) {
   if (in_pool) return;
   float flicker = 0.8f + 0.2f * std::sin(static_cast<float>(engine::Time::time()) * 60);
-  cheap::capsule(p, {-0.75f, 0}, {-0.3f, 0}, 0.12f * flicker, engine::Color::rgb(255, 140, 40, 170), cheap::kSoft);
-  cheap::capsule(p, {-0.3f, 0}, {0.22f, 0}, 0.1f, engine::Color::rgb(225, 230, 235));
-  cheap::disc(p, {0.24f, 0}, 0.09f, engine::Color::rgb(220, 50, 50));
+  p.capsule({-0.75f, 0}, {-0.3f, 0}, 0.12f * flicker, engine::Color::rgb(255, 140, 40, 170), engine::Roundness::Soft);
+  p.capsule({-0.3f, 0}, {0.22f, 0}, 0.1f, engine::Color::rgb(225, 230, 235));
+  p.circle({0.24f, 0}, 0.09f, engine::Color::rgb(220, 50, 50));
   p.polygon({{-0.32f, 0.08f}, {-0.45f, 0.2f}, {-0.2f, 0.08f}}, engine::Color::rgb(220, 50, 50));
   p.polygon({{-0.32f, -0.08f}, {-0.45f, -0.2f}, {-0.2f, -0.08f}}, engine::Color::rgb(220, 50, 50));
 }
@@ -161,13 +160,13 @@ void Grenade::explode() {
 
 void Grenade::draw(engine::WorldPainter& p) {
   if (in_pool) return;
-  cheap::disc(p, {0, 0}, 0.2f, engine::Color::rgb(60, 80, 50));
-  cheap::disc(p, {-0.05f, 0.05f}, 0.08f, engine::Color::rgb(110, 140, 90));
+  p.circle({0, 0}, 0.2f, engine::Color::rgb(60, 80, 50));
+  p.circle({-0.05f, 0.05f}, 0.08f, engine::Color::rgb(110, 140, 90));
   p.rect({0, 0.2f}, {0.1f, 0.08f}, engine::Color::rgb(40, 40, 40));
   // The fuse glows faster as it burns down.
   float f = explode_counter / std::max(time_explode, 0.01f);
   bool lit = std::sin(static_cast<float>(engine::Time::time()) * (8 + 30 * f)) > 0;
-  if (lit) cheap::disc(p, {0, 0.27f}, 0.06f, engine::Color::rgb(255, 80, 40));
+  if (lit) p.circle({0, 0.27f}, 0.06f, engine::Color::rgb(255, 80, 40));
 }
 
 // --- Blast ------------------------------------------------------------------------------------
@@ -210,9 +209,9 @@ void Bullet_Blast::handle_hit() {
 void Bullet_Blast::draw(engine::WorldPainter& p) {
   if (in_pool) return;
   float pulse = 1 + 0.08f * std::sin(static_cast<float>(engine::Time::time()) * 25);
-  cheap::disc(p, {-0.2f, 0}, {0.9f * pulse, 0.55f * pulse}, engine::Color::rgb(120, 90, 255, 70), cheap::kSoft);
-  cheap::disc(p, {0, 0}, {0.55f * pulse, 0.4f * pulse}, engine::Color::rgb(160, 130, 255, 150), cheap::kSoft);
-  cheap::disc(p, {0.1f, 0}, {0.3f, 0.22f}, engine::Color::rgb(235, 225, 255));
+  p.ellipse({-0.2f, 0}, {0.9f * pulse, 0.55f * pulse}, engine::Color::rgb(120, 90, 255, 70), engine::Roundness::Soft);
+  p.ellipse({0, 0}, {0.55f * pulse, 0.4f * pulse}, engine::Color::rgb(160, 130, 255, 150), engine::Roundness::Soft);
+  p.ellipse({0.1f, 0}, {0.3f, 0.22f}, engine::Color::rgb(235, 225, 255));
 }
 
 }  // namespace vorlash

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "audio/cheap_shapes.hpp"
 #include "combat/weapon.hpp"
 #include "engine/core/time.hpp"
 #include "game/active_level.hpp"
@@ -155,15 +154,15 @@ void Bullet::draw(engine::WorldPainter& painter) {
   if (in_pool || now() < delay_start) return;
   // A tracer along +x in the bullet's frame: a soft glow, a bright core, a trailing streak.
   if (type == RIFLE) {
-    cheap::capsule(painter, {-0.9f, 0}, {0.15f, 0}, 0.16f, engine::Color::rgb(80, 220, 255, 90), cheap::kSoft);
-    cheap::capsule(painter, {-0.7f, 0}, {0.12f, 0}, 0.08f, engine::Color::rgb(210, 250, 255));
+    painter.capsule({-0.9f, 0}, {0.15f, 0}, 0.16f, engine::Color::rgb(80, 220, 255, 90), engine::Roundness::Soft);
+    painter.capsule({-0.7f, 0}, {0.12f, 0}, 0.08f, engine::Color::rgb(210, 250, 255));
     return;
   }
   float size = 0.7f + 0.3f * std::min(damage_multipler, 1.f);
-  cheap::capsule(painter, {-0.7f * size, 0}, {0.1f, 0}, 0.2f * size, engine::Color::rgb(255, 150, 30, 90),
-                 cheap::kSoft);
-  cheap::capsule(painter, {-0.45f * size, 0}, {0.08f, 0}, 0.11f * size, engine::Color::rgb(255, 190, 60));
-  cheap::capsule(painter, {-0.3f * size, 0}, {0.06f, 0}, 0.06f * size, engine::Color::rgb(255, 250, 210));
+  painter.capsule({-0.7f * size, 0}, {0.1f, 0}, 0.2f * size, engine::Color::rgb(255, 150, 30, 90),
+                  engine::Roundness::Soft);
+  painter.capsule({-0.45f * size, 0}, {0.08f, 0}, 0.11f * size, engine::Color::rgb(255, 190, 60));
+  painter.capsule({-0.3f * size, 0}, {0.06f, 0}, 0.06f * size, engine::Color::rgb(255, 250, 210));
 }
 
 }  // namespace vorlash

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/cheap_shapes.hpp"
 #include "combat/area_projectiles.hpp"
 #include "combat/weapon.hpp"
 #include "engine/core/time.hpp"
@@ -80,15 +79,15 @@ void PerkCircle::on_disable() { inside_ = {}; }
 void PerkCircle::draw(engine::WorldPainter& p) {
   const Color c = element_color(condition);
   // Drawn in the circle's own turning frame: the orbs sit on its x axis.
-  cheap::ring(p, {0, 0}, orbit, 0.03f, c.with_alpha(0.18f), cheap::kSoft);
+  p.circle_outline({0, 0}, orbit, c.with_alpha(0.18f), 0.03f, engine::Roundness::Soft);
   // The glint lies on the orb's core, so its mix with the core is known: opaque paint.
   const Color glint = mix(c, Color::white(), 0.8f);
   for (int i = 0; i < kOrbs; ++i) {
     float a = 360.f * static_cast<float>(i) / kOrbs * engine::kDegToRad;
     engine::Vec2 at{std::cos(a) * orbit, std::sin(a) * orbit};
-    cheap::disc(p, at, orb_radius, c.with_alpha(0.35f), cheap::kSoft);
-    cheap::disc(p, at, orb_radius * 0.55f, c);
-    cheap::disc(p, at + engine::Vec2{-0.06f, 0.06f}, orb_radius * 0.2f, glint);
+    p.circle(at, orb_radius, c.with_alpha(0.35f), engine::Roundness::Soft);
+    p.circle(at, orb_radius * 0.55f, c);
+    p.circle(at + engine::Vec2{-0.06f, 0.06f}, orb_radius * 0.2f, glint);
   }
 }
 

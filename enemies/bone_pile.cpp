@@ -1,6 +1,5 @@
 #include "enemies/bone_pile.hpp"
 
-#include "audio/cheap_shapes.hpp"
 #include "enemies/enemy.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
@@ -25,9 +24,9 @@ void BonesLook::draw(engine::WorldPainter& p) {
   const engine::Color bone = engine::Color::rgb(230, 224, 200), shade = engine::Color::rgb(170, 160, 140);
   p.line({-0.6f * s, 0.08f * s}, {0.5f * s, 0.18f * s}, 0.08f * s, shade);
   p.line({-0.4f * s, 0.22f * s}, {0.6f * s, 0.06f * s}, 0.08f * s, bone);
-  cheap::disc(p, {0.05f * s, 0.3f * s}, 0.2f * s, bone);
-  cheap::disc(p, {-0.02f * s, 0.32f * s}, 0.05f * s, engine::Color::rgb(40, 30, 40));
-  cheap::disc(p, {0.12f * s, 0.32f * s}, 0.05f * s, engine::Color::rgb(40, 30, 40));
+  p.circle({0.05f * s, 0.3f * s}, 0.2f * s, bone);
+  p.circle({-0.02f * s, 0.32f * s}, 0.05f * s, engine::Color::rgb(40, 30, 40));
+  p.circle({0.12f * s, 0.32f * s}, 0.05f * s, engine::Color::rgb(40, 30, 40));
 }
 
 }  // namespace vorlash

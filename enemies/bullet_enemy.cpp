@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "audio/cheap_shapes.hpp"
 #include "enemies/enemy.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/random.hpp"
@@ -182,9 +181,9 @@ void BulletEnemy::destroy() { object().set_active(false); }
 
 void BulletEnemyLook::draw(engine::WorldPainter& p) {
   float pulse = 1 + 0.12f * std::sin(static_cast<float>(engine::Time::time()) * 18);
-  cheap::disc(p, {0, 0}, 0.32f * pulse, engine::Color{core_.r, core_.g, core_.b, 0.35f}, cheap::kSoft);
-  cheap::disc(p, {0, 0}, 0.2f, core_);
-  cheap::disc(p, {0, 0}, 0.09f, engine::Color::white());
+  p.circle({0, 0}, 0.32f * pulse, engine::Color{core_.r, core_.g, core_.b, 0.35f}, engine::Roundness::Soft);
+  p.circle({0, 0}, 0.2f, core_);
+  p.circle({0, 0}, 0.09f, engine::Color::white());
 }
 
 void register_enemy_bullet_templates() {

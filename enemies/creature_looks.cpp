@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/cheap_shapes.hpp"
 #include "enemies/enemy.hpp"
 #include "engine/core/time.hpp"
 
@@ -72,17 +71,17 @@ void draw_part(WorldPainter& p, const Look_Part& part, const Look_Definition& lo
     pts[i] =
         place(part.points[i] + (part.moving_point < 0 || static_cast<int>(i) == part.moving_point ? move : Vec2{}));
   switch (part.shape) {
-    case Look_Shape::CIRCLE: cheap::disc(p, place(at), size.x * r, colour); break;
-    case Look_Shape::ELLIPSE: cheap::disc(p, place(at), size * r, colour); break;
+    case Look_Shape::CIRCLE: p.circle(place(at), size.x * r, colour); break;
+    case Look_Shape::ELLIPSE: p.ellipse(place(at), size * r, colour); break;
     case Look_Shape::BOX: p.rect(place(at), size * r, colour, part.width * r); break;
     case Look_Shape::POLYGON: p.polygon(std::span<const Vec2>(pts.data(), part.point_count), colour); break;
     case Look_Shape::LINE: p.line(pts[0], pts[1], part.width * r, colour); break;
-    case Look_Shape::CAPSULE: cheap::capsule(p, pts[0], pts[1], part.width * r, colour); break;
-    case Look_Shape::RING: cheap::ring(p, place(at), size.x * r, part.width * r, colour); break;
+    case Look_Shape::CAPSULE: p.capsule(pts[0], pts[1], part.width * r, colour); break;
+    case Look_Shape::RING: p.circle_outline(place(at), size.x * r, colour, part.width * r); break;
     case Look_Shape::EYE:
       // The iris looks forward on both sides of a mirrored pair.
-      cheap::disc(p, place(at), size.x * r, Color::white());
-      cheap::disc(p, place(at) + Vec2{-0.3f * size.x * r, 0}, 0.55f * size.x * r, colour);
+      p.circle(place(at), size.x * r, Color::white());
+      p.circle(place(at) + Vec2{-0.3f * size.x * r, 0}, 0.55f * size.x * r, colour);
       break;
   }
 }

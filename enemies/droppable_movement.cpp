@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "audio/audio.hpp"
-#include "audio/cheap_shapes.hpp"
 #include "audio/visual_effects.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/random.hpp"
@@ -63,8 +62,8 @@ void Droppable_Movement::update() {
 void CoinLook::draw(engine::WorldPainter& p) {
   float turn = std::fabs(std::cos(static_cast<float>(engine::Time::time()) * 3.14159265f));  // 180 degrees a second
   float w = 0.2f * std::max(turn, 0.15f);
-  cheap::disc(p, {0, 0.2f}, {w, 0.2f}, engine::Color::rgb(200, 140, 20));
-  cheap::disc(p, {0, 0.2f}, {w * 0.7f, 0.15f}, engine::Color::rgb(255, 215, 60));
+  p.ellipse({0, 0.2f}, {w, 0.2f}, engine::Color::rgb(200, 140, 20));
+  p.ellipse({0, 0.2f}, {w * 0.7f, 0.15f}, engine::Color::rgb(255, 215, 60));
 }
 
 void register_coin_template() {

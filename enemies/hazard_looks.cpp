@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/cheap_shapes.hpp"
 #include "enemies/environment_object.hpp"
 #include "engine/core/time.hpp"
 
@@ -34,7 +33,7 @@ void HazardLook::draw(WorldPainter& p) {
       bool up = !moves || env->state == Spike_State::UP;
       if (warning) {
         float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine::Time::time()) * 18);
-        cheap::disc(p, {0, 0.12f}, {0.75f, 0.3f}, Color::rgb(255, 90, 30, static_cast<uint8_t>(90 + 120 * pulse)));
+        p.ellipse({0, 0.12f}, {0.75f, 0.3f}, Color::rgb(255, 90, 30, static_cast<uint8_t>(90 + 120 * pulse)));
       }
       float tip = std::max(0.12f, 0.65f + rise);
       Color face = up ? steel : warning ? Color::rgb(235, 150, 120) : Color::rgb(120, 120, 128);
@@ -55,22 +54,22 @@ void HazardLook::draw(WorldPainter& p) {
     case Kind::Hole: {
       // The glow lies wholly on the dark mouth: its mix with it is known, so it is opaque paint.
       const Color mouth = Color::rgb(10, 8, 16);
-      cheap::disc(p, {0, 0}, {1.0f, 0.35f}, mouth);
-      cheap::disc(p, {0, -0.05f}, {0.8f, 0.22f}, mix(mouth, Color::rgb(60, 10, 80), 200.f / 255.f));
+      p.ellipse({0, 0}, {1.0f, 0.35f}, mouth);
+      p.ellipse({0, -0.05f}, {0.8f, 0.22f}, mix(mouth, Color::rgb(60, 10, 80), 200.f / 255.f));
       for (int i = 0; i < 3; ++i) {
         float t = static_cast<float>(std::fmod(engine::Time::time() * 0.8 + i * 0.33, 1.0));
-        cheap::disc(p, {-0.5f + 0.5f * i, -0.1f + t * 0.8f}, 0.06f * (1 - t), Color::rgb(190, 120, 255));
+        p.circle({-0.5f + 0.5f * i, -0.1f + t * 0.8f}, 0.06f * (1 - t), Color::rgb(190, 120, 255));
       }
       break;
     }
     case Kind::Web: {
       Color silk = Color::rgb(235, 235, 240, 220);
-      cheap::disc(p, {0, 0}, 0.85f, Color::rgb(235, 235, 240, 45));
+      p.circle({0, 0}, 0.85f, Color::rgb(235, 235, 240, 45));
       for (int i = 0; i < 8; ++i) {
         float a = i * 0.785f;
         p.line({0, 0}, {0.9f * std::cos(a), 0.9f * std::sin(a)}, 0.03f, silk);
       }
-      for (float r : {0.3f, 0.55f, 0.8f}) cheap::ring(p, {0, 0}, r, 0.03f, silk);
+      for (float r : {0.3f, 0.55f, 0.8f}) p.circle_outline({0, 0}, r, silk, 0.03f);
       break;
     }
     case Kind::Gargoyle: {
@@ -80,7 +79,7 @@ void HazardLook::draw(WorldPainter& p) {
       p.polygon({Vec2{face * 0.45f, 0.2f}, Vec2{face * 0.8f, 0.05f}, Vec2{face * 0.45f, -0.25f}}, stone);
       p.polygon({Vec2{-0.35f, 0.45f}, Vec2{-0.15f, 0.45f}, Vec2{-0.3f, 0.75f}}, dark);
       p.polygon({Vec2{0.35f, 0.45f}, Vec2{0.15f, 0.45f}, Vec2{0.3f, 0.75f}}, dark);
-      cheap::disc(p, {face * 0.2f, 0.15f}, 0.09f, Color::rgb(255, 120, 40));
+      p.circle({face * 0.2f, 0.15f}, 0.09f, Color::rgb(255, 120, 40));
       // The flame covers the reach that burns, so the player sees how close is too close.
       float flick = 0.85f + 0.15f * std::sin(static_cast<float>(engine::Time::time()) * 12);
       p.polygon({Vec2{face * 0.75f, 0.0f}, Vec2{face * 1.4f, 0.3f * flick}, Vec2{face * 2.35f, 0.16f * flick},
@@ -97,24 +96,24 @@ void HazardLook::draw(WorldPainter& p) {
       Color robe = ghost ? Color::rgb(190, 220, 255, 150) : Color::rgb(250, 250, 255);
       Color wing = ghost ? Color::rgb(200, 230, 255, 110) : Color::rgb(255, 248, 220);
       float y = 0.75f + bob(2, 0.1f);
-      cheap::disc(p, {0, y + 0.1f}, 1.1f, Color::rgb(255, 240, 170, 50), cheap::kSoft);
+      p.circle({0, y + 0.1f}, 1.1f, Color::rgb(255, 240, 170, 50), engine::Roundness::Soft);
       for (float side : {-1.f, 1.f})
         p.polygon({Vec2{side * 0.15f, y + 0.3f}, Vec2{side * 1.0f, y + 0.9f}, Vec2{side * 0.95f, y + 0.1f},
                    Vec2{side * 0.4f, y - 0.3f}},
                   wing);
       p.polygon({Vec2{-0.35f, y - 0.7f}, Vec2{0.35f, y - 0.7f}, Vec2{0.15f, y + 0.3f}, Vec2{-0.15f, y + 0.3f}}, robe);
-      cheap::disc(p, {0, y + 0.5f}, 0.22f, ghost ? robe : Color::rgb(250, 214, 180));
-      cheap::disc(p, {0, y + 0.85f}, {0.22f, 0.06f}, Color::rgb(255, 220, 80));
+      p.circle({0, y + 0.5f}, 0.22f, ghost ? robe : Color::rgb(250, 214, 180));
+      p.ellipse({0, y + 0.85f}, {0.22f, 0.06f}, Color::rgb(255, 220, 80));
       break;
     }
     case Kind::Merchant: {
       Color cloak = Color::rgb(120, 60, 140), pack = Color::rgb(150, 100, 60);
       p.rect({0.45f, 0.85f}, {0.55f, 0.8f}, pack, 0.1f);
       p.polygon({Vec2{-0.4f, 0}, Vec2{0.4f, 0}, Vec2{0.2f, 1.1f}, Vec2{-0.2f, 1.1f}}, cloak);
-      cheap::disc(p, {0, 1.3f}, 0.25f, Color::rgb(240, 200, 160));
+      p.circle({0, 1.3f}, 0.25f, Color::rgb(240, 200, 160));
       p.polygon({Vec2{-0.4f, 1.35f}, Vec2{0.4f, 1.35f}, Vec2{0, 1.9f}}, Color::rgb(90, 40, 110));
-      cheap::disc(p, {-0.08f, 1.3f}, 0.04f, Color::black());
-      cheap::disc(p, {-0.45f, 0.6f}, 0.16f, Color::rgb(255, 210, 60));
+      p.circle({-0.08f, 1.3f}, 0.04f, Color::black());
+      p.circle({-0.45f, 0.6f}, 0.16f, Color::rgb(255, 210, 60));
       p.text("?", {0, 2.2f}, 0.5f, Color::rgb(255, 230, 120), true);
       break;
     }
@@ -122,8 +121,8 @@ void HazardLook::draw(WorldPainter& p) {
       Color straw = Color::rgb(220, 190, 110);
       p.line({0, 0}, {0, 1.3f}, 0.1f, Color::rgb(120, 80, 50));
       p.rect({0, 0.85f}, {0.55f, 0.7f}, straw, 0.1f);
-      cheap::disc(p, {0, 1.4f}, 0.25f, straw);
-      cheap::ring(p, {0, 0.85f}, 0.18f, 0.05f, Color::rgb(200, 40, 40));
+      p.circle({0, 1.4f}, 0.25f, straw);
+      p.circle_outline({0, 0.85f}, 0.18f, Color::rgb(200, 40, 40), 0.05f);
       break;
     }
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/cheap_shapes.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
 #include "game/gi.hpp"
@@ -33,8 +32,8 @@ void TelegraphMark::draw(engine::WorldPainter& p) {
   // Faster pulses as the strike nears.
   float pulse = 0.5f + 0.5f * std::sin(elapsed * (8 + 16 * done));
   auto alpha = static_cast<uint8_t>(70 + 60 * done);
-  cheap::disc(p, {0, 0}, radius * done, engine::Color::rgb(230, 40, 40, alpha));
-  cheap::ring(p, {0, 0}, radius, 0.08f, engine::Color::rgb(255, 90, 60, static_cast<uint8_t>(160 + 90 * pulse)));
+  p.circle({0, 0}, radius * done, engine::Color::rgb(230, 40, 40, alpha));
+  p.circle_outline({0, 0}, radius, engine::Color::rgb(255, 90, 60, static_cast<uint8_t>(160 + 90 * pulse)), 0.08f);
 }
 
 TelegraphMark* make_telegraph_mark() {

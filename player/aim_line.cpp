@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "audio/cheap_shapes.hpp"
-
 namespace vorlash {
 
 void AimLine::draw(engine::WorldPainter& painter) {
@@ -21,7 +19,7 @@ void AimLine::draw(engine::WorldPainter& painter) {
     engine::Vec2 start = a + u * s;
     painter.polygon({start + across, a + u * std::fmin(s + kDash, length), start - across}, c);
   }
-  if (on_target) cheap::ring(painter, b, 0.35f, 0.05f, c, cheap::kSoft);
+  if (on_target) painter.circle_outline(b, 0.35f, c, 0.05f, engine::Roundness::Soft);
 }
 
 }  // namespace vorlash

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 
-#include "audio/cheap_shapes.hpp"
 #include "player/player.hpp"
 #include "player/unit_animator.hpp"
 
@@ -47,29 +46,29 @@ void HeroLook::draw(engine::WorldPainter& g) {
     foot_a = {0.22f * swing, 0.04f + 0.06f * std::max(0.f, -swing)};
     foot_b = {-0.22f * swing, 0.04f + 0.06f * std::max(0.f, swing)};
   }
-  cheap::capsule(g, hip, foot_b, 0.07f, d);
-  cheap::capsule(g, {0, 0.55f}, {0, 0.9f}, 0.17f, c);  // torso
-  cheap::capsule(g, hip, foot_a, 0.07f, d);
+  g.capsule(hip, foot_b, 0.07f, d);
+  g.capsule({0, 0.55f}, {0, 0.9f}, 0.17f, c);  // torso
+  g.capsule(hip, foot_a, 0.07f, d);
   // Arms: opposite to the legs when running, raised when airborne.
   Vec2 shoulder{0, 0.85f};
   Vec2 hand_a = grounded ? Vec2{-0.2f * swing, 0.6f} : Vec2{0.25f, 1.02f};
   Vec2 hand_b = grounded ? Vec2{0.2f * swing, 0.6f} : Vec2{-0.2f, 1.0f};
-  cheap::capsule(g, shoulder, hand_b, 0.05f, s);
-  cheap::disc(g, {0.02f, 1.07f}, 0.14f, s, cheap::kFine);  // head
-  cheap::disc(g, {0.09f, 1.09f}, 0.025f, d);               // eye, on the facing side
-  g.rect({-0.02f, 1.18f}, {0.3f, 0.07f}, c);               // headband
+  g.capsule(shoulder, hand_b, 0.05f, s);
+  g.circle({0.02f, 1.07f}, 0.14f, s, engine::Roundness::Fine);  // head
+  g.circle({0.09f, 1.09f}, 0.025f, d);                          // eye, on the facing side
+  g.rect({-0.02f, 1.18f}, {0.3f, 0.07f}, c);                    // headband
   // The front arm holds the gun; while aiming it points along the aim angle.
   Player* hero = Player::current();
   if (hero && hero->is_aiming()) {
     float a = (animator ? animator->get_float("aim") : 0.f) * engine::kDegToRad;
     Vec2 dir{std::cos(a), std::sin(a)};
     hand_a = shoulder + dir * 0.32f;
-    cheap::capsule(g, shoulder, hand_a, 0.05f, s);
-    cheap::capsule(g, hand_a - dir * 0.02f, hand_a + dir * 0.22f, 0.055f, Color::rgb(50, 50, 60));
-    cheap::disc(g, hand_a, 0.06f, s);
+    g.capsule(shoulder, hand_a, 0.05f, s);
+    g.capsule(hand_a - dir * 0.02f, hand_a + dir * 0.22f, 0.055f, Color::rgb(50, 50, 60));
+    g.circle(hand_a, 0.06f, s);
     return;
   }
-  cheap::capsule(g, shoulder, hand_a, 0.05f, s);
+  g.capsule(shoulder, hand_a, 0.05f, s);
 }
 
 void HeroHealthBarLook::late_update() {
@@ -127,8 +126,8 @@ void HeroConditionIconsLook::draw(engine::WorldPainter& g) {
   for (int32_t c = 0; c < CONDITIONS_COUNT; ++c) {
     if (!(shown & (1u << c))) continue;
     const Icon& icon = kIcons[c];
-    cheap::disc(g, {x, 0}, size * 0.5f + 0.02f, Color::rgb(20, 20, 24));
-    cheap::disc(g, {x, 0}, size * 0.5f, icon.colour);
+    g.circle({x, 0}, size * 0.5f + 0.02f, Color::rgb(20, 20, 24));
+    g.circle({x, 0}, size * 0.5f, icon.colour);
     char text[2] = {icon.glyph, 0};
     g.text(text, {x, 0}, size * 0.7f, Color::rgb(20, 20, 24), true);
     x += size + gap;
