@@ -186,14 +186,8 @@ void BackdropLook::draw(WorldPainter& p) {
     case Setting::Dungeon: p.set_world_haze(view.center().y, view.min.y, sky.top, 0.f, 0.5f); break;
     case Setting::Frost: p.set_world_haze(3.f, -8.f, sky.bottom, 0.f, 0.65f); break;
   }
-  // Where the far hills are sure to cover the sky (a band along their middle, as wide as the
-  // lowest hill is tall at the dip between two of the smallest), the sky is not drawn at all.
-  switch (setting_) {
-    case Setting::Forest:
-    case Setting::Graveyard: break;  // down to the hills' outline, with the hills
-    case Setting::Dungeon: break;    // the mortar between the stones is the frame's clear colour
-    case Setting::Frost: break;      // down to the hills' outline, with the hills
-  }
+  // Outdoors the sky is drawn down to the hills' outline, with the hills; in the dungeon the mortar
+  // between the stones is the frame's clear colour.
   switch (setting_) {
     case Setting::Forest: draw_forest(p, view); break;
     case Setting::Graveyard: draw_graveyard(p, view); break;
