@@ -11,20 +11,12 @@
 
 #include "engine/core/math.hpp"
 #include "engine/render/markup.hpp"
+#include "engine/render/roundness.hpp"
 
 namespace engine {
 
 // Start/End mean left/right horizontally and top/bottom vertically.
 enum class TextAlign : uint8_t { Start, Center, End, Left = Start, Right = End, Top = Start, Bottom = End };
-
-// How closely a curved shape keeps to its true curve: Sharp for what must look round, Fine for the
-// small shapes the eye rests on (a face), Soft for glows and puffs whose edge nobody follows.
-// Translucent shapes may stray farther still, as their edges show less.
-enum class Roundness { Fine, Sharp, Soft };
-// The farthest, in pixels, a curve of that kind strays from the true one.
-constexpr float roundness_error_px(Roundness c) {
-  return c == Roundness::Fine ? 0.3f : c == Roundness::Soft ? 0.75f : 0.5f;
-}
 
 class Renderer {
  public:

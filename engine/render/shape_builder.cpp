@@ -48,7 +48,7 @@ int ShapeBuilder::circle_segments(float radius, float error) {
   float n = std::max(2.f * kPi / step, 2.f * kPi * r / kLongestSide);
   // An even count keeps left and right alike; six make a dot of a pixel or two the blob a round
   // dot should be, where four would fall on the grid as a bar.
-  int sides = std::clamp(static_cast<int>(std::ceil(std::min(n, 1000.f))), 6, 128);
+  int sides = std::clamp(static_cast<int>(std::ceil(std::min(n, 1000.f))), 6, 160);
   return (sides + 1) / 2 * 2;
 }
 

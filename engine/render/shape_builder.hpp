@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/roundness.hpp"
 
 namespace engine {
 
@@ -14,9 +15,8 @@ class ShapeBuilder {
   ShapeBuilder();
 
   // Segments for a full circle of `radius` pixels, its outline within `error` pixels of the circle
-  // and no side longer than kLongestSide. Half a pixel, the step of the pixel grid, is as close as
-  // an edge without smoothing shows.
-  static constexpr float kCircleError = 0.5f;
+  // and no side longer than kLongestSide.
+  static constexpr float kCircleError = roundness_error_px(Roundness::Sharp);
   // Pixels; a longer side reads as a corner on a large circle however close it keeps to the curve.
   static constexpr float kLongestSide = 20;
   static int circle_segments(float radius, float error = kCircleError);
