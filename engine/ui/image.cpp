@@ -5,6 +5,7 @@
 
 #include "engine/render/sprite_library.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_shapes.hpp"
 
 namespace engine::ui {
 
@@ -24,14 +25,15 @@ Vec2 boundary_point(ImageShape shape, Vec2 center, Vec2 half, float deg) {
 }  // namespace
 
 Color Image::drawn_color() const {
+  if (tint_outline_only) return color;
   return {color.r * state_tint_.r, color.g * state_tint_.g, color.b * state_tint_.b, color.a * state_tint_.a};
 }
 
-void Image::draw_shape(Renderer& renderer, const Rect& r, Color c, float radius) const {
+void Image::draw_shape(Renderer& renderer, const Rect& r, Color c, Color outline, float thickness, float radius) const {
   if (shape == ImageShape::Ellipse)
-    renderer.fill_ellipse(r.center(), r.size() * 0.5f, c);
+    fill_framed_oval(renderer, r.center(), r.size() * 0.5f, c, outline, thickness);
   else
-    renderer.fill_rect(r, c, radius);
+    fill_framed_box(renderer, r, radius, c, outline, thickness);
 }
 
 // Up to five pieces of at most 90° each, split at the rect's corners, so each piece is convex and
@@ -68,11 +70,25 @@ void Image::draw(Renderer& renderer, const DrawArea& area) {
     renderer.end_veil();  // what was drawn so far is dimmed already
     return;
   }
-  Color c = drawn_color();
   const Rect& r = area.pixels;
+  // A rect without area (the fill of a bar at zero) has nothing to show.
+  if (!(r.max.x > r.min.x && r.max.y > r.min.y)) return;
+  Color c = drawn_color();
   float fill = fill_method == FillMethod::None ? 1.f : clamp01(std::isfinite(fill_amount) ? fill_amount : 0.f);
   float scale = std::min(area.pixel_scale.x, area.pixel_scale.y);
-  if (fill > 0 && c.a > 0) {
+  float radius = corner_radius * scale;
+  Color oc = Color::clear();
+  if (outline_thickness > 0)
+    oc = {outline_color.r * state_tint_.r, outline_color.g * state_tint_.g, outline_color.b * state_tint_.b,
+          outline_color.a * state_tint_.a};
+  float thickness = outline_thickness * scale;
+  bool shown = fill > 0 && c.a > 0;
+  // A whole plain shape and its outline go out together, each pixel once.
+  if (sprite.empty() && (fill >= 1 || !shown)) {
+    draw_shape(renderer, r, shown ? c : Color::clear(), oc, thickness, radius);
+    return;
+  }
+  if (shown) {
     bool clipped = fill_method == FillMethod::Horizontal || fill_method == FillMethod::Vertical;
     if (clipped && fill < 1) {
       Rect part = r;
@@ -93,20 +109,14 @@ void Image::draw(Renderer& renderer, const DrawArea& area) {
     }
     if (!sprite.empty())
       SpriteLibrary::shared().draw(sprite, renderer, r, c, fill_method == FillMethod::Radial ? fill : 1.f);
-    else if (fill_method == FillMethod::Radial && fill < 1)
+    else if (fill_method == FillMethod::Radial)
       draw_radial(renderer, r, c, fill);
     else
-      draw_shape(renderer, r, c, corner_radius * scale);
+      draw_shape(renderer, r, c, Color::clear(), 0, radius);
     if (clipped && fill < 1) renderer.pop_clip();
   }
-  if (outline_thickness > 0 && outline_color.a > 0) {
-    Color oc{outline_color.r * state_tint_.r, outline_color.g * state_tint_.g, outline_color.b * state_tint_.b,
-             outline_color.a * state_tint_.a};
-    if (shape == ImageShape::Ellipse)
-      renderer.outline_ellipse(r.center(), r.size() * 0.5f, oc, outline_thickness * scale);
-    else
-      renderer.outline_rect(r, oc, outline_thickness * scale, corner_radius * scale);
-  }
+  // Over a picture or a part of the shape, the outline is laid on top.
+  draw_shape(renderer, r, Color::clear(), oc, thickness, radius);
 }
 
 }  // namespace engine::ui

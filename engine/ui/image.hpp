@@ -35,17 +35,19 @@ class Image : public Widget {
   // can mix it into what is drawn before it (Renderer::begin_veil), it fills no pixels of its own.
   bool veil = false;
 
-  // A multiplier a Button sets for its pressed / disabled look.
+  // A multiplier a Button sets for its pressed / disabled look. With `tint_outline_only` it
+  // reaches the outline alone: a card whose border dims while its inside stays as it is.
   void set_state_tint(Color tint) { state_tint_ = tint; }
   Color state_tint() const { return state_tint_; }
-  // What is drawn: color × state tint.
+  bool tint_outline_only = false;
+  // What is drawn: color × state tint (or color alone).
   Color drawn_color() const;
 
   bool raycast_target() const override { return blocks_pointers; }
   void draw(Renderer& renderer, const DrawArea& area) override;
 
  private:
-  void draw_shape(Renderer& renderer, const Rect& r, Color c, float radius) const;
+  void draw_shape(Renderer& renderer, const Rect& r, Color c, Color outline, float thickness, float radius) const;
   void draw_radial(Renderer& renderer, const Rect& r, Color c, float fill) const;
 
   Color state_tint_ = Color::white();

@@ -195,3 +195,35 @@ TEST_F(UiPixelTest, MaskClipsChildrenAndRadialFillCoversItsSweep) {
   EXPECT_TRUE(near(img.pixel(px(1320), px(460)), kBackground));
   EXPECT_TRUE(near(img.pixel(px(1480), px(620)), kBackground));
 }
+
+TEST_F(UiPixelTest, ACardsPressTintsItsBorderAloneAndAnEmptyBarDrawsNoFill) {
+  // A card whose border darkens under the finger while its inside stays as it is.
+  const Color inside = Color::rgb(200, 40, 40);
+  ui::Image* card = panel("card", root(), {450, 540}, {600, 600}, inside);
+  card->outline_color = Color::white();
+  card->outline_thickness = 30;
+  card->tint_outline_only = true;
+  card->object().add_component<Button>();
+  down({450, 540});
+  engine::Image img = frame();
+  EXPECT_TRUE(near(img.pixel(px(450), px(540)), inside)) << "the inside keeps its colour";
+  EXPECT_TRUE(near(img.pixel(px(160), px(540)), {0.78f, 0.78f, 0.78f, 1})) << "the border is pressed";
+  up({450, 540});
+  img = frame();
+  EXPECT_TRUE(near(img.pixel(px(160), px(540)), Color::white()));
+
+  // A bar at zero: its fill, inset in the track, collapses to a line and draws nothing.
+  card->object().set_active(false);
+  auto* track = create_ui_object("track", root(), RectLayout::at({0, 0}, {1400, 540}, {600, 90}));
+  track->object().add_component<ui::Image>()->color = Color::blue();
+  auto* fill = create_ui_object("fill", &track->transform(), RectLayout::stretch(30));
+  fill->object().add_component<ui::Image>()->color = Color::red();
+  auto* slider = track->object().add_component<Slider>();
+  slider->fill_rect = fill;
+  slider->set_value(0);
+  NullRenderer r({1280, 720});
+  r.begin_frame(Color::black());
+  Canvas::draw_all(r);
+  r.end_frame();
+  EXPECT_EQ(r.draw_calls(), 1u) << "the track alone";
+}

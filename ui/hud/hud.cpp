@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_shapes.hpp"
 #include "game/gi.hpp"
 #include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
@@ -75,29 +76,81 @@ void HealthBar::update() {
   }
 }
 
+namespace {
+
+// The ring's part from x `from` to `to`, in the colour it has over what lies inside it there.
+void ring_part(engine::Renderer& r, const engine::Rect& box, const engine::ui::BoxPath& outer,
+               const engine::ui::BoxPath& inner, float from, float to, engine::Color color) {
+  from = std::max(from, box.min.x);
+  to = std::min(to, box.max.x);
+  if (!(to > from)) return;
+  bool whole = from <= box.min.x && to >= box.max.x;
+  // Past the bar's own edges the clip stays clear of it, so it cuts only across the ring.
+  float left = from <= box.min.x ? from - 2 : from, right = to >= box.max.x ? to + 2 : to;
+  if (!whole) r.push_clip({{left, box.min.y - 2}, {right, box.max.y + 2}});
+  engine::ui::fill_ring(r, outer, inner, color);
+  if (!whole) r.pop_clip();
+}
+
+// The inside of the bar from its left end to `to`, rounded there; shown from `from` on.
+void inside_part(engine::Renderer& r, const engine::Rect& in, float radius, int steps, float from, float to,
+                 engine::Color color) {
+  to = std::min(to, in.max.x);
+  if (!(to > in.min.x) || !(to > from)) return;
+  bool clip = from > in.min.x;
+  if (clip) r.push_clip({{from, in.min.y - 2}, {in.max.x + 2, in.max.y + 2}});
+  engine::ui::fill_path(r, engine::ui::box_path({in.min, {to, in.max.y}}, radius, steps), color);
+  if (clip) r.pop_clip();
+}
+
+}  // namespace
+
 void HealthBar::draw(engine::Renderer& r, const engine::ui::DrawArea& area) {
+  using engine::ui::over;
   engine::Rect box = area.pixels;
-  float w = box.size().x;
-  float radius = box.size().y * 0.3f;
-  r.fill_rect(box, back, radius);
-  engine::Rect trail = box;
-  trail.max.x = box.min.x + w * engine::clamp01(old_value);
-  if (old_value > 0) r.fill_rect(trail, band, radius);
-  engine::Rect filled = box;
-  filled.max.x = box.min.x + w * engine::clamp01(value);
-  if (value > 0) r.fill_rect(filled, fill, radius);
-  // Segment marks, one per 100 health; none when they would crowd into a smear.
+  float w = box.size().x, h = box.size().y;
+  if (!(w > 0 && h > 0)) return;
+  float line = std::max(1.f, area.pixel_scale.x * 3);
+  float radius = std::min(h * 0.3f, std::min(w, h) * 0.5f);
+  float t = std::min(line, std::min(w, h) * 0.5f);
+  float inner_radius = std::max(radius - t, 0.f);
+  int corner = engine::ui::corner_steps(radius);
+  engine::Rect in{{box.min.x + t, box.min.y + t}, {box.max.x - t, box.max.y - t}};
+  float x_fill = box.min.x + w * engine::clamp01(value);
+  float x_band = std::max(x_fill, box.min.x + w * engine::clamp01(old_value));
+  // The band only nears the fill, never reaches it; under half a pixel it shows nothing.
+  if (x_band - x_fill < 0.5f) x_band = x_fill;
+  // Inside the ring: the back, the band over the start of it and the fill over the start of the
+  // band, each laid only as far under the next as that one's rounded end needs. Fill and band are
+  // opaque, so nothing shows twice.
+  if (x_band < in.max.x) inside_part(r, in, inner_radius, corner, x_band - inner_radius, in.max.x, back);
+  if (x_band > x_fill && x_fill < in.max.x)
+    inside_part(r, in, inner_radius, corner, x_fill - inner_radius, x_band, band);
+  inside_part(r, in, inner_radius, corner, in.min.x, x_fill, fill);
+  // Segment marks, one per 100 health; none when they would crowd into a smear. Over a flat part of
+  // the fill or band a mark is the opaque colour it blends to there.
+  const engine::Color mark = engine::Color::rgb(20, 20, 30, 200);
   int marks = static_cast<int>(std::floor(steps));
   if (marks >= 2 && w / static_cast<float>(marks) >= 6) {
     float step = w / steps;
     for (int i = 1; i < marks + 1; ++i) {
       float x = box.min.x + step * static_cast<float>(i);
       if (x >= box.max.x - 1) break;
-      r.draw_line({x, box.min.y + 2}, {x, box.max.y - 2}, engine::Color::rgb(20, 20, 30, 200),
-                  std::max(1.f, area.pixel_scale.x * 3));
+      engine::Color c = mark;
+      if (x + line <= x_fill - inner_radius)
+        c = over(mark, fill);
+      else if (x - line >= x_fill && x + line <= x_band - inner_radius)
+        c = over(mark, band);
+      r.draw_line({x, box.min.y + 2}, {x, box.max.y - 2}, c, line);
     }
   }
-  r.outline_rect(box, engine::Color::rgb(255, 255, 255, 200), std::max(1.f, area.pixel_scale.x * 3), radius);
+  // The ring beside the inside, in the colour it used to blend to over each part.
+  engine::ui::BoxPath outer = engine::ui::box_path(box, radius, corner);
+  engine::ui::BoxPath inner = engine::ui::box_path(in, inner_radius, corner);
+  const engine::Color edge = engine::Color::rgb(255, 255, 255, 200);
+  ring_part(r, box, outer, inner, box.min.x, x_fill, over(edge, fill));
+  ring_part(r, box, outer, inner, x_fill, x_band, over(edge, band));
+  ring_part(r, box, outer, inner, x_band, box.max.x, over(edge, back));
 }
 
 // --- HUD ---

@@ -38,7 +38,8 @@ struct ShadowedText {
 };
 
 // The hero's bar: filled to `value`, with the band of recent damage down to `old_value` shrinking
-// toward it with a half-second time constant, and one segment per 100 of maximum health.
+// toward it with a half-second time constant, and one segment per 100 of maximum health. `fill` and
+// `band` are opaque: each is laid a little over the start of the part after it.
 class HealthBar : public engine::ui::Widget {
  public:
   float value = 1;

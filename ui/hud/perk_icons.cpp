@@ -5,6 +5,7 @@
 
 #include "combat/perk_catalogue.hpp"
 #include "engine/render/sprite_library.hpp"
+#include "engine/ui/ui_shapes.hpp"
 
 namespace vorlash {
 
@@ -110,11 +111,13 @@ struct Pen {
   Vec2 p(float x, float y) const { return {c.x + x * h, c.y - y * h}; }
   float s(float v) const { return v * h; }
   void line(float x0, float y0, float x1, float y1, float w) { r.draw_line(p(x0, y0), p(x1, y1), ink, s(w)); }
-  void dot(float x, float y, float rad) { r.fill_circle(p(x, y), s(rad), ink); }
-  void ring(float x, float y, float rad, float w) { r.outline_circle(p(x, y), s(rad), ink, s(w)); }
+  void dot(float x, float y, float rad) { engine::ui::fill_oval(r, p(x, y), {s(rad), s(rad)}, ink); }
+  void ring(float x, float y, float rad, float w) {
+    engine::ui::fill_framed_oval(r, p(x, y), {s(rad), s(rad)}, Color::clear(), ink, s(w));
+  }
   void box(float x0, float y0, float x1, float y1, float radius = 0) {
     Vec2 a = p(x0, y1), b = p(x1, y0);
-    r.fill_rect({a, b}, ink, s(radius));
+    engine::ui::fill_box(r, {a, b}, s(radius), ink);
   }
   void poly(std::initializer_list<Vec2> pts) {
     std::array<Vec2, 16> out{};
@@ -458,13 +461,14 @@ void draw_frame(Renderer& r, const Rect& d, Rarity rarity, Color tint) {
   Pen g{r, c, h, col};
   switch (rarity) {
     case Rarity::Common:
-      r.fill_rect({{c.x - 0.92f * h, c.y - 0.92f * h}, {c.x + 0.92f * h, c.y + 0.92f * h}}, col, 0.25f * h);
+      g.box(-0.92f, -0.92f, 0.92f, 0.92f, 0.25f);
       g.ink = back;
       g.box(-0.8f, -0.8f, 0.8f, 0.8f, 0.18f);
       break;
     case Rarity::Rare:
-      r.fill_circle(c, 0.95f * h, col);
-      r.fill_circle(c, 0.83f * h, back);
+      g.dot(0, 0, 0.95f);
+      g.ink = back;
+      g.dot(0, 0, 0.83f);
       break;
     case Rarity::Epic: {
       std::array<Vec2, 6> hex{}, inner{};

@@ -313,7 +313,7 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
   bar->object().set_active(false);
 
   ui::RectTransform* shop = ui::create_ui_object("powerShopObject", &root->transform(), ui::RectLayout::stretch());
-  hud::panel(shop, Color::rgb(0, 0, 0, 150));
+  hud::panel(shop, Color::rgb(0, 0, 0, 150))->veil = true;  // dims the room without a layer of its own
   ui::RectTransform* box =
       ui::create_ui_object("panel", &shop->transform(), ui::RectLayout::at({0.5f, 0.5f}, {}, {900, 620}));
   ui::Image* box_image = hud::panel(box, Color::rgb(26, 34, 52, 245), 36);

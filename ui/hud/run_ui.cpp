@@ -152,19 +152,20 @@ HUD* make_hud(engine::Transform* rig) {
 void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
   constexpr std::array<float, 3> kX = {-500, 0, 500};
   LevelUpScreen::Slot& slot = s->slots[static_cast<size_t>(i)];
-  // The card's rarity border is a ring round its opaque inside, so no pixel of it is filled twice.
+  // The card: its opaque inside and the rarity border round it, one image, so the border hides the
+  // inside's square corners. A press, or the roulette's dimming, tints the border alone.
   ui::Image* frame =
       panel(parent, "option", ui::RectLayout::at({0.5f, 0.5f}, {kX[static_cast<size_t>(i)], -60}, {440, 540}),
-            Color::clear(), 36);
+            Color::rgb(24, 26, 40), 36);
   frame->outline_color = Color::rgb(165, 170, 180);
   frame->outline_thickness = 12;
+  frame->tint_outline_only = true;
   slot.root = &frame->object();
   slot.border = frame;
   slot.button = frame->object().add_component<ui::Button>();
   slot.button->on_press.add([s, i] { s->clicked_perk_button(i); });
   slot.button->on_exit.add([s] { s->exited_button(); });
   slot.button->on_click.add([s, i] { s->choose_perk_release(i); });
-  panel(&frame->transform(), "inner", ui::RectLayout::stretch(12), Color::rgb(24, 26, 40), 24)->blocks_pointers = false;
   ui::RectTransform* window = node("window", &frame->transform(), ui::RectLayout::at({0.5f, 0}, {0, 180}, {330, 290}));
   window->object().add_component<ui::Mask>();
   for (int k = 0; k < 2; ++k) {
