@@ -13,4 +13,10 @@ constexpr float roundness_error_px(Roundness c) {
   return c == Roundness::Fine ? 0.15f : c == Roundness::Soft ? 0.5f : 0.25f;
 }
 
+// The same for a shape of opacity `alpha`: a translucent edge shows a fraction of the contrast an
+// opaque one would, so it may stray that much farther before anyone sees it.
+constexpr float roundness_error_px(Roundness c, float alpha) {
+  return roundness_error_px(c) / (alpha < 0.25f ? 0.25f : alpha > 1.f ? 1.f : alpha);
+}
+
 }  // namespace engine

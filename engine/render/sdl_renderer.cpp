@@ -450,11 +450,7 @@ void SdlRenderer::geometry(const SDL_Vertex* vertices, int vertex_count, const i
   fill_triangles(surface_, clip_rect_, vertices, vertex_count, indices, index_count);
 }
 
-float SdlRenderer::curve_error(Color color, Roundness curve) {
-  // A translucent edge shows a fraction of the contrast an opaque one would, so its outline may
-  // stray that much farther from the curve before anyone sees it.
-  return roundness_error_px(curve) / std::clamp(color.a, 0.25f, 1.f);
-}
+float SdlRenderer::curve_error(Color color, Roundness curve) { return roundness_error_px(curve, color.a); }
 
 void SdlRenderer::fill_rect(const Rect& rect, Color color, float corner_radius, float rotation_deg) {
   if (!drawable(color, finite(rect) && finite(corner_radius) && finite(rotation_deg))) return;

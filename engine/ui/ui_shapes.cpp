@@ -13,7 +13,6 @@ namespace {
 // How far a drawn corner may lie outside its arc, and an oval's sides off the ellipse either way,
 // in pixels.
 constexpr float kCornerError = 0.4f;
-constexpr float kOvalError = 0.25f;
 // The rasteriser's tile: a cap that stays within one row (or column) of tiles is cheapest as one
 // polygon, a longer one as two corners and a straight strip between them.
 constexpr float kTile = 64;
@@ -69,14 +68,9 @@ void fill_cap(Renderer& r, const BoxPath& path, int a, int b, bool one_tile, Col
 
 bool within_one_tile(float from, float to) { return std::floor(from / kTile) == std::floor((to - 0.01f) / kTile); }
 
-int oval_steps(float radius) {
-  // Points set half a side's sag outside the ellipse (ShapeBuilder::circle_reach) stray by
-  // radius * tan²(half the side's angle) either way.
-  float r = std::max(radius, 1e-3f);
-  float half_side = std::atan(std::sqrt(kOvalError / r));
-  int n = static_cast<int>(std::ceil(kPi / (2.f * half_side)));
-  n = (n + 3) / 4 * 4;
-  return std::clamp(n, 8, kMaxOvalSteps);
+// As many sides as the renderer's own curves of that colour take.
+int oval_steps(float radius, Color color) {
+  return std::min(ShapeBuilder::circle_segments(radius, roundness_error_px(Roundness::Sharp, color.a)), kMaxOvalSteps);
 }
 
 void oval_path(Vec2 center, Vec2 radii, int steps, OvalPath& out) {
@@ -222,10 +216,7 @@ void fill_framed_box(Renderer& r, const Rect& box, float radius, Color fill, Col
 void fill_oval(Renderer& r, Vec2 center, Vec2 radii, Color color) {
   radii = {std::abs(radii.x), std::abs(radii.y)};
   if (!(radii.x > 0 && radii.y > 0) || color.a <= 0) return;
-  int n = oval_steps(std::max(radii.x, radii.y));
-  OvalPath path;
-  oval_path(center, radii, n, path);
-  r.fill_polygon(std::span<const Vec2>(path.data(), static_cast<size_t>(n)), color);
+  r.fill_ellipse(center, radii, color);
 }
 
 void fill_framed_oval(Renderer& r, Vec2 center, Vec2 radii, Color fill, Color outline, float thickness) {
@@ -245,7 +236,7 @@ void fill_framed_oval(Renderer& r, Vec2 center, Vec2 radii, Color fill, Color ou
     fill_oval(r, center, inside, fill);
     return;
   }
-  int n = oval_steps(std::max(radii.x, radii.y));
+  int n = oval_steps(std::max(radii.x, radii.y), outline);
   OvalPath outer, inner;
   oval_path(center, radii, n, outer);
   oval_path(center, inside, n, inner);

@@ -35,10 +35,7 @@ TEST_F(RunUiTest, TheHeroBarShowsEachPartUnderItsRingAndFillsEachPixelOnce) {
     std::vector<Probe> probes;
   };
   const State states[] = {
-      {"full",
-       1,
-       1,
-       {{"fill", 200, 55, bar->fill}, {"the ring over it", 560, 31, over(edge, bar->fill)}}},
+      {"full", 1, 1, {{"fill", 200, 55, bar->fill}, {"the ring over it", 560, 31, over(edge, bar->fill)}}},
       {"hit",
        0.5f,
        0.75f,
@@ -56,8 +53,7 @@ TEST_F(RunUiTest, TheHeroBarShowsEachPartUnderItsRingAndFillsEachPixelOnce) {
     bar->value = s.value;
     bar->old_value = s.old_value;
     renderer->reset_stats();
-    engine::Image img =
-        render_test::draw_frame(*renderer, ground, [&](engine::Renderer& r) { bar->draw(r, area); });
+    engine::Image img = render_test::draw_frame(*renderer, ground, [&](engine::Renderer& r) { bar->draw(r, area); });
     for (const Probe& p : s.probes) EXPECT_TRUE(color_near(img.pixel(p.x, p.y), p.expected)) << p.what;
     EXPECT_TRUE(color_near(img.pixel(21, 31), ground)) << "the corners are round";
     EXPECT_LT(renderer->stats().pixels, 1.05 * 600 * 50) << "each pixel of the bar filled about once";

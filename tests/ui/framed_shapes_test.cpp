@@ -53,15 +53,33 @@ TEST(FramedShapesTest, EachPixelShowsTheOutlineOverTheFillOrTheFillOnce) {
   // Shapes of the interface at 1280x720, laid across the 64-pixel tile lines.
   const Case cases[] = {
       {"a translucent button", false, {{40, 30}, {107, 97}}, 17.3f, 3.3f, Color::rgb(40, 50, 80, 200), white200, 1.01},
-      {"an opaque button with a translucent outline", false, {{40, 30}, {240, 103}}, 17.3f, 3.3f,
-       Color::rgb(90, 90, 110), white200, 1.01},
-      {"an opaque card in a thick border", false, {{20, 10}, {300, 150}}, 24, 8, Color::rgb(24, 26, 40),
-       Color::rgb(70, 140, 255), 1.01},
+      {"an opaque button with a translucent outline",
+       false,
+       {{40, 30}, {240, 103}},
+       17.3f,
+       3.3f,
+       Color::rgb(90, 90, 110),
+       white200,
+       1.01},
+      {"an opaque card in a thick border",
+       false,
+       {{20, 10}, {300, 150}},
+       24,
+       8,
+       Color::rgb(24, 26, 40),
+       Color::rgb(70, 140, 255),
+       1.01},
       {"a border alone", false, {{20, 10}, {300, 150}}, 29, 5.3f, Color::clear(), Color::white(), 1.07},
       {"a long translucent bar", false, {{27, 24}, {300, 57}}, 10, 2, Color::rgb(40, 20, 24, 220), white200, 1.01},
       {"a sharp translucent frame", false, {{30, 20}, {200, 120}}, 0, 4, Color::rgb(30, 30, 50, 220), white200, 1.01},
-      {"a translucent disc", true, {{94, 14}, {226, 146}}, 0, 2.7f, Color::rgb(70, 150, 240, 170),
-       Color::rgb(255, 255, 255, 160), 1.01},
+      {"a translucent disc",
+       true,
+       {{94, 14}, {226, 146}},
+       0,
+       2.7f,
+       Color::rgb(70, 150, 240, 170),
+       Color::rgb(255, 255, 255, 160),
+       1.01},
       // Both opaque: the inside is laid over a disc of the ring's colour.
       {"an opaque coin", true, {{50, 45}, {87, 82}}, 0, 4, Color::rgb(250, 200, 60), Color::rgb(160, 110, 20), 1.7},
   };
@@ -83,7 +101,8 @@ TEST(FramedShapesTest, EachPixelShowsTheOutlineOverTheFillOrTheFillOnce) {
     Color inside = over(c.fill, back), ring = over(c.outline, inside);
     Vec2 mid = c.box.center();
     EXPECT_TRUE(near(img.pixel(int(mid.x), int(mid.y)), inside));
-    EXPECT_TRUE(near(img.pixel(int(mid.x), int(c.box.min.y + c.thickness * 0.5f)), ring)) << "the outline's colour at the top edge";
+    EXPECT_TRUE(near(img.pixel(int(mid.x), int(c.box.min.y + c.thickness * 0.5f)), ring))
+        << "the outline's colour at the top edge";
     EXPECT_TRUE(near(img.pixel(int(c.box.min.x + c.thickness * 0.5f), int(mid.y)), ring)) << "and at the left edge";
     if (c.oval || c.radius > 4) {
       EXPECT_TRUE(near(img.pixel(int(c.box.min.x) + 1, int(c.box.min.y) + 1), back)) << "the corner is cut";
