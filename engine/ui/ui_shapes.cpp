@@ -22,7 +22,7 @@ using OvalPath = std::array<Vec2, kMaxOvalSteps>;
 
 // Drops repeated points (corners of radius 0 repeat theirs) and draws what is left, if anything.
 void polygon(Renderer& r, std::span<const Vec2> points, Color color) {
-  std::array<Vec2, 4 * BoxPath::kMaxSteps> kept{};
+  std::array<Vec2, static_cast<size_t>(4 * BoxPath::kMaxSteps)> kept{};
   size_t n = 0;
   for (Vec2 p : points)
     if (n == 0 || p.x != kept[n - 1].x || p.y != kept[n - 1].y) kept[n++] = p;
@@ -39,7 +39,7 @@ void quad(Renderer& r, Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
 void fill_corner(Renderer& r, const BoxPath& path, int corner, Color color) {
   std::array<Vec2, BoxPath::kMaxSteps + 1> piece{};
   size_t n = 0;
-  for (int j = 0; j < path.steps; ++j) piece[n++] = path.points[static_cast<size_t>(corner * path.steps + j)];
+  for (int j = 0; j < path.steps; ++j) piece[n++] = path.points[path.index(corner, j)];
   Vec2 f = path.first(corner), l = path.last(corner);
   // Top-left and bottom-right start on a vertical side; the other two on a horizontal one.
   piece[n++] = corner % 2 == 0 ? Vec2{l.x, f.y} : Vec2{f.x, l.y};
@@ -54,10 +54,10 @@ Vec2 corner_inside(const BoxPath& path, int corner) {
 // The end of a box made of corners `a` and `b` (b follows a on the path).
 void fill_cap(Renderer& r, const BoxPath& path, int a, int b, bool one_tile, Color color) {
   if (one_tile) {
-    std::array<Vec2, 2 * BoxPath::kMaxSteps> cap{};
+    std::array<Vec2, static_cast<size_t>(2 * BoxPath::kMaxSteps)> cap{};
     size_t n = 0;
     for (int corner : {a, b})
-      for (int j = 0; j < path.steps; ++j) cap[n++] = path.points[static_cast<size_t>(corner * path.steps + j)];
+      for (int j = 0; j < path.steps; ++j) cap[n++] = path.points[path.index(corner, j)];
     polygon(r, std::span<const Vec2>(cap.data(), n), color);
     return;
   }

@@ -19,11 +19,13 @@ Color over(Color top, Color under);
 // its horizontal one or back. A ring pairs the points of two paths of the same steps one to one.
 struct BoxPath {
   static constexpr int kMaxSteps = 8;
-  std::array<Vec2, 4 * kMaxSteps> points{};
+  std::array<Vec2, static_cast<size_t>(4 * kMaxSteps)> points{};
   int steps = 1;
   enum Corner { TopLeft, TopRight, BottomRight, BottomLeft };
-  Vec2 first(int corner) const { return points[static_cast<size_t>(corner * steps)]; }
-  Vec2 last(int corner) const { return points[static_cast<size_t>(corner * steps + steps - 1)]; }
+  Vec2 first(int corner) const { return points[index(corner, 0)]; }
+  Vec2 last(int corner) const { return points[index(corner, steps - 1)]; }
+  // The `step`th point of a corner.
+  size_t index(int corner, int step) const { return static_cast<size_t>(corner) * steps + step; }
   int size() const { return 4 * steps; }
 };
 
