@@ -20,18 +20,17 @@ void push_quad(std::vector<Vec2>& tris, Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 
 Vec2 perp(Vec2 d) { return {-d.y, d.x}; }
 
-// Points per rounded corner. They sit on tangents of the arc (outside it, never past the
-// rectangle), which for the same error needs one point fewer than points on the arc: as few as
-// keep the outline within a quarter pixel of the arc, so the small rounded corners of bricks and
-// specks cost two points, not a circle's worth.
-int corner_points(float radius) {
+}  // namespace
+
+int ShapeBuilder::corner_points(float radius, float error) {
+  // Points on tangents of the arc (outside it, never past the rectangle) need one point fewer than
+  // points on the arc for the same error, so the small rounded corners of specks cost two points,
+  // not a circle's worth.
   if (!(radius > 0)) return 1;  // a sharp corner
-  float half_step = std::acos(1.f / (1.f + 0.25f / radius));
+  float half_step = std::acos(1.f / (1.f + std::max(error, 0.01f) / radius));
   int n = static_cast<int>(std::ceil(kPi * 0.25f / half_step));
   return std::clamp(n, 1, 32);
 }
-
-}  // namespace
 
 ShapeBuilder::ShapeBuilder() {
   // The largest circle and then some, so cutting a shape never allocates in play.
@@ -54,7 +53,7 @@ int ShapeBuilder::circle_segments(float radius, float error) {
 
 float ShapeBuilder::circle_reach(int segments) { return 2.f / (1.f + std::cos(kPi / static_cast<float>(segments))); }
 
-void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation_deg, int corner_points,
+void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation_deg, int points,
                                      std::vector<Vec2>& out) const {
   out.clear();
   Vec2 c = r.center();
@@ -66,10 +65,10 @@ void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation
                            {-hx + radius, -hy + radius},
                            {hx - radius, -hy + radius}};
   // Where tangents of the arc meet: midway between touching points, a little beyond the radius.
-  float reach = radius / std::cos(kPi * 0.25f / static_cast<float>(corner_points));
+  float reach = radius / std::cos(kPi * 0.25f / static_cast<float>(points));
   for (int k = 0; k < 4; ++k) {
-    for (int j = 0; j < corner_points; ++j) {
-      float t = (static_cast<float>(j) + 0.5f) / static_cast<float>(corner_points);
+    for (int j = 0; j < points; ++j) {
+      float t = (static_cast<float>(j) + 0.5f) / static_cast<float>(points);
       float ang = (static_cast<float>(k) + t) * kPi * 0.5f;
       Vec2 p = corners[k] + Vec2{std::cos(ang), std::sin(ang)} * reach;
       out.push_back(c + rotate_screen(p, cos_a, sin_a));
@@ -103,8 +102,9 @@ void ShapeBuilder::ellipse_angles(Vec2 radii, float error) {
     float step = std::min(turn * bend, kLongestSide) / reach;
     sides[static_cast<size_t>(k) + 1] = sides[static_cast<size_t>(k)] + dt / step;
   }
-  int quarter = std::clamp(static_cast<int>(std::ceil(sides[kSteps])), 2, 32);
-  std::array<float, 33> q{};
+  constexpr int kMostPerQuarter = 32;
+  int quarter = std::clamp(static_cast<int>(std::ceil(sides[kSteps])), 2, kMostPerQuarter);
+  std::array<float, kMostPerQuarter + 1> q{};
   for (int i = 0, k = 0; i <= quarter; ++i) {
     float want = sides[kSteps] * static_cast<float>(i) / static_cast<float>(quarter);
     while (k < kSteps - 1 && sides[static_cast<size_t>(k) + 1] < want) ++k;
@@ -230,7 +230,7 @@ void ShapeBuilder::ring(std::span<const Vec2> outer, std::span<const Vec2> inner
 
 const std::vector<Vec2>& ShapeBuilder::rect(const Rect& r, float corner_radius, float rotation_deg) {
   tris_.clear();
-  int points = corner_points(corner_radius);
+  int points = corner_points(corner_radius, kCornerError);
   rounded_rect_path(r, corner_radius, rotation_deg, points, path_);
   fan(path_);
   return tris_;
@@ -244,7 +244,7 @@ const std::vector<Vec2>& ShapeBuilder::rect_outline(const Rect& r, float thickne
   thickness = std::clamp(thickness, 0.f, half_min);
   if (thickness <= 0) return tris_;
   // Same point count inside and out so the ring pairs them one to one.
-  int points = corner_points(corner_radius);
+  int points = corner_points(corner_radius, kCornerError);
   Rect inner{{std::min(r.min.x, r.max.x) + thickness, std::min(r.min.y, r.max.y) + thickness},
              {std::max(r.min.x, r.max.x) - thickness, std::max(r.min.y, r.max.y) - thickness}};
   rounded_rect_path(r, corner_radius, rotation_deg, points, path_);

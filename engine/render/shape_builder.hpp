@@ -20,6 +20,9 @@ class ShapeBuilder {
   // Pixels; a longer side reads as a corner on a large circle however close it keeps to the curve.
   static constexpr float kLongestSide = 20;
   static int circle_segments(float radius, float error = kCircleError);
+  // Points per rounded corner of `radius` pixels that keep it within `error` pixels of its arc.
+  static constexpr float kCornerError = 0.25f;
+  static int corner_points(float radius, float error);
   // How far out of the circle, as a multiple of its radius, the points of `segments` sides lie.
   static float circle_reach(int segments);
 
@@ -39,8 +42,7 @@ class ShapeBuilder {
   const Rect& bounds() const { return bounds_; }
 
  private:
-  void rounded_rect_path(const Rect& r, float radius, float rotation_deg, int corner_points,
-                         std::vector<Vec2>& out) const;
+  void rounded_rect_path(const Rect& r, float radius, float rotation_deg, int points, std::vector<Vec2>& out) const;
   // The parameter angles of an ellipse's outline points into angles_, within `error` pixels.
   void ellipse_angles(Vec2 radii, float error);
   // The outline at angles_, each point set out a little so its sides straddle the curve.

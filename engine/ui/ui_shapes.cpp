@@ -35,20 +35,20 @@ void quad(Renderer& r, Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
   polygon(r, q, color);
 }
 
+// Where a corner's two sides' straight parts meet inside it. Top-left and bottom-right start on a
+// vertical side; the other two on a horizontal one.
+Vec2 corner_inside(const BoxPath& path, int corner) {
+  Vec2 f = path.first(corner), l = path.last(corner);
+  return corner % 2 == 0 ? Vec2{l.x, f.y} : Vec2{f.x, l.y};
+}
+
 // The corner's own points and the point where its two sides' straight parts meet inside it.
 void fill_corner(Renderer& r, const BoxPath& path, int corner, Color color) {
   std::array<Vec2, BoxPath::kMaxSteps + 1> piece{};
   size_t n = 0;
   for (int j = 0; j < path.steps; ++j) piece[n++] = path.points[path.index(corner, j)];
-  Vec2 f = path.first(corner), l = path.last(corner);
-  // Top-left and bottom-right start on a vertical side; the other two on a horizontal one.
-  piece[n++] = corner % 2 == 0 ? Vec2{l.x, f.y} : Vec2{f.x, l.y};
+  piece[n++] = corner_inside(path, corner);
   polygon(r, std::span<const Vec2>(piece.data(), n), color);
-}
-
-Vec2 corner_inside(const BoxPath& path, int corner) {
-  Vec2 f = path.first(corner), l = path.last(corner);
-  return corner % 2 == 0 ? Vec2{l.x, f.y} : Vec2{f.x, l.y};
 }
 
 // The end of a box made of corners `a` and `b` (b follows a on the path).
@@ -98,11 +98,7 @@ Color over(Color top, Color under) {
 }
 
 int corner_steps(float radius) {
-  if (!(radius > 0)) return 1;
-  // Tangents meeting at a point `reach` out: r / cos(half the step) within the error.
-  float half_step = std::acos(radius / (radius + kCornerError));
-  int n = static_cast<int>(std::ceil(kPi * 0.25f / half_step));
-  return std::clamp(n, 1, BoxPath::kMaxSteps);
+  return std::min(ShapeBuilder::corner_points(radius, kCornerError), BoxPath::kMaxSteps);
 }
 
 BoxPath box_path(const Rect& box, float radius, int steps) {

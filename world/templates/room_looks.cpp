@@ -493,7 +493,7 @@ void PlatformLook::draw(WorldPainter& p) {
   } else if (setting_ == Setting::Frost) {  // weathered grey wood under snow
     wood = Color::rgb(132, 120, 116), dark = Color::rgb(84, 76, 78), top = Color::rgb(240, 246, 252);
   }
-  // The outline is the edge of a dark board behind the wood: two triangles where a ring round the
+  // The outline is the edge of a dark board behind the wood: a few triangles where a ring round the
   // rounded corners would take sixteen, each of them as long as the platform.
   const float edge = 0.04f;
   p.rect({0, 0}, size, dark, 0.06f);
