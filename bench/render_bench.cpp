@@ -1,7 +1,8 @@
 // What a frame of a busy room costs to draw in a real window: the first room of a zone (1: the
 // forest, 6: the graveyard, 11: the dungeon, 16: the frost) with its enemies, the hero running and
 // jumping, the HUD and the on-screen controls, at 1280x720. Beside it the floor of the same
-// renderer in the same run: clear and present alone, and one opaque full-screen layer. Times are
+// renderer in the same run: clear and present alone, and one opaque full-screen layer, both in
+// the game's window and in a plain SDL window with SDL's default buffers. Times are
 // the process's CPU time (a software rasteriser's threads count too). What drives the cost there:
 // the pixels filled (overdraw) and the tiles that triangle edges cross (edge_tiles), about 0.7 us
 // each, so a long thin strip can cost more than a screenful of pixels.
@@ -46,6 +47,39 @@ double cpu_ms_per_frame(int frames, const std::function<void()>& draw) {
   return (cpu_seconds() - start) * 1e3 / frames;
 }
 
+// A frame of nothing but the clear and `layers` opaque full-screen quads.
+void floor_frame(SDL_Renderer* r, engine::Vec2 out, int layers) {
+  const SDL_Color c{100, 150, 200, 255};
+  const SDL_Vertex quad[6] = {{{0, 0}, c, {0, 0}},     {{out.x, 0}, c, {0, 0}},     {{0, out.y}, c, {0, 0}},
+                              {{out.x, 0}, c, {0, 0}}, {{out.x, out.y}, c, {0, 0}}, {{0, out.y}, c, {0, 0}}};
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 40, 60, 90, 255);
+  SDL_RenderClear(r);
+  for (int l = 0; l < layers; ++l) SDL_RenderGeometry(r, nullptr, quad, 6, nullptr, 0);
+  SDL_RenderPresent(r);
+}
+
+// The floor of one opaque full-screen layer as a plain SDL program gets it, in a window of its own
+// with SDL's default buffers (a depth buffer among them, which the game's window goes without).
+// -1 when no window opens.
+double sdl_default_floor_layer_ms(int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
+  SDL_GL_ResetAttributes();
+  SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+  SDL_Renderer* r = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  double ms = -1;
+  if (r) {
+    SDL_RenderSetVSync(r, 0);
+    engine::Vec2 out{static_cast<float>(width), static_cast<float>(height)};
+    cpu_ms_per_frame(20, [&] { floor_frame(r, out, 1); });  // warm up
+    ms = cpu_ms_per_frame(200, [&] { floor_frame(r, out, 1); });
+    SDL_DestroyRenderer(r);
+  }
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ms;
+}
+
 void BM_RenderBusyRoom(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs an X display: run under xvfb-run -s '-screen 0 1920x1080x24'");
@@ -58,6 +92,13 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   engine::Random::seed(1);
   engine::set_persistent_data_path(data_dir.string());
   vorlash::set_save_directory(data_dir.string());
+
+  // Measured first: the engine's window asks for other buffers.
+  double default_layer_ms = sdl_default_floor_layer_ms(1280, 720);
+  if (default_layer_ms < 0) {
+    state.SkipWithError("no window for the floor of SDL's defaults");
+    return;
+  }
 
   engine::Engine eng(
       engine::EngineConfig{.headless = false, .window_width = 1280, .window_height = 720, .window_size_given = true});
@@ -76,20 +117,9 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   // The floor: what SDL itself costs on this renderer with nothing of the game in the frame, clear
   // and present alone and with one opaque full-screen layer.
   SDL_Renderer* raw = sdl->sdl_renderer();
-  const SDL_Vertex quad[6] = {
-      {{0, 0}, {100, 150, 200, 255}, {0, 0}},         {{out.x, 0}, {100, 150, 200, 255}, {0, 0}},
-      {{0, out.y}, {100, 150, 200, 255}, {0, 0}},     {{out.x, 0}, {100, 150, 200, 255}, {0, 0}},
-      {{out.x, out.y}, {100, 150, 200, 255}, {0, 0}}, {{0, out.y}, {100, 150, 200, 255}, {0, 0}}};
-  auto floor_frame = [&](int layers) {
-    SDL_SetRenderDrawBlendMode(raw, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(raw, 40, 60, 90, 255);
-    SDL_RenderClear(raw);
-    for (int l = 0; l < layers; ++l) SDL_RenderGeometry(raw, nullptr, quad, 6, nullptr, 0);
-    SDL_RenderPresent(raw);
-  };
   const int floor_frames = 200;
-  double clear_ms = cpu_ms_per_frame(floor_frames, [&] { floor_frame(0); });
-  double layer_ms = cpu_ms_per_frame(floor_frames, [&] { floor_frame(1); });
+  double clear_ms = cpu_ms_per_frame(floor_frames, [&] { floor_frame(raw, out, 0); });
+  double layer_ms = cpu_ms_per_frame(floor_frames, [&] { floor_frame(raw, out, 1); });
 
   vorlash::app::register_game();
   // Level-up screens are chosen as a tester would; left open, the first would stand over the room
@@ -149,6 +179,8 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   state.counters["floor_clear_ms"] = clear_ms;
   state.counters["floor_layer_ms"] = layer_ms;
   state.counters["x_floor_layer"] = frame_ms / layer_ms;
+  state.counters["sdl_default_floor_layer_ms"] = default_layer_ms;
+  state.counters["x_sdl_default_floor_layer"] = frame_ms / default_layer_ms;
   state.counters["width"] = out.x;
   state.counters["height"] = out.y;
   state.counters["overdraw"] = s.pixels / frames / (out.x * out.y);

@@ -193,6 +193,10 @@ bool Engine::open_window() {
   }
   p.fullscreen = p.fullscreen || config_.fullscreen;
 
+  // Everything is drawn in order, so the window needs no depth or stencil buffer. Without one a
+  // software rasteriser also drops what an opaque shape covers whole and fills rectangles fast.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (p.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(config_.title.c_str(), p.x, p.y, p.width, p.height, flags);

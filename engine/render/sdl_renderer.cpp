@@ -9,6 +9,18 @@
 namespace engine {
 namespace {
 
+// The depth and stencil bits of the current GL context's window, false without one.
+bool gl_buffer_bits(int& depth, int& stencil) {
+  if (!SDL_GL_GetCurrentContext()) return false;
+  using GetIntegerv = void (*)(unsigned, int*);
+  auto get = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
+  if (!get) return false;
+  constexpr unsigned kDepthBits = 0x0D56, kStencilBits = 0x0D57;
+  get(kDepthBits, &depth);
+  get(kStencilBits, &stencil);
+  return true;
+}
+
 bool finite(float v) { return std::isfinite(v); }
 bool finite(Vec2 v) { return finite(v.x) && finite(v.y); }
 bool finite(const Rect& r) { return finite(r.min) && finite(r.max); }
@@ -160,7 +172,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create_for_window(SDL_Window* window, 
     return nullptr;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(r, &info) == 0) Log::infof("RENDER: using the {} renderer", info.name);
+  if (SDL_GetRendererInfo(r, &info) == 0) {
+    int depth = 0, stencil = 0;
+    if (gl_buffer_bits(depth, stencil))
+      Log::infof("RENDER: using the {} renderer, {} depth and {} stencil bits", info.name, depth, stencil);
+    else
+      Log::infof("RENDER: using the {} renderer", info.name);
+  }
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
 }
 

@@ -194,4 +194,14 @@ TEST(Window, DestroyedOrKilledFromOutsideTheGameEndsCleanlyAndSaves) {
   }
 }
 
+// Shapes are drawn in order; a depth buffer would only slow a software rasteriser down.
+TEST(Window, DrawsWithoutDepthOrStencilBuffer) {
+  ASSERT_TRUE(has_xvfb()) << "xvfb-run is needed for the window tests";
+  auto dir = fresh_dir("window_buffers");
+  ProgramResult r = run_on_display(dir, "1280x720",
+                                   "$VORLASH --verbose --data-dir " + dir.string() + " --frames 5; echo status=$?\n");
+  EXPECT_EQ(field(r.output, "status"), "0") << r.output;
+  EXPECT_NE(r.output.find("renderer, 0 depth and 0 stencil bits"), std::string::npos) << r.output;
+}
+
 }  // namespace
