@@ -2,10 +2,11 @@
 // forest, 6: the graveyard, 11: the dungeon, 16: the frost) with its enemies, the hero running and
 // jumping, the HUD and the on-screen controls, at 1280x720. Beside it the floor of the same
 // renderer in the same run: clear and present alone, and one opaque full-screen layer, both in
-// the game's window and in a plain SDL window with SDL's default buffers. Times are
-// the process's CPU time (a software rasteriser's threads count too). What drives the cost there:
-// the pixels filled (overdraw) and the tiles that triangle edges cross (edge_tiles), about 0.7 us
-// each, so a long thin strip can cost more than a screenful of pixels.
+// the game's window and in a plain SDL window with SDL's default buffers. Times are the process's
+// CPU time (a software rasteriser's threads count too) without the renderer's own counting;
+// wall_ms is how long a frame takes from its start to its present. What drives the cost there:
+// the pixels filled (overdraw) and the tiles that triangle edges cross (edge_tiles), so a long
+// thin strip can cost more than a screenful of pixels.
 //
 // Needs an X display; on a machine without a GPU driver run it under a virtual one, larger than
 // the window so that the window keeps its 1280x720 (it is fitted inside the screen otherwise):
@@ -157,14 +158,18 @@ void BM_RenderBusyRoom(benchmark::State& state) {
 
   sdl->set_counting(true);
   sdl->reset_stats();
-  double draw_seconds = 0, thread_seconds = 0, shapes = 0, culled = 0;
+  double draw_seconds = 0, thread_seconds = 0, wall_seconds = 0, shapes = 0, culled = 0;
   for (auto _ : state) {
     play_tick();
     double start = cpu_seconds(), thread_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+    double wall_start = cpu_seconds(CLOCK_MONOTONIC), counted_before = sdl->stats().counting_seconds;
     eng.render(0.5f);
-    double spent = cpu_seconds() - start;
+    // Without the counting, which the game does not do.
+    double counting = sdl->stats().counting_seconds - counted_before;
+    double spent = cpu_seconds() - start - counting;
+    wall_seconds += cpu_seconds(CLOCK_MONOTONIC) - wall_start - counting;
     draw_seconds += spent;
-    thread_seconds += cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - thread_start;
+    thread_seconds += cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - thread_start - counting;
     state.SetIterationTime(spent);
     shapes += static_cast<double>(eng.scene_renderer().last_shapes());
     culled += static_cast<double>(eng.scene_renderer().last_culled());
@@ -176,6 +181,9 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   // The part of it spent on the drawing thread itself (building shapes, handing them to SDL); the
   // rest is the rasteriser's threads.
   state.counters["draw_thread_ms"] = thread_seconds * 1e3 / frames;
+  state.counters["counting_ms"] = s.counting_seconds * 1e3 / frames;
+  // How long the frame took to draw, start to present.
+  state.counters["wall_ms"] = wall_seconds * 1e3 / frames;
   state.counters["floor_clear_ms"] = clear_ms;
   state.counters["floor_layer_ms"] = layer_ms;
   state.counters["x_floor_layer"] = frame_ms / layer_ms;

@@ -1,6 +1,7 @@
 #include "engine/render/sdl_renderer.hpp"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/log.hpp"
@@ -422,7 +423,11 @@ void SdlRenderer::flush() {
   }
   if (veiled_)
     for (SDL_Vertex& v : batch_) v.color = veiled(v.color);
-  if (counting_) count_triangles(batch_.data(), batch_.size(), batch_blended_);
+  if (counting_) {
+    auto start = std::chrono::steady_clock::now();
+    count_triangles(batch_.data(), batch_.size(), batch_blended_);
+    stats_.counting_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
   geometry(batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
   batch_.clear();
 }

@@ -62,6 +62,7 @@ class SdlRenderer final : public Renderer {
     // rasteriser pays for each of them, while a tile a triangle covers whole costs its pixels
     // only. Long thin shapes cross many.
     uint64_t edge_tiles = 0;
+    double counting_seconds = 0;  // spent counting, which a timed frame leaves out
   };
   void set_counting(bool on) { counting_ = on; }
   const Stats& stats() const { return stats_; }
