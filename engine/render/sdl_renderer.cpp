@@ -10,16 +10,18 @@
 namespace engine {
 namespace {
 
-// The depth and stencil bits of the current GL context's window, false without one.
+// The depth and stencil bits of the current GL context's window; false without a context or where
+// the context does not answer (a core profile leaves the values untouched).
 bool gl_buffer_bits(int& depth, int& stencil) {
   if (!SDL_GL_GetCurrentContext()) return false;
   using GetIntegerv = void (*)(unsigned, int*);
   auto get = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
   if (!get) return false;
   constexpr unsigned kDepthBits = 0x0D56, kStencilBits = 0x0D57;
+  depth = stencil = -1;
   get(kDepthBits, &depth);
   get(kStencilBits, &stencil);
-  return true;
+  return depth >= 0 && stencil >= 0;
 }
 
 bool finite(float v) { return std::isfinite(v); }
