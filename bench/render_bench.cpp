@@ -35,7 +35,7 @@
 
 namespace {
 
-double cpu_seconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
+double clock_seconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
   timespec t{};
   clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
@@ -43,9 +43,9 @@ double cpu_seconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
 
 // Mean CPU milliseconds of `frames` calls of `draw`.
 double cpu_ms_per_frame(int frames, const std::function<void()>& draw) {
-  double start = cpu_seconds();
+  double start = clock_seconds();
   for (int i = 0; i < frames; ++i) draw();
-  return (cpu_seconds() - start) * 1e3 / frames;
+  return (clock_seconds() - start) * 1e3 / frames;
 }
 
 // A frame of nothing but the clear and `layers` opaque full-screen quads.
@@ -161,15 +161,15 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   double draw_seconds = 0, thread_seconds = 0, wall_seconds = 0, shapes = 0, culled = 0;
   for (auto _ : state) {
     play_tick();
-    double start = cpu_seconds(), thread_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
-    double wall_start = cpu_seconds(CLOCK_MONOTONIC), counted_before = sdl->stats().counting_seconds;
+    double start = clock_seconds(), thread_start = clock_seconds(CLOCK_THREAD_CPUTIME_ID);
+    double wall_start = clock_seconds(CLOCK_MONOTONIC), counted_before = sdl->stats().counting_seconds;
     eng.render(0.5f);
     // Without the counting, which the game does not do.
     double counting = sdl->stats().counting_seconds - counted_before;
-    double spent = cpu_seconds() - start - counting;
-    wall_seconds += cpu_seconds(CLOCK_MONOTONIC) - wall_start - counting;
+    double spent = clock_seconds() - start - counting;
+    wall_seconds += clock_seconds(CLOCK_MONOTONIC) - wall_start - counting;
     draw_seconds += spent;
-    thread_seconds += cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - thread_start - counting;
+    thread_seconds += clock_seconds(CLOCK_THREAD_CPUTIME_ID) - thread_start - counting;
     state.SetIterationTime(spent);
     shapes += static_cast<double>(eng.scene_renderer().last_shapes());
     culled += static_cast<double>(eng.scene_renderer().last_culled());

@@ -53,9 +53,8 @@ int ShapeBuilder::circle_segments(float radius, float error) {
 
 float ShapeBuilder::circle_reach(int segments) { return 2.f / (1.f + std::cos(kPi / static_cast<float>(segments))); }
 
-void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation_deg, int points,
-                                     std::vector<Vec2>& out) const {
-  out.clear();
+void ShapeBuilder::rounded_rect_points(const Rect& r, float radius, float rotation_deg, int points,
+                                       std::span<Vec2> out) {
   Vec2 c = r.center();
   float hx = std::abs(r.max.x - r.min.x) * 0.5f, hy = std::abs(r.max.y - r.min.y) * 0.5f;
   radius = std::clamp(radius, 0.f, std::min(hx, hy));
@@ -66,14 +65,21 @@ void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation
                            {hx - radius, -hy + radius}};
   // Where tangents of the arc meet: midway between touching points, a little beyond the radius.
   float reach = radius / std::cos(kPi * 0.25f / static_cast<float>(points));
+  size_t i = 0;
   for (int k = 0; k < 4; ++k) {
-    for (int j = 0; j < points; ++j) {
+    for (int j = 0; j < points && i < out.size(); ++j) {
       float t = (static_cast<float>(j) + 0.5f) / static_cast<float>(points);
       float ang = (static_cast<float>(k) + t) * kPi * 0.5f;
       Vec2 p = corners[k] + Vec2{std::cos(ang), std::sin(ang)} * reach;
-      out.push_back(c + rotate_screen(p, cos_a, sin_a));
+      out[i++] = c + rotate_screen(p, cos_a, sin_a);
     }
   }
+}
+
+void ShapeBuilder::rounded_rect_path(const Rect& r, float radius, float rotation_deg, int points,
+                                     std::vector<Vec2>& out) {
+  out.resize(4 * static_cast<size_t>(points));
+  rounded_rect_points(r, radius, rotation_deg, points, out);
 }
 
 void ShapeBuilder::ellipse_angles(Vec2 radii, float error) {

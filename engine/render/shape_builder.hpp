@@ -21,8 +21,12 @@ class ShapeBuilder {
   static constexpr float kLongestSide = 20;
   static int circle_segments(float radius, float error = kCircleError);
   // Points per rounded corner of `radius` pixels that keep it within `error` pixels of its arc.
-  static constexpr float kCornerError = 0.25f;
+  static constexpr float kCornerError = roundness_error_px(Roundness::Sharp);
   static int corner_points(float radius, float error);
+  // The outline of `r` with corners rounded by `radius`: `points` per corner on tangents of the
+  // arc (so never past the rectangle), 4 * points into `out`, from the bottom-right corner round
+  // clockwise on screen, each corner from the side it turns away from to the next.
+  static void rounded_rect_points(const Rect& r, float radius, float rotation_deg, int points, std::span<Vec2> out);
   // How far out of the circle, as a multiple of its radius, the points of `segments` sides lie.
   static float circle_reach(int segments);
 
@@ -42,7 +46,7 @@ class ShapeBuilder {
   const Rect& bounds() const { return bounds_; }
 
  private:
-  void rounded_rect_path(const Rect& r, float radius, float rotation_deg, int points, std::vector<Vec2>& out) const;
+  static void rounded_rect_path(const Rect& r, float radius, float rotation_deg, int points, std::vector<Vec2>& out);
   // The parameter angles of an ellipse's outline points into angles_, within `error` pixels.
   void ellipse_angles(Vec2 radii, float error);
   // The outline at angles_, each point set out a little so its sides straddle the curve.

@@ -24,10 +24,11 @@ Vec2 boundary_point(ImageShape shape, Vec2 center, Vec2 half, float deg) {
 
 }  // namespace
 
-Color Image::drawn_color() const {
-  if (tint_outline_only) return color;
-  return {color.r * state_tint_.r, color.g * state_tint_.g, color.b * state_tint_.b, color.a * state_tint_.a};
+Color Image::tinted(Color c) const {
+  return {c.r * state_tint_.r, c.g * state_tint_.g, c.b * state_tint_.b, c.a * state_tint_.a};
 }
+
+Color Image::drawn_color() const { return tint_outline_only ? color : tinted(color); }
 
 void Image::draw_shape(Renderer& renderer, const Rect& r, Color c, Color outline, float thickness, float radius) const {
   if (shape == ImageShape::Ellipse)
@@ -77,10 +78,7 @@ void Image::draw(Renderer& renderer, const DrawArea& area) {
   float fill = fill_method == FillMethod::None ? 1.f : clamp01(std::isfinite(fill_amount) ? fill_amount : 0.f);
   float scale = std::min(area.pixel_scale.x, area.pixel_scale.y);
   float radius = corner_radius * scale;
-  Color oc = Color::clear();
-  if (outline_thickness > 0)
-    oc = {outline_color.r * state_tint_.r, outline_color.g * state_tint_.g, outline_color.b * state_tint_.b,
-          outline_color.a * state_tint_.a};
+  Color oc = outline_thickness > 0 ? tinted(outline_color) : Color::clear();
   float thickness = outline_thickness * scale;
   bool shown = fill > 0 && c.a > 0;
   // A whole plain shape and its outline go out together, each pixel once.

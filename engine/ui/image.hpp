@@ -47,6 +47,7 @@ class Image : public Widget {
   void draw(Renderer& renderer, const DrawArea& area) override;
 
  private:
+  Color tinted(Color c) const;  // c × state tint
   void draw_shape(Renderer& renderer, const Rect& r, Color c, Color outline, float thickness, float radius) const;
   void draw_radial(Renderer& renderer, const Rect& r, Color c, float fill) const;
 

@@ -35,7 +35,7 @@ void quad(Renderer& r, Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
   polygon(r, q, color);
 }
 
-// Where a corner's two sides' straight parts meet inside it. Top-left and bottom-right start on a
+// Where a corner's two sides' straight parts meet inside it. Bottom-right and top-left start on a
 // vertical side; the other two on a horizontal one.
 Vec2 corner_inside(const BoxPath& path, int corner) {
   Vec2 f = path.first(corner), l = path.last(corner);
@@ -104,24 +104,8 @@ int corner_steps(float radius) {
 BoxPath box_path(const Rect& box, float radius, int steps) {
   BoxPath path;
   path.steps = std::clamp(steps, 1, BoxPath::kMaxSteps);
-  Rect b = normalised(box);
-  float hx = (b.max.x - b.min.x) * 0.5f, hy = (b.max.y - b.min.y) * 0.5f;
-  radius = std::clamp(radius, 0.f, std::min(hx, hy));
-  const Vec2 centers[4] = {{b.min.x + radius, b.min.y + radius},
-                           {b.max.x - radius, b.min.y + radius},
-                           {b.max.x - radius, b.max.y - radius},
-                           {b.min.x + radius, b.max.y - radius}};
-  float half_step = kPi * 0.25f / static_cast<float>(path.steps);
-  float reach = radius / std::cos(half_step);
-  size_t i = 0;
-  for (int c = 0; c < 4; ++c) {
-    // Screen angles (y down): the top-left corner turns from pointing left to pointing up.
-    float start = kPi * (1.f + 0.5f * static_cast<float>(c));
-    for (int j = 0; j < path.steps; ++j) {
-      float a = start + half_step * static_cast<float>(2 * j + 1);
-      path.points[i++] = centers[c] + Vec2{std::cos(a), std::sin(a)} * reach;
-    }
-  }
+  ShapeBuilder::rounded_rect_points(normalised(box), radius, 0, path.steps,
+                                    std::span<Vec2>(path.points.data(), static_cast<size_t>(path.size())));
   return path;
 }
 

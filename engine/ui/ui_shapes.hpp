@@ -14,14 +14,15 @@ namespace engine::ui {
 // What `top` blended over `under` gives, as one colour.
 Color over(Color top, Color under);
 
-// The outline of a box with rounded corners: `steps` points per corner on tangents of its arc (so
-// never past the box), clockwise from the top-left corner, each corner from its vertical side to
-// its horizontal one or back. A ring pairs the points of two paths of the same steps one to one.
+// The outline of a box with rounded corners as the renderer cuts it (ShapeBuilder::rounded_rect_points):
+// `steps` points per corner on tangents of its arc, clockwise on screen from the bottom-right
+// corner, each corner from its vertical side to its horizontal one or back. A ring pairs the
+// points of two paths of the same steps one to one.
 struct BoxPath {
   static constexpr int kMaxSteps = 8;
   std::array<Vec2, static_cast<size_t>(4 * kMaxSteps)> points{};
   int steps = 1;
-  enum Corner { TopLeft, TopRight, BottomRight, BottomLeft };
+  enum Corner { BottomRight, BottomLeft, TopLeft, TopRight };
   Vec2 first(int corner) const { return points[index(corner, 0)]; }
   Vec2 last(int corner) const { return points[index(corner, steps - 1)]; }
   // The `step`th point of a corner.
