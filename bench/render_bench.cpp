@@ -31,6 +31,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
+#include "game/hero.hpp"
 #include "game/save/save_system.hpp"
 
 namespace {
@@ -148,6 +149,8 @@ void BM_RenderBusyRoom(benchmark::State& state) {
     }
     if (frame % 40 == 0) engine::Input::queue_key(engine::Key::W, true);
     if (frame % 40 == 8) engine::Input::queue_key(engine::Key::W, false);
+    // Kept alive: a room under the game-over screen is not the busy room being measured.
+    if (vorlash::GI::player) vorlash::GI::player->health = vorlash::GI::player->max_health();
     eng.tick();
   };
   // Long enough for the level-up screen the run opens with to be chosen and gone.
