@@ -10,8 +10,8 @@ namespace engine::ui {
 
 namespace {
 
-// How far a drawn corner may lie outside its arc, and an oval's sides off the ellipse either way,
-// in pixels.
+// How far, in pixels, an interface box's drawn corner may lie outside its arc. Ovals keep to the
+// renderer's own curves instead (oval_steps).
 constexpr float kCornerError = 0.4f;
 // The rasteriser's tile: a cap that stays within one row (or column) of tiles is cheapest as one
 // polygon, a longer one as two corners and a straight strip between them.
