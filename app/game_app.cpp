@@ -4,9 +4,6 @@
 #include <cstdio>
 
 #include "app/offer_stats.hpp"
-#include "audio/damage_text.hpp"
-#include "audio/visual_effects.hpp"
-#include "audio/visual_effects_player.hpp"
 #include "combat/weapon.hpp"
 #include "enemies/enemy.hpp"
 #include "enemies/enemy_report.hpp"
@@ -19,6 +16,9 @@
 #include "engine/scene/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
+#include "fx/damage_text.hpp"
+#include "fx/visual_effects.hpp"
+#include "fx/visual_effects_player.hpp"
 #include "game/gi.hpp"
 #include "game/records/record_json.hpp"
 #include "game/save/persistent_run_data.hpp"

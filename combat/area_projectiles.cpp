@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 
-#include "audio/audio.hpp"
-#include "audio/visual_effects.hpp"
 #include "combat/sight.hpp"
 #include "combat/weapon.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/components/physics.hpp"
+#include "fx/audio.hpp"
+#include "fx/visual_effects.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"

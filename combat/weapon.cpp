@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/audio.hpp"
-#include "audio/visual_effects.hpp"
 #include "combat/area_projectiles.hpp"
 #include "combat/bullet.hpp"
 #include "combat/projectile_pool.hpp"
@@ -12,6 +10,8 @@
 #include "engine/core/random.hpp"
 #include "engine/physics/components/physics.hpp"
 #include "engine/scene/world.hpp"
+#include "fx/audio.hpp"
+#include "fx/visual_effects.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 

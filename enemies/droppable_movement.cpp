@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/audio.hpp"
-#include "audio/visual_effects.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
+#include "fx/audio.hpp"
+#include "fx/visual_effects.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"

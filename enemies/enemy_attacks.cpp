@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <numbers>
 
-#include "audio/audio.hpp"
 #include "enemies/bullet_enemy.hpp"
 #include "enemies/enemy.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "fx/audio.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 

@@ -2,8 +2,6 @@
 #include <fmt/format.h>
 #include <algorithm>
 
-#include "audio/audio.hpp"
-#include "audio/damage_text.hpp"
 #include "enemies/enemy.hpp"
 #include "enemies/health_bar_enemy.hpp"
 #include "engine/assets/asset_store.hpp"
@@ -12,6 +10,8 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/components/physics.hpp"
 #include "engine/scene/world.hpp"
+#include "fx/audio.hpp"
+#include "fx/damage_text.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"

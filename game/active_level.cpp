@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "audio/damage_text.hpp"
 #include "engine/assets/asset_store.hpp"
+#include "fx/damage_text.hpp"
 
 namespace vorlash {
 

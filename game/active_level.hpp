@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/damage_text.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/object.hpp"
+#include "fx/damage_text.hpp"
 #include "game/unit.hpp"
 
 namespace vorlash {

@@ -1,6 +1,6 @@
 #include "game/room_clear.hpp"
 
-#include "audio/audio.hpp"
+#include "fx/audio.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "audio/audio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "fmt/format.h"
+#include "fx/audio.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"

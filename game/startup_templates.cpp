@@ -1,9 +1,9 @@
 #include "game/startup_templates.hpp"
 
-#include "audio/audio_player.hpp"
-#include "audio/visual_effects_player.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/scene/world.hpp"
+#include "fx/audio_player.hpp"
+#include "fx/visual_effects_player.hpp"
 #include "game/loading_screen.hpp"
 
 namespace vorlash {

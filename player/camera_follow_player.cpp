@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/utils.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/utils.hpp"
 #include "engine/render/camera2d.hpp"
 #include "engine/view/camera.hpp"
 #include "game/active_level.hpp"
@@ -29,7 +29,9 @@ engine::Vec2 Camera_FollowPlayer::target_for(engine::Vec3 hero, engine::Vec2 ent
   return {std::clamp(hero.x, lo, hi), std::max(hero.y + 10, 12.5f)};
 }
 
-float Camera_FollowPlayer::fov_for_aspect(float aspect) { return Utils::map_into_range(aspect, 1.3f, 2.f, 4.f, 3.f); }
+float Camera_FollowPlayer::fov_for_aspect(float aspect) {
+  return engine::Utils::map_into_range(aspect, 1.3f, 2.f, 4.f, 3.f);
+}
 
 float Camera_FollowPlayer::fov_within_extent(float fov_deg, float aspect, float distance, const engine::Rect& extent) {
   engine::Camera2D view{.fov_deg = fov_deg, .distance = distance};
@@ -76,8 +78,8 @@ void Camera_FollowPlayer::follow_player_between_entry_and_exit(bool teleport) {
     return;
   }
   float rate = std::clamp(engine::Time::delta_time() * follow_speed, 0.f, 1.f);
-  float nx = Utils::move_towards(at.x, target.x, rate * std::fabs(target.x - at.x));
-  float ny = Utils::move_towards(at.y, target.y, rate * std::fabs(target.y - at.y));
+  float nx = engine::Utils::move_towards(at.x, target.x, rate * std::fabs(target.x - at.x));
+  float ny = engine::Utils::move_towards(at.y, target.y, rate * std::fabs(target.y - at.y));
   // A window just resized may leave the rig where its new view shows past the room.
   engine::Vec2 held = held_in_room({nx, ny});
   my_transform->set_position({held.x, held.y, at.z});

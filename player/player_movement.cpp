@@ -1,13 +1,13 @@
 // Horizontal acceleration, gravity, jumps, probes and the movement perks.
 #include <cmath>
 
-#include "audio/audio.hpp"
-#include "audio/visual_effects.hpp"
 #include "combat/weapon.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/components/physics.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/joystick.hpp"
+#include "fx/audio.hpp"
+#include "fx/visual_effects.hpp"
 #include "game/config/player_config.hpp"
 #include "player/player.hpp"
 #include "player/unit_animator.hpp"

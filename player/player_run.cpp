@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "audio/audio.hpp"
 #include "combat/perk_circle.hpp"
 #include "combat/weapon.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/components/physics.hpp"
+#include "fx/audio.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "player/camera_follow_player.hpp"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
-#include "audio/audio.hpp"
-#include "audio/damage_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "fx/audio.hpp"
+#include "fx/damage_text.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/run_hooks.hpp"

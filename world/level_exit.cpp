@@ -1,9 +1,9 @@
 #include "world/level_exit.hpp"
 
-#include "audio/audio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/routine/scheduler.hpp"
 #include "fmt/format.h"
+#include "fx/audio.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"

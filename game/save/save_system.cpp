@@ -11,9 +11,9 @@
 
 #include <fmt/format.h>
 
-#include "audio/audio.hpp"
-#include "audio/audio_player.hpp"
 #include "engine/core/log.hpp"
+#include "fx/audio.hpp"
+#include "fx/audio_player.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/save/persistent_run_data.hpp"

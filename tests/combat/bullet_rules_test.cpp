@@ -2,8 +2,8 @@
 // the essences, plus the pool it comes from and returns to.
 #include <cmath>
 
-#include "audio/damage_text.hpp"
 #include "engine/physics/components/physics.hpp"
+#include "fx/damage_text.hpp"
 #include "tests/combat/combat_fixture.hpp"
 
 using engine::Vec3;

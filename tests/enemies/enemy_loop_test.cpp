@@ -1,9 +1,9 @@
 // The per-tick loop: walking with its probes, flying, the contact hit and the shot patterns.
 #include <cmath>
 
-#include "audio/audio_player.hpp"
 #include "enemies/shockwave.hpp"
 #include "engine/core/time.hpp"
+#include "fx/audio_player.hpp"
 #include "tests/enemies/enemy_fixture.hpp"
 
 using namespace vorlash;

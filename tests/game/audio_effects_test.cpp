@@ -1,10 +1,10 @@
 // The audio player through the engine's mixer, and the pooled effects player.
-#include "audio/audio.hpp"
-#include "audio/audio_player.hpp"
-#include "audio/visual_effects.hpp"
-#include "audio/visual_effects_player.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/engine.hpp"
+#include "fx/audio.hpp"
+#include "fx/audio_player.hpp"
+#include "fx/visual_effects.hpp"
+#include "fx/visual_effects_player.hpp"
 #include "tests/game/player_fixture.hpp"
 
 using vorlash::AudioPlayer;

@@ -1,5 +1,5 @@
 // Camera bounds between entry and exit, the 12.5 floor, the approach and the zoom.
-#include "audio/utils.hpp"
+#include "engine/core/utils.hpp"
 #include "player/camera_follow_player.hpp"
 #include "tests/game/player_fixture.hpp"
 
@@ -28,13 +28,13 @@ TEST(CameraZoom, FieldOfViewFromAspect) {
   EXPECT_NEAR(Camera_FollowPlayer::fov_for_aspect(16.f / 9.f), 3.32f, 0.005f);
   EXPECT_FLOAT_EQ(Camera_FollowPlayer::fov_for_aspect(2.f), 3.f);
   EXPECT_NEAR(Camera_FollowPlayer::fov_for_aspect(19.5f / 9.f), 2.76f, 0.005f);
-  EXPECT_FLOAT_EQ(vorlash::Utils::map_into_range(5, 5, 5, 1, 2), 1.f);
+  EXPECT_FLOAT_EQ(engine::Utils::map_into_range(5, 5, 5, 1, 2), 1.f);
 }
 
 TEST(UtilsVector, MoveTowardsNeverOvershoots) {
-  EXPECT_FLOAT_EQ(vorlash::Utils::move_towards(0, 1, 5), 1.f);
-  EXPECT_FLOAT_EQ(vorlash::Utils::move_towards(0, -1, 0.25f), -0.25f);
-  engine::Vec3 r = vorlash::Utils::rotate_vector({1, 0, 0}, 90);
+  EXPECT_FLOAT_EQ(engine::Utils::move_towards(0, 1, 5), 1.f);
+  EXPECT_FLOAT_EQ(engine::Utils::move_towards(0, -1, 0.25f), -0.25f);
+  engine::Vec3 r = engine::Utils::rotate_vector({1, 0, 0}, 90);
   EXPECT_NEAR(r.x, 0, 1e-6f);
   EXPECT_NEAR(r.y, 1, 1e-6f);
 }

@@ -1,9 +1,9 @@
 // Damage numbers: pooled per room, created from the "Damage_Text" template when the pool is empty.
 #include <gtest/gtest.h>
 
-#include "audio/damage_text.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/platform/engine.hpp"
+#include "fx/damage_text.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "audio/audio.hpp"
-#include "audio/audio_player.hpp"
 #include "enemies/enemy.hpp"
+#include "fx/audio.hpp"
+#include "fx/audio_player.hpp"
 #include "player/player.hpp"
 #include "tests/game/world_fixture.hpp"
 #include "tests/remote/loopback_server.hpp"

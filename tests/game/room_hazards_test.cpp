@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "audio/visual_effects_player.hpp"
 #include "enemies/droppable_movement.hpp"
 #include "enemies/enemy.hpp"
 #include "enemies/environment_object.hpp"
+#include "fx/visual_effects_player.hpp"
 #include "game/config/player_config.hpp"
 #include "game/records/worlds.hpp"
 #include "tests/game/world_fixture.hpp"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "audio/audio.hpp"
-#include "audio/audio_player.hpp"
 #include "engine/audio/sound_table.hpp"
+#include "fx/audio.hpp"
+#include "fx/audio_player.hpp"
 #include "tests/game/world_fixture.hpp"
 #include "world/zone_start.hpp"
 

@@ -2,9 +2,9 @@
 // what it shows, the sound switches against the save file, and giving up the run.
 #include <filesystem>
 
-#include "audio/audio.hpp"
 #include "combat/perk_catalogue.hpp"
 #include "engine/scene/world.hpp"
+#include "fx/audio.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_system.hpp"
 #include "tests/hud/run_screens_fixture.hpp"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "audio/audio.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "fx/audio.hpp"
 #include "game/gi.hpp"
 #include "services/ad_manager.hpp"
 #include "tests/game/world_fixture.hpp"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/utils.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/utils.hpp"
 #include "game/records/record_json.hpp"
 #include "world/builtin/builtin_content.hpp"
 
@@ -58,7 +58,7 @@ TEST(GarbageInput, DamagedTextsNeverThrow) {
         parse_record<Level>(text);
         parse_record<Remote_Enemy>(text);
         parse_record<Player_Config>(text);
-        Utils::smaller_json_floating_point(text);
+        engine::Utils::smaller_json_floating_point(text);
       });
     }
     quiet.clear();

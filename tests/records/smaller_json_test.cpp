@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/utils.hpp"
+#include "engine/core/utils.hpp"
 
 namespace vorlash {
 namespace {
@@ -32,7 +32,7 @@ TEST(SmallerJsonFloatingPoint, CutsFractionsToTwoDigits) {
       // an exponent survives the cut instead of turning 1.5e-05 into 1.5
       {R"({"a":1.5e-05,"b":1.234E+20})", R"({"a":1.5e-05,"b":1.23E+20})"},
   };
-  for (const auto& [raw, expected] : cases) EXPECT_EQ(Utils::smaller_json_floating_point(raw), expected) << raw;
+  for (const auto& [raw, expected] : cases) EXPECT_EQ(engine::Utils::smaller_json_floating_point(raw), expected) << raw;
 }
 
 }  // namespace

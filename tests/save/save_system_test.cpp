@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "audio/audio.hpp"
-#include "audio/audio_player.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/world.hpp"
+#include "fx/audio.hpp"
+#include "fx/audio_player.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"

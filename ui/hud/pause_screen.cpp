@@ -5,8 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "audio/audio.hpp"
-#include "audio/audio_player.hpp"
 #include "combat/perk_catalogue.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -14,6 +12,8 @@
 #include "engine/scene/world.hpp"
 #include "engine/ui/event_trigger.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "fx/audio.hpp"
+#include "fx/audio_player.hpp"
 #include "game/gi.hpp"
 #include "game/pending_death.hpp"
 #include "game/run_hooks.hpp"

@@ -1,6 +1,5 @@
 #include "ui/menu/main_menu.hpp"
 
-#include "audio/audio.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -10,6 +9,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "fx/audio.hpp"
 #include "game/gi.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"

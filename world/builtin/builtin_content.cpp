@@ -5,9 +5,9 @@
 #include <map>
 #include <variant>
 
-#include "audio/utils.hpp"
 #include "engine/core/embedded.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/utils.hpp"
 #include "game/config/player_config_json.hpp"
 #include "game/records/record_json.hpp"
 #include "world/builtin/builtin_enemies.hpp"
@@ -87,7 +87,7 @@ struct Answer {
     return std::nullopt;
   }
   std::optional<std::string> operator()(const Tuning_Record&) const {
-    return Utils::smaller_json_floating_point(to_json_text(config));
+    return engine::Utils::smaller_json_floating_point(to_json_text(config));
   }
 };
 

@@ -1,6 +1,6 @@
-#include "audio/visual_effects.hpp"
+#include "fx/visual_effects.hpp"
 
-#include "audio/visual_effects_player.hpp"
+#include "fx/visual_effects_player.hpp"
 
 namespace vorlash {
 

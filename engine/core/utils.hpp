@@ -1,11 +1,11 @@
 #pragma once
-// Text helpers for the built-in configuration texts.
+// Small helpers of the game code: a JSON text shortener and vector helpers.
 #include <string>
 #include <string_view>
 
 #include "engine/core/math.hpp"
 
-namespace vorlash {
+namespace engine {
 
 struct Utils {
   // Cuts (does not round) every decimal fraction in a JSON text to at most two digits, and to one
@@ -17,15 +17,15 @@ struct Utils {
 
   // Vector helpers (utils_vector.cpp).
   // Rotates v about z by `degrees`, counter-clockwise.
-  static engine::Vec3 rotate_vector(engine::Vec3 v, float degrees);
+  static Vec3 rotate_vector(Vec3 v, float degrees);
   static float lerp(float a, float b, float t);
-  static engine::Vec3 lerp(engine::Vec3 a, engine::Vec3 b, float t);
+  static Vec3 lerp(Vec3 a, Vec3 b, float t);
   // Linear and unclamped: min maps to target_min, max to target_max. A zero-width source range
   // gives target_min instead of a division by zero.
   static float map_into_range(float value, float min, float max, float target_min, float target_max);
   // Moves current toward target by at most max_delta, never past it.
   static float move_towards(float current, float target, float max_delta);
-  static engine::Vec3 move_towards(engine::Vec3 current, engine::Vec3 target, float max_delta);
+  static Vec3 move_towards(Vec3 current, Vec3 target, float max_delta);
 };
 
-}  // namespace vorlash
+}  // namespace engine

@@ -1,6 +1,6 @@
-#include "audio/audio.hpp"
+#include "fx/audio.hpp"
 
-#include "audio/audio_player.hpp"
+#include "fx/audio_player.hpp"
 
 namespace vorlash {
 

@@ -1,14 +1,14 @@
 #include <cmath>
 
-#include "audio/utils.hpp"
+#include "engine/core/utils.hpp"
 
-namespace vorlash {
+namespace engine {
 
-engine::Vec3 Utils::rotate_vector(engine::Vec3 v, float degrees) { return engine::rotate_z(v, degrees); }
+Vec3 Utils::rotate_vector(Vec3 v, float degrees) { return engine::rotate_z(v, degrees); }
 
 float Utils::lerp(float a, float b, float t) { return a + (b - a) * t; }
 
-engine::Vec3 Utils::lerp(engine::Vec3 a, engine::Vec3 b, float t) { return a + (b - a) * t; }
+Vec3 Utils::lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 
 float Utils::map_into_range(float value, float min, float max, float target_min, float target_max) {
   float span = max - min;
@@ -21,11 +21,11 @@ float Utils::move_towards(float current, float target, float max_delta) {
   return current + (target > current ? max_delta : -max_delta);
 }
 
-engine::Vec3 Utils::move_towards(engine::Vec3 current, engine::Vec3 target, float max_delta) {
-  engine::Vec3 d = target - current;
+Vec3 Utils::move_towards(Vec3 current, Vec3 target, float max_delta) {
+  Vec3 d = target - current;
   float len = std::sqrt(dot(d, d));
   if (len <= max_delta || len == 0) return target;
   return current + d * (max_delta / len);
 }
 
-}  // namespace vorlash
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "audio/damage_text.hpp"
+#include "fx/damage_text.hpp"
 
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/random.hpp"

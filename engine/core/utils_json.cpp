@@ -1,6 +1,6 @@
-#include "audio/utils.hpp"
+#include "engine/core/utils.hpp"
 
-namespace vorlash {
+namespace engine {
 namespace {
 
 bool is_digit_1_to_9(char c) { return c >= '1' && c <= '9'; }
@@ -51,4 +51,4 @@ std::string Utils::smaller_json_floating_point(std::string_view raw) {
   return out;
 }
 
-}  // namespace vorlash
+}  // namespace engine

@@ -1,12 +1,12 @@
-#include "audio/visual_effects_player.hpp"
+#include "fx/visual_effects_player.hpp"
 
 #include <array>
 #include <cmath>
 
-#include "audio/visual_effects.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
+#include "fx/visual_effects.hpp"
 
 namespace vorlash {
 namespace {

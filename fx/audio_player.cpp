@@ -1,13 +1,13 @@
-#include "audio/audio_player.hpp"
+#include "fx/audio_player.hpp"
 
 #include <algorithm>
 
-#include "audio/audio.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/engine.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/view/camera.hpp"
+#include "fx/audio.hpp"
 
 namespace vorlash {
 namespace {
