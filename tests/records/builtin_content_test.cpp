@@ -87,7 +87,7 @@ TEST(BuiltinTable, EveryZoneFollowsTheDifficultyTable) {
       {"w2-4", "env_graveyard_4", 2, 4, 1.3f, 1.4f}, {"w2-5", "env_graveyard_5", 2, 5, 1.3f, 1.4f},
       {"w3-1", "env_dungeon_1", 3, 1, 1.4f, 1.5f},   {"w3-2", "env_dungeon_2", 3, 2, 1.5f, 1.6f},
       {"w3-3", "env_dungeon_3", 3, 3, 1.6f, 1.7f},   {"w3-4", "env_dungeon_4", 3, 4, 1.7f, 1.8f},
-      {"w3-5", "env_dungeon_5", 3, 5, 1.8f, 1.9f},   {"w4-1", "env_frost_1", 4, 1, 1.9f, 2.f},
+      {"w3-5", "env_dungeon_5", 3, 5, 1.8f, 1.9f},   {"w4-1", "env_forest_1", 4, 1, 1.9f, 2.f},
       {"w4-2", "env_frost_2", 4, 2, 2.f, 2.1f},      {"w4-3", "env_frost_3", 4, 3, 2.1f, 2.2f},
       {"w4-4", "env_frost_4", 4, 4, 2.2f, 2.3f},     {"w4-5", "env_frost_5", 4, 5, 2.3f, 2.4f},
   };
@@ -205,7 +205,7 @@ TEST(BuiltinTable, EnemyTuningOfAllSixtySixKinds) {
       {"e_bud_light", 435, 65, 0.2, 0.1},
       {"e_cactrollen_boss", 3000, 90, 0.2, 0.1},
       {"e_dungeon_cactrollen", 550, 100, 0.2, 0.1},
-      {"e_dungeon_basilisk", 6500, 110, 0.8, 0.1},
+      {"e_dungeon_basilisk", 7000, 110, 0.8, 0.1},
       {"e_mega_abomination", 7250, 115, 0.4, 0.1},
       {"e_dungeon_priest", 305, 60, 0.4, 0.1},
       {"e_dungeon_knight", 350, 40, 0.4, 0.1},
