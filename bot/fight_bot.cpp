@@ -29,6 +29,7 @@ void FightBot::begin_room(engine::Vec2 exit) {
   nav_.begin_room(exit);
   watch_.begin_room();
   progress_.begin_room();
+  undead_.begin_room();
   futile_.clear();
   blind_ticks_ = 0;
   ticks_ = shoot_ticks_ = pass_aim_ = 0;
@@ -47,6 +48,7 @@ void FightBot::step() {
   watch_.look(dt);
   bool aiming = hero->is_aiming();
   progress_.look(aiming);
+  undead_.look(engine::Time::time(), dt, aiming);
   ++ticks_;
   DodgeSituation sit{&nav_.room(), nav_.motion(), s, nav_.holding_jump(), threats(), {}};
   if (dodge_left_ > 0 && keep_dodging(sit)) return;
@@ -65,14 +67,15 @@ void FightBot::step() {
   if (aiming) blind_ticks_ = 0;
   if (aiming && pass_aim_ == 0) {
     shoot_ticks_ = mode_ == FightMode::Shoot ? shoot_ticks_ + 1 : 0;
-    if (!shooting_in_vain()) {
+    if (!shooting_in_vain() && !undead_.spare(hero->target_transform.get())) {
       mode_ = FightMode::Shoot;
       has_vantage_ = false;
       nav_.press({});
       return;
     }
-    // The shots hit something else (an edge the aim looks past, another enemy in the way): another
-    // place, and this one left alone a while.
+    // The shots hit something else (an edge the aim looks past, another enemy in the way), or would
+    // bring an undead down before its last blows are due: another place, and this one left alone
+    // a while.
     futile_.push_back({{s.x, s.y}, ticks_ + config_.futile_memory_ticks});
     pass_aim_ = config_.rechoose_ticks;
     mode_ = FightMode::Idle;
@@ -144,6 +147,7 @@ void FightBot::seek(const HeroState& s) {
     avoid_.clear();
     for (const Futile& f : futile_) avoid_.push_back(f.at);
     VantageQuery q{.stand = stand, .x = s.x, .keep_off = config_.keep_off, .avoid = avoid_};
+    if (undead_.any()) q.rank = [this](engine::Vec2 at) { return undead_.rank(at); };
     // On ice a turn costs a long slide and the hero is slow to get going: a point that still sees
     // an enemy is kept until reached, or the hero turns back and forth between two for good.
     bool keep =
