@@ -1,8 +1,9 @@
 #pragma once
 // The hero. One Player component on the hero object; it registers itself as GI::player on
-// wake-up, where the tiers below see it as a Hero. Its per-tick update runs movement, aiming and firing, conditions and
-// perk circles in a fixed order (player.cpp). State is grouped by concern; lifetimes: movement state per room, run
-// state (health, experience, gold, perks) per run and copied into the run record.
+// wake-up, where the tiers below see it as a Hero. Its per-tick update runs its motion (one pure step, hero_motion,
+// which the navigation bot plays too), aiming and firing, conditions and perk circles in a fixed order (player.cpp).
+// State is grouped by concern; lifetimes: movement state per room, run state (health, experience, gold, perks) per
+// run and copied into the run record.
 // Units: world units and seconds; dp is units/s, p the displacement of the current tick.
 #include <array>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include "engine/scene/object.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
+#include "player/hero_motion.hpp"
+#include "player/physics_motion_world.hpp"
 
 namespace engine {
 class CharacterController;
@@ -145,12 +148,16 @@ class Player : public Hero {
   void on_application_quit() override;
 
   // --- Movement interface ---
+  // The controls: gathered during the tick and acted on by the hero's next tick.
   void move(engine::Vec2 v);
   void pressed_jump();
   void released_jump();
-  void jump();
   void drop_platform();
   void dash();
+  // Runs the jump buffer down on the next tick (either input scheme may ask; once is enough).
+  void count_down_jump_buffer();
+  // A jump at once, when the hero may (an enemy stomped on, as a press would).
+  void jump();
   void start_levitate();
   void end_levitate();
   void stomp();
@@ -164,11 +171,10 @@ class Player : public Hero {
   bool on_the_wall();
   int32_t extra_jumps() const;
   float player_friction() const;
-  void platform_fall(bool isUpper);
-  void handle_fell_platform();
   void reset_mobile_input();
-  // Runs the jump buffer down by dt, at most once per tick (both input schemes may ask).
-  void count_down_jump_buffer(float dt);
+  // The hero's motion as the motion step sees it, and the rules it moves by this tick.
+  MotionState motion_state() const;
+  MotionRules motion_rules(float dt) const;
 
   // --- Stats interface ---
   float max_health() const override;
@@ -185,8 +191,9 @@ class Player : public Hero {
   bool is_alive() const override { return health > 0; }
   void expire_conditions();
   void handle_conditions();
-  // Standing still on the ground of a cold zone costs health, never the last point.
-  void handle_cold_ground(float dt);
+  // Standing still on the ground of a cold zone costs health, never the last point;
+  // `acceleration` and `grounded` are the tick's, as it moved.
+  void handle_cold_ground(float dt, engine::Vec2 acceleration, bool grounded);
   void take_cold_damage();
   int32_t get_xp_needed_to_level_up(int32_t current_level) const override;
   void calculate_total_xp_this_zone();
@@ -246,25 +253,25 @@ class Player : public Hero {
   void set_target(Unit& candidate);
   void fire_volley();
   bool aiming_ = false;  // an enemy was in sight at the last fire step
-  void integrate_motion(float dt);
-  // The first tick of rise of a jump taken after this tick's move.
-  void take_off(float dt);
-  void apply_contact();
-  void land();  // the landing's sound and dust
-  bool solid_overhead() const;
-  void apply_vertical_velocity(float dt);
+  // One tick of motion with the controls gathered, and what it shows and hears.
+  void motion_step(float dt);
+  // A tick without play: the gathered controls go, a buffered jump runs out.
+  void hold_controls(float dt);
+  void take_motion(const MotionState& s);
+  void show_motion(const MotionEvents& events);
+  void release_platforms();
   void update_dash_cooldown(float dt);
   void update_animator();
   void update_health_bar();
-  void release_platform(engine::Collider* platform);
-  void track_fell_platform(engine::Collider* platform);
-  void restore_released_platforms();
   bool started_run_ = false;
-  bool jumped_this_frame_ = false;
-  uint64_t buffer_counted_frame_ = UINT64_MAX;
-  bool dropping_platform_ = false;  // the tracked platform was opened by a drop request
-  // Platforms replaced as the tracked one but still non-solid; each is restored once clear.
-  std::array<engine::Ref<engine::Collider>, 4> released_platforms_{};
+  // Motion state beside the fields above (per room): the platforms passed (fell_platform and
+  // active_platform_fall show the tracked one), a jump taken since the last tick and the ground
+  // contact the last tick ended with.
+  OpenPlatforms platforms_;
+  bool jumped_ = false;
+  bool grounded_ = false;
+  MotionControls controls_;  // gathered since the last tick
+  PhysicsMotionWorld world_;
 };
 
 }  // namespace vorlash

@@ -54,14 +54,7 @@ void Player::run_start() {
 }
 
 void Player::reset_player() {
-  if (engine::Collider* platform = active_platform_fall.get()) release_platform(platform);
-  for (auto& slot : released_platforms_) {
-    release_platform(slot.get());
-    slot = nullptr;
-  }
-  fell_platform = false;
-  active_platform_fall = nullptr;
-  dropping_platform_ = false;
+  release_platforms();
   dp = {0, 0};
   ddp = {0, 0};
   p = {0, 0};

@@ -177,9 +177,9 @@ void Player::handle_conditions() {
   }
 }
 
-void Player::handle_cold_ground(float dt) {
+void Player::handle_cold_ground(float dt, engine::Vec2 acceleration, bool grounded) {
   if (GI::world_to_play < 21 || GI::world_to_play > 25) return;
-  if (ddp != engine::Vec2{0, 0} || !is_grounded()) {
+  if (acceleration != engine::Vec2{0, 0} || !grounded) {
     is_cold_damage_enabled = false;
     enable_cold_damage_t = apply_cold_damage_t = 0;
   } else if (is_cold_damage_enabled) {

@@ -60,7 +60,7 @@ TEST_F(FightBotUndeadTest, FinishesUndeadTogetherSoTheirRoomIsCleared) {
   Player* hero = Player::current();
   ASSERT_NE(hero, nullptr);
   hero->conditions[INVINCIBLE] = -1;  // the test watches the bot's choices, not its dodging
-  hero->no_damage = true;              // while the room fills
+  hero->no_damage = true;             // while the room fills
   place("e_frost_skeleton", {{-6, 0}, {3, 0}, {12, 0}});
   place("e_spider", {{14, 0}});
   hero->no_damage = false;
