@@ -57,6 +57,7 @@ int run(const vorlash::app::Options& options) {
     return 2;
   }
   set_persistent_data_path(data.path);
+  if (!data.moved_from.empty()) Log::infof("SAVE: moved the data folder {} to {}", data.moved_from, data.path);
   vorlash::set_save_directory(data.path);
   if (!data.error.empty()) vorlash::app::no_saving_reason = data.error;
   // Without --seed every launch plays its own game; the seed is logged and reported so that any
@@ -186,6 +187,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(vorlash::app::usage().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::fputs(vorlash::app::version_text().c_str(), stdout);
     return 0;
   }
   const vorlash::app::Options& options = parsed.options;
