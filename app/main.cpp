@@ -28,6 +28,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/save/save_dump.hpp"
 #include "game/save/save_system.hpp"
+#include "player/hero_icon.hpp"
 #include "player/player.hpp"
 #include "player/trace_writer.hpp"
 #include "world/remote_config.hpp"
@@ -82,6 +83,8 @@ int run(const vorlash::app::Options& options) {
     std::fprintf(stderr, "vorlash: could not start (see the log above); try --headless\n");
     return 1;
   }
+  // The launcher's icon, so the task bar shows the same hero.
+  if (!options.headless) eng.set_window_icon(vorlash::hero_icon_image(64));
   if (options.scene == "sandbox") {
     vorlash::app::register_sandbox_scene(kSandboxScene);
     SceneManager::load_scene_now(kSandboxScene);

@@ -68,7 +68,8 @@ constexpr float kBaseline = 0.93f;
 SvgRenderer::SvgRenderer(Vec2 size) : size_(size) {}
 
 std::string SvgRenderer::paint(const char* what, Color color) {
-  std::string s = fmt::format(" {}=\"#{:02x}{:02x}{:02x}\"", what, channel(color.r), channel(color.g), channel(color.b));
+  std::string s =
+      fmt::format(" {}=\"#{:02x}{:02x}{:02x}\"", what, channel(color.r), channel(color.g), channel(color.b));
   if (color.a < 1) s += fmt::format(" {}-opacity=\"{}\"", what, num(clamp01(color.a)));
   return s;
 }
@@ -136,9 +137,9 @@ void SvgRenderer::outline_rect(const Rect& rect, Color color, float thickness, f
 
 void SvgRenderer::fill_ellipse(Vec2 center, Vec2 radii, Color color, float rotation_deg, Roundness) {
   if (!finite(center) || !finite(radii) || !finite(color) || !finite(rotation_deg) || color.a <= 0) return;
-  body_ += fmt::format("<ellipse cx=\"{}\" cy=\"{}\" rx=\"{}\" ry=\"{}\"{}{}/>\n", num(center.x), num(center.y),
-                       num(std::abs(radii.x)), num(std::abs(radii.y)), paint("fill", color),
-                       rotation(rotation_deg, center));
+  body_ +=
+      fmt::format("<ellipse cx=\"{}\" cy=\"{}\" rx=\"{}\" ry=\"{}\"{}{}/>\n", num(center.x), num(center.y),
+                  num(std::abs(radii.x)), num(std::abs(radii.y)), paint("fill", color), rotation(rotation_deg, center));
 }
 
 void SvgRenderer::outline_ellipse(Vec2 center, Vec2 radii, Color color, float thickness, float rotation_deg,
@@ -181,8 +182,9 @@ void SvgRenderer::fill_capsule(Vec2 a, Vec2 b, float radius, Color color, Roundn
     fill_ellipse(a, {radius, radius}, color);
     return;
   }
-  body_ += fmt::format("<line x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\"{} stroke-width=\"{}\" stroke-linecap=\"round\"/>\n",
-                       num(a.x), num(a.y), num(b.x), num(b.y), paint("stroke", color), num(2 * radius));
+  body_ +=
+      fmt::format("<line x1=\"{}\" y1=\"{}\" x2=\"{}\" y2=\"{}\"{} stroke-width=\"{}\" stroke-linecap=\"round\"/>\n",
+                  num(a.x), num(a.y), num(b.x), num(b.y), paint("stroke", color), num(2 * radius));
 }
 
 void SvgRenderer::fill_vertical_gradient(const Rect& rect, Color top, Color bottom) {
@@ -203,9 +205,10 @@ void SvgRenderer::push_clip(const Rect& rect) {
   // A bad rectangle clips everything away, so that its pop still has a group to close.
   Rect r = finite(rect) ? normalized(rect) : Rect{};
   int id = next_id_++;
-  body_ += fmt::format("<clipPath id=\"c{0}\"><rect x=\"{1}\" y=\"{2}\" width=\"{3}\" height=\"{4}\"/></clipPath>\n"
-                       "<g clip-path=\"url(#c{0})\">\n",
-                       id, num(r.min.x), num(r.min.y), num(r.size().x), num(r.size().y));
+  body_ += fmt::format(
+      "<clipPath id=\"c{0}\"><rect x=\"{1}\" y=\"{2}\" width=\"{3}\" height=\"{4}\"/></clipPath>\n"
+      "<g clip-path=\"url(#c{0})\">\n",
+      id, num(r.min.x), num(r.min.y), num(r.size().x), num(r.size().y));
   ++open_clips_;
 }
 
@@ -215,8 +218,8 @@ void SvgRenderer::pop_clip() {
   --open_clips_;
 }
 
-void SvgRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h,
-                            TextAlign v, bool bold) {
+void SvgRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h, TextAlign v,
+                            bool bold) {
   if (utf8.empty() || !finite(pos) || !finite(pixel_size) || !(pixel_size > 0) || !finite(color) || color.a <= 0)
     return;
   float line = approximate_line_height(pixel_size);

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 constexpr int kSide = 200;
 
 struct Difference {
-  double off = 0;        // share of pixels with a channel more than 64 levels apart
+  double off = 0;  // share of pixels with a channel more than 64 levels apart
   int worst_x = -1, worst_y = -1;
 };
 
@@ -85,25 +85,52 @@ TEST_F(SvgRendererTest, EachKindOfShapeLandsWhereTheScreenPutsIt) {
     std::function<void(Renderer&)> draw;
     double most_off = 0.015;  // edges only
   } cases[] = {
-      {"rect", [&](Renderer& r) { r.fill_rect({{20, 40}, {150, 90}}, ink); }},
-      {"rounded_turned_rect", [&](Renderer& r) { r.fill_rect({{40, 60}, {170, 130}}, ink, 25, 30); }},
-      {"outlined_rect", [&](Renderer& r) { r.outline_rect({{20, 20}, {180, 120}}, ink, 12, 30); }},
-      {"turned_ellipse", [&](Renderer& r) { r.fill_ellipse({100, 100}, {80, 30}, ink, 40); }},
-      {"outlined_ellipse", [&](Renderer& r) { r.outline_ellipse({100, 100}, {70, 50}, ink, 14); }},
-      {"polygon", [&](Renderer& r) { r.fill_polygon(std::initializer_list<Vec2>{{20, 180}, {100, 20}, {190, 150}}, ink); }},
+      {"rect",
+       [&](Renderer& r) {
+         r.fill_rect({{20, 40}, {150, 90}}, ink);
+       }},
+      {"rounded_turned_rect",
+       [&](Renderer& r) {
+         r.fill_rect({{40, 60}, {170, 130}}, ink, 25, 30);
+       }},
+      {"outlined_rect",
+       [&](Renderer& r) {
+         r.outline_rect({{20, 20}, {180, 120}}, ink, 12, 30);
+       }},
+      {"turned_ellipse",
+       [&](Renderer& r) {
+         r.fill_ellipse({100, 100}, {80, 30}, ink, 40);
+       }},
+      {"outlined_ellipse",
+       [&](Renderer& r) {
+         r.outline_ellipse({100, 100}, {70, 50}, ink, 14);
+       }},
+      {"polygon",
+       [&](Renderer& r) {
+         r.fill_polygon(std::initializer_list<Vec2>{{20, 180}, {100, 20}, {190, 150}}, ink);
+       }},
       {"polyline",
        [&](Renderer& r) {
          r.draw_polyline(std::initializer_list<Vec2>{{20, 30}, {160, 40}, {60, 170}}, ink, 14);
          r.draw_polyline(std::initializer_list<Vec2>{{120, 120}, {180, 120}, {180, 180}, {120, 180}}, sea, 8, true);
        }},
-      {"line", [&](Renderer& r) { r.draw_line({10, 190}, {190, 30}, ink, 16); }},
-      {"capsule", [&](Renderer& r) { r.fill_capsule({40, 50}, {150, 160}, 22, ink); }},
+      {"line",
+       [&](Renderer& r) {
+         r.draw_line({10, 190}, {190, 30}, ink, 16);
+       }},
+      {"capsule",
+       [&](Renderer& r) {
+         r.fill_capsule({40, 50}, {150, 160}, 22, ink);
+       }},
       {"translucent_over_opaque",
        [&](Renderer& r) {
          r.fill_rect({{20, 20}, {120, 120}}, sea);
          r.fill_ellipse({120, 120}, {60, 60}, ink.with_alpha(0.5f));
        }},
-      {"gradient", [&](Renderer& r) { r.fill_vertical_gradient({{30, 10}, {170, 190}}, ink, sea.with_alpha(0.4f)); }},
+      {"gradient",
+       [&](Renderer& r) {
+         r.fill_vertical_gradient({{30, 10}, {170, 190}}, ink, sea.with_alpha(0.4f));
+       }},
       {"clips_nest",
        [&](Renderer& r) {
          r.push_clip({{0, 0}, {120, 200}});
@@ -143,8 +170,11 @@ TEST_F(SvgRendererTest, EachKindOfShapeLandsWhereTheScreenPutsIt) {
 
 TEST_F(SvgRendererTest, WhatIsNotPaintedStaysTransparent) {
   engine::Image screen, svg;
-  draw_both([](Renderer& r) { r.fill_rect({{30, 30}, {170, 170}}, Color::rgb(90, 160, 70), 40); }, Color::clear(),
-            screen, svg, dir_, "transparent");
+  draw_both(
+      [](Renderer& r) {
+        r.fill_rect({{30, 30}, {170, 170}}, Color::rgb(90, 160, 70), 40);
+      },
+      Color::clear(), screen, svg, dir_, "transparent");
   EXPECT_EQ(svg.pixel(2, 2).a, 0) << "outside the shape";
   EXPECT_EQ(svg.pixel(36, 36).a, 0) << "the rounded corner's cut";
   EXPECT_EQ(svg.pixel(100, 100).a, 255);
