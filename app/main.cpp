@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bindings.hpp"
 #include "app/game_app.hpp"
 #include "app/offer_stats.hpp"
 #include "app/options.hpp"
@@ -50,6 +51,11 @@ int run(const vorlash::app::Options& options) {
   using namespace engine;
   // --- Initialisation ---
   Log::set_forced_output(options.verbose);
+  vorlash::app::ProcessBindings bindings;
+  if (int status = vorlash::app::check_bindings(); status != 0) {
+    std::fprintf(stderr, "vorlash: the program cannot start with an interface left unbound (named above)\n");
+    return status;
+  }
   // A folder the player named must work; only the per-user default may fall back to not saving.
   DataDirectory data = resolve_data_directory(options.data_dir);
   if (!data.error.empty() && data.source != DataDirectory::Source::Default) {
