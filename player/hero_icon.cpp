@@ -1,5 +1,7 @@
 #include "player/hero_icon.hpp"
 
+#include <cmath>
+
 #include "engine/render/sdl_renderer.hpp"
 #include "engine/view/look.hpp"
 #include "player/hero_look.hpp"
@@ -28,8 +30,8 @@ engine::Image shrink(const engine::Image& big, int factor) {
           engine::Rgba8 c = big.pixel(x * factor + i, y * factor + j);
           r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
         }
-      auto level = [&](double v) { return static_cast<uint8_t>(a > 0 ? v / a + 0.5 : 0); };
-      out.set_pixel(x, y, {level(r), level(g), level(b), static_cast<uint8_t>(a / (factor * factor) + 0.5)});
+      auto level = [&](double v) { return static_cast<uint8_t>(a > 0 ? std::lround(v / a) : 0); };
+      out.set_pixel(x, y, {level(r), level(g), level(b), static_cast<uint8_t>(std::lround(a / (factor * factor)))});
     }
   return out;
 }
@@ -40,9 +42,9 @@ void draw_hero_icon(engine::Renderer& renderer, float side) {
   // World units, y up, (0, 0) at the icon's lower left.
   engine::WorldPainter p(renderer, {0, 0}, side / kUnits, side);
   const Vec2 centre{kUnits / 2, kUnits / 2};
-  p.rect(centre, {kUnits * 0.94f, kUnits * 0.94f}, Color::rgb(40, 40, 52), kUnits * 0.2f);   // rim
+  p.rect(centre, {kUnits * 0.94f, kUnits * 0.94f}, Color::rgb(40, 40, 52), kUnits * 0.2f);      // rim
   p.rect(centre, {kUnits * 0.86f, kUnits * 0.86f}, Color::rgb(246, 158, 104), kUnits * 0.17f);  // evening sky
-  p.circle({1.08f, 1.1f}, 0.24f, Color::rgb(255, 232, 168), engine::Roundness::Fine);            // the sun
+  p.circle({1.08f, 1.1f}, 0.24f, Color::rgb(255, 232, 168), engine::Roundness::Fine);           // the sun
   // A board of the rooms' one-way platforms below, the hero jumping off it with the gun raised.
   p.rect({0.8f, 0.25f}, {0.96f, 0.11f}, Color::rgb(104, 68, 40), 0.02f);
   p.rect({0.8f, 0.26f}, {0.92f, 0.07f}, Color::rgb(164, 112, 64));
