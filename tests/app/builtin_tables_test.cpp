@@ -1,8 +1,8 @@
-// The built-in content as the program serves it (`vorlash --print-key KEY`, the texts a player
-// gets when the remote configuration is out of reach) against the tables the game's content is
-// written in: the zone list, the zone records, the enemy tuning, the room rewards and the rooms'
-// named placements. These tables are the game's own data, not balance levers, so any drift of the
-// served texts from them fails here.
+// The built-in content as the program serves it (the texts a player gets when the remote
+// configuration is out of reach: the built-in source, which `vorlash --print-key KEY` prints too)
+// against the tables the game's content is written in: the zone list, the zone records, the enemy
+// tuning, the room rewards and the rooms' named placements. These tables are the game's own data,
+// not balance levers, so any drift of the served texts from them fails here.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.hpp"
+#include "game/records/record_json.hpp"
 #include "run_program.hpp"
+#include "world/remote_config.hpp"
 
 namespace {
 
@@ -166,35 +169,41 @@ std::vector<std::string> authored_rooms() {
   return keys;
 }
 
-// What `vorlash --print-key` writes for each key, in one shell so the test stays quick; a key the
-// program answers with nothing maps to "".
-const std::map<std::string, std::string>& served(const std::vector<std::string>& keys) {
-  static std::map<std::string, std::string> cache;
-  std::vector<std::string> missing;
-  for (const std::string& k : keys)
-    if (!cache.count(k)) missing.push_back(k);
-  if (missing.empty()) return cache;
+// What the built-in source answers for each key, as the running game asks it; "" for no text.
+std::map<std::string, std::string> served(const std::vector<std::string>& keys) {
+  std::map<std::string, std::string> texts;
+  for (const std::string& key : keys) {
+    vorlash::Json_Container_For_Corotines slot;
+    vorlash::answer_from_builtin(key, slot);
+    EXPECT_FALSE(slot.failed) << key;
+    texts[key] = slot.result.value_or("");
+  }
+  return texts;
+}
+
+// What `vorlash --print-key` prints for each key, in one shell; "" for no text.
+std::map<std::string, std::string> printed(const std::vector<std::string>& keys) {
   std::string script = "for k in";
-  for (const std::string& k : missing) script += " " + k;
+  for (const std::string& k : keys) script += " " + k;
   script += "; do " + vorlash_binary() + " --print-key \"$k\" 2>/dev/null || echo \"FAILED $k\"; echo \"=== $k\"; done";
   ProgramResult r = run_command(script);
   EXPECT_EQ(r.status, 0) << r.output;
+  std::map<std::string, std::string> texts;
   std::istringstream lines(r.output);
   std::string text;
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with("=== ")) {
-      cache[line.substr(4)] = text;
+      texts[line.substr(4)] = text;
       text.clear();
     } else {
       text += line;
     }
   }
-  for (const std::string& k : missing) EXPECT_TRUE(cache.count(k)) << "no answer for " << k;
-  return cache;
+  return texts;
 }
 
 json served_json(const std::string& key) {
-  const std::string& text = served({key}).at(key);
+  const std::string text = served({key}).at(key);
   json j = json::parse(text, nullptr, false);
   EXPECT_FALSE(j.is_discarded()) << key << ": " << text;
   return j;
@@ -213,10 +222,6 @@ int position_in_zone(const std::string& room) {
 }
 
 TEST(BuiltinTables, TheZoneListAndEveryZoneRecordAreServedAsWritten) {
-  std::vector<std::string> keys = {"worlds", "wt"};
-  for (const auto& row : rows(kZoneTable)) keys.push_back(row[0]);
-  served(keys);
-
   std::vector<std::string> zone_list = {"wt"};
   for (int world = 1; world <= 4; ++world)
     for (int zone = 1; zone <= 5; ++zone) zone_list.push_back(fmt::format("w{}-{}", world, zone));
@@ -252,9 +257,19 @@ TEST(BuiltinTables, TheZoneListAndEveryZoneRecordAreServedAsWritten) {
       EXPECT_EQ(s["levels"], json(rooms));
     }
   }
-  // The zones of world 4 after its first have records too, so the whole list can be played.
-  std::vector<std::string> later = {"w4-2", "w4-3", "w4-4", "w4-5"};
-  for (const std::string& key : later) EXPECT_TRUE(served_json(key).contains("level_sequences")) << key;
+  // The zones of world 4 after its first have records too, so the whole list can be played: the
+  // frost forest's, each a step harder than the last.
+  float last_d2 = 2;
+  for (int zone = 2; zone <= 5; ++zone) {
+    SCOPED_TRACE(zone);
+    json sequences = served_json(fmt::format("w4-{}", zone))["level_sequences"];
+    ASSERT_EQ(sequences.size(), 4u);
+    for (const json& s : sequences) EXPECT_EQ(s["env"], fmt::format("env_frost_{}", zone));
+    EXPECT_EQ(sequences[3]["levels"], json({fmt::format("4_{}", 10 * zone)}));
+    float d2 = sequences[2]["difficulty"].get<float>();
+    EXPECT_GT(d2, last_d2);
+    last_d2 = d2;
+  }
 }
 
 TEST(BuiltinTables, EveryEnemyRecordIsServedAsWritten) {
@@ -262,19 +277,26 @@ TEST(BuiltinTables, EveryEnemyRecordIsServedAsWritten) {
   ASSERT_EQ(table.size(), 66u);
   std::vector<std::string> keys;
   for (const auto& row : table) keys.push_back(row[0]);
-  const auto& texts = served(keys);
+  const std::map<std::string, std::string> texts = served(keys);
   for (const auto& row : table) {
     const std::string expected =
         fmt::format(R"({{"mult":"1","hp":"{}","crit":"{}","dmg":"{}","fr":"{}","run_xp":0}})", stored_number(row[1]),
                     stored_number(row[4]), stored_number(row[2]), stored_number(row[3]));
     EXPECT_EQ(texts.at(row[0]), expected) << row[0];
+    // And the game reads it back as those numbers.
+    engine::LogCapture log;
+    std::shared_ptr<vorlash::Remote_Enemy> read = vorlash::parse_remote_enemy(texts.at(row[0]));
+    EXPECT_TRUE(log.messages().empty()) << row[0];
+    ASSERT_NE(read, nullptr) << row[0];
+    EXPECT_EQ(*read,
+              (vorlash::Remote_Enemy{1, std::stof(row[1]), std::stof(row[4]), std::stof(row[2]), std::stof(row[3])}))
+        << row[0];
   }
 }
 
 TEST(BuiltinTables, RoomRewardsFollowTheRoomsPlaceInItsZone) {
   const std::vector<std::string> keys = authored_rooms();
   ASSERT_EQ(keys.size(), 164u);
-  served(keys);
   for (const std::string& key : keys) {
     SCOPED_TRACE(key);
     json room = served_json(key);
@@ -323,8 +345,6 @@ std::map<std::string, int> cast_of(const json& room) {
 
 TEST(BuiltinTables, RoomsPlaceWhatTheTablesName) {
   const std::vector<std::string> keys = authored_rooms();
-  served(keys);
-
   for (int world = 1; world <= 4; ++world)
     for (int zone = 1; zone <= (world == 4 ? 1 : 5); ++zone) {
       std::string key = fmt::format("{}_{}", world, 10 * (zone - 1) + 5);
@@ -382,6 +402,14 @@ TEST(BuiltinTables, RoomsPlaceWhatTheTablesName) {
     std::map<std::string, int> cast = cast_of(served_json(key));
     for (const std::string& kind : unplaced) EXPECT_EQ(cast.count(kind), 0u) << kind << " in " << key;
   }
+}
+
+// The program prints what its built-in source serves, for a key of every table.
+TEST(BuiltinTables, PrintKeyPrintsTheBuiltInTexts) {
+  const std::vector<std::string> keys = {"worlds", "wt",  "w1-2", "w4-1", "e_bat_mini_boss", "e_dungeon_basilisk",
+                                         "t1",     "1_1", "3_45", "4_10", "e_spike"};
+  const std::map<std::string, std::string> texts = printed(keys);
+  for (const auto& [key, text] : served(keys)) EXPECT_EQ(texts.at(key), text) << key;
 }
 
 }  // namespace
