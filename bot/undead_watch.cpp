@@ -36,13 +36,13 @@ float UndeadWatch::health_of(const Unit& u) const {
   return e ? e->health + static_cast<float>(e->quantity_armor) : 0.f;
 }
 
-void UndeadWatch::look(float time_now, float dt, bool aiming) {
+void UndeadWatch::look(double time_now, float dt, bool aiming) {
   now_ = time_now;
   // A fall seen while others stand will rise; a room left empty calls every rise off.
   for (const Watched& w : undead_)
     if (!w.unit || !w.unit->is_alive()) rises_.push_back(time_now + w.revive);
   std::erase_if(undead_, [](const Watched& w) { return !w.unit || !w.unit->is_alive(); });
-  std::erase_if(rises_, [&](float at) { return at <= time_now; });
+  std::erase_if(rises_, [&](double at) { return at <= time_now; });
   living_undead_ = living_ = 0;
   standing_health_ = 0;
   for (const auto& ref : GI::level.enemys) {
@@ -73,7 +73,7 @@ const UndeadWatch::Watched* UndeadWatch::watched(const Unit* u) const {
 }
 
 float UndeadWatch::window(float revive) const {
-  for (float at : rises_) revive = std::min(revive, at - now_);
+  for (double at : rises_) revive = std::min(revive, static_cast<float>(at - now_));
   return revive * kRiseShare;
 }
 

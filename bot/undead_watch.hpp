@@ -21,7 +21,7 @@ class UndeadWatch {
   void begin_room();
   // Once a tick: notes the undead that fell (their rise is due after their rising time), the
   // health that stands and the damage the hero deals while `aiming`.
-  void look(float time_now, float dt, bool aiming);
+  void look(double time_now, float dt, bool aiming);
   bool any() const { return living_undead_ > 0 || !rises_.empty(); }
   // The last blows are due: an undead waits to rise, or all that stands can fall in time.
   bool finishing() const;
@@ -45,13 +45,13 @@ class UndeadWatch {
   const Watched* watched(const Unit* u) const;
 
   std::vector<Watched> undead_;
-  std::vector<float> rises_;  // game times at which fallen undead rise
+  std::vector<double> rises_;  // game times at which fallen undead rise
   size_t living_undead_ = 0;
   size_t living_ = 0;
   float standing_health_ = 0;  // health and armour of every living enemy
   float last_health_ = 0;
   size_t last_living_ = 0;
-  float now_ = 0;
+  double now_ = 0;
   float dps_ = 300;  // a modest hero's, until the room shows the real one
 };
 
