@@ -49,13 +49,14 @@ void Player::update() {
   per_frame_step(engine::Time::delta_time());
 }
 
-// The hero's tick. Steps owned by other systems (cold ground, aiming and firing, perk circles)
-// are hooks here so the order stays in one place.
+// The hero's tick, in the order its rules depend on: platforms and pushes first, then motion
+// and the ground's cold, the contact with what it stands on, a buffered jump, aiming and firing,
+// the pose, gravity, the conditions, the perks that count time, and a shove last.
 void Player::per_frame_step(float dt) {
-  handle_fell_platform();  // 1
+  handle_fell_platform();
   restore_released_platforms();
 
-  if (is_pushed_by_enemy) {  // 2
+  if (is_pushed_by_enemy) {
     time_elapsed_pushed_by_enemy += dt;
     if (time_elapsed_pushed_by_enemy >= 0.2f && is_grounded()) {
       is_pushed_by_enemy = false;
@@ -63,36 +64,37 @@ void Player::per_frame_step(float dt) {
     }
   }
 
-  integrate_motion(dt);    // 3
-  handle_cold_ground(dt);  // 4
-  apply_contact();         // 5
+  integrate_motion(dt);
+  handle_cold_ground(dt);
+  apply_contact();
 
-  if (jump_buffer_counter > 0 && extra_jumps() >= jump_count) {  // 6
+  if (jump_buffer_counter > 0 && extra_jumps() >= jump_count) {
     jump();
     // Leaves on the landing tick, as a press on that tick would.
     if (jumped_this_frame_) take_off(dt);
   }
 
-  sneaky_counter -= dt;  // 7
+  sneaky_counter -= dt;
   fire_step(dt);
 
-  update_animator();            // 8
-  apply_vertical_velocity(dt);  // 9
-  expire_conditions();          // 10
-  // 11: the block readies once its cooldown ran out; the shields switch on with their perk (the
-  // perk circles turn by themselves).
+  update_animator();
+  apply_vertical_velocity(dt);
+  expire_conditions();
+  // The block readies once its cooldown ran out; the shields switch on with their perk (the perk
+  // circles turn by themselves).
   counter_block -= dt;
   if (counter_block <= 0) can_block = true;
   if (rotating_shields && has(ROTATING_SHIELDS) && !rotating_shields->object().active_self())
     rotating_shields->object().set_active(true);
-  update_dash_cooldown(dt);  // 12
+  if (has(UNBREAKABLE)) update_unbreakable(dt);
+  update_dash_cooldown(dt);
 
-  if (in_shovel) {  // 13
+  if (in_shovel) {
     in_shovel = false;
     dp.x += 150.f * static_cast<float>(shovel_dir);
   }
 
-  old_position = transform().position();  // 14
+  old_position = transform().position();
   ddp = {0, 0};
   jumped_this_frame_ = false;
 }
