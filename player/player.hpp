@@ -131,7 +131,6 @@ class Player : public Hero {
   engine::Vec3 pipe_pos{0.54f, 0.85f, 0};
   static constexpr engine::Vec2 kShoulder{0, 0.85f};
   ShootArray shoots{};
-  int32_t index_shoot = 0;
   float fire_t = 0;
   int32_t shots_count = 0;
   bool no_damage = false;  // a test switch: every shot deals 0

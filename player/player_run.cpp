@@ -141,7 +141,7 @@ void Player::save_run_health() {
 }
 
 void Player::on_application_pause(bool paused) {
-  if (paused) save_run_health();  // the pause screen opens here once it exists
+  if (paused) save_run_health();  // the pause screen opens itself on the same event
 }
 
 void Player::on_application_focus(bool focused) {

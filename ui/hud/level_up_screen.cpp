@@ -95,7 +95,6 @@ void LevelUpScreen::actually_show() {
 void LevelUpScreen::ShowRoullete(bool angel_offer, bool canReroll, bool canAdReroll) {
   stop_.take();
   if (Player* p = Player::current()) p->reset_mobile_input();
-  if (HUD* h = hud.get()) h->can_level_up = false;
   EndAnimation = false;
   focus_ = 0;
   roll(angel_offer, canReroll, canAdReroll);

@@ -1,9 +1,10 @@
-// DEATH_NOVA played: an enemy the hero shoots dead bursts into eight of the hero's bullets, which
-// hurt the enemies around it; the report counts their damage apart.
+// The perks that burst around the hero's enemies, played: DEATH_NOVA's eight bullets from an
+// enemy shot dead, which the report counts apart, and ROCKET_JUMP's blast under a jump.
 #include <cmath>
 
 #include "combat/weapon.hpp"
 #include "engine/core/math.hpp"
+#include "engine/input/input.hpp"
 #include "game/run_damage.hpp"
 #include "tests/enemies/enemy_fixture.hpp"
 
@@ -54,5 +55,35 @@ TEST_F(DeathNovaTest, AKillBurstsIntoBulletsThatHurtTheEnemiesAround) {
 }
 
 TEST_F(DeathNovaTest, WithoutThePerkTheDeadStayQuiet) { EXPECT_EQ(play(0), 0); }
+
+TEST_F(EnemyTest, ARocketJumpBlastsTheEnemiesByTheHeroOnly) {
+  ground_floor();
+  spawn({0, 0.02f, 0});
+  ASSERT_TRUE(settle());
+  hero_untouchable();
+  auto still = [](Enemy& d) {
+    d.speed = 0;
+    d.behaviors.clear();
+    d.distance_to_collision = 0;
+  };
+  Enemy* near = enemy("e_spider", {1.5f, 0.02f, 0}, still, 1000);
+  Enemy* far = enemy("e_spider", {8, 0.02f, 0}, still, 1000);
+  tick();
+  struct Case {
+    int stacks;
+    float loss;
+  };
+  for (Case c : {Case{0, 0}, Case{1, hero->damage_rocket}}) {
+    SCOPED_TRACE(c.stacks);
+    hero->run_upgrades[ROCKET_JUMP] = c.stacks;
+    float near_before = near->health, far_before = far->health;
+    engine::Input::queue_key(engine::Key::W, true);
+    tick();
+    engine::Input::queue_key(engine::Key::W, false);
+    tick(90);  // up and down again
+    EXPECT_FLOAT_EQ(near_before - near->health, c.loss);
+    EXPECT_FLOAT_EQ(far->health, far_before) << "beyond the blast";
+  }
+}
 
 }  // namespace
