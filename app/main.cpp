@@ -29,6 +29,7 @@
 #include "engine/scene/scene_manager.hpp"
 #include "game/save/save_dump.hpp"
 #include "game/save/save_system.hpp"
+#include "player/hero_icon.hpp"
 #include "player/player.hpp"
 #include "player/trace_writer.hpp"
 #include "world/remote_config.hpp"
@@ -63,6 +64,7 @@ int run(const vorlash::app::Options& options) {
     return 2;
   }
   set_persistent_data_path(data.path);
+  if (!data.moved_from.empty()) Log::infof("SAVE: moved the data folder {} to {}", data.moved_from, data.path);
   vorlash::set_save_directory(data.path);
   if (!data.error.empty()) vorlash::app::no_saving_reason = data.error;
   // Without --seed every launch plays its own game; the seed is logged and reported so that any
@@ -87,6 +89,8 @@ int run(const vorlash::app::Options& options) {
     std::fprintf(stderr, "vorlash: could not start (see the log above); try --headless\n");
     return 1;
   }
+  // The launcher's icon, so the task bar shows the same hero.
+  if (!options.headless) eng.set_window_icon(vorlash::hero_icon_image(64));
   if (options.scene == "sandbox") {
     vorlash::app::register_sandbox_scene(kSandboxScene);
     SceneManager::load_scene_now(kSandboxScene);
@@ -192,6 +196,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(vorlash::app::usage().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::fputs(vorlash::app::version_text().c_str(), stdout);
     return 0;
   }
   const vorlash::app::Options& options = parsed.options;
