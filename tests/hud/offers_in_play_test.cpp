@@ -1,6 +1,8 @@
 // The offers as they come in play: the travelling merchant of a zone's fifth room, met on the way
 // to the exit, taken or skipped by a player, by the perk policy and by the autoplay bot; and the
 // run level-ups, granted as the experience bar fills after the room is cleared.
+#include <filesystem>
+
 #include "bot/perk_picker.hpp"
 #include "bot/screen_presser.hpp"
 #include "engine/ui/slider.hpp"
@@ -54,6 +56,9 @@ TEST_F(MerchantTest, ReachingTheMerchantOpensItsScreenAndItsPerkCanBeTaken) {
   EXPECT_FALSE(trader->active_self()) << "met once";
   EXPECT_EQ(run_screen_bindings().offers.offers(OfferSource::Angel), 1);
   EXPECT_EQ(run_screen_bindings().offers.offers(OfferSource::Merchant), 1);
+  std::filesystem::path pictures = std::filesystem::path(VORLASH_BINARY_DIR) / "screens";
+  std::filesystem::create_directories(pictures);
+  EXPECT_TRUE(eng->screenshot((pictures / "merchant_offer.png").string()));
   int before = perks();
   click(merchant().adButton);
   ASSERT_TRUE(merchant().continueButton->object().active_self()) << "the video shows the perk";

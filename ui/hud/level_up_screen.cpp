@@ -401,6 +401,7 @@ void LevelUpScreen::ShowMerchantScreen() {
   show(continueButton, false);
   if (middle.border) middle.border->outline_color = perk_frame_color(Rarity::Common);
   set_hint(-1);
+  update_crystal_text();  // the balance beside its gem, as on the level-up screen
 }
 
 void LevelUpScreen::on_watch_add_button_pressed() {
