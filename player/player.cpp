@@ -65,6 +65,7 @@ void Player::per_frame_step(float dt) {
   if (counter_block <= 0) can_block = true;
   if (rotating_shields && has(ROTATING_SHIELDS) && !rotating_shields->object().active_self())
     rotating_shields->object().set_active(true);
+  if (has(UNBREAKABLE)) update_unbreakable(dt);
   update_dash_cooldown(dt);
   old_position = transform().position();
 }

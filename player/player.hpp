@@ -20,6 +20,7 @@
 namespace engine {
 class CharacterController;
 class Collider;
+class Look;
 namespace ui {
 class Image;
 class Joystick;
@@ -101,7 +102,13 @@ class Player : public Hero {
   std::array<float, CONDITIONS_COUNT> conditions_duration{};
   std::array<float, CONDITIONS_COUNT> last_tick_time{};
   float time_to_recover = 0.5f;
-  bool is_unbreakable = false;  // UNBREAKABLE stillness reached (the perk step sets it)
+  // UNBREAKABLE: standing still lowers the damage taken; after moving, the stillness is measured
+  // again once `unbreakable_time` has passed.
+  bool is_unbreakable = false;
+  float unbreakable_time = 0.2f;
+  float unbreakable_counter = 0;
+  static constexpr float kStillDistance = 1e-3f;  // closer than this counts as not moved
+  engine::ObjectRef ice_cube;                     // FROZEN's ice around the hero, while it holds
   float time_to_block = 10;
   float counter_block = 0;
   bool can_block = false;  // becomes true on the first tick
@@ -127,7 +134,6 @@ class Player : public Hero {
   engine::Vec3 pipe_pos{0.54f, 0.85f, 0};
   static constexpr engine::Vec2 kShoulder{0, 0.85f};
   ShootArray shoots{};
-  int32_t index_shoot = 0;
   float fire_t = 0;
   int32_t shots_count = 0;
   bool no_damage = false;  // a test switch: every shot deals 0
@@ -185,6 +191,10 @@ class Player : public Hero {
   void take_damage(float amount, bool passive_damage) override;
   void death_menu();
   void add_condition(int32_t condition, float duration) override;
+  // SLOW_RESIST, BLEED_RESIST and TOXIC_RESIST turn their condition away.
+  bool resists(int32_t condition) const;
+  // Clears a condition and what shows it (the ice cube, the phantom's colour).
+  void end_condition(int32_t condition);
   bool is_alive() const override { return health > 0; }
   void expire_conditions();
   void handle_conditions();
@@ -262,7 +272,13 @@ class Player : public Hero {
   void update_dash_cooldown(float dt);
   void update_animator();
   void update_health_bar();
+  void update_unbreakable(float dt);
+  void show_ice_cube();
+  void show_phantom(bool phantom);
   bool started_run_ = false;
+  bool still_recorded_ = false;
+  engine::Vec3 still_at_{};
+  engine::Look* look_ = nullptr;
   // Motion state beside the fields above (per room): the platforms passed (fell_platform and
   // active_platform_fall show the tracked one), a jump taken since the last tick and the ground
   // contact the last tick ended with.

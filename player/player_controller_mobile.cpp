@@ -51,12 +51,10 @@ void PlayerController_Mobile::update() {
 }
 
 void PlayerController_Mobile::jump(const PointerData&) {
-  press_jump_button = true;
   if (Player* hero = Player::current()) hero->pressed_jump();
 }
 
 void PlayerController_Mobile::release_jump_button(const PointerData&) {
-  press_jump_button = false;
   if (Player* hero = Player::current()) hero->released_jump();
 }
 

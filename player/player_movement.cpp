@@ -2,6 +2,7 @@
 // hands the motion step (hero_motion), and what it shows and hears of a step's jumps, landings
 // and dash. The movement perks that the keys do not reach (levitate, stomp) and the pushes of
 // enemies act on the state between ticks.
+#include <algorithm>
 #include <cmath>
 
 #include "combat/weapon.hpp"
@@ -182,9 +183,20 @@ void Player::jump() {
 }
 
 void Player::rocket_jump() {
-  // The blast needs the enemy side; the query is kept so the cost is already paid here.
+  VisualEffects::SpawnAtPosition("rocket_jump", transform().position(), &transform(), 1);
   std::array<engine::Collider*, 16> hits{};
-  engine::Physics::overlap_sphere(transform().position(), radius_rocket, hits);
+  size_t n = engine::Physics::overlap_sphere(transform().position(), radius_rocket, hits);
+  // Each enemy once, however many colliders it has; collected first, as a death edits the room.
+  std::array<engine::Ref<Unit>, 16> struck{};
+  size_t count = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Unit* u = hits[i]->object().get_component_in_parent<Unit>();
+    if (!u || u == this || !u->is_alive()) continue;
+    if (std::find(struck.begin(), struck.begin() + count, engine::Ref<Unit>(u)) == struck.begin() + count)
+      struck[count++] = u;
+  }
+  for (size_t i = 0; i < count; ++i)
+    if (Unit* u = struck[i].get(); u && u->is_alive()) u->take_damage(damage_rocket, false);
 }
 
 void Player::start_levitate() {

@@ -117,7 +117,7 @@ TEST_F(HeroTest, SlowScalesDisplacement) {
   EXPECT_NEAR(pos().x - x, (100.f / 15.f) * (1 - vorlash::GI::config.percent_slow), 0.1f);
 }
 
-TEST_F(HeroTest, DamageGivesRecoveryInvincibilityAndDeathHookRuns) {
+TEST_F(HeroTest, DamageGivesRecoveryInvincibilityAndDeathOpensTheReviveOffer) {
   floor();
   spawn();
   tick();
