@@ -65,7 +65,19 @@ NavRoom NavRoom::from_boxes(std::vector<NavBox> solids, std::vector<NavBox> plat
   room.lowest = 0;
   for (const NavBox& b : room.solids) room.lowest = std::min(room.lowest, b.y0);
   room.build_stands(motion);
+  room.build_columns();
   return room;
+}
+
+void NavRoom::build_columns() {
+  auto spans = [](const std::vector<NavBox>& boxes) {
+    std::vector<engine::ColumnIndex::Span> out;
+    out.reserve(boxes.size());
+    for (const NavBox& b : boxes) out.push_back({b.x0, b.x1});
+    return out;
+  };
+  solid_columns_ = engine::ColumnIndex(spans(solids));
+  platform_columns_ = engine::ColumnIndex(spans(platforms));
 }
 
 void NavRoom::build_stands(const HeroMotion& m) {
@@ -135,13 +147,14 @@ bool capsule_within(float x, float y, const HeroMotion& m, const NavBox& b, floa
 }  // namespace
 
 bool NavRoom::capsule_hits(float x, float y, const HeroMotion& m, const OpenPlatforms* open) const {
-  float reach = m.radius - kSkin;
-  for (const NavBox& b : solids)
-    if (capsule_within(x, y, m, b, reach)) return true;
-  if (!open) return false;
-  for (size_t i = 0; i < platforms.size(); ++i)
-    if (!open->is_open(platform_body(i)) && capsule_within(x, y, m, platforms[i], reach)) return true;
-  return false;
+  const float reach = m.radius - kSkin;
+  bool hit = false;
+  for_each_solid_near(x, reach, [&](uint32_t i) { return !(hit = capsule_within(x, y, m, solids[i], reach)); });
+  if (hit || !open) return hit;
+  for_each_platform_near(x, reach, [&](uint32_t i) {
+    return !(hit = capsule_within(x, y, m, platforms[i], reach) && !open->is_open(platform_body(i)));
+  });
+  return hit;
 }
 
 int NavRoom::platform_of(BodyId body) const {
@@ -152,15 +165,16 @@ int NavRoom::platform_of(BodyId body) const {
 int NavRoom::ray_platform(float x, float y, bool up, float length) const {
   int best = -1;
   float best_d = length;
-  for (size_t i = 0; i < platforms.size(); ++i) {
+  for_each_platform_near(x, 0, [&](uint32_t i) {
     const NavBox& p = platforms[i];
-    if (x < p.x0 || x > p.x1) continue;
-    if (y > p.y0 && y < p.y1) continue;  // the ray starts inside it
+    if (x < p.x0 || x > p.x1) return true;
+    if (y > p.y0 && y < p.y1) return true;  // the ray starts inside it
     float d = up ? p.y0 - y : y - p.y1;
-    if (d < 0 || d > best_d) continue;
+    if (d < 0 || d > best_d) return true;
     best_d = d;
     best = static_cast<int>(i);
-  }
+    return true;
+  });
   return best;
 }
 
@@ -176,14 +190,22 @@ class NavWorld : public MotionWorld {
 
   size_t overlap(Vec2 center, float radius, std::span<Contact> out) const override {
     size_t n = 0;
+    if (out.empty()) return 0;
+    const float reach = std::fabs(radius);
     auto look = [&](const NavBox& b, BodyId body) {
-      if (n >= out.size()) return;
+      // A box a whole radius away along one axis is left before the squares, which it fails too.
+      if (b.x0 - center.x >= reach || center.x - b.x1 >= reach || b.y0 - center.y >= reach || center.y - b.y1 >= reach)
+        return true;
       float dx = std::max({b.x0 - center.x, 0.f, center.x - b.x1});
       float dy = std::max({b.y0 - center.y, 0.f, center.y - b.y1});
       if (dx * dx + dy * dy < radius * radius) out[n++] = {body, b.ice};
+      return n < out.size();
     };
-    for (size_t i = 0; i < room_.solids.size(); ++i) look(room_.solids[i], NavRoom::solid_body(i));
-    for (size_t i = 0; i < room_.platforms.size(); ++i) look(room_.platforms[i], NavRoom::platform_body(i));
+    room_.for_each_solid_near(center.x, reach,
+                              [&](uint32_t i) { return look(room_.solids[i], NavRoom::solid_body(i)); });
+    if (n < out.size())
+      room_.for_each_platform_near(center.x, reach,
+                                   [&](uint32_t i) { return look(room_.platforms[i], NavRoom::platform_body(i)); });
     return n;
   }
 
@@ -193,9 +215,13 @@ class NavWorld : public MotionWorld {
   }
 
   bool solid_above(Vec2 origin, float length) const override {
-    for (const NavBox& b : room_.solids)
-      if (origin.x >= b.x0 && origin.x <= b.x1 && b.y0 >= origin.y && b.y0 <= origin.y + length) return true;
-    return false;
+    bool found = false;
+    room_.for_each_solid_near(origin.x, 0, [&](uint32_t i) {
+      const NavBox& b = room_.solids[i];
+      found = origin.x >= b.x0 && origin.x <= b.x1 && b.y0 >= origin.y && b.y0 <= origin.y + length;
+      return !found;
+    });
+    return found;
   }
 
   std::optional<PlatformSpan> platform(BodyId body) const override {
@@ -261,9 +287,15 @@ class NavWorld : public MotionWorld {
       if (edge_distance(f.x, b) >= m_.radius) return;
       if (!best || b.y1 > best->y1) best = &b;
     };
-    for (const NavBox& b : room_.solids) consider(b);
-    for (size_t i = 0; i < room_.platforms.size(); ++i)
+    const float near = std::fabs(m_.radius);
+    room_.for_each_solid_near(f.x, near, [&](uint32_t i) {
+      consider(room_.solids[i]);
+      return true;
+    });
+    room_.for_each_platform_near(f.x, near, [&](uint32_t i) {
       if (!open.is_open(NavRoom::platform_body(i))) consider(room_.platforms[i]);
+      return true;
+    });
     if (!best) {
       f.y = ny;
       return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/column_index.hpp"
 #include "engine/core/math.hpp"
 #include "player/hero_motion.hpp"
 
@@ -60,6 +61,8 @@ struct TickInput {
 
 class NavRoom {
  public:
+  // Read once: from_boxes indexes them along x for the queries below, which the model asks
+  // thousands of times a tick.
   std::vector<NavBox> solids;     // ground and walls
   std::vector<NavBox> platforms;  // one-way platforms
   std::vector<NavStand> stands;
@@ -86,8 +89,29 @@ class NavRoom {
   // The platform a body names, or -1.
   int platform_of(BodyId body) const;
 
+  // Calls visit(i) in ascending order for every solid (platform) i whose x-span may come within
+  // `half_width` of x, until visit returns false; the caller makes the exact test. A room whose
+  // boxes were set by hand is walked whole.
+  template <class Visit>
+  void for_each_solid_near(float x, float half_width, Visit&& visit) const {
+    each_near(solid_columns_, solids.size(), x, half_width, visit);
+  }
+  template <class Visit>
+  void for_each_platform_near(float x, float half_width, Visit&& visit) const {
+    each_near(platform_columns_, platforms.size(), x, half_width, visit);
+  }
+
  private:
   void build_stands(const HeroMotion& motion);
+  void build_columns();
+  template <class Visit>
+  static void each_near(const engine::ColumnIndex& index, size_t count, float x, float half_width, Visit& visit) {
+    if (index.size() == count) return index.for_each_near(x, half_width, visit);
+    for (uint32_t i = 0; i < count; ++i)
+      if (!visit(i)) return;
+  }
+
+  engine::ColumnIndex solid_columns_, platform_columns_;
 };
 
 // One tick of the model: the keyboard controller's reading of `in` (drop, move, jump press or the
