@@ -5,7 +5,8 @@
 
 namespace engine {
 
-ColumnIndex::ColumnIndex(std::span<const Span> spans, ColumnLayout layout) : count_(static_cast<uint32_t>(spans.size())) {
+ColumnIndex::ColumnIndex(std::span<const Span> spans, ColumnLayout layout)
+    : count_(static_cast<uint32_t>(spans.size())) {
   auto usable = [](const Span& s) { return std::isfinite(s.x0) && std::isfinite(s.x1) && s.x0 <= s.x1; };
   float lo = INFINITY, hi = -INFINITY;
   for (const Span& s : spans)
@@ -14,8 +15,7 @@ ColumnIndex::ColumnIndex(std::span<const Span> spans, ColumnLayout layout) : cou
       hi = std::max(hi, s.x1);
     }
   // Nothing placed sensibly, or a layout that answers nothing: every query walks all.
-  if (count_ < kFewest || !(lo <= hi) || !std::isfinite(hi - lo) || !(layout.width > 0) || !(layout.reach >= 0))
-    return;
+  if (count_ < kFewest || !(lo <= hi) || !std::isfinite(hi - lo) || !(layout.width > 0) || !(layout.reach >= 0)) return;
   const float grow = layout.reach + kSlack + kRelativeSlack * std::max(std::fabs(lo), std::fabs(hi));
   lo -= grow;
   hi += grow;

@@ -68,7 +68,7 @@ class ColumnIndex {
   uint32_t count_ = 0;
   size_t columns_ = 0;
   float origin_ = 0, per_width_ = 1, last_ = 0;
-  float reach_ = NAN;  // NaN: every query walks all
+  float reach_ = NAN;             // NaN: every query walks all
   std::vector<uint32_t> starts_;  // column c lists items_[starts_[c]] up to items_[starts_[c + 1]]
   std::vector<uint32_t> items_;
 };

@@ -318,6 +318,8 @@ class Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   bool has_component_serial(uint32_t serial) const;
+  // Grows with every object the world creates: the order the tick visits objects in.
+  uint64_t creation_order() const { return order_; }
 
  private:
   friend class World;
@@ -337,6 +339,7 @@ class Object {
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;  // active_self_ here and on every ancestor
   uint64_t order_ = 0;               // creation order in the world
+  bool listed_ = false;              // in the world's active objects and its tick lists
   bool destroy_pending_ = false;
   bool destroy_hooks_ran_ = false;
   int scene_ = 0;  // build index of the owning scene, -1 for survivors
