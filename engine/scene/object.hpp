@@ -108,6 +108,11 @@ class Transform {
   }
   // Teleports skip interpolation for one frame.
   void snap_interpolation() { previous_position_ = position(); }
+  // Where to draw it `alpha` of the way from the previous tick to this one; from 1 on exactly where
+  // it is, which is all a run that keeps no previous positions draws.
+  Vec3 drawn_position(float alpha) const {
+    return alpha >= 1 ? position() : lerp(previous_position_, position(), alpha);
+  }
 
   // A number that grows whenever the world placement may have changed: this transform's own
   // placement or parent, or any ancestor's. Readers that mirror the placement (colliders) compare

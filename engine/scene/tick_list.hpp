@@ -28,9 +28,8 @@ class TickList {
   }
 
   void insert(Component& c) {
-    auto at = std::upper_bound(items_.begin(), items_.end(), key(c), [](const Key& k, const Component* x) {
-      return k < key(*x);
-    });
+    auto at = std::upper_bound(items_.begin(), items_.end(), key(c),
+                               [](const Key& k, const Component* x) { return k < key(*x); });
     items_.insert(at, &c);
     ++version_;
   }
@@ -63,9 +62,9 @@ class TickList {
         continue;
       }
       version = version_;
-      i = static_cast<size_t>(
-          std::upper_bound(items_.begin(), items_.end(), at, [](const Key& k, const Component* x) { return k < key(*x); }) -
-          items_.begin());
+      i = static_cast<size_t>(std::upper_bound(items_.begin(), items_.end(), at,
+                                               [](const Key& k, const Component* x) { return k < key(*x); }) -
+                              items_.begin());
     }
   }
 

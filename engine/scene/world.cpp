@@ -41,7 +41,7 @@ Object* World::create(std::string name, Transform* parent) {
   active_.push_back(o);  // a new object is active on its own and the newest
   o->listed_ = true;
   ++active_version_;
-  moved_.push_back(&o->transform());
+  if (keep_previous_) moved_.push_back(&o->transform());  // else it is never listed: moved_since_record_ holds
   if (parent) o->transform().set_parent(parent, false);
   return o;
 }
@@ -142,7 +142,19 @@ void World::transform_moved(Transform& t) {
     t.moved_since_record_ = false;
     return;
   }
-  moved_.push_back(&t);
+  if (keep_previous_) moved_.push_back(&t);  // else it stays marked and is never noted again
+}
+
+void World::keep_previous_positions(bool keep) {
+  if (keep == keep_previous_) return;
+  keep_previous_ = keep;
+  moved_.clear();
+  if (!keep) return;
+  for (auto& o : objects_)
+    if (!o->destroy_pending_) {
+      o->transform_.moved_since_record_ = true;
+      moved_.push_back(&o->transform_);
+    }
 }
 
 void World::record_previous_positions() {

@@ -79,6 +79,9 @@ class World {
   // Tick phases.
   // Notes where every live object stands, for interpolated drawing (Transform::previous_position).
   void record_previous_positions();
+  // Whether previous positions are kept at all: a run that never draws between ticks (headless)
+  // saves the bookkeeping. Switched back on, every object is noted at the next record.
+  void keep_previous_positions(bool keep);
   void run_starts();
   void run_updates();
   void run_late_updates();
@@ -153,6 +156,7 @@ class World {
   // Transforms whose world placement may have changed since their previous position was noted;
   // the others already hold it.
   std::vector<Transform*> moved_;
+  bool keep_previous_ = true;
   std::vector<Component*> pending_starts_;
   std::vector<Component*> starting_;  // the batch run_starts is walking
   std::vector<Component*> destroyed_components_;

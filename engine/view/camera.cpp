@@ -10,7 +10,7 @@ Camera* Camera::main() {
 }
 
 Camera2D Camera::view(float alpha) const {
-  Vec3 p = lerp(transform().previous_position(), transform().position(), alpha);
+  Vec3 p = transform().drawn_position(alpha);
   Camera2D c;
   c.rig = p.xy();
   c.fov_deg = field_of_view;
