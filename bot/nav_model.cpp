@@ -76,8 +76,10 @@ void NavRoom::build_columns() {
     for (const NavBox& b : boxes) out.push_back({b.x0, b.x1});
     return out;
   };
-  solid_columns_ = engine::ColumnIndex(spans(solids));
-  platform_columns_ = engine::ColumnIndex(spans(platforms));
+  // The model's probes reach at most the capsule's radius to either side.
+  constexpr engine::ColumnLayout kLayout{.width = 0.5f, .reach = 0.35f};
+  solid_columns_ = engine::ColumnIndex(spans(solids), kLayout);
+  platform_columns_ = engine::ColumnIndex(spans(platforms), kLayout);
 }
 
 void NavRoom::build_stands(const HeroMotion& m) {

@@ -16,8 +16,8 @@
 namespace engine {
 
 struct ColumnLayout {
-  float width = 2;     // of a column
-  float reach = 0.5f;  // the widest query answered from one column: half its width
+  float width = 1;     // of a column
+  float reach = 0.5f;  // the widest query answered from one column
 };
 
 class ColumnIndex {
@@ -43,8 +43,11 @@ class ColumnIndex {
     const float f = (x - origin_) * per_width_;
     if (half_width <= reach_ && !std::isnan(f)) {
       const size_t c = column(f);
-      for (uint32_t i = starts_[c]; i < starts_[c + 1]; ++i)
-        if (!visit(items_[i])) return;
+      // Held in locals: what `visit` writes might otherwise be these for all the compiler knows.
+      const uint32_t* at = items_.data() + starts_[c];
+      const uint32_t* const end = items_.data() + starts_[c + 1];
+      for (; at != end; ++at)
+        if (!visit(*at)) return;
       return;
     }
     for (uint32_t i = 0; i < count_; ++i)
@@ -57,7 +60,7 @@ class ColumnIndex {
   static constexpr float kSlack = 0.01f;
   static constexpr float kRelativeSlack = 1e-4f;
   // So few things are walked faster than looked up.
-  static constexpr size_t kFewest = 5;
+  static constexpr size_t kFewest = 2;
 
   size_t column(float f) const {
     if (!(f >= 0)) return 0;
