@@ -50,7 +50,7 @@ bool PhysicsWorld::solid_for(uint32_t mover, uint32_t other) const {
 
 void PhysicsWorld::gather_solids(uint32_t mover, const Rect& area) {
   candidates_.clear();
-  for (uint32_t slot : solid_slots_) {
+  for (uint32_t slot : solids_near(0.5f * (area.min.x + area.max.x), 0.5f * (area.max.x - area.min.x))) {
     if (proxies_[slot].bounds.overlaps(area) && solid_for(mover, slot)) candidates_.push_back(slot);
   }
 }

@@ -45,6 +45,7 @@ void PhysicsWorld::grow_slot_lists() {
   const size_t slots = proxies_.capacity();
   for (std::vector<uint32_t>* list : {&free_slots_, &solid_slots_, &sweep_, &candidates_}) list->reserve(slots);
   for (std::vector<uint32_t>& list : trigger_slots_) list.reserve(slots);
+  solid_columns_.reserve(slots);
   in_sweep_.reserve(slots);
 }
 
@@ -96,6 +97,7 @@ void PhysicsWorld::clear() {
   }
   ignored_pairs_.clear();
   trigger_pairs_.clear();
+  solid_columns_.clear();
   sweep_.clear();
   std::fill(in_sweep_.begin(), in_sweep_.end(), 0);
 }
@@ -138,6 +140,10 @@ void PhysicsWorld::set_flags(uint32_t slot, uint8_t flags) {
   bool was = solid(p.flags), is = solid(flags);
   p.flags = flags;
   if (was != is) list_slot(solid_slots_, slot, is);
+  if (is)
+    solid_columns_.place(slot, p.bounds.min.x, p.bounds.max.x);
+  else if (was)
+    solid_columns_.remove(slot);
   uint32_t trigger_bit = (flags & kActive) && (flags & kTrigger) ? p.layer_bit : 0;
   if (trigger_bit == p.listed_trigger_bit) return;
   if (uint32_t old_bit = p.listed_trigger_bit) {
@@ -152,13 +158,20 @@ void PhysicsWorld::set_flags(uint32_t slot, uint8_t flags) {
   p.listed_trigger_bit = trigger_bit;
 }
 
-// Visits the slots a query may hit in ascending order: every active solid (the visit checks its
-// layer) and, when it sees triggers, the active triggers of the layers in `layer_mask`. Rooms hold
-// far more bullets (triggers) than solids, so walking the lists beats walking every slot.
+std::span<const uint32_t> PhysicsWorld::solids_near(float x, float half_width) const {
+  const std::vector<uint32_t>* near = solid_columns_.near(x, half_width);
+  return near ? *near : solid_slots_;
+}
+
+// Visits the slots a query may hit in ascending order: the active solids in `solids` (all, or
+// those near the query; the visit checks the layer) and, when it sees triggers, the active triggers
+// of the layers in `layer_mask`. Rooms hold far more bullets (triggers) than solids, so walking the
+// lists beats walking every slot.
 template <class Visit>
-void PhysicsWorld::for_each_candidate(bool with_triggers, uint32_t layer_mask, Visit&& visit) const {
+void PhysicsWorld::for_each_candidate(std::span<const uint32_t> solids, bool with_triggers, uint32_t layer_mask,
+                                      Visit&& visit) const {
   if (!with_triggers || !(layer_mask & trigger_layers_)) {
-    for (uint32_t slot : solid_slots_)
+    for (uint32_t slot : solids)
       if (!visit(slot)) return;
     return;
   }
@@ -169,7 +182,7 @@ void PhysicsWorld::for_each_candidate(bool with_triggers, uint32_t layer_mask, V
   };
   Cursor lists[kLayerCount + 1];
   size_t count = 0;
-  lists[count++] = {solid_slots_.data(), solid_slots_.data() + solid_slots_.size()};
+  lists[count++] = {solids.data(), solids.data() + solids.size()};
   for (uint32_t bits = layer_mask & trigger_layers_; bits; bits &= bits - 1) {
     const auto& triggers = trigger_slots_[std::countr_zero(bits)];
     lists[count++] = {triggers.data(), triggers.data() + triggers.size()};
@@ -357,7 +370,8 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec2 origin, Vec2 dir, float max_dis
                {std::max(origin.x, far.x), std::max(origin.y, far.y)}};
   std::optional<RayHit> best;
   float best_t = max_distance;
-  for_each_candidate(hit_triggers, layer_mask, [&](uint32_t slot) {
+  const auto solids = solids_near(0.5f * (ray_box.min.x + ray_box.max.x), 0.5f * (ray_box.max.x - ray_box.min.x));
+  for_each_candidate(solids, hit_triggers, layer_mask, [&](uint32_t slot) {
     const Proxy& p = proxies_[slot];
     if (!(p.layer_bit & layer_mask) || !p.bounds.overlaps(ray_box)) return true;
     auto hit = engine::raycast(p.shape, origin, unit, best_t);
@@ -375,7 +389,7 @@ size_t PhysicsWorld::overlap_sphere(Vec2 center, float radius, uint32_t layer_ma
   RoundedBox ball{center, {}, radius};
   Rect area = ball.bounds();
   size_t written = 0;
-  for_each_candidate(hit_triggers, layer_mask, [&](uint32_t slot) {
+  for_each_candidate(solids_near(center.x, radius), hit_triggers, layer_mask, [&](uint32_t slot) {
     const Proxy& p = proxies_[slot];
     if ((p.layer_bit & layer_mask) && p.bounds.overlaps(area) && overlaps(ball, p.shape)) out[written++] = id_of(slot);
     return written < out.size();

@@ -14,6 +14,7 @@
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rounded_box.hpp"
+#include "engine/physics/solid_columns.hpp"
 #include "engine/physics/tag_table.hpp"
 #include "engine/physics/trigger_pairs.hpp"
 
@@ -132,8 +133,12 @@ class PhysicsWorld {
   void refresh_proxy(uint32_t slot);
   void grow_slot_lists();
   void set_flags(uint32_t slot, uint8_t flags);
+  // The solids a query reaching `half_width` to either side of x must look at: those near it,
+  // or all of them.
+  std::span<const uint32_t> solids_near(float x, float half_width) const;
   template <class Visit>
-  void for_each_candidate(bool with_triggers, uint32_t layer_mask, Visit&& visit) const;
+  void for_each_candidate(std::span<const uint32_t> solids, bool with_triggers, uint32_t layer_mask,
+                          Visit&& visit) const;
   bool pair_ignored(uint32_t a, uint32_t b) const;
   bool solid_for(uint32_t mover, uint32_t other) const;
   bool triggers_with(uint32_t a, uint32_t b) const;
@@ -143,7 +148,8 @@ class PhysicsWorld {
   std::vector<Body> bodies_;
   std::vector<Proxy> proxies_;
   std::vector<uint32_t> free_slots_;
-  std::vector<uint32_t> solid_slots_;  // active non-trigger slots, ascending: what most queries walk
+  std::vector<uint32_t> solid_slots_;  // active non-trigger slots, ascending: what wide queries walk
+  SolidColumns solid_columns_;         // the same by place along x: what narrow queries read
   // Active trigger slots per layer, ascending: a query that sees triggers walks only those of the
   // layers it asks for (shots seldom ask for shots).
   std::vector<uint32_t> trigger_slots_[kLayerCount];

@@ -1,0 +1,60 @@
+#pragma once
+// The broad phase of PhysicsWorld's narrow queries (a shot's hit test, a probe under the feet, a
+// controller's move): the solid slots by column of x. The line is cut into columns of equal width,
+// folded onto a fixed ring of buckets; a slot is listed, in ascending order, in the bucket of every
+// column its bounds come within kReach of. A query that reaches no further than kReach to either
+// side of its centre then reads the one bucket of its centre's column instead of every solid, and
+// meets the slots there in the order a walk over every solid would. The answer is a superset (the
+// fold puts far-apart columns together, and the lists are a little wider than asked): callers make
+// their exact tests.
+//
+// A slot that moves within its columns costs two divisions; one that crosses into others is moved
+// between buckets. The buckets keep their room, so bodies walking about allocate nothing once the
+// buckets have grown to the room.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class SolidColumns {
+ public:
+  static constexpr float kReach = 1;  // world units
+
+  SolidColumns();
+  // Room for this many slots, so that listing them never allocates.
+  void reserve(size_t slots);
+
+  // Lists `slot`, whose bounds span [x0, x1] along x, or moves it there.
+  void place(uint32_t slot, float x0, float x1);
+  void remove(uint32_t slot);
+  void clear();
+
+  // The slots, ascending, that may come within `half_width` of x; null when the query reaches
+  // further than kReach (or is at no number): it walks every solid instead.
+  const std::vector<uint32_t>* near(float x, float half_width) const;
+
+ private:
+  static constexpr float kWidth = 2;  // a power of two: columns' edges are exact
+  static constexpr uint32_t kBuckets = 256;  // a power of two: a column's bucket is its low bits
+  static constexpr uint32_t kMask = kBuckets - 1;
+  static constexpr float kFar = 1e7f;  // columns beyond are not kept apart
+
+  // The columns a slot is listed in; `all` when it covers the whole ring (or cannot be placed).
+  struct Range {
+    int64_t c0 = 0, c1 = -1;
+    bool all = false;
+    bool listed() const { return all || c1 >= c0; }
+    bool covers(uint32_t bucket) const;
+    bool operator==(const Range&) const = default;
+  };
+  static Range range_of(float x0, float x1);
+  static int64_t column_of(float x);
+  template <class F>
+  static void for_each_bucket(const Range& r, F&& f);
+
+  std::vector<Range> ranges_;  // by slot
+  std::vector<std::vector<uint32_t>> buckets_;
+};
+
+}  // namespace engine
