@@ -374,6 +374,8 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec2 origin, Vec2 dir, float max_dis
   for_each_candidate(solids, hit_triggers, layer_mask, [&](uint32_t slot) {
     const Proxy& p = proxies_[slot];
     if (!(p.layer_bit & layer_mask) || !p.bounds.overlaps(ray_box)) return true;
+    // Most boxes a long diagonal's bounds overlap lie well off the line itself.
+    if (line_clear_of(p.shape, origin, unit, max_distance)) return true;
     auto hit = engine::raycast(p.shape, origin, unit, best_t);
     if (!hit || (best && hit->t >= best_t)) return true;
     best_t = hit->t;

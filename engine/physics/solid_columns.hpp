@@ -35,7 +35,7 @@ class SolidColumns {
   const std::vector<uint32_t>* near(float x, float half_width) const;
 
  private:
-  static constexpr float kWidth = 2;  // a power of two: columns' edges are exact
+  static constexpr float kWidth = 2;         // a power of two: columns' edges are exact
   static constexpr uint32_t kBuckets = 256;  // a power of two: a column's bucket is its low bits
   static constexpr uint32_t kMask = kBuckets - 1;
   static constexpr float kFar = 1e7f;  // columns beyond are not kept apart
