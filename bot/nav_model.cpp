@@ -1,6 +1,7 @@
 #include "bot/nav_model.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/intervals.hpp"
@@ -191,6 +192,22 @@ class NavWorld : public MotionWorld {
   bool corner = false;
 
   size_t overlap(Vec2 center, float radius, std::span<Contact> out) const override {
+    // The ground probe asks twice a tick, mostly from where the feet still are.
+    if (last_.count <= last_.hits.size() && center.x == last_.center.x && center.y == last_.center.y &&
+        radius == last_.radius && out.size() == last_.room) {
+      std::copy_n(last_.hits.begin(), last_.count, out.begin());
+      return last_.count;
+    }
+    const size_t n = overlap_fresh(center, radius, out);
+    last_ = {center, radius, out.size(), n, {}};
+    if (n <= last_.hits.size())
+      std::copy_n(out.begin(), n, last_.hits.begin());
+    else
+      last_.count = SIZE_MAX;
+    return n;
+  }
+
+  size_t overlap_fresh(Vec2 center, float radius, std::span<Contact> out) const {
     size_t n = 0;
     if (out.empty()) return 0;
     const float reach = std::fabs(radius);
@@ -315,6 +332,13 @@ class NavWorld : public MotionWorld {
   const NavRoom& room_;
   const HeroMotion& m_;
   bool airborne_;
+  struct Asked {
+    Vec2 center{};
+    float radius = 0;
+    size_t room = 0, count = SIZE_MAX;  // SIZE_MAX: nothing kept
+    std::array<Contact, 4> hits{};
+  };
+  mutable Asked last_;
 };
 
 }  // namespace
