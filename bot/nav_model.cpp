@@ -1,5 +1,7 @@
 #include "bot/nav_model.hpp"
 
+#include "bot/step_memo.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -67,6 +69,7 @@ NavRoom NavRoom::from_boxes(std::vector<NavBox> solids, std::vector<NavBox> plat
   for (const NavBox& b : room.solids) room.lowest = std::min(room.lowest, b.y0);
   room.build_stands(motion);
   room.build_columns();
+  room.memo_ = std::make_shared<StepMemo>();
   return room;
 }
 
@@ -343,7 +346,9 @@ class NavWorld : public MotionWorld {
 
 }  // namespace
 
-StepResult step_hero(const NavRoom& room, const HeroMotion& m, HeroState& s, TickInput in, bool was_jump) {
+namespace {
+
+StepResult play_step(const NavRoom& room, const HeroMotion& m, HeroState& s, TickInput in, bool was_jump) {
   StepResult r;
   const bool was_airborne = !s.grounded;
   // The keyboard controller: drop, move, the jump press or the buffer running down, the release.
@@ -359,6 +364,14 @@ StepResult step_hero(const NavRoom& room, const HeroMotion& m, HeroState& s, Tic
   r.landed = was_airborne && s.grounded;
   r.out_of_room = s.feet.y < room.lowest - 2;
   return r;
+}
+
+}  // namespace
+
+StepResult step_hero(const NavRoom& room, const HeroMotion& m, HeroState& s, TickInput in, bool was_jump) {
+  if (StepMemo* memo = room.memo())
+    return memo->step(m, s, in, was_jump, [&] { return play_step(room, m, s, in, was_jump); });
+  return play_step(room, m, s, in, was_jump);
 }
 
 }  // namespace vorlash

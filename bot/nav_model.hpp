@@ -6,6 +6,7 @@
 // works in play; the bot still checks the real hero every tick and corrects. Units: world units,
 // seconds, one tick = `dt`.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/column_index.hpp"
@@ -15,6 +16,7 @@
 namespace vorlash {
 
 class Player;
+class StepMemo;
 
 struct NavBox {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -88,6 +90,8 @@ class NavRoom {
   static BodyId platform_body(size_t index) { return {static_cast<uint32_t>(index), 2}; }
   // The platform a body names, or -1.
   int platform_of(BodyId body) const;
+  // The steps of the hero model played in this room so far; null for a room set by hand.
+  StepMemo* memo() const { return memo_.get(); }
 
   // Calls visit(i) in ascending order for every solid (platform) i whose x-span may come within
   // `half_width` of x, until visit returns false; the caller makes the exact test. A room whose
@@ -112,6 +116,8 @@ class NavRoom {
   }
 
   engine::ColumnIndex solid_columns_, platform_columns_;
+  // The steps played here (step_hero); shared by copies, which hold the same boxes.
+  std::shared_ptr<StepMemo> memo_;
 };
 
 // One tick of the model: the keyboard controller's reading of `in` (drop, move, jump press or the
