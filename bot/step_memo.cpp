@@ -58,9 +58,10 @@ StepMemo::Rules StepMemo::rules_of(const HeroMotion& m) {
 }
 
 size_t StepMemo::slot_of(const Key& k) {
+  // Two words a round: the state's bits mix well enough for a table slot.
   uint64_t h = 0x9e3779b97f4a7c15ull;
-  for (uint32_t w : k) h = (h ^ w) * 0xff51afd7ed558ccdull;
-  return static_cast<size_t>(h ^ (h >> 29)) & (kSlots - 1);
+  for (size_t i = 0; i < k.size(); i += 2) h = (h ^ (uint64_t{k[i]} << 32 | k[i + 1])) * 0xff51afd7ed558ccdull;
+  return static_cast<size_t>(h ^ (h >> 31)) & (kSlots - 1);
 }
 
 void StepMemo::use_rules(const HeroMotion& m) {

@@ -27,7 +27,12 @@ SolidColumns::SolidColumns() : buckets_(kBuckets) {
 
 void SolidColumns::reserve(size_t slots) { ranges_.reserve(slots); }
 
-int64_t SolidColumns::column_of(float x) { return static_cast<int64_t>(std::floor(x / kWidth)); }
+// Floor without a call into the maths library: x is well inside int64 here.
+int64_t SolidColumns::column_of(float x) {
+  const float f = x / kWidth;
+  const auto c = static_cast<int64_t>(f);
+  return static_cast<float>(c) > f ? c - 1 : c;
+}
 
 SolidColumns::Range SolidColumns::range_of(float x0, float x1) {
   if (!(std::fabs(x0) < kFar && std::fabs(x1) < kFar) || !(x0 <= x1)) return {.all = true};
