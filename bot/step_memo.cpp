@@ -51,10 +51,20 @@ StepMemo::Key StepMemo::key_of(const HeroState& s, TickInput in, bool was_jump) 
 StepMemo::Rules StepMemo::rules_of(const HeroMotion& m) {
   uint32_t flags = uint32_t{m.wall_jump} | uint32_t{m.dash_ready} << 1 | uint32_t{m.frozen} << 2 |
                    uint32_t{m.rooted} << 3 | uint32_t{m.stunned} << 4;
-  return {bits(m.dt),           bits(m.gravity),      bits(m.jump_velocity),    bits(m.grounded_gravity),
-          bits(m.jump_buffer_time), bits(m.acceleration), bits(m.ice_acceleration), bits(m.friction),
-          bits(m.ice_friction), bits(m.extra_jumps),  bits(m.slow_factor),      bits(m.height),
-          bits(m.radius),       flags};
+  return {bits(m.dt),
+          bits(m.gravity),
+          bits(m.jump_velocity),
+          bits(m.grounded_gravity),
+          bits(m.jump_buffer_time),
+          bits(m.acceleration),
+          bits(m.ice_acceleration),
+          bits(m.friction),
+          bits(m.ice_friction),
+          bits(m.extra_jumps),
+          bits(m.slow_factor),
+          bits(m.height),
+          bits(m.radius),
+          flags};
 }
 
 size_t StepMemo::slot_of(const Key& k) {
