@@ -7,7 +7,7 @@ namespace {
 
 // A field added to the state or the rules must take part in the keys below: these sizes say so.
 static_assert(sizeof(HeroState) == 112, "every field of MotionState belongs in StepMemo::key_of");
-static_assert(sizeof(HeroMotion) == 60, "every field of MotionRules belongs in StepMemo::rules_of");
+static_assert(sizeof(HeroMotion) == 60, "every field of MotionRules belongs in StepMemo::same_rules");
 
 uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
 uint32_t bits(int32_t v) { return static_cast<uint32_t>(v); }
@@ -48,37 +48,22 @@ StepMemo::Key StepMemo::key_of(const HeroState& s, TickInput in, bool was_jump) 
           o.parked[3].generation};
 }
 
-StepMemo::Rules StepMemo::rules_of(const HeroMotion& m) {
-  uint32_t flags = uint32_t{m.wall_jump} | uint32_t{m.dash_ready} << 1 | uint32_t{m.frozen} << 2 |
-                   uint32_t{m.rooted} << 3 | uint32_t{m.stunned} << 4;
-  return {bits(m.dt),
-          bits(m.gravity),
-          bits(m.jump_velocity),
-          bits(m.grounded_gravity),
-          bits(m.jump_buffer_time),
-          bits(m.acceleration),
-          bits(m.ice_acceleration),
-          bits(m.friction),
-          bits(m.ice_friction),
-          bits(m.extra_jumps),
-          bits(m.slow_factor),
-          bits(m.height),
-          bits(m.radius),
-          flags};
+// Field by field as bits: -0 is not 0 to a step, and NaN is itself.
+bool StepMemo::same_rules(const HeroMotion& m) const {
+  const HeroMotion& r = rules_;
+  auto same = [](float a, float b) { return bits(a) == bits(b); };
+  return same(m.dt, r.dt) && same(m.gravity, r.gravity) && same(m.jump_velocity, r.jump_velocity) &&
+         same(m.grounded_gravity, r.grounded_gravity) && same(m.jump_buffer_time, r.jump_buffer_time) &&
+         same(m.acceleration, r.acceleration) && same(m.ice_acceleration, r.ice_acceleration) &&
+         same(m.friction, r.friction) && same(m.ice_friction, r.ice_friction) && m.extra_jumps == r.extra_jumps &&
+         m.wall_jump == r.wall_jump && m.dash_ready == r.dash_ready && same(m.slow_factor, r.slow_factor) &&
+         m.frozen == r.frozen && m.rooted == r.rooted && m.stunned == r.stunned && same(m.height, r.height) &&
+         same(m.radius, r.radius);
 }
 
-size_t StepMemo::slot_of(const Key& k) {
-  // Two words a round: the state's bits mix well enough for a table slot.
-  uint64_t h = 0x9e3779b97f4a7c15ull;
-  for (size_t i = 0; i < k.size(); i += 2) h = (h ^ (uint64_t{k[i]} << 32 | k[i + 1])) * 0xff51afd7ed558ccdull;
-  return static_cast<size_t>(h ^ (h >> 31)) & (kSlots - 1);
-}
-
-void StepMemo::use_rules(const HeroMotion& m) {
-  Rules r = rules_of(m);
-  if (has_rules_ && r == rules_) return;
+void StepMemo::take_rules(const HeroMotion& m) {
   for (Entry& e : entries_) e.used = false;
-  rules_ = r;
+  rules_ = m;
   has_rules_ = true;
 }
 

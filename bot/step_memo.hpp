@@ -25,7 +25,7 @@ class StepMemo {
     use_rules(m);
     const Key k = key_of(s, in, was_jump);
     Entry& e = entries_[slot_of(k)];
-    if (e.used && e.key == k) {
+    if (e.used && same(e.key, k)) {
       s = e.after;
       return e.result;
     }
@@ -38,12 +38,27 @@ class StepMemo {
   static constexpr size_t kSlots = 2048;  // a power of two
   // The bits of a state and the keys; of the motion rules.
   using Key = std::array<uint32_t, 24>;
-  using Rules = std::array<uint32_t, 14>;
+
   static Key key_of(const HeroState& s, TickInput in, bool was_jump);
-  static Rules rules_of(const HeroMotion& m);
-  static size_t slot_of(const Key& k);
+
+  static size_t slot_of(const Key& k) {
+    // Two words a round: the state's bits mix well enough for a table slot.
+    uint64_t h = 0x9e3779b97f4a7c15ull;
+    for (size_t i = 0; i < k.size(); i += 2) h = (h ^ (uint64_t{k[i]} << 32 | k[i + 1])) * 0xff51afd7ed558ccdull;
+    return static_cast<size_t>(h ^ (h >> 31)) & (kSlots - 1);
+  }
+  // Word by word, inline: this runs on every step the planners play.
+  static bool same(const Key& a, const Key& b) {
+    uint32_t diff = 0;
+    for (size_t i = 0; i < a.size(); ++i) diff |= a[i] ^ b[i];
+    return diff == 0;
+  }
   // Forgets everything when the rules change (a perk or a condition in the middle of a room).
-  void use_rules(const HeroMotion& m);
+  void use_rules(const HeroMotion& m) {
+    if (!has_rules_ || !same_rules(m)) take_rules(m);
+  }
+  bool same_rules(const HeroMotion& m) const;
+  void take_rules(const HeroMotion& m);
 
   struct Entry {
     Key key{};
@@ -52,7 +67,7 @@ class StepMemo {
     bool used = false;
   };
   std::vector<Entry> entries_;
-  Rules rules_{};
+  HeroMotion rules_{};
   bool has_rules_ = false;
 };
 
