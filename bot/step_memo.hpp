@@ -35,7 +35,7 @@ class StepMemo {
   }
 
  private:
-  static constexpr size_t kSlots = 2048;  // a power of two
+  static constexpr size_t kSlots = 1024;  // a power of two
   // The bits of a state and the keys; of the motion rules.
   using Key = std::array<uint32_t, 24>;
 

@@ -373,7 +373,7 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec2 origin, Vec2 dir, float max_dis
   const auto solids = solids_near(0.5f * (ray_box.min.x + ray_box.max.x), 0.5f * (ray_box.max.x - ray_box.min.x));
   for_each_candidate(solids, hit_triggers, layer_mask, [&](uint32_t slot) {
     const Proxy& p = proxies_[slot];
-    if (!(p.layer_bit & layer_mask) || !p.bounds.overlaps(ray_box)) return true;
+    if (!(((p.layer_bit & layer_mask) != 0) & p.bounds.overlaps(ray_box))) return true;
     // Most boxes a long diagonal's bounds overlap lie well off the line itself.
     if (line_clear_of(p.shape, origin, unit, max_distance)) return true;
     auto hit = engine::raycast(p.shape, origin, unit, best_t);
@@ -393,7 +393,8 @@ size_t PhysicsWorld::overlap_sphere(Vec2 center, float radius, uint32_t layer_ma
   size_t written = 0;
   for_each_candidate(solids_near(center.x, radius), hit_triggers, layer_mask, [&](uint32_t slot) {
     const Proxy& p = proxies_[slot];
-    if ((p.layer_bit & layer_mask) && p.bounds.overlaps(area) && overlaps(ball, p.shape)) out[written++] = id_of(slot);
+    if (((p.layer_bit & layer_mask) != 0) & p.bounds.overlaps(area) && overlaps(ball, p.shape))
+      out[written++] = id_of(slot);
     return written < out.size();
   });
   return written;
