@@ -323,6 +323,17 @@ class Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   bool has_component_serial(uint32_t serial) const;
+  // The same, looking first at place `hint` on the object, where a weak handle saw it last.
+  bool has_component_serial(uint32_t serial, size_t hint) const {
+    if (hint < components_.size() && components_[hint]->serial_ == serial) return !components_[hint]->destroyed_;
+    return has_component_serial(serial);
+  }
+  // Where the component with this serial is among the object's components (size() if not there).
+  size_t component_place(uint32_t serial) const {
+    size_t i = 0;
+    while (i < components_.size() && components_[i]->serial_ != serial) ++i;
+    return i;
+  }
   // Grows with every object the world creates: the order the tick visits objects in.
   uint64_t creation_order() const { return order_; }
 
@@ -381,13 +392,14 @@ class Ref {
       ptr_ = component;
       id_ = component->object().id();
       serial_ = component->serial();
+      place_ = static_cast<uint32_t>(component->object().component_place(serial_));
     }
   }
   Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
   T* get() const {
     if (!ptr_) return nullptr;
     Object* o = resolve(id_);
-    if (!o || o->is_destroyed() || !o->has_component_serial(serial_)) return nullptr;
+    if (!o || o->is_destroyed() || !o->has_component_serial(serial_, place_)) return nullptr;
     return ptr_;
   }
   T* operator->() const { return get(); }
@@ -400,6 +412,7 @@ class Ref {
   T* ptr_ = nullptr;
   ObjectId id_{};
   uint32_t serial_ = 0;
+  uint32_t place_ = 0;  // where on its object the component was when the handle was made
 };
 
 }  // namespace engine

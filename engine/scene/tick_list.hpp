@@ -45,6 +45,13 @@ class TickList {
     ++version_;
   }
   size_t size() const { return items_.size(); }
+  // The first listed component, its object not being destroyed, that `pred` accepts; or null.
+  template <class Pred>
+  Component* find(Pred&& pred) const {
+    for (Component* c : items_)
+      if (!c->object().is_destroyed() && pred(*c)) return c;
+    return nullptr;
+  }
 
   // Calls `f` on each listed component whose object is not being destroyed when the walk reaches
   // it, up to the objects created from `end_order` on. `f` may switch objects on and off and add or

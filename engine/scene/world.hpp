@@ -48,9 +48,17 @@ class World {
   }
   size_t object_count() const;
   Object* find(std::string_view name) const;
-  // First component of type T on any active object, or null.
+  // First component of type T on any active object, or null. A final T is read from its kind's
+  // own list.
   template <class T>
   T* find_component() const {
+    if constexpr (std::is_final_v<T>) {
+      const uint32_t kind = component_kind::of<T>();
+      if (kind < component_kind::kMax) {
+        if (kind >= kinds_.size() || !kinds_[kind]) return nullptr;
+        return static_cast<T*>(kinds_[kind]->find([](Component& c) { return !c.is_destroyed(); }));
+      }
+    }
     for (Object* o : active_)
       if (!o->is_destroyed())
         if (T* t = o->get_component<T>()) return t;
