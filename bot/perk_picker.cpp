@@ -22,7 +22,7 @@ void PerkPicker::update() {
     return;
   }
   if (policy != PerkPolicy::First) return;
-  LevelUpScreen* menu = run_ui().level_up_menu;
+  LevelUpScreen* menu = run_ui().level_up_menu.get();
   if (!menu || menu->state() != LevelUpScreen::State::Choosing || menu->option_count == 0) return;
   engine::Object* slot = menu->slots[0].root;
   auto* rt = slot ? slot->get_component<engine::ui::RectTransform>() : nullptr;

@@ -57,7 +57,7 @@ bool ScreenPresser::tick(bool boss_room) {
 }
 
 bool ScreenPresser::level_up() {
-  LevelUpScreen* menu = run_ui().level_up_menu;
+  LevelUpScreen* menu = run_ui().level_up_menu.get();
   if (!menu || !menu->is_open()) return false;
   if (menu->state() != LevelUpScreen::State::Choosing || menu->option_count <= 0) {
     wait_ = kSettleTicks;
@@ -73,7 +73,7 @@ bool ScreenPresser::level_up() {
 }
 
 bool ScreenPresser::merchant() {
-  LevelUpScreen* menu = run_ui().merchant_menu;
+  LevelUpScreen* menu = run_ui().merchant_menu.get();
   if (!menu || !menu->is_open()) return false;
   if (wait_ > 0 && --wait_ > 0) return true;
   // The merchant sells for an advertisement; the bot watches none and walks on.
