@@ -269,7 +269,9 @@ void reset_saved_members() {
 bool write_file_atomically(const std::string& p, const std::vector<uint8_t>& bytes, std::string& error) {
   std::string t = temp_path(p);
   std::string b = backup_path(p);
-  int fd = ::open(t.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Made new each time: whatever stands at T (a pipe would block the open) is not written through.
+  ::unlink(t.c_str());
+  int fd = ::open(t.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = "cannot create " + t + ": " + errno_text();
     return false;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <functional>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/date_time.hpp"
@@ -65,10 +67,15 @@ std::vector<uint8_t> repeated_negative_ids() {
   return w.bytes();
 }
 
+// Killed outright after a minute: a start that blocks for ever (a pipe for a save) must fail the
+// case, not hang the test.
 ProgramResult start_zone(const fs::path& dir, const std::string& extra = "") {
-  return run_vorlash("--headless --verbose --seed 1 --zone 1 --frames 120 --data-dir " + dir.string() + " --report " +
+  return run_command("timeout -s KILL 60 " + vorlash_binary() +
+                     " --headless --verbose --seed 1 --zone 1 --frames 120 --data-dir " + dir.string() + " --report " +
                      (dir / "r.json").string() + " " + extra);
 }
+
+void make_pipe(const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path; }
 
 TEST(HostileSaves, LoadAndAStartFinishQuicklyWithTheRightOutcome) {
   const int32_t talents = vorlash::reachable_talent_total(vorlash::Player_Config{});
@@ -118,6 +125,22 @@ TEST(HostileSaves, LoadAndAStartFinishQuicklyWithTheRightOutcome) {
          EXPECT_EQ(bytes_of(dir / "save.sav.bad"), std::vector<uint8_t>(300, 0xAA)) << "the main file's bytes";
          EXPECT_EQ(bytes_of(dir / "save.sav__.bad"), std::vector<uint8_t>(200, 0xBB));
        }},
+      {"a named pipe as the save, a good backup beside it",
+       [](const fs::path& dir) {
+         make_pipe(dir / "save.sav");
+         put_bytes(dir / "save.sav__", vorlash::encode_save(plain_save()));
+       },
+       [](const fs::path& dir, const ProgramResult& r, const nlohmann::json& report) {
+         EXPECT_NE(r.output.find("save.sav cannot be loaded: it is a named pipe, not a file"), std::string::npos);
+         EXPECT_TRUE(fs::is_fifo(dir / "save.sav.bad")) << "kept aside, not deleted";
+         EXPECT_EQ(report["gi"]["gold"], 1234) << "the backup's state";
+       }},
+      {"a named pipe as the backup, no save", [](const fs::path& dir) { make_pipe(dir / "save.sav__"); },
+       [](const fs::path& dir, const ProgramResult& r, const nlohmann::json& report) {
+         EXPECT_NE(r.output.find("save.sav__ cannot be loaded: it is a named pipe"), std::string::npos);
+         EXPECT_TRUE(fs::is_fifo(dir / "save.sav__.bad"));
+         EXPECT_EQ(report["gi"]["gold"], 500) << "a new save state";
+       }},
       {"a stale temporary file beside a good save",
        [](const fs::path& dir) {
          put_bytes(dir / "save.sav", vorlash::encode_save(plain_save()));
@@ -153,6 +176,7 @@ TEST(HostileSaves, DumpSaveJudgesAFileAsTheLoaderDoes) {
   bad_date.last_ad_reroll_time = {engine::DateTime::kMaxTicks + 1, 1};
   put_bytes(dir / "date.sav", vorlash::encode_save(bad_date));
   fs::create_directory(dir / "folder.sav");
+  make_pipe(dir / "pipe.sav");
   put_bytes(dir / "good.sav", vorlash::encode_save(plain_save()));
   struct Case {
     const char* file;
@@ -162,11 +186,12 @@ TEST(HostileSaves, DumpSaveJudgesAFileAsTheLoaderDoes) {
       {"v2.sav", 1, "not a valid save: version 2 is not 1"},
       {"date.sav", 1, "not a valid save: a date is out of range"},
       {"folder.sav", 1, "it is a directory"},
+      {"pipe.sav", 1, "it is a named pipe, not a file"},
       {"good.sav", 0, "\"gold\": 1234"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    ProgramResult r = run_vorlash("--dump-save " + (dir / c.file).string());
+    ProgramResult r = run_command("timeout -s KILL 30 " + vorlash_binary() + " --dump-save " + (dir / c.file).string());
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }

@@ -62,8 +62,7 @@ TEST_F(RunEndScreens, ARunThatEndsUnderAnOpenRouletteLetsTheBotGoOnWithoutTheScr
   ASSERT_TRUE(tick_until([&] {
     if (GI::totalRuns != runs && level_up_open()) open_at_run_end = true;
     return !GI::player && MainMenu::Sgt;
-  }))
-      << "the bot quit the revive and the menu took the rig away";
+  })) << "the bot quit the revive and the menu took the rig away";
   EXPECT_EQ(GI::totalRuns, runs + 1);
   EXPECT_TRUE(open_at_run_end) << "the room's experience opened a level-up that was still up when the run ended";
 

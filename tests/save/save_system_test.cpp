@@ -1,10 +1,13 @@
 // The save system against the game instance: real files in a temporary data directory.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include "engine/core/log.hpp"
 #include "engine/scene/world.hpp"
@@ -231,6 +234,25 @@ TEST_F(SaveSystem, AWriteFailureLeavesTheSaveUntouched) {
   EXPECT_FALSE(save_save());
   EXPECT_EQ(log.count_of("the previous save is kept"), 1u);
   EXPECT_EQ(test::read_bytes(save_path()), before);
+}
+
+TEST_F(SaveSystem, APipeWhereTheTemporaryFileGoesIsReplacedNotWrittenThrough) {
+  write_save(written_record());
+  ASSERT_EQ(::mkfifo((save_path() + "_").c_str(), 0644), 0);
+  GI::gold = 4321;
+  auto saving = std::async(std::launch::async, [] { return save_save(); });
+  if (saving.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Let the blocked open go through, so the test ends.
+    int reader = ::open((save_path() + "_").c_str(), O_RDONLY | O_NONBLOCK);
+    saving.wait();
+    ::close(reader);
+    FAIL() << "the save waited for a reader of the pipe";
+  }
+  EXPECT_TRUE(saving.get());
+  reset_game_state();
+  load_or_create_save();
+  EXPECT_EQ(GI::gold, 4321);
+  EXPECT_FALSE(fs::exists(save_path() + "_"));
 }
 
 TEST_F(SaveSystem, VolumesComeFromThePlayerOrTheSettingsInForce) {
