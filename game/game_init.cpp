@@ -3,7 +3,9 @@
 #include "engine/scene/world.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
+#include "game/pending_death.hpp"
 #include "game/played_time.hpp"
+#include "game/power_tutorials.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/startup_systems.hpp"
@@ -20,6 +22,8 @@ void GI::game_init_before_splash_screen() {
   config = Player_Config();
   persistentRunData = PersistentRunData();
   load_or_create_save();
+  settle_pending_death_note();
+  settle_power_tutorials_note();
   increase_sessions_count();
   VorlashNotifications::create_notification_channels();
   VorlashNotifications::cancel_all_displayed_notications();

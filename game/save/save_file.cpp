@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/date_time.hpp"
 
 namespace vorlash {
@@ -36,7 +38,7 @@ const char* not_a_file(mode_t mode) {
   return "not a regular file";
 }
 
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::string& error, off_t max_bytes) {
   // Without O_NONBLOCK a named pipe in the save's place would hold the open until some writer
   // came, which never happens: the start would hang. Nothing but a regular file is read.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -50,8 +52,8 @@ bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::st
     ::close(fd);
     return false;
   }
-  if (!S_ISREG(st.st_mode) || st.st_size > kMaxSaveBytes) {
-    error = !S_ISREG(st.st_mode) ? not_a_file(st.st_mode) : "not a valid save: far larger than any save";
+  if (!S_ISREG(st.st_mode) || st.st_size > max_bytes) {
+    error = !S_ISREG(st.st_mode) ? not_a_file(st.st_mode) : fmt::format("far too large ({} bytes)", st.st_size);
     ::close(fd);
     return false;
   }
@@ -70,6 +72,10 @@ bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::st
 
 }  // namespace
 
+bool read_regular_file(const std::string& path, std::vector<uint8_t>& out, std::string& why, size_t max_bytes) {
+  return read_whole_file(path, out, why, static_cast<off_t>(max_bytes));
+}
+
 std::string save_problem(const Save_Data& data) {
   if (data.version != 1) return "version " + std::to_string(data.version) + " is not 1";
   if (!dates_valid(data)) return "a date is out of range";
@@ -78,7 +84,7 @@ std::string save_problem(const Save_Data& data) {
 
 std::optional<Save_Data> read_save_file(const std::string& path, std::string& why) {
   std::vector<uint8_t> bytes;
-  if (!read_whole_file(path, bytes, why)) return std::nullopt;
+  if (!read_whole_file(path, bytes, why, kMaxSaveBytes)) return std::nullopt;
   DecodeResult decoded = decode_save(bytes);
   if (!decoded.data) {
     why = "not a valid save: " + decoded.error;

@@ -308,6 +308,21 @@ bool write_file_atomically(const std::string& p, const std::vector<uint8_t>& byt
   return true;
 }
 
+void settle_interrupted_write(const std::string& p) {
+  if (std::string t = temp_path(p); exists(t)) {
+    Log::infof("Save: removing {} left by an interrupted write", t);
+    ::unlink(t.c_str());
+  }
+  std::string b = backup_path(p);
+  if (!exists(b)) return;
+  if (exists(p)) {
+    Log::infof("Save: removing {}, the previous copy kept by an interrupted write", b);
+    ::unlink(b.c_str());
+  } else if (::rename(b.c_str(), p.c_str()) == 0) {
+    Log::infof("Save: {} restored from {} left by an interrupted write", p, b);
+  }
+}
+
 bool save_save() {
   if (!saving_enabled()) {
     static bool told = false;  // once per process: every room end would repeat it
@@ -327,7 +342,15 @@ bool save_save() {
 }
 
 void load_save(const std::string& path) {
-  if (try_load(path)) return;
+  if (try_load(path)) {
+    // A save killed between keeping the old file and removing it leaves that copy beside a good
+    // save; the good one is newer.
+    if (std::string b = backup_path(save_path()); path == save_path() && exists(b)) {
+      Log::infof("Save: removing {}, the previous save kept by an interrupted save", b);
+      ::unlink(b.c_str());
+    }
+    return;
+  }
   move_aside(path);
   if (path != backup_path(save_path()) && recover_backup()) return;
   create_save();

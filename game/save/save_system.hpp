@@ -40,5 +40,9 @@ bool keeps_today_sessions(engine::DateTime now, engine::DateTime last_session);
 // Writes bytes to `path` + "_", syncs it and renames it over `path`, keeping the old file as
 // `path` + "__" until the new one is in place. Returns false and sets `error` on failure.
 bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+// What a write of `path` killed part-way leaves, settled: the half-written `path` + "_" is
+// removed, and the kept previous `path` + "__" is removed beside a `path` or takes its place when
+// there is none. For the small notes written as above; the save itself is settled by its loader.
+void settle_interrupted_write(const std::string& path);
 
 }  // namespace vorlash

@@ -141,6 +141,27 @@ TEST(HostileSaves, LoadAndAStartFinishQuicklyWithTheRightOutcome) {
          EXPECT_TRUE(fs::is_fifo(dir / "save.sav__.bad"));
          EXPECT_EQ(report["gi"]["gold"], 500) << "a new save state";
        }},
+      {"what writes killed part-way leave beside the save, the notes and the window's place",
+       [](const fs::path& dir) {
+         put_bytes(dir / "save.sav", vorlash::encode_save(plain_save()));
+         Save_Data older = plain_save();
+         older.gold = 99;
+         put_bytes(dir / "save.sav__", vorlash::encode_save(older));
+         put_bytes(dir / "pending_death_", std::vector<uint8_t>(7, 'x'));
+         put_bytes(dir / "pending_death__", std::vector<uint8_t>(7, 'y'));
+         { std::ofstream(dir / "power_tutorials__") << "FROST_NOVA\n"; }
+         put_bytes(dir / "power_tutorials_", std::vector<uint8_t>(3, 'z'));
+         { std::ofstream(dir / "window.json_") << "{\"x\": 1"; }
+       },
+       [](const fs::path& dir, const ProgramResult&, const nlohmann::json& report) {
+         EXPECT_EQ(report["gi"]["gold"], 1234) << "the newer save, not the kept copy";
+         for (const char* left : {"save.sav__", "pending_death_", "pending_death__", "power_tutorials_",
+                                  "power_tutorials__", "window.json_"})
+           EXPECT_FALSE(fs::exists(dir / left)) << left;
+         // The only whole copy of a note takes its place (the death's is then dropped by the new run).
+         std::vector<uint8_t> seen = bytes_of(dir / "power_tutorials");
+         EXPECT_EQ(std::string(seen.begin(), seen.end()), "FROST_NOVA\n");
+       }},
       {"a stale temporary file beside a good save",
        [](const fs::path& dir) {
          put_bytes(dir / "save.sav", vorlash::encode_save(plain_save()));
