@@ -242,6 +242,20 @@ TEST(BadCommandLines, EachExitsTwoWithOneLineNamingTheFlagAndWritesNothing) {
       {"--remote-config file:///etc/passwd", "--remote-config needs an http:// or https:// address"},
       {"--data-dir " + d + "/file", "--data-dir " + d + "/file: it is not a directory"},
       {"--data-dir " + d + "/file/sub", "--data-dir " + d + "/file/sub: cannot create it: Not a directory"},
+      // Root passes every permission check on /proc; only a write tells.
+      {"--data-dir /proc", "--data-dir /proc: cannot write into it"},
+      {"--data-dir ''", "--data-dir needs a value, not an empty one"},
+      {"--data-dir=", "--data-dir needs a value, not an empty one"},
+      {"--report ''", "--report needs a value, not an empty one"},
+      // A missing value does not take the next flag for one (a file named --seed or --verbose here).
+      {"--record --seed 5", "--record needs a value, not the flag --seed"},
+      {"--trace --verbose", "--trace needs a value, not the flag --verbose"},
+      {"--balance --bot --zone 1", "--balance needs a value, not the flag --bot"},
+      {"--screenshot --frames 3", "--screenshot needs a value, not the flag --frames"},
+      {"--seed --zone 1", "--seed needs a value, not the flag --zone"},
+      // The whole replay is read before the program starts anything: the data folder is not made.
+      {"--data-dir " + d + "/fresh --input " + d + "/file",
+       "--input " + d + "/file: input line 1: bad frame number: x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
