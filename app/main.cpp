@@ -179,6 +179,15 @@ int run(const vorlash::app::Options& options, std::optional<engine::InputScript>
     if (title_ms) report["title_ms"] = std::round(*title_ms * 10) / 10;
     if (!vorlash::app::write_report(options.report, report)) status = 1;
   }
+  // Last, so that it is the line a script or a tester reads: a run that played on while nothing
+  // it did was kept has not succeeded.
+  if (const vorlash::SaveTally& saves = vorlash::save_tally(); saves.failed > 0 && (options.headless || bot)) {
+    std::fprintf(stderr,
+                 "vorlash: %d of %d saves failed (the last: %s); what was played after the last save that was written "
+                 "is not kept\n",
+                 saves.failed, saves.failed + saves.written, saves.last_error.c_str());
+    status = 1;
+  }
   return status;
 }
 

@@ -134,6 +134,11 @@ std::string parent_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+SaveTally& tally() {
+  static SaveTally counts;
+  return counts;
+}
+
 std::vector<uint8_t>& encode_buffer() {
   static std::vector<uint8_t> buffer;
   return buffer;
@@ -336,10 +341,15 @@ bool save_save() {
   std::string error;
   if (!write_file_atomically(save_path(), bytes, error)) {
     Log::errorf("Save: {}; the previous save is kept", error);
+    ++tally().failed;
+    tally().last_error = std::move(error);
     return false;
   }
+  ++tally().written;
   return true;
 }
+
+const SaveTally& save_tally() { return tally(); }
 
 void load_save(const std::string& path) {
   if (try_load(path)) {

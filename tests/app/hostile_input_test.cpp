@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/date_time.hpp"
@@ -215,6 +216,46 @@ TEST(HostileSaves, DumpSaveJudgesAFileAsTheLoaderDoes) {
     ProgramResult r = run_command("timeout -s KILL 30 " + vorlash_binary() + " --dump-save " + (dir / c.file).string());
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
+// A folder where the save writes its new copy first: every save fails, as on a full or read-only
+// disk, and the save on disk stays as it was.
+TEST(FailedSaves, AHeadlessOrBotRunWhoseSavesFailedEndsWithStatusOneAndSaysSoLast) {
+  const struct Case {
+    const char* name;
+    std::string args;
+  } cases[] = {
+      {"the autoplay player's run", "--bot --bot-fresh --zone 1 --seed 1"},
+      {"a headless start of a zone", "--zone 1 --seed 1 --frames 120"},
+  };
+  for (const Case& c : cases) {
+    for (bool broken : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (broken ? ", saves failing" : ", saves working"));
+      fs::path dir = fresh_dir("failed_saves");
+      const std::vector<uint8_t> before = vorlash::encode_save(plain_save());
+      put_bytes(dir / "save.sav", before);
+      if (broken) fs::create_directory(dir / "save.sav_");
+      ProgramResult r = run_vorlash("--headless " + c.args + " --data-dir " + dir.string() + " --report " +
+                                    (dir / "r.json").string());
+      nlohmann::json saves = read_json(dir / "r.json")["gi"]["saves"];
+      ASSERT_TRUE(saves.is_object()) << r.output.substr(0, 2000);
+      EXPECT_GT(saves["written"].get<int>() + saves["failed"].get<int>(), 0) << "the run saved";
+      if (!broken) {
+        EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
+        EXPECT_EQ(saves["failed"], 0);
+        EXPECT_TRUE(saves["last_error"].is_null());
+        continue;
+      }
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(saves["written"], 0);
+      EXPECT_NE(saves["last_error"].get<std::string>().find("save.sav_"), std::string::npos) << saves;
+      std::string last = r.output.substr(r.output.find_last_of('\n', r.output.size() - 2) + 1);
+      EXPECT_EQ(last, fmt::format("vorlash: {0} of {0} saves failed (the last: {1}); what was played after the last "
+                                  "save that was written is not kept\n",
+                                  saves["failed"].get<int>(), saves["last_error"].get<std::string>()));
+      EXPECT_EQ(bytes_of(dir / "save.sav"), before) << "the previous save is kept";
+    }
   }
 }
 
