@@ -184,7 +184,8 @@ std::string usage() {
          "\n"
          "Flags are checked before the game starts: a bad value, a missing or empty value (a value that\n"
          "begins with -- counts as missing), an unreadable or malformed input, an unwritable output or\n"
-         "an unusable data directory exits with status 2 and one line saying why.\n";
+         "an unusable data directory exits with status 2 and one line saying why. A headless or bot\n"
+         "run whose saves failed ends with status 1 and a last line saying so.\n";
 }
 
 std::string version_text() { return fmt::format("vorlash {}\n", VORLASH_VERSION); }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <variant>
 
 #include <sys/stat.h>
 
@@ -103,9 +105,10 @@ TEST(HostileSaves, LoadAndAStartFinishQuicklyWithTheRightOutcome) {
          d.today_sessions = INT32_MAX;
          put_bytes(dir / "save.sav", vorlash::encode_save(d));
        },
-       [](const fs::path&, const ProgramResult&, const nlohmann::json& report) {
-         EXPECT_EQ(report["gi"]["totalSessions"], INT32_MAX);
-         EXPECT_EQ(report["gi"]["todaySessions"], INT32_MAX);
+       [](const fs::path&, const ProgramResult& r, const nlohmann::json& report) {
+         EXPECT_NE(r.output.find("total_sessions 2147483647 is beyond what play can reach"), std::string::npos);
+         EXPECT_EQ(report["gi"]["totalSessions"], 1'000'000'001) << "bounded, then this session counted";
+         EXPECT_EQ(report["gi"]["todaySessions"], 1'000'000'001);
          EXPECT_EQ(report["gi"]["gold"], 1234) << "the save itself loaded";
        }},
       {"repeated negative object ids",
@@ -186,6 +189,59 @@ TEST(HostileSaves, LoadAndAStartFinishQuicklyWithTheRightOutcome) {
     ASSERT_TRUE(report.is_object());
     EXPECT_EQ(report["scene_name"], "run");
     c.check(dir, r, report);
+  }
+}
+
+// A run in progress whose every number sits at a 32-bit end (or is not a number at all) resumes
+// and plays: the screens that show the zone and the room, the level-ups, the run's end all do
+// their sums on numbers the load has bounded to what play can reach. The sanitizer build would
+// report the overflows; the log names every number it bounded.
+TEST(HostileSaves, ARunInProgressWithEveryNumberAtAnEndResumesAndPlays) {
+  const struct Case {
+    const char* name;
+    int32_t whole;
+    float real;
+  } cases[] = {{"the lowest", INT32_MIN, -std::numeric_limits<float>::infinity()},
+               {"the highest", INT32_MAX, std::numeric_limits<float>::infinity()},
+               {"not numbers", -1, std::numeric_limits<float>::quiet_NaN()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Save_Data d = plain_save();
+    for (const vorlash::SaveField& f : vorlash::save_fields()) {
+      if (f.name == "version") continue;
+      if (auto whole = std::get_if<int32_t Save_Data::*>(&f.field)) d.** whole = c.whole;
+      if (auto real = std::get_if<float Save_Data::*>(&f.field)) d.** real = c.real;
+      if (auto list = std::get_if<vorlash::IntArray Save_Data::*>(&f.field))
+        d.** list = std::vector<int32_t>(f.name == "xp_to_level_up" ? 35 : 73, c.whole);
+    }
+    d.level_sequences = std::vector<vorlash::SavedLevelSequence>{
+        {"env_forest_1", c.whole, c.whole, c.real, std::vector<std::optional<std::string>>{"1_2", "1_3"}}};
+    d.level_name = "1_2";
+    // A run in progress, resumed at start, which needs health and a life.
+    d.current_health = 250;
+    if (d.lives <= 0) d.lives = 3;
+    fs::path dir = fresh_dir("hostile_numbers");
+    put_bytes(dir / "save.sav", vorlash::encode_save(d));
+    ProgramResult r = run_command("timeout -s KILL 60 " + vorlash_binary() +
+                                  " --headless --verbose --seed 1 --frames 400 --data-dir " + dir.string() +
+                                  " --report " + (dir / "r.json").string());
+    ASSERT_EQ(r.status, 0) << r.output.substr(0, 3000);
+    EXPECT_EQ(r.output.find("runtime error:"), std::string::npos) << r.output.substr(0, 3000);
+    EXPECT_NE(r.output.find("Game was loaded"), std::string::npos) << "the file itself is a save";
+    for (const char* member : {"current_world_index", "rooms_completed", "gold", "run_level", "revives_this_run",
+                               "level_sequences[0].first"}) {
+      EXPECT_NE(r.output.find(fmt::format("Save: {} {} is beyond what play can reach", member, c.whole)),
+                std::string::npos)
+          << member;
+    }
+    nlohmann::json report = read_json(dir / "r.json");
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["scene_name"], "run");
+    EXPECT_TRUE(report["player"].is_object()) << "the run resumed";
+    for (const char* number : {"current_world_index", "rooms_completed", "current_level"}) {
+      EXPECT_GE(report["world"][number].get<int64_t>(), 0) << number;
+      EXPECT_LE(report["world"][number].get<int64_t>(), 1000) << number;
+    }
   }
 }
 

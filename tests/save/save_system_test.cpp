@@ -44,10 +44,16 @@ class SaveSystem : public ::testing::Test {
     engine::DateTime::set_fake_now(0);
     reset_game_state();
   }
-  // A record as the game would write it, with a later-than-2021 timer so loads keep it.
+  // A record as the game would write it, with a later-than-2021 timer so loads keep it, and
+  // numbers play can reach (the codec's record carries the 32-bit extremes, which a load bounds).
   Save_Data written_record() {
     Save_Data d = test::mid_run_save();
     d.last_session_date = {now_.ticks, 1};
+    d.lives = 3;
+    d.crystals = 98'765;
+    d.gold = 1'234'567;
+    d.player_level = 3;
+    for (int i = 0; i < 73; ++i) (*d.upgrades)[i] = i * 3;
     return d;
   }
   void write_save(const Save_Data& d) { test::write_bytes(save_path(), encode_save(d)); }
@@ -78,7 +84,8 @@ TEST_F(SaveSystem, LoadThenSaveKeepsEveryField) {
   write_save(original);
   engine::LogCapture log;
   load_or_create_save();
-  EXPECT_TRUE(log.contains("Game was loaded. Lives == -3"));
+  EXPECT_TRUE(log.contains("Game was loaded. Lives == 3"));
+  EXPECT_EQ(log.count_of("beyond what play can reach"), 0u);
   EXPECT_FALSE(is_new_state());
   EXPECT_EQ(GI::current_level_sequence, 2);
   EXPECT_EQ(GI::persistentRunData.current_level_sequence, 2);
