@@ -31,14 +31,19 @@ class Edges {
   bool pick() { return draw(3) == 0; }
   int32_t whole(int32_t kept) {
     if (!pick()) return kept;
-    const int32_t edges[] = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), -1, 0,
-                             1'000'000'000, static_cast<int32_t>(draws_())};
+    const int32_t edges[] = {
+        std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), -1, 0, 1'000'000'000,
+        static_cast<int32_t>(draws_())};
     return edges[draw(std::size(edges))];
   }
   float real(float kept) {
     if (!pick()) return kept;
-    const float edges[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                           -std::numeric_limits<float>::infinity(), -1, 0, 1e30f,
+    const float edges[] = {std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           -1,
+                           0,
+                           1e30f,
                            std::uniform_real_distribution<float>(-1e6f, 1e6f)(draws_)};
     return edges[draw(std::size(edges))];
   }
@@ -51,8 +56,8 @@ class Edges {
 void mutate(Save_Data& d, Edges& edges) {
   for (const vorlash::SaveField& f : vorlash::save_fields()) {
     if (f.name == "version") continue;
-    if (auto p = std::get_if<int32_t Save_Data::*>(&f.field)) d.**p = edges.whole(d.**p);
-    if (auto p = std::get_if<float Save_Data::*>(&f.field)) d.**p = edges.real(d.**p);
+    if (auto p = std::get_if<int32_t Save_Data::*>(&f.field)) d.** p = edges.whole(d.**p);
+    if (auto p = std::get_if<float Save_Data::*>(&f.field)) d.** p = edges.real(d.**p);
     if (auto p = std::get_if<vorlash::IntArray Save_Data::*>(&f.field); p && d.**p)
       for (int32_t& v : *(d.**p)) v = edges.whole(v);
   }
