@@ -211,8 +211,9 @@ std::string tuning_problem(const Player_Config& config) {
     }
   });
   if (!problem.empty()) return problem;
-  for (const auto& [key, table] : {std::pair<const char*, const std::vector<int>&>{"xp_to_level_up", config.xp_to_level_up},
-                                   {"xp_to_level_up_in_run", config.xp_to_level_up_in_run}})
+  for (const auto& [key, table] :
+       {std::pair<const char*, const std::vector<int>&>{"xp_to_level_up", config.xp_to_level_up},
+        {"xp_to_level_up_in_run", config.xp_to_level_up_in_run}})
     if (!experience_table_rises(table)) return fmt::format("{} does not rise from entry to entry", key);
   return {};
 }

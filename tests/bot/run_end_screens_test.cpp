@@ -106,18 +106,22 @@ TEST_F(RunEndScreens, TheBotLetsGoOfTheScreensThatGoWithTheRunAndPlaysOn) {
 }
 
 TEST_F(RunEndScreens, ThePerkPickerOutlivesTheRunAndPicksInTheNext) {
-  PerkPicker* picker = install_perk_picker(PerkPolicy::First);
-  ASSERT_NE(picker, nullptr);
-  start_zone(1);
-  ASSERT_TRUE(tick_until([] { return !level_up_open(); })) << "the picker took the starting perk";
-  const int taken = picker->presses;
-  GI::finished_run(false);
-  ASSERT_TRUE(tick_until([] { return !GI::player && MainMenu::Sgt; }));
-  ticks(30);  // the picker looks for a roulette every tick in the menu
-  EXPECT_EQ(picker->presses, taken);
-  start_zone(1);
-  ASSERT_TRUE(tick_until([] { return GI::player && !level_up_open(); }));
-  EXPECT_GT(picker->presses, taken) << "the new run's starting perk";
+  ASSERT_NE(install_perk_picker(PerkPolicy::First), nullptr);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    start_zone(1);
+    ASSERT_TRUE(tick_until([] { return level_up_open(); })) << "the starting perk's roulette";
+    ASSERT_TRUE(tick_until([] { return !level_up_open(); })) << "the picker took the starting perk";
+    GI::finished_run(false);
+    ASSERT_TRUE(tick_until([] { return !GI::player && MainMenu::Sgt; }));
+    // The picker looks for a roulette every tick in the menu, and finds none to press.
+    size_t pointer_events = 0;
+    for (int i = 0; i < 30; ++i) {
+      eng->tick();
+      pointer_events += engine::Input::pointer_events().size();
+    }
+    EXPECT_EQ(pointer_events, 0u);
+  }
 }
 
 }  // namespace
