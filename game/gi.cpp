@@ -58,7 +58,7 @@ void GI::reset_static_state() {
   enemies_count = time_the_run_start = time_that_run_took = 0;
   frost_nova_used = armageddon_used = invincibility_used = 0;
   todaySessions = 0;
-  WaitingForWellDonePanel = WaitingForLevelUpEnd = false;
+  WaitingForWellDonePanel = WaitingForLevelUpEnd = WaitingForAdAdvise = false;
   WaitingForCompletedWorldPanel = 0;
   TemporaryXP = 0;
   TemporaryLevel = 0;

@@ -7,6 +7,7 @@
 #include "game/config/player_config.hpp"
 #include "game/records/worlds.hpp"
 #include "tests/game/world_fixture.hpp"
+#include "tests/support/service_doubles.hpp"
 
 namespace vorlash {
 namespace {
@@ -180,6 +181,10 @@ TEST_F(EconomyTest, RunEndInterstitialOnlyPastTheFirstWorld) {
     SCOPED_TRACE(c.world);
     shut_down();
     boot();
+    vorlash::test_support::ScriptedAdNetwork ads;
+    ads.interstitial_is_ready = true;
+    vorlash::test_support::TestBinding<vorlash::AdNetwork> bound(ads);
+    vorlash::AdManager::Initialize();
     GI::config.intestitial_rate = 2;
     GI::is_premium = c.premium;
     Player* hero = spawn_hero();
@@ -187,9 +192,9 @@ TEST_F(EconomyTest, RunEndInterstitialOnlyPastTheFirstWorld) {
     hero->selected_world = c.world;
     GI::last_unlocked_world = 3;
     GI::on_run_end(false);
-    EXPECT_EQ(InterstitialAds::played, c.expect_ad ? 1 : 0);
+    EXPECT_EQ(ads.interstitials_shown.size(), c.expect_ad ? 1u : 0u);
     // The notice waits for the menu the new scene creates.
-    EXPECT_EQ(RunHooks::ad_advise_pending, c.expect_ad);
+    EXPECT_EQ(GI::WaitingForAdAdvise, c.expect_ad);
     EXPECT_EQ(GI::persistentRunData.current_health, 0);
   }
 }

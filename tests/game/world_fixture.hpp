@@ -26,7 +26,7 @@
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
-#include "services/interstitial_ads.hpp"
+#include "services/ad_manager.hpp"
 #include "world/templates/room_templates.hpp"
 #include "world/world_system.hpp"
 
@@ -49,8 +49,7 @@ class WorldTest : public ::testing::Test {
     vorlash::GI::reset_static_state();
     vorlash::RunHooks::reset();
     vorlash::OfferHooks::reset();
-    vorlash::InterstitialAds::player = {};
-    vorlash::InterstitialAds::played = 0;
+    vorlash::AdManager::reset();
     vorlash::WorldSystem::objects_to_load.clear();
     vorlash::WorldSystem::first_room.clear();
     engine::Input::reset();

@@ -13,6 +13,7 @@
 #include "game/gi.hpp"
 #include "services/ad_manager.hpp"
 #include "tests/game/world_fixture.hpp"
+#include "tests/support/service_doubles.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
 #include "ui/hud/revive_screen.hpp"
@@ -24,6 +25,7 @@ class RunScreensTest : public WorldTest {
   void SetUp() override {
     vorlash::AdManager::reset();
     WorldTest::SetUp();
+    vorlash::AdManager::Initialize();
     vorlash::create_run_screens();
   }
   void TearDown() override {
@@ -37,6 +39,7 @@ class RunScreensTest : public WorldTest {
   void restart() {
     shut_down();
     boot();
+    vorlash::AdManager::Initialize();
     vorlash::load_or_create_save();
     vorlash::create_run_screens();
   }
@@ -93,6 +96,10 @@ class RunScreensTest : public WorldTest {
     engine::Input::queue_pad_button(button, false);
     ticks(2);
   }
+  // The ad network answers when the test says so; no video is available until it says so.
+  vorlash::test_support::ScriptedAdNetwork ads;
+  vorlash::test_support::TestBinding<vorlash::AdNetwork> bound_ads{ads};
+
   // Ticks for `seconds` of the clock's tick length (game or unscaled alike: one tick each).
   void seconds(float s) { ticks(static_cast<int>(std::lround(s / engine::Time::tick_length()))); }
 };
