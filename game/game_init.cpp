@@ -22,6 +22,9 @@ void GI::game_init_before_splash_screen() {
   config = Player_Config();
   persistentRunData = PersistentRunData();
   load_or_create_save();
+  Analytics::SetUserCardProperty(AnalyticUserProperty::current_sc_wallet, static_cast<int64_t>(gold));
+  Analytics::SetUserCardProperty(AnalyticUserProperty::current_hc_wallet, static_cast<int64_t>(crystals));
+  Analytics::SetUserCardProperty(AnalyticUserProperty::current_lives, static_cast<int64_t>(lives));
   increase_sessions_count();
   VorlashNotifications::create_notification_channels();
   VorlashNotifications::cancel_all_displayed_notications();

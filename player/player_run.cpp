@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <fmt/format.h>
+
 #include "combat/perk_circle.hpp"
 #include "combat/weapon.hpp"
 #include "engine/core/log.hpp"
@@ -13,6 +15,8 @@
 #include "game/save/save_system.hpp"
 #include "player/camera_follow_player.hpp"
 #include "player/player.hpp"
+#include "services/ad_manager.hpp"
+#include "services/analytics.hpp"
 
 namespace vorlash {
 
@@ -25,7 +29,14 @@ void Player::run_start() {
     selected_world = 0;
     selected_zone = 0;
   }
+  // So that an interstitial is ready by the run's end.
+  AdManager::LoadInterstitial();
   GI::time_the_run_start = static_cast<int32_t>(std::floor(engine::Time::unscaled_time()));
+  if (GI::world_to_play > 0) {
+    Analytics::CollectData(AnalyticDataPackage::run_started, AnalyticData::run_world_zone,
+                           fmt::format("{0}_{1}", selected_world, selected_zone));
+    GI::frost_nova_used = GI::armageddon_used = GI::invincibility_used = 0;
+  }
   run_upgrades.fill(0);
   for (int32_t i = 0; i < Upgrade::COUNT; ++i)
     if (GI::upgrades[static_cast<size_t>(i)] > 0) upgrade(i, GI::upgrades[static_cast<size_t>(i)]);

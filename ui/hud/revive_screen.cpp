@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/conditions.hpp"
 #include "game/config/player_config.hpp"
+#include "game/economy_reports.hpp"
 #include "game/gi.hpp"
 #include "game/pending_death.hpp"
 #include "game/run_hooks.hpp"
@@ -139,6 +140,7 @@ void ReviveScreen::RevivePlayer(float lifePercentage) {
   if (!hero || !is_open()) return;
   int price = CrystalCostToRevive();
   engine::Log::infof("Revive: {} crystals of {}", price, GI::crystals);
+  report_virtual_transaction(kCrystalsCurrency, GI::crystals, -int64_t{std::min(price, GI::crystals)}, "RevivePlayer");
   GI::crystals = std::max(0, GI::crystals - price);
   heal_whole(*hero, lifePercentage);
   engine::Time::set_time_scale(1);
