@@ -39,12 +39,15 @@ void report_store_purchase(const PurchasedProduct& product, double price, bool v
   Analytics::CollectData(pkg, AnalyticData::tpurchase_valid, valid);
   Analytics::CollectData(pkg, AnalyticData::tpurchase_error, !valid);
   Analytics::SendCollectedData(pkg);
-  Analytics::SetUserCardProperty(AnalyticUserProperty::cumulative_purchases, static_cast<int64_t>(GI::sucessfullPurchases));
+  Analytics::SetUserCardProperty(AnalyticUserProperty::cumulative_purchases,
+                                 static_cast<int64_t>(GI::sucessfullPurchases));
   Analytics::SendRealCurrencyPayment(product.transaction_id, price, product.product_id, product.currency_code);
   if (AttributionEvents* events = GI::attribution_events.get())
     events->send_iap_purchase(product, valid ? 1 : 0, 0, !valid);
 }
 
-void report_lives() { Analytics::SetUserCardProperty(AnalyticUserProperty::current_lives, static_cast<int64_t>(GI::lives)); }
+void report_lives() {
+  Analytics::SetUserCardProperty(AnalyticUserProperty::current_lives, static_cast<int64_t>(GI::lives));
+}
 
 }  // namespace vorlash

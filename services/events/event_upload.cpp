@@ -168,10 +168,13 @@ void EventUpload::note(std::string text) {
 }
 
 EventUpload::Clock::time_point EventUpload::next_action_locked(Clock::time_point now) const {
-  if (!sending_ || !has_work_locked()) return Clock::time_point::max();
-  if (!batches_.empty()) return next_try_;
-  const bool full = pending_lines_ >= settings_.max_batch_events;
-  return std::max(next_try_, finishing_ || full ? now : pending_since_ + settings_.batch_delay);
+  Clock::time_point at = Clock::time_point::max();
+  if (pending_lines_ > 0) {
+    const bool full = pending_lines_ >= settings_.max_batch_events;
+    at = finishing_ || full ? now : pending_since_ + settings_.batch_delay;
+  }
+  if (sending_ && !batches_.empty()) at = std::min(at, next_try_);
+  return at;
 }
 
 void EventUpload::run() {
@@ -198,10 +201,18 @@ void EventUpload::run() {
         wake_.wait_until(lock, at);
       continue;
     }
-    if (batches_.empty() && !seal_pending_locked()) continue;
+    // Pending lines become batches whether or not they can leave yet, so the cap holds for them.
+    const bool full = pending_lines_ >= settings_.max_batch_events;
+    if (pending_lines_ > 0 && (finishing_ || full || now >= pending_since_ + settings_.batch_delay)) {
+      const bool sealed = seal_pending_locked();
+      lock.unlock();
+      if (sealed) split_sealed();
+      drop_over_cap();
+      lock.lock();
+      continue;
+    }
+    if (!sending_ || batches_.empty() || now < next_try_) continue;
     lock.unlock();
-    split_sealed();
-    drop_over_cap();
     const auto left = finishing_ ? std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now())
                                  : settings_.request_timeout;
     send_oldest(std::clamp(left, kShortestRequest, settings_.request_timeout));

@@ -28,8 +28,9 @@ namespace vorlash::test_support {
 
 class LoopbackServer {
  public:
-  LoopbackServer() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
+  // On a free port, or on `port` (a service that comes back where it was).
+  explicit LoopbackServer(int port = 0) {
+    port_ = port > 0 ? (server_.bind_to_port("127.0.0.1", port) ? port : -1) : server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // stop() before the accept loop runs would be lost and the join below would never return.
     for (int i = 0; i < 2000 && port_ > 0 && !server_.is_running(); ++i)

@@ -90,6 +90,9 @@ void ReviveScreen::update() {
     opened_for_ += engine::Time::unscaled_delta_time();
     if (opened_for_ >= kArmDelay) arm_buttons(true);
   }
+  // A video closed before its end pays nothing and answers nothing: once no ad is under way the
+  // offer goes on with its other choices.
+  if (ad_running_ && !AdManager::ad_in_progress()) ad_running_ = false;
   if (!ThisScreenOnFocus || ad_running_ || !app_focused_) return;
   ScreenDuration -= engine::Time::unscaled_delta_time();
   if (ScreenDuration > 0) {
