@@ -9,9 +9,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
-#include <memory>
 #include <thread>
 
 #include <fmt/format.h>
@@ -29,8 +29,9 @@ using namespace std::chrono_literals;
 class EventUploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          fmt::format("vorlash_upload_{}_{}", ::testing::UnitTest::GetInstance()->current_test_info()->name(), ::getpid());
+    dir = fs::temp_directory_path() / fmt::format("vorlash_upload_{}_{}",
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                                                  ::getpid());
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -54,8 +55,8 @@ class EventUploadTest : public ::testing::Test {
     for (int i = first; i < first + count; ++i) {
       const auto start = std::chrono::steady_clock::now();
       upload.enqueue(fmt::format(R"({{"event_id":"e{}","kind":"event","name":"run_ended"}})", i));
-      slowest = std::max(slowest,
-                         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+      slowest = std::max(
+          slowest, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
     }
     return slowest;
   }
@@ -146,7 +147,12 @@ TEST_F(EventUploadTest, WhatAKilledProcessQueuedGoesWithTheNextOne) {
   }  // gone without finishing, as a kill leaves it
   // A kill in the middle of a line, and in the middle of cutting batches.
   { std::ofstream(dir / "pending.jsonl", std::ios::app) << R"({"event_id":"torn)"; }
-  { std::ofstream(dir / "sealing.jsonl") << R"({"event_id":"e12"})" << "\n" << R"({"event_id":"e13"})" << "\n"; }
+  {
+    std::ofstream(dir / "sealing.jsonl") << R"({"event_id":"e12"})"
+                                         << "\n"
+                                         << R"({"event_id":"e13"})"
+                                         << "\n";
+  }
   Collector collector;
   EventUpload next(settings(collector.url()));
   next.set_sending(true);

@@ -126,7 +126,7 @@ HouseAdScreen* build_house_ad_screen() {
   ad->progress = &bar->object();
 
   ad->close_button =
-      hud::caption_button(p, "close_button", {1, 0}, {-200, 90}, {300, 110}, Color::rgb(70, 64, 90), "", 44);
+      hud::caption_button(p, "close_button", {1, 0}, {-200, 90}, {300, 110}, Color::rgb(70, 64, 90), "CLOSE", 44);
   ad->close_button->on_click.add([self] {
     if (HouseAdScreen* s = self.get()) s->close();
   });
