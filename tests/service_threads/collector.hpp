@@ -18,7 +18,7 @@ class Collector {
  public:
   enum class Mode { Take, Fail500, Hang, TakeThenDrop, Refuse400 };
 
-  explicit Collector(int port = 0) : server_(port) {
+  explicit Collector(int port = 0) : server_(port, /*serve_now=*/false) {
     server_.server().Post("/events", [this](const httplib::Request& req, httplib::Response& res) {
       ++server_.hits;
       Mode mode;
@@ -45,6 +45,7 @@ class Collector {
       }
       res.set_content("{}", "application/json");
     });
+    server_.serve();
   }
 
   bool up() const { return server_.port() > 0; }
