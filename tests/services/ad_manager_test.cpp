@@ -129,7 +129,8 @@ TEST_F(AdManagerTest, EveryImpressionReachesAnalyticsAndAttributionWithItsRevenu
   EXPECT_EQ(r.ad_unit_id, id);
   EXPECT_EQ(r.network_name, "scripted");
   EXPECT_EQ(r.placement_name, "Run End");
-  EXPECT_TRUE(log.contains("Ad Impression '" + id + "' throw.\n AdLocation: Run End\n AdType: Interstitial.\n "
+  EXPECT_TRUE(log.contains("Ad Impression '" + id +
+                           "' throw.\n AdLocation: Run End\n AdType: Interstitial.\n "
                            "AdNetwork: scripted."));
 }
 
