@@ -23,23 +23,22 @@ using engine::DateTime;
 // A schedule as the game writes it: one reminder due a minute ago, one due tomorrow.
 void write_schedule(const fs::path& dir) {
   const DateTime now = DateTime::utc_now();
-  nlohmann::json schedule = {
-      {"channels", nlohmann::json::array()},
-      {"next_id", 3},
-      {"scheduled",
-       {{{"id", 1},
-         {"channel", "vlh_notf_channel"},
-         {"title", "YOU'RE DOING GREAT! ✅"},
-         {"text", "Come back to show your skills! 💥 🔫"},
-         {"fire_utc", vorlash::iso_utc(now.plus_seconds(-60))},
-         {"unit", nullptr}},
-        {{"id", 2},
-         {"channel", "vlh_notf_channel"},
-         {"title", "👾 TONS of enemies awaiting 👾"},
-         {"text", "It's YOUR chance to Shoot'em all!!  👾 🔫"},
-         {"fire_utc", vorlash::iso_utc(now.plus_seconds(86400))},
-         {"unit", nullptr}}}},
-      {"shown", nlohmann::json::array()}};
+  nlohmann::json schedule = {{"channels", nlohmann::json::array()},
+                             {"next_id", 3},
+                             {"scheduled",
+                              {{{"id", 1},
+                                {"channel", "vlh_notf_channel"},
+                                {"title", "YOU'RE DOING GREAT! ✅"},
+                                {"text", "Come back to show your skills! 💥 🔫"},
+                                {"fire_utc", vorlash::iso_utc(now.plus_seconds(-60))},
+                                {"unit", nullptr}},
+                               {{"id", 2},
+                                {"channel", "vlh_notf_channel"},
+                                {"title", "👾 TONS of enemies awaiting 👾"},
+                                {"text", "It's YOUR chance to Shoot'em all!!  👾 🔫"},
+                                {"fire_utc", vorlash::iso_utc(now.plus_seconds(86400))},
+                                {"unit", nullptr}}}},
+                             {"shown", nlohmann::json::array()}};
   std::ofstream(dir / "notifications.json") << schedule.dump(2);
 }
 
@@ -75,7 +74,8 @@ TEST(DesktopNotifications, ADueReminderReachesTheDaemonAndTheNextStartClosesIt) 
   ASSERT_EQ(shown.size(), 1u) << "only the due one";
   std::smatch m;
   ASSERT_TRUE(std::regex_search(
-      shown[0], m, std::regex(R"re(^Notify "Vorlash" 0 "vorlash" "YOU'RE DOING GREAT! ✅" "Come back to show your skills! 💥 🔫" )re")))
+      shown[0], m,
+      std::regex(R"re(^Notify "Vorlash" 0 "vorlash" "YOU'RE DOING GREAT! ✅" "Come back to show your skills! 💥 🔫" )re")))
       << shown[0];
   const std::vector<std::string> closed = calls_named(log, "CloseNotification");
   ASSERT_EQ(closed.size(), 1u) << "the start cleared what was shown";

@@ -227,8 +227,9 @@ class StandInScheduler {
     fs::create_directories(bin_);
     for (const char* name : {"systemd-run", "systemctl"}) {
       const fs::path script = bin_ / name;
-      std::ofstream(script) << "#!/bin/sh\n{ echo " << name << "; for a in \"$@\"; do echo \"$a\"; done; echo END; } >> '"
-                            << log_.string() << "'\nexit " << exit_status << "\n";
+      std::ofstream(script) << "#!/bin/sh\n{ echo " << name
+                            << "; for a in \"$@\"; do echo \"$a\"; done; echo END; } >> '" << log_.string()
+                            << "'\nexit " << exit_status << "\n";
       fs::permissions(script, fs::perms::owner_all);
     }
     const char* path = std::getenv("PATH");
@@ -267,11 +268,11 @@ TEST_F(DesktopScheduleTest, UserTimersRunTheDeliveryAtTheReminderTime) {
   const auto calls = standin.calls();
   ASSERT_EQ(calls.size(), 2u);
   const std::string unit = calls[0][4].substr(std::string("--unit=").size());
-  EXPECT_EQ(calls[0], (std::vector<std::string>{"systemd-run", "--user", "--quiet", "--collect", calls[0][4],
-                                                "--on-calendar=2026-03-02 12:00:00 UTC",
-                                                "--timer-property=AccuracySec=1s", "--description=Vorlash reminder",
-                                                "--", "/opt/vorlash/vorlash", "--deliver-reminders", "--data-dir",
-                                                dir.string()}));
+  EXPECT_EQ(calls[0],
+            (std::vector<std::string>{"systemd-run", "--user", "--quiet", "--collect", calls[0][4],
+                                      "--on-calendar=2026-03-02 12:00:00 UTC", "--timer-property=AccuracySec=1s",
+                                      "--description=Vorlash reminder", "--", "/opt/vorlash/vorlash",
+                                      "--deliver-reminders", "--data-dir", dir.string()}));
   EXPECT_TRUE(calls[0][4].starts_with("--unit=vorlash-reminder-"));
   EXPECT_EQ(calls[1], (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop", unit + ".timer"}));
 }
