@@ -12,7 +12,6 @@
 #include "services/session_start_data.hpp"
 #include "services/settings/service_files.hpp"
 #include "services/settings/terms_of_service.hpp"
-#include "ui/ads/house_ad_screen.hpp"
 
 namespace vorlash::app {
 namespace {
@@ -71,7 +70,8 @@ DesktopServices::DesktopServices(ServiceSettings settings, ServiceSwitches switc
       bind_attribution_(attribution_),
       bind_ads_(ads_),
       bind_notifications_(notifications_),
-      bind_switchboard_(*this) {
+      bind_switchboard_(*this),
+      bind_ad_screens_(ad_screens_) {
   TermsOfService::load(settings_.data_dir);
   TermsOfService::on_accepted([this] { update_sending(); });
   upload_.set_queueing(switches_.analytics_upload);
@@ -130,7 +130,5 @@ nlohmann::ordered_json DesktopServices::report() const {
   r["reminders"] = switches_.reminders;
   return r;
 }
-
-void create_house_ad_screen() { engine::Bound<AdScreen>::bind(*build_house_ad_screen()); }
 
 }  // namespace vorlash::app

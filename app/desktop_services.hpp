@@ -20,6 +20,7 @@
 #include "services/reminders/user_timer.hpp"
 #include "services/settings/service_settings.hpp"
 #include "services/settings/service_switchboard.hpp"
+#include "ui/ads/house_ad_screen.hpp"
 
 namespace vorlash::app {
 
@@ -67,10 +68,9 @@ class DesktopServices : public ServiceSwitchboard {
   engine::ScopedBinding<AdNetwork> bind_ads_;
   engine::ScopedBinding<NotificationService> bind_notifications_;
   engine::ScopedBinding<ServiceSwitchboard> bind_switchboard_;
+  HouseAdScreens ad_screens_;
+  engine::ScopedBinding<AdScreen> bind_ad_screens_;
   bool finished_ = false;
 };
-
-// Binds the house ad screen (built on its own persistent canvas) for as long as it lives.
-void create_house_ad_screen();
 
 }  // namespace vorlash::app

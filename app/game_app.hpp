@@ -21,7 +21,7 @@ Startup_Systems game_systems();
 // that zone starts at once as the menu's play button would; without it the menu resumes a run in
 // progress on its own.
 // With `room` (a room of that zone), the run starts with that room. With `services`, reminders
-// missed while the game was not running are shown after phase 1, and the house ad screen is built.
+// missed while the game was not running are shown after phase 1.
 class DesktopServices;
 void start_game(std::optional<int> zone = std::nullopt, const std::string& room = {},
                 DesktopServices* services = nullptr);

@@ -67,7 +67,8 @@ bool ScreenPresser::tick(bool boss_room) {
 // A house ad over the game: closed as soon as it may be, a video only once it paid its reward.
 bool ScreenPresser::ad() {
   if (!engine::Bound<AdScreen>::is_bound()) return false;
-  auto* screen = dynamic_cast<HouseAdScreen*>(&engine::Bound<AdScreen>::get());
+  auto* screens = dynamic_cast<HouseAdScreens*>(&engine::Bound<AdScreen>::get());
+  HouseAdScreen* screen = screens ? screens->screen() : nullptr;
   if (!screen || !screen->is_open()) return false;
   const bool video = screen->showing().format == AdFormat::Rewarded;
   if (!screen->closable() || (video && !screen->watched_to_end())) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -17,8 +18,9 @@
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
+#include "game/menu_screens.hpp"
+#include "game/power_bar.hpp"
 #include "game/records/worlds.hpp"
-#include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/world_services.hpp"
@@ -64,9 +66,8 @@ void play_run_end_interstitial() {
   auto done = std::make_shared<bool>(false);
   AdManager::PlayInterstitial("Run End", [done] {
     if (std::exchange(*done, true)) return;
-    // The menu that shows the notice is the one the scene load below creates.
-    GI::WaitingForAdAdvise = true;
     GI::return_to_main_menu();
+    engine::Bound<MenuScreens>::get().show_ad_notice();
   });
   if (*done) return;
   if (GI::world_system) engine::start_routine(GI::world_system, give_up_run_end_ad_after(done));
@@ -198,7 +199,7 @@ void GI::lose_life(int amount) {
 
 bool GI::try_spend_crystals(int cost) {
   if (crystals < cost) {
-    RunHooks::shop();
+    engine::Bound<MenuScreens>::get().open_shop();
     return false;
   }
   crystals -= cost;
@@ -225,7 +226,7 @@ void GI::get_xp(int amount) {
       add_saturated(crystals, prize.hc);
       add_saturated(gold, prize.sc);
     }
-    RunHooks::refresh_powers();
+    engine::Bound<PowerBar>::get().refresh();
     WaitingForLevelUpEnd = true;
     player_level += 1;
     set_property(AnalyticUserProperty::current_level, player_level);
@@ -253,7 +254,7 @@ void GI::increase_power_uses(int power, int uses) {
     return;
   }
   add_saturated(power_uses_left[static_cast<size_t>(power)], uses);
-  if (player) RunHooks::refresh_powers();
+  if (player) engine::Bound<PowerBar>::get().refresh();
 }
 
 bool GI::is_last_level() {

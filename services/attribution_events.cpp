@@ -5,7 +5,6 @@
 #include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "services/analytics_service.hpp"
-#include "services/onboarding_steps.hpp"
 #include "services/session_start_data.hpp"
 #include "services/settings/service_files.hpp"
 
@@ -26,14 +25,7 @@ void AttributionEvents::start() {
       if (AttributionEvents* events = self.get()) events->send_success_ad_impression_event(data);
     });
   }
-  OnboardingSteps::sender = [this](const std::string& tutorial_name, const std::string& step_name,
-                                   const std::string& step_number, const std::string& onboarding_version,
-                                   int optional) {
-    initialize_onboarding_step(tutorial_name, step_name, step_number, onboarding_version, optional);
-  };
 }
-
-void AttributionEvents::on_destroy() { OnboardingSteps::sender = nullptr; }
 
 void AttributionEvents::initialize_virtual_transaction(const std::string& tp_virtual_transaction, double credit_current,
                                                        double credit_delta, const std::string& transaction_source) {

@@ -27,9 +27,8 @@ class AttributionEvents : public engine::Component {
 
   int session_starts_sent = 0;
 
-  // Registers for ad impressions and installs the onboarding-step sender.
+  // Registers for ad impressions.
   void start() override;
-  void on_destroy() override;
 
   void initialize_virtual_transaction(const std::string& tp_virtual_transaction, double credit_current,
                                       double credit_delta, const std::string& transaction_source);

@@ -44,7 +44,7 @@ void EventJournal::rotate() {
   if (::rename(file_.c_str(), older.c_str()) != 0 && !warned_) {
     warned_ = true;
     engine::Log::errorf("EVENTS: cannot rotate {} ({}); it starts again", file_.string(), std::strerror(errno));
-    ::truncate(file_.c_str(), 0);
+    if (::truncate(file_.c_str(), 0) != 0) engine::Log::errorf("EVENTS: cannot empty {} either", file_.string());
   }
 }
 

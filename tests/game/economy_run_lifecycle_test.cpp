@@ -140,12 +140,10 @@ TEST_F(EconomyTest, LivesNeverDropBelowZero) {
 }
 
 TEST_F(EconomyTest, CrystalsAreNeverSpentBelowZero) {
-  int shops = 0;
-  RunHooks::open_shop = [&] { ++shops; };
   GI::crystals = 10;
   EXPECT_FALSE(GI::try_spend_crystals(11));
   EXPECT_EQ(GI::crystals, 10);
-  EXPECT_EQ(shops, 1);
+  EXPECT_EQ(bound.menu.shops, 1);
   EXPECT_TRUE(GI::try_spend_crystals(10));
   EXPECT_EQ(GI::crystals, 0);
 }
@@ -183,7 +181,7 @@ TEST_F(EconomyTest, RunEndInterstitialOnlyPastTheFirstWorld) {
     boot();
     vorlash::test_support::ScriptedAdNetwork ads;
     ads.interstitial_is_ready = true;
-    vorlash::test_support::TestBinding<vorlash::AdNetwork> bound(ads);
+    vorlash::test_support::TestBinding<vorlash::AdNetwork> bound_ads(ads);
     vorlash::AdManager::Initialize();
     GI::config.intestitial_rate = 2;
     GI::is_premium = c.premium;
@@ -191,10 +189,11 @@ TEST_F(EconomyTest, RunEndInterstitialOnlyPastTheFirstWorld) {
     ASSERT_NE(hero, nullptr);
     hero->selected_world = c.world;
     GI::last_unlocked_world = 3;
+    const int notices = bound.menu.ad_notices;
     GI::on_run_end(false);
     EXPECT_EQ(ads.interstitials_shown.size(), c.expect_ad ? 1u : 0u);
-    // The notice waits for the menu the new scene creates.
-    EXPECT_EQ(GI::WaitingForAdAdvise, c.expect_ad);
+    // The notice follows the advertisement.
+    EXPECT_EQ(bound.menu.ad_notices - notices, c.expect_ad ? 1 : 0);
     EXPECT_EQ(GI::persistentRunData.current_health, 0);
   }
 }

@@ -20,13 +20,12 @@
 #include "engine/ui/touch_controls.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
-#include "game/offer_hooks.hpp"
-#include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
 #include "services/ad_manager.hpp"
+#include "tests/support/recorded_bindings.hpp"
 #include "world/templates/room_templates.hpp"
 #include "world/world_system.hpp"
 
@@ -47,8 +46,6 @@ class WorldTest : public ::testing::Test {
   // A fresh process: static state, engine, templates, scenes and the host object.
   void boot() {
     vorlash::GI::reset_static_state();
-    vorlash::RunHooks::reset();
-    vorlash::OfferHooks::reset();
     vorlash::AdManager::reset();
     vorlash::WorldSystem::objects_to_load.clear();
     vorlash::WorldSystem::first_room.clear();
@@ -69,6 +66,7 @@ class WorldTest : public ::testing::Test {
     engine::Object* host = engine::create_object("GI");
     ws = host->add_component<vorlash::WorldSystem>();
     vorlash::GI::go = host;
+    ASSERT_TRUE(engine::Bindings::check()) << "the fixture leaves an interface unbound";
   }
   void shut_down() {
     eng.reset();
@@ -90,6 +88,7 @@ class WorldTest : public ::testing::Test {
   }
 
   std::filesystem::path data_dir;
+  recorded::Bindings bound;  // outlives the engine: objects going down may still call out
   std::unique_ptr<engine::Engine> eng;
   vorlash::WorldSystem* ws = nullptr;
 };

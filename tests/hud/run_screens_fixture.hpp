@@ -17,6 +17,7 @@
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
 #include "ui/hud/revive_screen.hpp"
+#include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "world/zone_start.hpp"
 
@@ -96,6 +97,9 @@ class RunScreensTest : public WorldTest {
     engine::Input::queue_pad_button(button, false);
     ticks(2);
   }
+  // The real pause, revive and power screens over the recorders.
+  engine::ScopedBinding<vorlash::RunStops> real_stops{vorlash::run_screen_bindings().stops};
+  engine::ScopedBinding<vorlash::PowerBar> real_powers{vorlash::run_screen_bindings().powers};
   // The ad network answers when the test says so; no video is available until it says so.
   vorlash::test_support::ScriptedAdNetwork ads;
   vorlash::test_support::TestBinding<vorlash::AdNetwork> bound_ads{ads};

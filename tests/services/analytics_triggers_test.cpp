@@ -11,6 +11,7 @@
 #include "tests/hud/run_screens_fixture.hpp"
 #include "ui/hud/level_up_screen.hpp"
 #include "ui/hud/perk_icons.hpp"
+#include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
 
@@ -27,7 +28,7 @@ class AnalyticsTriggersTest : public RunScreensTest {
   // Dies and declines the revive: the run ends as lost.
   void lose_run() {
     hero().health = 0;
-    RunHooks::revive_screen(false);
+    engine::Bound<RunStops>::get().open_revive(false);
     seconds(ReviveScreen::kArmDelay + 0.1f);
     click(revive().QuitButton);
   }
@@ -56,14 +57,15 @@ TEST_F(AnalyticsTriggersTest, ARunWithoutAPickSendsNoRunStartedAndEndsWithItsWho
 }
 
 TEST_F(AnalyticsTriggersTest, TheFirstPickSendsTheRunsStartWithItsStarterPerkByNumber) {
+  engine::ScopedBinding<OfferScreens> real_offers(run_screen_bindings().offers);
+  engine::ScopedBinding<RunHud> real_hud(run_screen_bindings().hud);
   register_player_with_run_ui();
   register_perk_icons();
   I18N::init_i18n_data();
   GI::last_unlocked_world = 1;
   resume_or_start_zone(1);
-  ASSERT_TRUE(tick_until([] {
-    return run_ui().level_up_menu && run_ui().level_up_menu->state() == LevelUpScreen::State::Choosing;
-  }));
+  ASSERT_TRUE(tick_until(
+      [] { return run_ui().level_up_menu && run_ui().level_up_menu->state() == LevelUpScreen::State::Choosing; }));
   const int32_t offered = run_ui().level_up_menu->options[0];
   click(*run_ui().level_up_menu->slots[0].root);
   ASSERT_TRUE(tick_until([] { return !run_ui().level_up_menu->is_open(); }));
@@ -80,7 +82,7 @@ TEST_F(AnalyticsTriggersTest, CrystalsPaidForARevivePassAsAVirtualTransaction) {
   start_zone(1);
   GI::crystals = 150;
   hero().health = 0;
-  RunHooks::revive_screen(false);
+  engine::Bound<RunStops>::get().open_revive(false);
   seconds(ReviveScreen::kArmDelay + 0.1f);
   const int price = revive().CrystalCostToRevive();
   click(revive().ReviveButton);
@@ -97,7 +99,7 @@ TEST_F(AnalyticsTriggersTest, CrystalsPaidForARevivePassAsAVirtualTransaction) {
 TEST_F(AnalyticsTriggersTest, GivingUpTheTutorialReportsItsStepZero) {
   GI::last_unlocked_world = 0;
   start_zone(0);
-  RunHooks::pause_game(true);
+  engine::Bound<RunStops>::get().pause(true);
   ticks(1);
   // The tutorial's pause screen shows no give-up button; the give-up itself is what is reported.
   engine::LogCapture log;

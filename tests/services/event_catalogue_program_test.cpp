@@ -62,9 +62,8 @@ TEST(EventCatalogue, ABotSessionWritesOnlyWhatTheCatalogueKnowsWithinItsSize) {
 
 TEST(EventCatalogue, TheCheckerTurnsAwayLinesThatBreakTheCatalogue) {
   const fs::path dir = fresh_dir("catalogue_bad");
-  const std::string head =
-      R"("event_id":"11111111-2222-4333-8444-555555555555","time":"2026-01-01T00:00:00.000Z",)"
-      R"("session_id":"11111111-2222-4333-8444-666666666666",)";
+  const std::string head = R"("event_id":"11111111-2222-4333-8444-555555555555","time":"2026-01-01T00:00:00.000Z",)"
+                           R"("session_id":"11111111-2222-4333-8444-666666666666",)";
   struct Case {
     const char* line;
     const char* fault;
@@ -78,7 +77,8 @@ TEST(EventCatalogue, TheCheckerTurnsAwayLinesThatBreakTheCatalogue) {
       {R"("service":"attribution","kind":"event","name":"tp_session_start","values":{"resume_app":false,)"
        R"("device_status":"online","load_duration_mili":3.0}})",
        "keys"},
-      {R"("service":"analytics","kind":"event","name":"level_started","parameters":{"x":1}})", "unknown analytics event"},
+      {R"("service":"analytics","kind":"event","name":"level_started","parameters":{"x":1}})",
+       "unknown analytics event"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);

@@ -10,6 +10,7 @@
 #include "tests/hud/run_screens_fixture.hpp"
 #include "ui/ads/house_ad_screen.hpp"
 #include "ui/menu/main_menu.hpp"
+#include "ui/menu/menu_requests.hpp"
 
 namespace vorlash {
 namespace {
@@ -35,12 +36,13 @@ class HouseAdsTest : public RunScreensTest {
       GI::go->add_component<AdSdkBootstrap>();
     if (!screen) {
       screen = build_house_ad_screen();
-      engine::Bound<AdScreen>::bind(*screen);
+      bound_screen = std::make_unique<test_support::TestBinding<AdScreen>>(*screen);
     }
     ticks(1);
   }
   void TearDown() override {
     RunScreensTest::TearDown();
+    bound_screen.reset();
     bound_house.reset();
     house.reset();
   }
@@ -52,13 +54,14 @@ class HouseAdsTest : public RunScreensTest {
     seconds(1);  // the video loads
     ASSERT_TRUE(AdManager::rewarded_video_available());
     hero().health = 0;
-    RunHooks::revive_screen(true);
+    engine::Bound<RunStops>::get().open_revive(true);
     seconds(ReviveScreen::kArmDelay + 0.1f);
     click(revive().AdReviveButton);
     ASSERT_TRUE(screen->is_open());
   }
   std::unique_ptr<HouseAdNetwork> house;
   std::unique_ptr<test_support::TestBinding<AdNetwork>> bound_house;
+  std::unique_ptr<test_support::TestBinding<AdScreen>> bound_screen;
   HouseAdScreen* screen = nullptr;
 };
 
@@ -106,7 +109,7 @@ TEST_F(HouseAdsTest, WhenShowsFailTheVideoRevivesNobodyAndTheRunEndsAsDeclined) 
   GI::config.ad_revive_rate = 1;
   seconds(1);
   hero().health = 0;
-  RunHooks::revive_screen(true);
+  engine::Bound<RunStops>::get().open_revive(true);
   seconds(ReviveScreen::kArmDelay + 0.1f);
   click(revive().AdReviveButton);
   EXPECT_FALSE(screen->is_open());
@@ -120,6 +123,9 @@ class RunEndAdTest : public HouseAdsTest {
     HouseAdsTest::SetUp();
     engine::SceneManager::register_scene(0, "menu", build_menu_scene);
   }
+  // The menu's own answer to the run, which keeps the notice for the menu that loads next.
+  MenuRequests menu_requests;
+  test_support::TestBinding<MenuScreens> bound_menu{menu_requests};
   // A run of the second world ends with the interstitial due.
   void end_run() {
     start_zone(1);

@@ -46,7 +46,8 @@ class SessionStartTest : public StartupTest {
 
 TEST_F(SessionStartTest, TheProbeDecidesOnlineOrOffline) {
   test_support::LoopbackServer server;
-  server.server().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  server.server().Get("/",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
   struct Case {
     std::string url;
     const char* status;

@@ -33,7 +33,9 @@ std::set<std::string> written_ids(const fs::path& dir) {
   return ids;
 }
 
-void accept_terms(const fs::path& dir) { std::ofstream(dir / "terms.json") << R"({"accepted_utc":"2026-01-01T00:00:00.000Z"})"; }
+void accept_terms(const fs::path& dir) {
+  std::ofstream(dir / "terms.json") << R"({"accepted_utc":"2026-01-01T00:00:00.000Z"})";
+}
 
 std::string with_upload(const std::string& url) { return "VORLASH_ANALYTICS_URL=" + url + " VORLASH_PROBE_URL= "; }
 
@@ -110,8 +112,8 @@ TEST(UploadFromTheGame, TheEndOfTheProgramGivesTheQueueFiveSecondsAtMost) {
   Collector hanging;
   hanging.set_mode(Collector::Mode::Hang);
   const auto start = std::chrono::steady_clock::now();
-  ProgramResult r = run_command(with_upload(hanging.url()) + vorlash_binary() +
-                                " --headless --frames 120 --data-dir " + dir.string());
+  ProgramResult r = run_command(with_upload(hanging.url()) + vorlash_binary() + " --headless --frames 120 --data-dir " +
+                                dir.string());
   const auto took = std::chrono::steady_clock::now() - start;
   hanging.release_hanging();
   ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
@@ -147,9 +149,8 @@ TEST(ServiceSettings, BadSettingsStopTheProgramBeforeAnythingIsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
     const fs::path dir = fresh_dir("bad_settings");
-    ProgramResult r =
-        run_command("env " + c.env + " " + vorlash_binary() + " --headless --frames 5 " + c.flags + " --data-dir " +
-                    dir.string());
+    ProgramResult r = run_command("env " + c.env + " " + vorlash_binary() + " --headless --frames 5 " + c.flags +
+                                  " --data-dir " + dir.string());
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(dir / "save.sav"));

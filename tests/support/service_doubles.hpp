@@ -14,8 +14,10 @@
 
 #include "engine/core/binding.hpp"
 #include "services/ads/ad_network.hpp"
+#include "services/ads/ad_screen.hpp"
 #include "services/analytics_service.hpp"
 #include "services/notification_service.hpp"
+#include "services/settings/service_switchboard.hpp"
 
 namespace vorlash::test_support {
 
@@ -163,16 +165,38 @@ class RecordingNotifications : public NotificationService {
   void cancel_all_displayed() override { ++displayed_clears; }
 };
 
+// A screen with no room for an ad: every show it is asked for fails.
+class NoAdScreen : public AdScreen {
+ public:
+  int asked = 0;
+  bool open(const AdShowing&, AdScreenListener&) override {
+    ++asked;
+    return false;
+  }
+  bool is_open() const override { return false; }
+};
+
+class RecordingSwitchboard : public ServiceSwitchboard {
+ public:
+  std::vector<std::pair<std::string, bool>> thrown;
+  void set_analytics_upload(bool on) override { thrown.emplace_back("analytics_upload", on); }
+  void set_reminders(bool on) override { thrown.emplace_back("reminders", on); }
+};
+
 // One of each, bound for the scope.
 struct BoundServiceDoubles {
   RecordingAnalytics analytics;
   RecordingAttribution attribution;
   ScriptedAdNetwork ads;
   RecordingNotifications notifications;
+  NoAdScreen screen;
+  RecordingSwitchboard switches;
   TestBinding<AnalyticsService> a{analytics};
   TestBinding<AttributionService> b{attribution};
   TestBinding<AdNetwork> c{ads};
   TestBinding<NotificationService> d{notifications};
+  TestBinding<AdScreen> e{screen};
+  TestBinding<ServiceSwitchboard> f{switches};
 };
 
 }  // namespace vorlash::test_support

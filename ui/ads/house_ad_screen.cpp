@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/binding.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/canvas.hpp"
@@ -96,8 +95,6 @@ void HouseAdScreen::update() {
   show_state();
 }
 
-void HouseAdScreen::on_destroy() { engine::Bound<AdScreen>::unbind(*this); }
-
 HouseAdScreen* build_house_ad_screen() {
   engine::Object* root = engine::create_object("house_ad_screen");
   engine::dont_destroy_on_load(root);
@@ -135,5 +132,12 @@ HouseAdScreen* build_house_ad_screen() {
   page->object().set_active(false);
   return ad;
 }
+
+bool HouseAdScreens::open(const AdShowing& showing, AdScreenListener& listener) {
+  if (!screen_) screen_ = build_house_ad_screen();
+  return screen_->open(showing, listener);
+}
+
+bool HouseAdScreens::is_open() const { return screen_ && screen_->is_open(); }
 
 }  // namespace vorlash

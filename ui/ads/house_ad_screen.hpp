@@ -32,7 +32,6 @@ class HouseAdScreen : public engine::Component, public AdScreen {
   void close();
 
   void update() override;
-  void on_destroy() override;
 
  private:
   void show_state();
@@ -45,5 +44,19 @@ class HouseAdScreen : public engine::Component, public AdScreen {
 
 // Builds the screen on its own persistent canvas, closed.
 HouseAdScreen* build_house_ad_screen();
+
+// The ad screen as the house network sees it: built on its own canvas the first time an ad is
+// shown (and again should the world have been cleared since), so it can be bound before the game
+// has a world to build it in.
+class HouseAdScreens : public AdScreen {
+ public:
+  bool open(const AdShowing& showing, AdScreenListener& listener) override;
+  bool is_open() const override;
+  // The screen once built (the bot presses its buttons); null before the first ad.
+  HouseAdScreen* screen() const { return screen_.get(); }
+
+ private:
+  engine::Ref<HouseAdScreen> screen_;
+};
 
 }  // namespace vorlash
