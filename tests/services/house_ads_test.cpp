@@ -46,7 +46,10 @@ class HouseAdsTest : public RunScreensTest {
     bound_house.reset();
     house.reset();
   }
-  std::string close_caption() { return hud::caption_of(screen->close_button->object())->text; }
+  std::string close_caption() {
+    EXPECT_EQ(screen->close_caption.text->text, screen->close_caption.shadow->text);
+    return screen->close_caption.get();
+  }
   // Dies with the video offered, once the network has one.
   void die_with_video() {
     GI::config.ad_revive_rate = 1;

@@ -132,12 +132,14 @@ void perk(engine::Renderer& g, const Rect& r, const AdCreative& c, float time) {
 void AdArtwork::draw(engine::Renderer& renderer, const engine::ui::DrawArea& area) {
   if (!creative) return;
   const Rect& r = area.pixels;
+  renderer.push_clip(r);
   sky(renderer, r, *creative);
   switch (creative->kind) {
     case CreativeKind::World: skyline(renderer, r, *creative); break;
     case CreativeKind::Boss: boss(renderer, r, *creative, time); break;
     case CreativeKind::Perk: perk(renderer, r, *creative, time); break;
   }
+  renderer.pop_clip();
   renderer.outline_rect(r, creative->accent, std::max(2.f, area.pixel_scale.x * 6), area.pixel_scale.x * 24);
 }
 

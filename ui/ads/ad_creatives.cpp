@@ -15,6 +15,9 @@ namespace {
 
 using engine::Color;
 
+// What one line under the picture holds at its size.
+constexpr size_t kTaglineChars = 60;
+
 struct WorldLook {
   const char* name_key;
   const char* tagline;
@@ -59,9 +62,11 @@ std::vector<AdCreative> perks() {
   std::vector<AdCreative> out;
   for (int32_t u = Upgrade_System::kFirstOffered; u <= Upgrade_System::kLastOffered; ++u) {
     if (Upgrade_System::rarity(u) != Rarity::Legendary) continue;
-    out.push_back({CreativeKind::Perk, std::string(upgrade_name(u)), std::string(Upgrade_System::title(u)),
-                   std::string(Upgrade_System::description(u)), Color::rgb(60, 30, 90), Color::rgb(200, 120, 40),
-                   Color::rgb(40, 20, 60), Color::rgb(255, 220, 90)});
+    // A description too long for one line of the ad gives way to the perk's rarity.
+    std::string line(Upgrade_System::description(u));
+    if (line.size() > kTaglineChars) line = "A legendary perk. Will the roulette give it to you?";
+    out.push_back({CreativeKind::Perk, std::string(upgrade_name(u)), std::string(Upgrade_System::title(u)), line,
+                   Color::rgb(60, 30, 90), Color::rgb(200, 120, 40), Color::rgb(40, 20, 60), Color::rgb(255, 220, 90)});
   }
   return out;
 }

@@ -65,14 +65,13 @@ void HouseAdScreen::close() {
 }
 
 void HouseAdScreen::show_state() {
-  auto* caption = hud::caption_of(close_button->object());
   if (showing_.format == AdFormat::Interstitial) {
     const float left = showing_.closable_after - elapsed_;
     close_button->interactable = left <= 0;
     const int seconds = static_cast<int>(std::ceil(std::max(left, 0.f)));
     if (seconds == shown_seconds_) return;
     shown_seconds_ = seconds;
-    if (caption) caption->set_text(seconds > 0 ? fmt::format("{}", seconds) : std::string("CLOSE  X"));
+    close_caption.set(seconds > 0 ? fmt::format("{}", seconds) : std::string("CLOSE  X"));
     return;
   }
   close_button->interactable = true;
@@ -84,7 +83,7 @@ void HouseAdScreen::show_state() {
   shown_seconds_ = seconds;
   shown_done_ = left <= 0;
   progress_text.set(shown_done_ ? std::string("Reward earned!") : fmt::format("Reward in {} s", seconds));
-  if (caption) caption->set_text(shown_done_ ? "CLAIM REWARD" : "SKIP");
+  close_caption.set(shown_done_ ? "CLAIM REWARD" : "SKIP");
 }
 
 void HouseAdScreen::update() {
@@ -106,24 +105,33 @@ HouseAdScreen* build_house_ad_screen() {
   hud::panel(page, Color::rgb(10, 8, 16, 250));
   engine::Transform* p = &page->transform();
 
-  ui::RectTransform* art = ui::create_ui_object("artwork", p, ui::RectLayout::at({0.5f, 0.5f}, {0, -90}, {1560, 700}));
+  ui::RectTransform* art = ui::create_ui_object("artwork", p, ui::RectLayout::at({0.5f, 0.5f}, {0, -80}, {1320, 620}));
   ad->artwork = art->object().add_component<AdArtwork>();
 
-  ad->badge = hud::shadow_label(p, "badge", {-560, -490}, 40, Color::rgb(255, 220, 120), "AD", 700);
-  ad->headline = hud::shadow_label(p, "headline", {0, 330}, 84, Color::white(), "", 1700);
-  ad->tagline = hud::shadow_label(p, "tagline", {0, 410}, 44, Color::rgb(210, 210, 230), "", 1700);
+  ui::RectTransform* corner =
+      ui::create_ui_object("badge_corner", p, ui::RectLayout::at({0, 0}, {60, 40}, {900, 60}, {0, 0}));
+  ad->badge = hud::shadow_label(&corner->transform(), "badge", {0, 0}, 40, Color::rgb(255, 220, 120), "AD", 900);
+  ad->badge.text->h_align = ad->badge.shadow->h_align = engine::TextAlign::Start;
+  ad->headline = hud::shadow_label(p, "headline", {0, 300}, 84, Color::white(), "", 1700);
+  ad->tagline = hud::shadow_label(p, "tagline", {0, 375}, 44, Color::rgb(210, 210, 230), "", 1700);
 
-  ui::RectTransform* bar = ui::create_ui_object("progress", p, ui::RectLayout::at({0.5f, 0.5f}, {0, 480}, {1200, 34}));
+  ui::RectTransform* bar = ui::create_ui_object("progress", p, ui::RectLayout::at({0.5f, 0.5f}, {0, 445}, {1200, 34}));
   hud::panel(bar, Color::rgb(50, 46, 70), 12)->blocks_pointers = false;
   ui::RectTransform* fill = ui::create_ui_object("fill", &bar->transform(), ui::RectLayout::stretch(4));
   ad->progress_bar = hud::panel(fill, Color::rgb(250, 200, 80), 10);
   ad->progress_bar->fill_method = ui::FillMethod::Horizontal;
   ad->progress_bar->blocks_pointers = false;
-  ad->progress_text = hud::shadow_label(&bar->transform(), "progress_text", {0, -50}, 36, Color::white(), "", 800);
+  ad->progress_text = hud::shadow_label(&bar->transform(), "progress_text", {0, 48}, 36, Color::white(), "", 800);
   ad->progress = &bar->object();
 
   ad->close_button =
       hud::caption_button(p, "close_button", {1, 0}, {-200, 90}, {300, 110}, Color::rgb(70, 64, 90), "CLOSE", 44);
+  // The caption and its shadow change together.
+  for (engine::Transform* child : ad->close_button->transform().children()) {
+    auto* text = child->object().get_component<ui::Text>();
+    if (child->object().name == "caption") ad->close_caption.text = text;
+    if (child->object().name == "caption_shadow") ad->close_caption.shadow = text;
+  }
   ad->close_button->on_click.add([self] {
     if (HouseAdScreen* s = self.get()) s->close();
   });

@@ -16,7 +16,7 @@ class HouseAdScreen : public engine::Component, public AdScreen {
  public:
   engine::ObjectRef screen;
   AdArtwork* artwork = nullptr;
-  hud::ShadowText headline, tagline, badge, progress_text;
+  hud::ShadowText headline, tagline, badge, progress_text, close_caption;
   engine::ui::Button* close_button = nullptr;
   engine::ui::Image* progress_bar = nullptr;
   engine::ObjectRef progress;
