@@ -23,8 +23,8 @@ State& state() {
 }
 
 // The lists are emptied before the callbacks run, so a callback may ask for the next ad.
-void run(std::vector<AdManager::Callback> callbacks) {
-  for (auto& callback : callbacks)
+void run(const std::vector<AdManager::Callback>& callbacks) {
+  for (const auto& callback : callbacks)
     if (callback) callback();
 }
 
@@ -113,7 +113,7 @@ void AdManager::ThrowInterstitialCallbacks() {
   std::vector<Callback> callbacks = std::move(interstitialCallbacks);
   ResetCurrentAdCall();
   UnregisterInterstitialCallbacks();
-  run(std::move(callbacks));
+  run(callbacks);
 }
 
 void AdManager::UnregisterInterstitialCallbacks() {
@@ -126,7 +126,7 @@ void AdManager::ThrowRewardCallbacks() {
   state().stale_rewards = false;
   ResetCurrentAdCall();
   UnregisterRewardCallbacks();
-  run(std::move(callbacks));
+  run(callbacks);
 }
 
 void AdManager::ThrowRewardFailCallbacks() {
@@ -134,7 +134,7 @@ void AdManager::ThrowRewardFailCallbacks() {
   state().stale_rewards = false;
   ResetCurrentAdCall();
   UnregisterRewardCallbacks();
-  run(std::move(callbacks));
+  run(callbacks);
 }
 
 void AdManager::UnregisterRewardCallbacks() {

@@ -73,7 +73,7 @@ void collect(AnalyticDataPackage package, AnalyticData data, nlohmann::json valu
   state().packages[i][std::string(to_string(data))] = std::move(value);
 }
 
-void set_property(AnalyticUserProperty property, nlohmann::json value) {
+void set_property(AnalyticUserProperty property, const nlohmann::json& value) {
   std::string name(to_string(property));
   LocalState& s = state();
   s.card[name] = value;

@@ -21,9 +21,10 @@ void AttributionEvents::start() {
   // The facade outlives this component, so the listener finds it through a weak handle.
   if (!listening_) {
     listening_ = true;
-    AdManager::RegisterAdImpressionListener([self = engine::Ref<AttributionEvents>(this)](AdImpressionData data) {
-      if (AttributionEvents* events = self.get()) events->send_success_ad_impression_event(data);
-    });
+    AdManager::RegisterAdImpressionListener(
+        [self = engine::Ref<AttributionEvents>(this)](const AdImpressionData& data) {
+          if (AttributionEvents* events = self.get()) events->send_success_ad_impression_event(data);
+        });
   }
 }
 

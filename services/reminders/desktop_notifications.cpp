@@ -80,11 +80,12 @@ Json::iterator find_id(Json& list, int32_t id) {
 }  // namespace
 
 struct DesktopNotifications::Changes {
-  Json schedule;
+  Json& schedule;
   bool changed = false;
 };
 
-DesktopNotifications::DesktopNotifications(std::string data_dir, Notifier& notifier, ReminderScheduler& scheduler)
+DesktopNotifications::DesktopNotifications(const std::string& data_dir, Notifier& notifier,
+                                           ReminderScheduler& scheduler)
     : notifier_(notifier), scheduler_(scheduler) {
   if (!data_dir.empty()) {
     file_ = std::filesystem::path(data_dir) / kFile;
@@ -104,9 +105,9 @@ std::string DesktopNotifications::unit_for(int32_t id) const { return unit_prefi
 template <class F>
 auto DesktopNotifications::edit(F&& change) const {
   FileLock lock(lock_);
-  Changes c;
   const std::string text = file_.empty() ? memory_ : read_small_file(file_).value_or("");
-  c.schedule = read_schedule(text, file_.string());
+  Json schedule = read_schedule(text, file_.string());
+  Changes c{schedule};
   auto result = change(c);
   if (c.changed) {
     const std::string out = c.schedule.dump(2, ' ', false, Json::error_handler_t::replace);

@@ -24,7 +24,7 @@ class DesktopNotifications : public NotificationService {
   static constexpr double kStillRelevantSeconds = 24 * 3600;
 
   // `data_dir` empty: a schedule in memory only. The notifier and scheduler must outlive this.
-  DesktopNotifications(std::string data_dir, Notifier& notifier, ReminderScheduler& scheduler);
+  DesktopNotifications(const std::string& data_dir, Notifier& notifier, ReminderScheduler& scheduler);
 
   void register_channel(const NotificationChannel& channel) override;
   int32_t schedule(const std::string& channel, const LocalNotification& notification,

@@ -1,13 +1,14 @@
 #include "services/reminders/user_timer.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
+
+#include <csignal>
+#include <ctime>
 
 #include "engine/core/log.hpp"
 
@@ -23,6 +24,7 @@ constexpr int kCommandTimeoutMs = 5000;
 int run_command(const std::vector<std::string>& argv, int timeout_ms) {
   if (argv.empty()) return -1;
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t files;

@@ -33,7 +33,7 @@ class AdManagerTest : public ::testing::Test {
   test_support::BoundServiceDoubles services;
   test_support::ScriptedAdNetwork& ads = services.ads;
   std::vector<std::string> calls;
-  AdManager::Callback note(std::string what) {
+  AdManager::Callback note(const std::string& what) {
     return [this, what] { calls.push_back(what); };
   }
 };
