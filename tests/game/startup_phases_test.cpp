@@ -95,6 +95,8 @@ TEST_F(StartupPhasesTest, AFreshStartBootsThroughTheMenuAndClosesTheFirstBracket
   EXPECT_EQ(start["device_status"], "offline");
   EXPECT_EQ(start["resume_app"], false);
   EXPECT_GT(start["load_duration_mili"].get<double>(), 0);
+  // The perk hints quote the tuning, so they are built once it has loaded.
+  EXPECT_TRUE(log.contains("Perks: hints built for the tuning in force"));
 }
 
 TEST_F(StartupPhasesTest, TheHostAndTheLoadingScreenSurviveAMenuReload) {

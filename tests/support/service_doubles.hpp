@@ -96,6 +96,7 @@ class ScriptedAdNetwork : public AdNetwork {
   bool interstitial_is_ready = false;
   bool rewarded_is_available = false;
   bool shows_fail = false;
+  bool rewards_when_shown = false;  // a video that pays as soon as it is shown
   int interstitial_loads = 0;
   std::vector<std::string> interstitials_shown, rewarded_shown;
   AdNetworkListener* listener = nullptr;
@@ -118,6 +119,7 @@ class ScriptedAdNetwork : public AdNetwork {
   void show_rewarded(const std::string& placement) override {
     if (shows_fail && listener) return listener->rewarded_failed();
     rewarded_shown.push_back(placement);
+    if (rewards_when_shown && listener) listener->rewarded_granted();
   }
   void set_paused(bool p) override { paused = p; }
   void step(double) override {}
