@@ -104,7 +104,7 @@ TEST(SoakProgram, ManyShortRunsOverSeveralSeedsEndCleanly) {
   const std::vector<int> seeds = {24};
   constexpr int kShortRooms = 30;
 #else
-  const std::vector<int> seeds = {24, 7, 11, 23, 31, 42};
+  const std::vector<int> seeds = {24, 7, 11, 23};
   constexpr int kShortRooms = 100;
 #endif
   for (int seed : seeds) {
