@@ -132,6 +132,8 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   engine::Color rest_tint() const;
   // Its warning mark, or null for kinds without one.
   TelegraphMark* telegraph() const;
+  // About where its picture reaches now, in world units: the camera frames a boss by it.
+  engine::Rect picture_bounds() const;
   void start() override;
   void on_destroy() override;
   bool is_alive() const override { return !is_dead && !object().is_destroyed(); }
