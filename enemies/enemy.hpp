@@ -204,6 +204,8 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   void break_ice();
   void start_bullet(engine::Vec3 at, engine::Vec3 direction, engine::Vec3 target_point, bool main);
   void leave_room_list();
+  // The death's burst, in the kind's own colours and of its size.
+  void burst_in_own_colours(engine::Vec3 at);
   bool started_ = false;
 };
 

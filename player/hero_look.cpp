@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/time.hpp"
 #include "player/player.hpp"
 #include "player/unit_animator.hpp"
 
@@ -30,9 +31,16 @@ void HeroLook::update() {
 }
 
 void HeroLook::draw(engine::WorldPainter& g) {
+  Player* hero = Player::current();
+  if (hero && hero->health <= 0) return;
   bool grounded = !animator || animator->get_bool("grounded");
   float swing = std::sin(stride_phase_);
-  Color c = tinted(body, tint), s = tinted(skin, tint), d = tinted(dark, tint);
+  Color shade = tint;
+  // Blinks eight times a second through the recovery after a hit.
+  if (hero && hero->recovering() && std::fmod(engine::Time::time() * 8, 1.0) < 0.5) shade.a *= 0.3f;
+  float flash = hero ? hero->hurt_flash() : 0.f;
+  auto paint = [&](Color base) { return mix(tinted(base, shade), Color::white().with_alpha(shade.a), flash); };
+  Color c = paint(body), s = paint(skin), d = paint(dark);
   // Legs: swinging when running, tucked when rising, spread when falling.
   Vec2 hip{0, 0.5f};
   Vec2 foot_a, foot_b;
@@ -58,13 +66,12 @@ void HeroLook::draw(engine::WorldPainter& g) {
   g.circle({0.09f, 1.09f}, 0.025f, d);                          // eye, on the facing side
   g.rect({-0.02f, 1.18f}, {0.3f, 0.07f}, c);                    // headband
   // The front arm holds the gun; while aiming it points along the aim angle.
-  Player* hero = Player::current();
   if (hero && hero->is_aiming()) {
     float a = (animator ? animator->get_float("aim") : 0.f) * engine::kDegToRad;
     Vec2 dir{std::cos(a), std::sin(a)};
     hand_a = shoulder + dir * 0.32f;
     g.capsule(shoulder, hand_a, 0.05f, s);
-    g.capsule(hand_a - dir * 0.02f, hand_a + dir * 0.22f, 0.055f, Color::rgb(50, 50, 60));
+    g.capsule(hand_a - dir * 0.02f, hand_a + dir * 0.22f, 0.055f, paint(Color::rgb(50, 50, 60)));
     g.circle(hand_a, 0.06f, s);
     return;
   }
@@ -84,6 +91,7 @@ void HeroHealthBarLook::late_update() {
 }
 
 void HeroHealthBarLook::draw(engine::WorldPainter& g) {
+  if (fraction <= 0) return;  // fallen
   const float w = 0.9f, h = 0.1f;
   g.rect({0, 0}, {w + 0.04f, h + 0.04f}, Color::rgb(20, 20, 24));
   g.rect({-w * 0.5f * (1 - fraction), 0}, {w * fraction, h}, Color::rgb(80, 200, 90));
@@ -100,7 +108,7 @@ struct Icon {
 };
 // One badge per condition, in enum order.
 constexpr Icon kIcons[CONDITIONS_COUNT] = {
-    {Color::rgb(150, 110, 90), 'W'},  {Color::rgb(90, 140, 230), 'S'},  {Color::rgb(250, 220, 80), 'I'},
+    {Color::rgb(150, 110, 90), 'W'},  {Color::rgb(90, 140, 230), 'S'},  {Color::rgb(215, 240, 255), 'I'},
     {Color::rgb(200, 30, 40), 'B'},   {Color::rgb(120, 200, 50), 'T'},  {Color::rgb(250, 120, 30), 'F'},
     {Color::rgb(150, 220, 250), 'C'}, {Color::rgb(90, 170, 60), 'P'},   {Color::rgb(250, 240, 90), 'Z'},
     {Color::rgb(255, 250, 200), 'H'}, {Color::rgb(110, 60, 160), 'D'},  {Color::rgb(240, 200, 40), '*'},
@@ -115,6 +123,8 @@ void HeroConditionIconsLook::late_update() {
   if (!hero) return;
   for (int32_t c = 0; c < CONDITIONS_COUNT; ++c)
     if (c != FROZEN && hero->condition_active(c)) shown |= 1u << c;
+  // The recovery after a hit shows as the figure's blinking.
+  if (hero->recovering()) shown &= ~(1u << INVINCIBLE);
   transform().set_position(hero->transform().position() + engine::Vec3{0, 1.82f, -0.01f});
 }
 

@@ -11,11 +11,19 @@ namespace vorlash {
 
 class UnitAnimator;
 
+// The hero's own colours, its clothes and its skin: what is the hero's on screen (its aim, its
+// death's burst) is drawn in them.
+inline constexpr engine::Color kHeroBody = engine::Color::rgb(60, 120, 220);
+inline constexpr engine::Color kHeroSkin = engine::Color::rgb(250, 214, 170);
+inline constexpr engine::Color kHeroColours[2] = {kHeroBody, kHeroSkin};
+
+// Hit, the figure flashes white and then blinks through its recovery; fallen, it is gone (its
+// death bursts where it stood).
 class HeroLook : public engine::Look {
  public:
   UnitAnimator* animator = nullptr;
-  engine::Color body = engine::Color::rgb(60, 120, 220);
-  engine::Color skin = engine::Color::rgb(250, 214, 170);
+  engine::Color body = kHeroBody;
+  engine::Color skin = kHeroSkin;
   engine::Color dark = engine::Color::rgb(40, 40, 52);
 
   void update() override;

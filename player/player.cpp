@@ -45,7 +45,8 @@ void Player::on_destroy() {
 }
 
 void Player::update() {
-  if (GI::is_loading || engine::Time::is_paused()) return;
+  // A fallen hero waits for the revive screen or the run's end.
+  if (GI::is_loading || engine::Time::is_paused() || health <= 0) return;
   per_frame_step(engine::Time::delta_time());
 }
 

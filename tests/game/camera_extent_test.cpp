@@ -189,9 +189,11 @@ TEST_F(CameraRoomTest, ViewShowsASliverOfWallTheFloorLowAndTheHeroLargeFrom4x3To
         EXPECT_GE(v.min.x, inside.min.x - sliver - 1e-3f) << "no more than a sliver of the left wall";
         EXPECT_LE(v.max.x, inside.max.x + sliver + 1e-3f) << "no more than a sliver of the right wall";
         EXPECT_GE(v.min.y, room.min.y - 1e-3f);
-        float floor_share = (0 - v.min.y) / v.size().y;
-        EXPECT_GT(floor_share, 0.f) << "the floor line is on screen";
-        EXPECT_LT(floor_share, 0.2f) << "the floor line is in the bottom fifth";
+        if (hero.y < 0.5f) {  // on the floor, not on a block it was put into
+          float floor_share = (0 - v.min.y) / v.size().y;
+          EXPECT_GT(floor_share, 0.f) << "the floor line is on screen";
+          EXPECT_LT(floor_share, 0.2f) << "the floor line is in the bottom fifth";
+        }
         // The hero's figure is about 1.25 units tall.
         EXPECT_GT(1.25f / v.size().y, 1.f / 13) << "the hero is about a tenth of the screen's height";
         EXPECT_TRUE(v.contains({hero.x, hero.y + 0.8f})) << "the hero is in view";

@@ -18,6 +18,7 @@
 #include "game/run_hooks.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
+#include "ui/hud/boss_bar.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
 #include "ui/i18n/i18n.hpp"
@@ -263,6 +264,7 @@ HUD* build_hud(engine::Transform* parent) { return make_hud(parent); }
 RunUi build_run_ui(engine::Transform* rig) {
   RunUi out;
   out.hud = make_hud(rig);
+  build_boss_bar(rig);
   out.merchant_menu = make_level_up_screen(rig, true);
   out.level_up_menu = make_level_up_screen(rig, false);
   out.hud->level_up_screen = out.level_up_menu;
