@@ -47,7 +47,8 @@ void pointer(engine::WorldPainter& p, Vec2 tip, Vec2 dir, float size, Color fill
   const Color rim = Color::rgb(20, 16, 24, static_cast<int>(230 * fill.a));
   float o = size * 0.22f;
   Vec2 base = tip - u * size;
-  p.polygon({tip + u * o, base - u * o * 0.6f + across * (size * 0.62f + o), base - u * o * 0.6f - across * (size * 0.62f + o)},
+  p.polygon({tip + u * o, base - u * o * 0.6f + across * (size * 0.62f + o),
+             base - u * o * 0.6f - across * (size * 0.62f + o)},
             rim);
   p.polygon({tip, base + across * size * 0.55f, base - across * size * 0.55f}, fill);
 }

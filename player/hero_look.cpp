@@ -33,18 +33,25 @@ void HeroLook::update() {
 void HeroLook::draw(engine::WorldPainter& g) {
   Player* hero = Player::current();
   if (hero && hero->health <= 0) return;
-  bool grounded = !animator || animator->get_bool("grounded");
-  float swing = std::sin(stride_phase_);
+  HeroPose pose{
+      .grounded = !animator || animator->get_bool("grounded"), .rising = rising_, .stride_phase = stride_phase_};
+  if (hero && hero->is_aiming()) pose.aim_deg = animator ? animator->get_float("aim") : 0.f;
   Color shade = tint;
   // Blinks eight times a second through the recovery after a hit.
   if (hero && hero->recovering() && std::fmod(engine::Time::time() * 8, 1.0) < 0.5) shade.a *= 0.3f;
   float flash = hero ? hero->hurt_flash() : 0.f;
   auto paint = [&](Color base) { return mix(tinted(base, shade), Color::white().with_alpha(shade.a), flash); };
-  Color c = paint(body), s = paint(skin), d = paint(dark);
+  draw_hero(g, pose, {paint(body), paint(skin), paint(dark)});
+}
+
+void draw_hero(engine::WorldPainter& g, const HeroPose& pose, const HeroColours& colours) {
+  const bool grounded = pose.grounded;
+  float swing = std::sin(pose.stride_phase);
+  const Color c = colours.body, s = colours.skin, d = colours.dark;
   // Legs: swinging when running, tucked when rising, spread when falling.
   Vec2 hip{0, 0.5f};
   Vec2 foot_a, foot_b;
-  if (!grounded && rising_) {
+  if (!grounded && pose.rising) {
     foot_a = {0.18f, 0.18f};
     foot_b = {-0.1f, 0.12f};
   } else if (!grounded) {
@@ -66,12 +73,12 @@ void HeroLook::draw(engine::WorldPainter& g) {
   g.circle({0.09f, 1.09f}, 0.025f, d);                          // eye, on the facing side
   g.rect({-0.02f, 1.18f}, {0.3f, 0.07f}, c);                    // headband
   // The front arm holds the gun; while aiming it points along the aim angle.
-  if (hero && hero->is_aiming()) {
-    float a = (animator ? animator->get_float("aim") : 0.f) * engine::kDegToRad;
+  if (pose.aim_deg) {
+    float a = *pose.aim_deg * engine::kDegToRad;
     Vec2 dir{std::cos(a), std::sin(a)};
     hand_a = shoulder + dir * 0.32f;
     g.capsule(shoulder, hand_a, 0.05f, s);
-    g.capsule(hand_a - dir * 0.02f, hand_a + dir * 0.22f, 0.055f, paint(Color::rgb(50, 50, 60)));
+    g.capsule(hand_a - dir * 0.02f, hand_a + dir * 0.22f, 0.055f, Color::rgb(50, 50, 60));
     g.circle(hand_a, 0.06f, s);
     return;
   }

@@ -27,6 +27,7 @@
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
+#include "tests/support/recorded_bindings.hpp"
 
 class HeroTest : public ::testing::Test {
  protected:
@@ -47,6 +48,7 @@ class HeroTest : public ::testing::Test {
     // The rules are counted in ticks here; a hit-stop would hold some of them (its own tests
     // switch it back on).
     vorlash::Feedback::scale = 0;
+    ASSERT_TRUE(engine::Bindings::check()) << "the fixture leaves an interface unbound";
   }
   void TearDown() override {
     vorlash::Feedback::scale = 1;
@@ -95,6 +97,7 @@ class HeroTest : public ::testing::Test {
   static void key(engine::Key k, bool down) { engine::Input::queue_key(k, down); }
   engine::Vec3 pos() const { return hero->transform().position(); }
 
+  recorded::Bindings bound;  // outlives the engine: objects going down may still call out
   std::unique_ptr<engine::Engine> eng;
   vorlash::Player* hero = nullptr;
   std::filesystem::path save_dir_;

@@ -148,11 +148,13 @@ BossBar* build_boss_bar(engine::Transform* rig) {
   for (ui::Text* t : {boss->name.text, boss->name.shadow}) t->text.reserve(64);
   boss->bar->set_active(false);
 
-  ui::RectTransform* card = ui::create_ui_object("boss_card", root, ui::RectLayout::at({0.5f, 0.5f}, {0, -120}, {1920, 230}));
+  ui::RectTransform* card =
+      ui::create_ui_object("boss_card", root, ui::RectLayout::at({0.5f, 0.5f}, {0, -120}, {1920, 230}));
   boss->card = &card->object();
   boss->card_band = hud::panel(card, Color::rgb(12, 6, 14, 190));
   boss->card_band->blocks_pointers = false;
-  boss->card_title = hud::shadow_label(&card->transform(), "boss_card_title", {0, -62}, 42, Color::rgb(255, 96, 96), "", 1400);
+  boss->card_title =
+      hud::shadow_label(&card->transform(), "boss_card_title", {0, -62}, 42, Color::rgb(255, 96, 96), "", 1400);
   boss->card_name = hud::shadow_label(&card->transform(), "boss_card_name", {0, 30}, 104, Color::white(), "", 1800);
   for (ui::Text* t : {boss->card_name.text, boss->card_name.shadow}) t->text.reserve(64);
   boss->card->set_active(false);
