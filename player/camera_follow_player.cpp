@@ -126,7 +126,8 @@ Framing Camera_FollowPlayer::wanted_framing() const {
   float floor_bottom = 0;
   bool held = play_space(space, floor_bottom);
   engine::Rect boss;
-  if (player && bosses_box(boss)) {
+  // Only a zone's boss room pulls back: a lesser boss in an ordinary room is fought up close.
+  if (player && GI::is_last_level() && bosses_box(boss)) {
     engine::Rect hero = grown(hero_box(player->position()), 0.5f);
     float max_height = held ? space.size().x / aspect : f.height * 2;
     f = fit_around(f, grown(joined(boss, hero_box(player->position())), kBossMargin), hero, aspect, max_height);

@@ -6,7 +6,7 @@
 // The camera under the rig frames the fight: its depth makes the hero about a tenth of a 16:9
 // screen's height and its offset puts the floor line in the bottom sixth of the view. The view is
 // held inside the play space between the walls, showing only a sliver of each wall, and never
-// below the floor's underside. While a boss lives the camera pulls back until the boss's body and
+// below the floor's underside. While a zone's boss lives the camera pulls back until its body and
 // the hero fit together, and slides sideways only as far as that needs. Framing eases at the
 // follow speed; the shake of a blow rides on top. Does nothing while `player` is unset.
 #include "engine/core/math.hpp"
@@ -27,7 +27,7 @@ struct Framing {
 class Camera_FollowPlayer : public engine::Component {
  public:
   // The camera's depth in a room without a boss.
-  static constexpr float kRoomDistance = 230;
+  static constexpr float kRoomDistance = 215;
   // Where the floor line sits in the view while the rig stands at its lowest, from the bottom.
   static constexpr float kFloorShare = 0.15f;
   // The lowest the rig goes: the floor line's rig height.

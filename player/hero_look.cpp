@@ -37,9 +37,9 @@ void HeroLook::draw(engine::WorldPainter& g) {
       .grounded = !animator || animator->get_bool("grounded"), .rising = rising_, .stride_phase = stride_phase_};
   if (hero && hero->is_aiming()) pose.aim_deg = animator ? animator->get_float("aim") : 0.f;
   Color shade = tint;
-  // Blinks eight times a second through the recovery after a hit.
-  if (hero && hero->recovering() && std::fmod(engine::Time::time() * 8, 1.0) < 0.5) shade.a *= 0.3f;
   float flash = hero ? hero->hurt_flash() : 0.f;
+  // After the flash, blinks eight times a second through the recovery.
+  if (hero && flash <= 0 && hero->recovering() && std::fmod(engine::Time::time() * 8, 1.0) < 0.5) shade.a *= 0.3f;
   auto paint = [&](Color base) { return mix(tinted(base, shade), Color::white().with_alpha(shade.a), flash); };
   draw_hero(g, pose, {paint(body), paint(skin), paint(dark)});
 }

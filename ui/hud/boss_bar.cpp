@@ -80,7 +80,11 @@ void BossBar::update() {
   bool boss = room_.get() && room_ready() && gather(health, max_health);
   if (bar) bar->set_active(boss);
   if (!boss) return;
-  if (!entrance_done_ && !engine::Time::is_paused()) start_entrance();
+  // The entrance is the boss room's; a lesser boss in an ordinary room just has its bar.
+  if (!entrance_done_ && !engine::Time::is_paused()) {
+    entrance_done_ = true;
+    if (GI::is_last_level()) start_entrance();
+  }
 
   // Summoned or risen bosses join the bar; it never reads more than full.
   max_seen_ = std::max(max_seen_, max_health);
@@ -96,7 +100,6 @@ void BossBar::update() {
 }
 
 void BossBar::start_entrance() {
-  entrance_done_ = true;
   hold_.take();
   hold_until_ = engine::Time::unscaled_time() + kHoldSeconds;
   card_left_ = kCardSeconds;
