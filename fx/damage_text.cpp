@@ -69,10 +69,15 @@ void Damage_Text::update() {
 void Damage_Text::draw(engine::WorldPainter& painter) {
   if (scale_ <= 0.01f || m_text.empty()) return;
   const float ppu = std::max(painter.pixels_per_unit(), 1e-3f);
-  const float big = style_ == DamageStyle::Crit ? 1.3f : 1.f;
-  // Whole pixels, so a settled number is one cached line, not a new size every frame.
-  float pixels = std::round(std::max(kHeight * ppu, kMinPixels) * big * scale_);
+  // A few sizes only, in steps of whole pixels: the fonts cache a face per size, and a number that
+  // grew and shrank smoothly (or with the camera's depth) would ask for a new one every frame. It
+  // pops in two steps and fades out at its settled size.
+  const float settled = std::max(std::round(kHeight * ppu / 4) * 4, kMinPixels);
+  const float step = scale_ >= 1.4f ? 1.5f : scale_ >= 1.15f ? 1.25f : 1.f;
+  const float big = style_ == DamageStyle::Crit ? 1.25f : 1.f;
+  float pixels = std::round(settled * step * big);
   float height = pixels / ppu;
+  const float fade = std::min(scale_, 1.f);
   // Kept inside the view: a number at the edge of the screen is moved in until it reads whole.
   engine::Vec2 at = transform().position().xy();
   engine::Rect view = painter.view_rect();
@@ -80,8 +85,8 @@ void Damage_Text::draw(engine::WorldPainter& painter) {
   engine::Vec2 inside{std::clamp(at.x, view.min.x + half.x, std::max(view.min.x + half.x, view.max.x - half.x)),
                       std::clamp(at.y, view.min.y + half.y, std::max(view.min.y + half.y, view.max.y - half.y))};
   engine::Vec2 shift = inside - at;
-  const engine::Color colour = colour_of(style_);
-  engine::Color outline = engine::Color::rgb(20, 20, 30, static_cast<int>(230 * colour.a));
+  const engine::Color colour = colour_of(style_).with_alpha(fade);
+  engine::Color outline = engine::Color::rgb(20, 20, 30, static_cast<int>(230 * fade));
   const float o = std::max(height * 0.07f, 1.5f / ppu);
   for (engine::Vec2 d : {engine::Vec2{o, -o}, engine::Vec2{-o, o}, engine::Vec2{o, o}, engine::Vec2{-o, -o}})
     painter.text(m_text, shift + d, height, outline, true);

@@ -90,9 +90,8 @@ struct Scene {
 };
 // Early: the first room as play begins. A fight: the hero has walked into the third room's enemies.
 // The boss: seconds into the fight of the world's first boss, the hero having walked toward it.
-constexpr Scene kScenes[] = {{"early", 1, 210, 270, 30, false},
-                             {"fight", 3, 330, 510, 30, false},
-                             {"boss", 10, 360, 600, 30, true}};
+constexpr Scene kScenes[] = {
+    {"early", 1, 210, 270, 30, false}, {"fight", 3, 330, 510, 30, false}, {"boss", 10, 360, 600, 30, true}};
 const char* const kFirstBosses[] = {"e_spider_queen", "e_graveyard_bat_double", "e_cactrollen_boss",
                                     "e_spider_queen_undead"};
 
@@ -143,8 +142,8 @@ TEST_P(FramingPictures, HeroStandsTallAndTheBossShowsAt16x9And4x3) {
       // The figure blinks after hits and flashes white: most frames, not all, show its blue.
       EXPECT_GE(hero_found * 2, frames) << "the hero is in the picture";
       if (scene.boss) {
-        EXPECT_GE(boss_shown * 2, frames) << "the boss's body shows in most frames of the fight (its colour over "
-                                          << boss_area << " px)";
+        EXPECT_GE(boss_shown * 2, frames)
+            << "the boss's body shows in most frames of the fight (its colour over " << boss_area << " px)";
       }
       const int middle = scene.first + (scene.last - scene.first) / scene.every / 2 * scene.every;
       const auto picture = keep / fmt::format("framing_{}_{}_{}.png", room, scene.what, shape.name);
@@ -155,12 +154,15 @@ TEST_P(FramingPictures, HeroStandsTallAndTheBossShowsAt16x9And4x3) {
       std::filesystem::remove_all(dir);
     }
     // The colour counted as the boss is the boss's: the world's ordinary rooms hardly hold it.
-    EXPECT_LT(early_boss_colour, static_cast<size_t>(kBossBodyShare * static_cast<float>(shape.width * shape.height)) / 4)
+    EXPECT_LT(early_boss_colour,
+              static_cast<size_t>(kBossBodyShare * static_cast<float>(shape.width * shape.height)) / 4)
         << shape.name << ": " << boss_kind << "'s body colour is common in the world's rooms";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, FramingPictures, ::testing::Values(1, 2, 3, 4),
-                         [](const ::testing::TestParamInfo<int>& info) { return "world" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "world" + std::to_string(info.param);
+                         });
 
 }  // namespace

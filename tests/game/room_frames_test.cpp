@@ -1,10 +1,10 @@
-// What a hit, a kill and the hero's death look like, frame by frame, in the first room of the
-// forest: the room's own enemies hurt the hero and the hero's own shots kill them, and the frames
-// after each blow are drawn as the screenshot draws them and kept in the build folder's
-// screens/blows. Each shows its effect: the hero white in the frame of the hit and its red number
-// above it a few frames on, play held and the view shaken; a kill's burst in the colours of the
-// kind that died where it died; the hero's death in slow motion with a burst in the hero's colours
-// and nothing opened over it for half a second.
+// What the fight looks like, frame by frame, in the first room of the forest, drawn as the
+// screenshot draws it and kept in the build folder's screens/blows. The room's own enemies hurt the
+// hero and the hero's own shots kill them, and each blow shows its effect: the hero white in the
+// frame of the hit and its red number above it a few frames on, play held and the view shaken; a
+// kill's burst in the colours of the kind that died where it died; the hero's death in slow motion
+// with a burst in the hero's colours and nothing opened over it for half a second. An enemy or a
+// shot beyond the screen's edge has a pointer at that edge.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "combat/weapon.hpp"
+#include "enemies/bullet_enemy.hpp"
 #include "enemies/creature_looks.hpp"
 #include "enemies/enemy.hpp"
 #include "engine/render/image.hpp"
@@ -43,7 +44,7 @@ bool near(Rgba8 p, Rgba8 c, int tolerance) {
   return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
 }
 
-class BlowFramesTest : public WorldTest {
+class RoomFramesTest : public WorldTest {
  protected:
   static constexpr int kWidth = 1280, kHeight = 720;
 
@@ -114,7 +115,7 @@ class BlowFramesTest : public WorldTest {
   std::filesystem::path keep;
 };
 
-TEST_F(BlowFramesTest, AHitFlashesTheHeroWhiteHoldsPlayShakesTheViewAndShowsARedNumber) {
+TEST_F(RoomFramesTest, AHitFlashesTheHeroWhiteHoldsPlayShakesTheViewAndShowsARedNumber) {
   Enemy* e = enemy(0);
   ASSERT_NE(e, nullptr);
   const Rgba8 white{255, 255, 255, 255}, blue = rgba(kHeroBody);
@@ -147,7 +148,7 @@ TEST_F(BlowFramesTest, AHitFlashesTheHeroWhiteHoldsPlayShakesTheViewAndShowsARed
   EXPECT_LT(least_blue * 2, most_blue) << "the hero blinks through its recovery";
 }
 
-TEST_F(BlowFramesTest, AKillBurstsInTheColoursOfTheKindThatDied) {
+TEST_F(RoomFramesTest, AKillBurstsInTheColoursOfTheKindThatDied) {
   hero().conditions[INVINCIBLE] = -1;  // the room's enemies do not end the test first
   // The enemy the hero aims at, one shot from dying: the hero's own volley kills it.
   ASSERT_TRUE(tick_until([&] { return hero().is_aiming() && hero().target_transform; }, 300));
@@ -176,7 +177,7 @@ TEST_F(BlowFramesTest, AKillBurstsInTheColoursOfTheKindThatDied) {
   EXPECT_GT(burst, 40u) << "the burst shows the dead kind's own colour where it died";
 }
 
-TEST_F(BlowFramesTest, TheHerosDeathPlaysSlowlyInItsColoursBeforeTheReviveOpens) {
+TEST_F(RoomFramesTest, TheHerosDeathPlaysSlowlyInItsColoursBeforeTheReviveOpens) {
   Enemy* e = enemy(0);
   ASSERT_NE(e, nullptr);
   hero().health = 1;
@@ -190,8 +191,8 @@ TEST_F(BlowFramesTest, TheHerosDeathPlaysSlowlyInItsColoursBeforeTheReviveOpens)
     ticks(1);
     slow += engine::Time::pace() > 0 && engine::Time::pace() < 0.5f;
     engine::Image f = frame(fmt::format("death_{:02}", i));
-    hero_colours = std::max(hero_colours, count_near(f, at, 2.5f, rgba(kHeroBody), 10) +
-                                              count_near(f, at, 2.5f, rgba(kHeroSkin), 10));
+    hero_colours = std::max(
+        hero_colours, count_near(f, at, 2.5f, rgba(kHeroBody), 10) + count_near(f, at, 2.5f, rgba(kHeroSkin), 10));
     EXPECT_EQ(bound.stops.revives, revives) << "nothing opens over the fall, tick " << i;
   }
   EXPECT_GT(slow, 15) << "the fall plays in slow motion";
@@ -199,6 +200,54 @@ TEST_F(BlowFramesTest, TheHerosDeathPlaysSlowlyInItsColoursBeforeTheReviveOpens)
   ticks(8);
   EXPECT_EQ(bound.stops.revives, revives + 1) << "the revive is offered once the fall has played";
   engine::Time::set_time_scale(1);
+}
+
+TEST_F(RoomFramesTest, EnemiesAndShotsBeyondTheEdgeArePointedAtWhereTheyAre) {
+  hero().conditions[INVINCIBLE] = -1;
+  Enemy* e = enemy(0);
+  ASSERT_NE(e, nullptr);
+  const Rgba8 pointer_red{235, 60, 50, 255};
+  // Pointer pixels in the strip along the left or the right edge of the frame.
+  auto along_edge = [&](const engine::Image& f, bool right, Rgba8 colour) {
+    size_t n = 0;
+    for (int y = 0; y < f.height; ++y)
+      for (int x = right ? f.width - 70 : 0; x < (right ? f.width : 70); ++x) n += near(f.pixel(x, y), colour, 12);
+    return n;
+  };
+  // The others in view, where they have no pointer.
+  auto others_in_view = [&](const Unit* except) {
+    for (auto& u : GI::level.enemys)
+      if (u && u.get() != except) u->transform().set_position(hero().position() + Vec3{2, 4, 0});
+  };
+  for (bool right : {true, false}) {
+    engine::Rect view = engine::Camera::main()->view(1).view_rect({kWidth, kHeight});
+    Vec3 beyond{right ? view.max.x + 4 : view.min.x - 4, hero().position().y + 2, 0};
+    e->transform().set_position(beyond);
+    others_in_view(e);
+    ticks(1);
+    e->transform().set_position(beyond);
+    others_in_view(e);
+    engine::Image f = frame(right ? "pointer_right" : "pointer_left");
+    EXPECT_GT(along_edge(f, right, pointer_red), along_edge(f, !right, pointer_red) + 100)
+        << (right ? "right" : "left") << ": a red pointer at the edge the enemy is beyond";
+  }
+  // A shot of the room's enemies, just beyond the right edge.
+  BulletEnemy* shot = nullptr;
+  ASSERT_TRUE(tick_until(
+      [&] {
+        engine::World::current().for_each_component<BulletEnemy>([&](BulletEnemy& b) {
+          if (!b.in_pool && !shot) shot = &b;
+        });
+        return shot != nullptr;
+      },
+      600));
+  others_in_view(nullptr);
+  engine::Rect view = engine::Camera::main()->view(1).view_rect({kWidth, kHeight});
+  const Rgba8 core = rgba(shot->object().get_component<BulletEnemyLook>()->core());
+  Vec3 beyond{view.max.x + 2, hero().position().y + 1, 0};
+  shot->transform().set_position(beyond);
+  engine::Image f = frame("pointer_shot");
+  EXPECT_GT(along_edge(f, true, core), 20u) << "a small pointer in the shot's colour";
 }
 
 }  // namespace
