@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/bindings.hpp"
 #include "app/game_app.hpp"
 #include "bot/perk_picker.hpp"
 #include "engine/core/log.hpp"
@@ -94,6 +95,8 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   engine::Random::seed(1);
   engine::set_persistent_data_path(data_dir.string());
   vorlash::set_save_directory(data_dir.string());
+  // The program's own screens and services, as it binds them at its start, outliving the engine.
+  vorlash::app::ProcessBindings bindings;
 
   // Measured first: the engine's window asks for other buffers.
   double default_layer_ms = sdl_default_floor_layer_ms(1280, 720);

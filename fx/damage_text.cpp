@@ -88,7 +88,8 @@ void Damage_Text::draw(engine::WorldPainter& painter) {
   const engine::Color colour = colour_of(style_).with_alpha(fade);
   engine::Color outline = engine::Color::rgb(20, 20, 30, static_cast<int>(230 * fade));
   const float o = std::max(height * 0.07f, 1.5f / ppu);
-  for (engine::Vec2 d : {engine::Vec2{o, -o}, engine::Vec2{-o, o}, engine::Vec2{o, o}, engine::Vec2{-o, -o}})
+  // Two dark copies on the diagonal are outline enough, and each text drawn ends a batch of shapes.
+  for (engine::Vec2 d : {engine::Vec2{o, -o}, engine::Vec2{-o, o}})
     painter.text(m_text, shift + d, height, outline, true);
   painter.text(m_text, shift, height, colour, true);
 }

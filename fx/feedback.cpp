@@ -39,6 +39,9 @@ engine::Vec2 Feedback::shake_offset() {
   return {a * std::sin(t * 71.f), a * 0.6f * std::sin(t * 53.f + 1.3f)};
 }
 
-void Feedback::reset() { strength_ = 0; }
+void Feedback::reset() {
+  strength_ = 0;
+  scale = 1;
+}
 
 }  // namespace vorlash

@@ -18,7 +18,7 @@ struct Feedback {
   static void shake(float strength);
   // Where the shake puts the view now, in world units.
   static engine::Vec2 shake_offset();
-  // Forgets a shake under way (a new room, tests).
+  // Forgets a shake under way and the scale (a new process state, tests).
   static void reset();
 
  private:

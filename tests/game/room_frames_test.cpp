@@ -133,7 +133,8 @@ TEST_F(RoomFramesTest, AHitFlashesTheHeroWhiteHoldsPlayShakesTheViewAndShowsARed
   ticks(2);
   EXPECT_NEAR((e->transform().position() - enemy_at).length(), 0, 1e-4f) << "nothing moves in the hold";
 
-  // A few frames on: the red number above the hero, and the hero blinking through its recovery.
+  // A few frames on: the red number above the hero, the hero knocked a little away from the enemy
+  // that touched it (from its right), and blinking through its recovery.
   size_t red = 0, least_blue = SIZE_MAX, most_blue = 0;
   for (int i = 1; i <= 24; ++i) {
     ticks(1);
@@ -145,7 +146,28 @@ TEST_F(RoomFramesTest, AHitFlashesTheHeroWhiteHoldsPlayShakesTheViewAndShowsARed
     most_blue = std::max(most_blue, b);
   }
   EXPECT_GT(red, 60u) << "a red number rises from the hero";
+  EXPECT_LT(hero().position().x, at.x - 0.15f) << "knocked back, away from the enemy";
+  EXPECT_GT(hero().position().x, at.x - 2.f) << "a little";
   EXPECT_LT(least_blue * 2, most_blue) << "the hero blinks through its recovery";
+}
+
+TEST_F(RoomFramesTest, WithTheSettingAtNothingABlowNeitherHoldsNorShakesButStillFlashes) {
+  Feedback::scale = 0;
+  Enemy* e = enemy(0);
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(touched_by(*e));
+  EXPECT_EQ(engine::Time::held_ticks_left(), 0);
+  EXPECT_EQ(engine::Camera::main()->shake.length(), 0);
+  EXPECT_GT(hero().hurt_flash(), 0);
+  Feedback::scale = 0.5f;  // half: a shorter hold
+  ticks(40);
+  ASSERT_TRUE(touched_by(*e));
+  int half = engine::Time::held_ticks_left();
+  EXPECT_GT(half, 0);
+  Feedback::scale = 1;
+  ticks(40);
+  ASSERT_TRUE(touched_by(*e));
+  EXPECT_GT(engine::Time::held_ticks_left(), half);
 }
 
 TEST_F(RoomFramesTest, AKillBurstsInTheColoursOfTheKindThatDied) {
