@@ -1,5 +1,5 @@
 // What a frame of a busy room costs to draw in a real window: the first room of a zone (1: the
-// forest, 6: the graveyard, 11: the dungeon, 16: the frost) with its enemies, the hero running and
+// forest, 6: the graveyard, 11: the dungeon, 17: the frost) with its enemies, the hero running and
 // jumping, the HUD and the on-screen controls, at 1280x720. Beside it the floor of the same
 // renderer in the same run: clear and present alone, and one opaque full-screen layer, both in
 // the game's window and in a plain SDL window with SDL's default buffers. Times are the process's
@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/bindings.hpp"
 #include "app/game_app.hpp"
 #include "bot/perk_picker.hpp"
 #include "engine/core/log.hpp"
@@ -95,8 +94,6 @@ void BM_RenderBusyRoom(benchmark::State& state) {
   engine::Random::seed(1);
   engine::set_persistent_data_path(data_dir.string());
   vorlash::set_save_directory(data_dir.string());
-  // The program's own screens and services, as it binds them at its start, outliving the engine.
-  vorlash::app::ProcessBindings bindings;
 
   // Measured first: the engine's window asks for other buffers.
   double default_layer_ms = sdl_default_floor_layer_ms(1280, 720);
@@ -213,7 +210,7 @@ BENCHMARK(BM_RenderBusyRoom)
     ->Arg(1)
     ->Arg(6)
     ->Arg(11)
-    ->Arg(16)
+    ->Arg(17)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600);

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/bindings.hpp"
 #include "app/game_app.hpp"
 #include "bot/auto_player.hpp"
 #include "bot/perk_picker.hpp"
@@ -26,8 +25,6 @@ void BM_BotPlaysZoneOne(benchmark::State& state) {
   const fs::path data = fs::temp_directory_path() / ("vorlash_zone_bench_" + std::to_string(::getpid()));
   double game_seconds = 0, wall_seconds = 0;
   int64_t ticks = 0;
-  // The program's own screens and services, as it binds them at its start, outliving each engine.
-  vorlash::app::ProcessBindings bindings;
   for (auto _ : state) {
     fs::remove_all(data);
     fs::create_directories(data);

@@ -119,7 +119,6 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   engine::ObjectRef ice_cube;
 
   bool is_dead = false;
-  float last_tick_flamethrower = 0;
 
   // --- Set-up ---
   void setup_characteristics(float base_damage, float base_health, float base_fire_rate, float base_crit_chance,
@@ -207,7 +206,6 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   void leave_room_list();
   // The death's burst, in the kind's own colours and of its size.
   void burst_in_own_colours(engine::Vec3 at);
-  bool started_ = false;
 };
 
 // Shows effect `name` at `at` (under `parent` when given); `lifetime` 0 keeps the recipe's. An

@@ -129,7 +129,8 @@ Framing Camera_FollowPlayer::wanted_framing() const {
   // Only a zone's boss room pulls back: a lesser boss in an ordinary room is fought up close.
   if (player && GI::is_last_level() && bosses_box(boss)) {
     engine::Rect hero = grown(hero_box(player->position()), 0.5f);
-    float max_height = held ? space.size().x / aspect : f.height * 2;
+    float max_height = f.height * kBossMaxDepth;
+    if (held) max_height = std::min(max_height, space.size().x / aspect);
     f = fit_around(f, grown(joined(boss, hero_box(player->position())), kBossMargin), hero, aspect, max_height);
   }
   return held ? hold_inside(f, space, floor_bottom, aspect) : f;

@@ -36,6 +36,9 @@ class Camera_FollowPlayer : public engine::Component {
   static constexpr float kWallSliver = 0.6f;
   // Room kept around the hero and a boss when both are framed.
   static constexpr float kBossMargin = 1.5f;
+  // How much deeper than in a room the camera may pull back for a boss: further, and the hero
+  // would be too small to play; a boss at the far end of a wide arena then shows only in part.
+  static constexpr float kBossMaxDepth = 1.6f;
 
   engine::Transform* player = nullptr;
   engine::Transform* my_transform = nullptr;
