@@ -44,7 +44,7 @@ void pointer(engine::WorldPainter& p, Vec2 tip, Vec2 dir, float size, Color fill
   Vec2 u = dir.normalized();
   if (u.sqr_length() == 0) u = {0, 1};
   Vec2 across{-u.y, u.x};
-  const Color rim = Color::rgb(20, 16, 24, static_cast<int>(230 * fill.a));
+  const Color rim = Color::rgb(20, 16, 24);  // opaque: a software rasteriser blends every see-through pixel
   float o = size * 0.22f;
   Vec2 base = tip - u * size;
   p.polygon({tip + u * o, base - u * o * 0.6f + across * (size * 0.62f + o),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,8 +63,8 @@ struct Seen {
 
 Seen look_at(const engine::Image& shot, engine::Rgba8 boss_body) {
   const engine::Color b = vorlash::kHeroBody;
-  const engine::Rgba8 blue{static_cast<uint8_t>(b.r * 255 + 0.5f), static_cast<uint8_t>(b.g * 255 + 0.5f),
-                           static_cast<uint8_t>(b.b * 255 + 0.5f), 255};
+  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255)); };
+  const engine::Rgba8 blue{byte(b.r), byte(b.g), byte(b.b), 255};
   int y0 = shot.height, y1 = -1, x0 = shot.width, x1 = -1;
   Seen seen;
   for (int y = shot.height / kHudShare; y < shot.height; ++y)
@@ -117,10 +118,16 @@ TEST_P(FramingPictures, HeroStandsTallAndTheBossShowsAt16x9And4x3) {
           room, scene.last, shape.width, shape.height, (dir / "walk.txt").string(), dir.string(),
           (dir / "shot.png").string(), scene.every, (dir / "report.json").string()));
       ASSERT_EQ(r.status, 0) << r.output;
-      const nlohmann::json camera = read_json(dir / "report.json")["camera"];
+      const nlohmann::json report = read_json(dir / "report.json");
+      const nlohmann::json& camera = report["camera"];
       ASSERT_TRUE(camera.is_object()) << "the report names what the frame shows";
-      EXPECT_NEAR(camera["width"].get<double>() / camera["height"].get<double>(),
-                  static_cast<double>(shape.width) / shape.height, 1e-3);
+      const double cx = camera["x"].get<double>(), cy = camera["y"].get<double>();
+      const double cw = camera["width"].get<double>(), ch = camera["height"].get<double>();
+      EXPECT_NEAR(cw / ch, static_cast<double>(shape.width) / shape.height, 1e-3);
+      // The hero, from its feet to its head, inside the rectangle the report gives.
+      const double hx = report["player"]["x"].get<double>(), hy = report["player"]["y"].get<double>();
+      EXPECT_TRUE(hx > cx && hx < cx + cw && hy > cy && hy + 1.2 < cy + ch)
+          << "hero at " << hx << "," << hy << " camera " << cx << "," << cy << " " << cw << "x" << ch;
 
       int frames = 0, boss_shown = 0;
       std::vector<int> figures;

@@ -7,6 +7,7 @@
 // shot beyond the screen's edge has a pointer at that edge.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,7 +37,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 Rgba8 rgba(engine::Color c) {
-  auto b = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255 + 0.5f); };
+  auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
   return {b(c.r), b(c.g), b(c.b), 255};
 }
 
