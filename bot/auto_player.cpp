@@ -7,6 +7,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
 #include "fmt/format.h"
@@ -163,6 +164,8 @@ void AutoPlayer::tick() {
         watch_hero();
         return;
       }
+      // A hit-stop's ticks are not play: the room's budget counts game time.
+      if (engine::Time::held_ticks_left() > 0) return;
       return play();
     case Phase::Done: return;
   }

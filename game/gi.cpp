@@ -1,5 +1,6 @@
 #include "game/gi.hpp"
 
+#include "fx/feedback.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/hero.hpp"
@@ -36,6 +37,7 @@ void GI::add_on_finish_load(std::function<void()> callback) {
 }
 
 void GI::reset_static_state() {
+  Feedback::reset();
   go = {};
   world_system = nullptr;
   remote_config = nullptr;

@@ -180,6 +180,8 @@ engine::Routine WorldSystem::load_level_with_scene_already_loaded(std::shared_pt
   start_spawn_addressable_routine("level_exit", {level->exit.x, level->exit.y, 0});
   GI::level.exit = level->exit;
   GI::level.extent = Active_Level::extent_of(level->grounds);
+  GI::level.inside =
+      GI::level.extent ? std::optional(Active_Level::inside_of(level->grounds, *GI::level.extent)) : std::nullopt;
   increment_loading_addr();
   engine::start_routine(this, spawn_addressables_for_platforms(stem_of(env) + "platform", level->plat));
   increment_loading_addr();

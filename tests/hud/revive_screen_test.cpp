@@ -251,6 +251,8 @@ TEST_F(ReviveScreenTest, TwoDeadlyHitsInOneTickOpenItOnceAndTheReviveHealsWhole)
   GI::crystals = 50;
   hero().take_damage(hero().max_health() * 3, false);
   hero().take_damage(hero().max_health() * 3, false);
+  EXPECT_FALSE(revive().is_open()) << "the fall plays first";
+  ticks(32);
   ASSERT_TRUE(revive().is_open());
   EXPECT_EQ(hero().death_menu_count, 1);
   EXPECT_TRUE(Time::is_paused());

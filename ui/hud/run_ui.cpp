@@ -17,6 +17,7 @@
 #include "game/hero.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
+#include "ui/hud/boss_bar.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
 #include "ui/hud/run_screen_bindings.hpp"
@@ -262,6 +263,7 @@ HUD* build_hud(engine::Transform* parent) { return make_hud(parent); }
 
 RunUi build_run_ui(engine::Transform* rig) {
   HUD* made_hud = make_hud(rig);
+  build_boss_bar(rig);
   LevelUpScreen* merchant = make_level_up_screen(rig, true);
   LevelUpScreen* level_up = make_level_up_screen(rig, false);
   made_hud->level_up_screen = level_up;
