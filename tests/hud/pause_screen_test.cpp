@@ -74,7 +74,7 @@ TEST_F(PauseScreenTest, EscapeStartAndFocusLossOpenItAndTheRoomStandsStill) {
 
 TEST_F(PauseScreenTest, ShowsWhereTheRunStandsAndThePerksOnRarityBoxes) {
   start_zone(7);
-  GI::persistentRunData.rooms_completed = 3;
+  GI::current_level = 4;
   hero().run_upgrades[MORE_DAMAGE] = 4;  // a stat perk: not listed
   hero().run_upgrades[RICOCHET] = 2;
   hero().run_upgrades[GATLING] = 1;

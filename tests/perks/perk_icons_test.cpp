@@ -27,8 +27,8 @@ TEST(PerkIcons, EveryIconStaysInsideItsBox) {
     int strays = 0, first_x = -1, first_y = -1;
     for (int y = 0; y < img.height; ++y)
       for (int x = 0; x < img.width; ++x) {
-        bool near_box = x >= box.min.x - kMargin && x < box.max.x + kMargin && y >= box.min.y - kMargin &&
-                        y < box.max.y + kMargin;
+        bool near_box =
+            x >= box.min.x - kMargin && x < box.max.x + kMargin && y >= box.min.y - kMargin && y < box.max.y + kMargin;
         if (near_box || render_test::color_near(img.pixel(x, y), ground, 8)) continue;
         if (strays++ == 0) {
           first_x = x;

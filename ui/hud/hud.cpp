@@ -276,7 +276,7 @@ void HUD::PauseGame(bool pause) { RunHooks::pause_game(pause); }
 bool HUD::is_paused() const { return RunScreens::pause_open(); }
 
 void HUD::refresh_room_labels() {
-  // "ZONE 1-3": the world and its zone; "ROOM 4": rooms done in this run plus the one in play.
+  // "ZONE 1-3": the world and its zone; "ROOM 4": the room in play.
   int32_t index = GI::current_world_index;
   std::string zone = I18N::get("[zone]");
   if (index <= 0) {
@@ -285,8 +285,8 @@ void HUD::refresh_room_labels() {
     zone += std::to_string((index - 1) / 5 + 1) + "-" + std::to_string((index - 1) % 5 + 1);
   }
   zone_label.set(zone);
-  room_label.set("ROOM " + std::to_string(GI::persistentRunData.rooms_completed + 1));
-  labelled_rooms_ = GI::persistentRunData.rooms_completed;
+  room_label.set("ROOM " + std::to_string(GI::room_in_play()));
+  labelled_room_ = GI::room_in_play();
   labelled_zone_ = index;
 }
 
@@ -308,8 +308,7 @@ void HUD::update() {
   step_gold(dt);
   write_level();
   // The HUD stays with the hero from room to room, so it follows the next room itself.
-  if (GI::persistentRunData.rooms_completed != labelled_rooms_ || GI::current_world_index != labelled_zone_)
-    refresh_room_labels();
+  if (GI::room_in_play() != labelled_room_ || GI::current_world_index != labelled_zone_) refresh_room_labels();
   if (popup_left_ > 0) {
     popup_left_ -= Time::unscaled_delta_time();
     if (popup_left_ <= 0 && PopupSelectedPerk) PopupSelectedPerk->set_active(false);

@@ -120,7 +120,7 @@ class HUD : public engine::Component {
   double popup_left_ = 0;
   int32_t last_level_written_ = -1;
   int64_t shown_health_ = -1;
-  int32_t labelled_rooms_ = -1;
+  int32_t labelled_room_ = -1;
   int32_t labelled_zone_ = -1;
 };
 

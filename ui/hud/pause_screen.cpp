@@ -84,7 +84,7 @@ void PauseScreen::show() {
     returnButton->object().set_active(true);
     World_text.set(fmt::format("World {0} - Zone {1}", (zone_index - 1) / 5 + 1, (zone_index - 1) % 5 + 1));
   }
-  Room_text.set(fmt::format("Room {0}", GI::persistentRunData.rooms_completed + 1));
+  Room_text.set(fmt::format("Room {0}", GI::room_in_play()));
   if (Player* hero = Player::current())
     for (int32_t i = kFirstListedPerk; i <= kLastListedPerk; ++i)
       if (int32_t count = hero->run_upgrades[static_cast<size_t>(i)]; count > 0) AddPerk(i, count);
