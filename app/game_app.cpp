@@ -21,6 +21,7 @@
 #include "fx/visual_effects_player.hpp"
 #include "game/gi.hpp"
 #include "game/records/record_json.hpp"
+#include "game/run_outcome.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/startup_templates.hpp"
@@ -222,7 +223,16 @@ nlohmann::ordered_json game_report() {
   return gi;
 }
 
+nlohmann::ordered_json run_report() {
+  nlohmann::ordered_json run;
+  run["state"] = RunOutcome::state_name(RunOutcome::state);
+  run["rooms_cleared"] = RunOutcome::rooms_cleared;
+  run["cause"] = RunOutcome::cause.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(RunOutcome::cause);
+  return run;
+}
+
 nlohmann::ordered_json full_report(nlohmann::ordered_json engine_part) {
+  engine_part["run"] = run_report();
   engine_part["gi"] = game_report();
   engine_part["world"] = world_report();
   engine_part["player"] = player_report();

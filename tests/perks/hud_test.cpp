@@ -110,7 +110,7 @@ TEST_F(RunUiTest, ThePerkPopupLeavesAfterTwoSecondsEvenWhilePaused) {
 TEST_F(RunUiTest, RoomAndZoneLabelsAndThePauseButton) {
   HUD* hud = ui.hud;
   GI::current_world_index = 7;
-  GI::persistentRunData.rooms_completed = 3;
+  GI::current_level = 4;
   hud->refresh_room_labels();
   expect_pair(hud->zone_label, "ZONE 2-2");
   expect_pair(hud->room_label, "ROOM 4");
@@ -159,11 +159,11 @@ TEST_F(RunUiTest, TheKeysThatPlayNeverWorkThePauseButton) {
 TEST_F(RunUiTest, TheLabelsFollowTheNextRoomWithTheSameHud) {
   HUD* hud = ui.hud;
   tick();
-  expect_pair(hud->room_label, "ROOM " + std::to_string(GI::persistentRunData.rooms_completed + 1));
-  GI::persistentRunData.rooms_completed += 1;
+  expect_pair(hud->room_label, "ROOM " + std::to_string(GI::room_in_play()));
+  GI::current_level = GI::room_in_play() + 1;
   GI::current_world_index = 3;
   tick();
-  expect_pair(hud->room_label, "ROOM " + std::to_string(GI::persistentRunData.rooms_completed + 1));
+  expect_pair(hud->room_label, "ROOM " + std::to_string(GI::current_level));
   expect_pair(hud->zone_label, "ZONE 1-3");
 }
 

@@ -14,6 +14,7 @@
 #include "game/gi.hpp"
 #include "game/pending_death.hpp"
 #include "game/run_hooks.hpp"
+#include "game/run_outcome.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "player/player.hpp"
 #include "services/ad_manager.hpp"
@@ -95,6 +96,7 @@ void ReviveScreen::update() {
     show_counter();
     return;
   }
+  RunOutcome::note_cause(RunOutcome::kReviveTimedOut);
   EndRunBecauseThePlayerDiedAndDidNotRevive();
 }
 
@@ -168,7 +170,9 @@ void ReviveScreen::OnAdReviveButtonClick() {
       },
       [self, token] {
         ReviveScreen* s = self.get();
-        if (s && s->offer_ == token && s->is_open()) s->EndRunBecauseThePlayerDiedAndDidNotRevive();
+        if (!s || s->offer_ != token || !s->is_open()) return;
+        RunOutcome::note_cause(RunOutcome::kReviveAdFailed);
+        s->EndRunBecauseThePlayerDiedAndDidNotRevive();
       });
 }
 
