@@ -21,8 +21,8 @@ TEST(RunReport, SaysHowTheRunStandsOrEndedAndTheBalanceLineAgrees) {
   } cases[] = {
       {"the title, before any run", "--frames 30", "menu", 0, nullptr},
       {"a run in play", "--zone 1 --frames 200", "playing", 0, nullptr},
-      {"the boss room alone, won", "--bot --bot-fresh --room 1_10 --seed 4 --perks GATLING:3,MORE_DAMAGE:10", "won",
-       1, "zone_cleared"},
+      {"the boss room alone, won", "--bot --bot-fresh --room 1_10 --seed 4 --perks GATLING:3,MORE_DAMAGE:10", "won", 1,
+       "zone_cleared"},
       {"a death the bot declined", "--bot --bot-fresh --zone 20 --seed 1", "lost", 0, "revive_declined"},
       {"a death nobody answered", "--zone 20 --seed 1 --perk-policy first --frames 7000", "lost", 0,
        "revive_timed_out"},
@@ -31,8 +31,8 @@ TEST(RunReport, SaysHowTheRunStandsOrEndedAndTheBalanceLineAgrees) {
     SCOPED_TRACE(c.what);
     std::filesystem::path dir = fresh_dir("run_report");
     const bool bot = std::string(c.args).find("--bot") != std::string::npos;
-    std::string args = std::string("--headless ") + c.args + " --data-dir " + (dir / "data").string() +
-                       " --report " + (dir / "r.json").string();
+    std::string args = std::string("--headless ") + c.args + " --data-dir " + (dir / "data").string() + " --report " +
+                       (dir / "r.json").string();
     if (bot) args += " --balance " + (dir / "b.jsonl").string();
     ProgramResult r = run_vorlash(args);
     ASSERT_EQ(r.status, 0) << r.output;

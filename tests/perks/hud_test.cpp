@@ -183,19 +183,3 @@ TEST_F(RunUiTest, TheGoldShownIsTheRunsAndCountsUpToEachRoomsTakings) {
   hero->gain_all_gold_animation_immediately();
   expect_pair(hud->gold, "30");
 }
-
-TEST(WrapWords, BreaksAtSpacesWithinTheWidth) {
-  struct Case {
-    const char* in;
-    size_t width;
-    const char* out;
-  };
-  const Case cases[] = {
-      {"", 10, ""},
-      {"short", 10, "short"},
-      {"one two three four", 8, "one two\nthree\nfour"},
-      {"averyveryverylongword x", 5, "averyveryverylongword\nx"},
-      {"kept\nbreaks stay", 6, "kept\nbreaks\nstay"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(wrap_words(c.in, c.width), c.out) << c.in;
-}

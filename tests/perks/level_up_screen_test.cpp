@@ -50,7 +50,7 @@ TEST_F(RunUiTest, AHeldPressShowsTheHintAndChoosesNothing) {
   engine::Vec2 at = centre_of(screen->slots[2].root);
   engine::Input::queue_pointer({engine::PointerPhase::Down, 1, at});
   tick(18);  // 0.3 s
-  EXPECT_EQ(screen->hint->text, wrap_words(Upgrade_System::description(screen->options[2]), 70));
+  EXPECT_EQ(screen->hint->text, Upgrade_System::description(screen->options[2]));
   EXPECT_EQ(screen->hint_shadow->text, screen->hint->text);
   engine::Input::queue_pointer({engine::PointerPhase::Up, 1, at});
   tick();

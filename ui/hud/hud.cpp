@@ -24,25 +24,6 @@ namespace vorlash {
 
 using engine::Time;
 
-std::string wrap_words(std::string_view text, size_t max_chars) {
-  std::string out(text);
-  size_t line_start = 0, last_space = std::string::npos;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\n') {
-      line_start = i + 1;
-      last_space = std::string::npos;
-      continue;
-    }
-    if (out[i] == ' ') last_space = i;
-    if (i - line_start >= max_chars && last_space != std::string::npos && last_space > line_start) {
-      out[last_space] = '\n';
-      line_start = last_space + 1;
-      last_space = std::string::npos;
-    }
-  }
-  return out;
-}
-
 // --- ShadowedText ---
 
 void ShadowedText::set(std::string_view value) {
@@ -260,7 +241,7 @@ void HUD::step_gold(float dt) {
 void HUD::StartAnimationSelectedPerk(int32_t perkIndex) {
   if (!Upgrade_System::row(perkIndex)) return;
   SelectedPerkTitle.set(I18N::get(Upgrade_System::name(perkIndex)));
-  SelectedPerkDescription.set(wrap_words(I18N::get(Upgrade_System::hint(perkIndex)), 46));
+  SelectedPerkDescription.set(I18N::get(Upgrade_System::hint(perkIndex)));
   if (SelectedPerkImage) {
     std::string_view name = upgrade_name(perkIndex);
     SelectedPerkImage->sprite.assign(name.data(), name.size());

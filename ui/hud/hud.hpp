@@ -25,9 +25,6 @@ namespace vorlash {
 
 class LevelUpScreen;
 
-// Breaks `text` into lines of at most `max_chars` at spaces (labels break only at "\n").
-std::string wrap_words(std::string_view text, size_t max_chars);
-
 // A label and its drop shadow, always written together.
 struct ShadowedText {
   engine::ui::Text* text = nullptr;

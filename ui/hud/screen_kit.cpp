@@ -1,5 +1,7 @@
 #include "ui/hud/screen_kit.hpp"
 
+#include <algorithm>
+
 namespace vorlash::hud {
 
 namespace ui = engine::ui;
@@ -36,7 +38,9 @@ ui::Button* caption_button(engine::Transform* parent, const std::string& name, e
   image->outline_thickness = 4;
   auto* button = rt->object().add_component<ui::Button>();
   button->target_graphic = image;
-  if (!caption.empty()) shadow_label(&rt->transform(), "caption", {0, 0}, font_size, Color::white(), caption, size.x);
+  // The caption keeps clear of the outline; a longer one shrinks or wraps into what is left.
+  float room = size.x - 2 * std::max(18.f, size.y * 0.12f);
+  if (!caption.empty()) shadow_label(&rt->transform(), "caption", {0, 0}, font_size, Color::white(), caption, room);
   return button;
 }
 
