@@ -14,8 +14,8 @@ namespace engine::ui {
 
 struct FitRequest {
   std::string_view text;
-  Vec2 box{};              // pixels
-  float pixel_size = 0;    // wanted em size in pixels
+  Vec2 box{};                // pixels
+  float pixel_size = 0;      // wanted em size in pixels
   float min_pixel_size = 0;  // the floor
   bool bold = false;
   bool rich = false;  // mark-up: its tags take no room and are never broken

@@ -85,8 +85,8 @@ class LabelsFitTest : public RunScreensTest, public ::testing::WithParamInterfac
     engine::Rect inner{box_area.pixels.min + engine::Vec2{air, air}, box_area.pixels.max - engine::Vec2{air, air}};
     if (round) {
       engine::Vec2 c = inner.center(), r = inner.size() * 0.5f;
-      for (engine::Vec2 p : {drawn.min, drawn.max, engine::Vec2{drawn.min.x, drawn.max.y},
-                             engine::Vec2{drawn.max.x, drawn.min.y}}) {
+      for (engine::Vec2 p :
+           {drawn.min, drawn.max, engine::Vec2{drawn.min.x, drawn.max.y}, engine::Vec2{drawn.max.x, drawn.min.y}}) {
         float dx = (p.x - c.x) / r.x, dy = (p.y - c.y) / r.y;
         EXPECT_LE(dx * dx + dy * dy, 1.0f) << "a corner leaves the round box " << name_of(box->object());
       }

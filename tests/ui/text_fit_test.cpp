@@ -27,8 +27,8 @@ TEST(TextFit, TooWideTextIsWrappedOrShrunkDownToItsFloor) {
     Vec2 box;
     bool wrap;
     bool rich;
-    int lines;        // of the layout
-    bool full_size;   // laid out at the wanted size
+    int lines;       // of the layout
+    bool full_size;  // laid out at the wanted size
     bool fits;
   } cases[] = {
       {"fits as it is", "REAR SHOT", {400, 120}, true, false, 1, true, true},
@@ -37,23 +37,40 @@ TEST(TextFit, TooWideTextIsWrappedOrShrunkDownToItsFloor) {
       {"a word alone shrinks", "MUSIC", {120, 120}, true, false, 1, false, true},
       {"no wrapping: shrunk on one line", "PIERCING SHOTS", {330, 120}, false, false, 1, false, true},
       {"breaks already there stay", "FREE REVIVE\n(watch an ad)", {440, 150}, true, false, 2, true, true},
-      {"too long for the floor: said so, at the floor", "UNBREAKABLESHOOTERXYZ", {100, 60}, true, false, 1, false,
+      {"too long for the floor: said so, at the floor",
+       "UNBREAKABLESHOOTERXYZ",
+       {100, 60},
+       true,
+       false,
+       1,
+       false,
        false},
-      {"mark-up tags take no room and are never broken", "<color=#ff8800>GUIDED</color> MISSILES", {300, 120}, true,
-       true, 2, true, true},
+      {"mark-up tags take no room and are never broken",
+       "<color=#ff8800>GUIDED</color> MISSILES",
+       {300, 120},
+       true,
+       true,
+       2,
+       true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string out;
-    FitRequest q{.text = c.text, .box = c.box, .pixel_size = 46, .min_pixel_size = 46 * 0.6f, .bold = true,
-                 .rich = c.rich, .wrap = c.wrap};
+    FitRequest q{.text = c.text,
+                 .box = c.box,
+                 .pixel_size = 46,
+                 .min_pixel_size = 46 * 0.6f,
+                 .bold = true,
+                 .rich = c.rich,
+                 .wrap = c.wrap};
     FittedText f = fit_text(*renderer, q, out);
     EXPECT_EQ(f.fits, c.fits);
     EXPECT_EQ(lines_of(out), c.lines) << out;
     EXPECT_EQ(f.pixel_size == 46, c.full_size) << f.pixel_size;
     EXPECT_GE(f.pixel_size, 46 * 0.6f) << "never below the floor";
-    Vec2 measured = c.rich ? renderer->measure_rich_text(out, f.pixel_size, true)
-                           : renderer->measure_text(out, f.pixel_size, true);
+    Vec2 measured =
+        c.rich ? renderer->measure_rich_text(out, f.pixel_size, true) : renderer->measure_text(out, f.pixel_size, true);
     EXPECT_EQ(measured.x, f.size.x) << "the size is the layout's own";
     if (c.fits) {
       EXPECT_LE(f.size.x, c.box.x + 0.5f);
