@@ -16,6 +16,7 @@
 #include "tests/hud/run_screens_fixture.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
 
@@ -120,6 +121,9 @@ class LabelsFitTest : public RunScreensTest, public ::testing::WithParamInterfac
   }
 
   std::unique_ptr<engine::SdlRenderer> renderer;
+  // The rig's real screens over the recorders.
+  engine::ScopedBinding<OfferScreens> real_offers{run_screen_bindings().offers};
+  engine::ScopedBinding<RunHud> real_hud{run_screen_bindings().hud};
 };
 
 TEST_P(LabelsFitTest, EveryPerkNameAndHintFitsWhereItIsShown) {
@@ -155,10 +159,10 @@ TEST_P(LabelsFitTest, EveryButtonAndPanelTextFitsItsBox) {
   GI::crystals = 999999;
   GI::revives_this_run = 40;
   GI::persistentRunData.reroll_count = 40;
-  RunHooks::level_up(1);
+  engine::Bound<OfferScreens>::get().open_level_ups(1);
   ticks(2);
   RunScreens::power_menu()->open_power_shop(0);
-  RunHooks::revive_screen(true);
+  engine::Bound<RunStops>::get().open_revive(true);
   ticks(2);
   for (engine::Object* root : {&run_ui().hud->object(), &run_ui().level_up_menu->object(),
                                &run_ui().merchant_menu->object(), &RunScreens::pause_screen()->object(),

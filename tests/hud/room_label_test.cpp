@@ -4,6 +4,7 @@
 #include "tests/hud/run_screens_fixture.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
 #include "world/level_exit.hpp"
@@ -22,6 +23,8 @@ class RoomLabelTest : public RunScreensTest {
     forget_run_ui();
     RunScreensTest::TearDown();
   }
+  engine::ScopedBinding<OfferScreens> real_offers{run_screen_bindings().offers};
+  engine::ScopedBinding<RunHud> real_hud{run_screen_bindings().hud};
   static Level_Exit* room_exit() {
     engine::Object* o = engine::World::current().find("level_exit");
     return o ? o->get_component<Level_Exit>() : nullptr;
@@ -73,10 +76,10 @@ TEST_F(RoomLabelTest, EachRoomOfTheTutorialAndOfAZoneIsCountedOnce) {
       }
       EXPECT_EQ(run_ui().hud->room_label.text->text, "ROOM " + std::to_string(room));
       EXPECT_EQ(run_ui().hud->room_label.shadow->text, "ROOM " + std::to_string(room));
-      RunHooks::pause_game(true);
+      engine::Bound<RunStops>::get().pause(true);
       ticks(1);
       EXPECT_EQ(pause().Room_text.text->text, "Room " + std::to_string(room));
-      RunHooks::pause_game(false);
+      engine::Bound<RunStops>::get().pause(false);
       ticks(1);
       finish_room();
     }
