@@ -31,11 +31,11 @@ class RoomLabelTest : public RunScreensTest {
   }
   bool room_ready() const {
     return room_exit() && ws->loading_addressables <= 0 && GI::player && GI::loading_count == 0 &&
-           engine::SceneManager::active_scene() == kRunScene && run_ui().hud;
+           engine::SceneManager::active_scene() == kRunScene && static_cast<bool>(run_ui().hud);
   }
   // Takes the first perk of an offer that is open (the zone's starting perk, a level-up).
   static void take_offers() {
-    LevelUpScreen* offer = run_ui().level_up_menu;
+    auto& offer = run_ui().level_up_menu;
     if (offer && offer->state() == LevelUpScreen::State::Choosing) offer->get_perk(0);
   }
   // Clears the room as a power would and walks onto its exit.
