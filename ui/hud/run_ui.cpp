@@ -180,12 +180,6 @@ void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
                             46, Color::white());
   slot.text = name.text;
   slot.text_shadow = name.shadow;
-  ui::Image* focus = panel(&frame->transform(), "focus", ui::RectLayout::stretch(-14), Color::clear(), 44);
-  focus->outline_color = Color::rgb(255, 255, 255);
-  focus->outline_thickness = 8;
-  focus->blocks_pointers = false;
-  slot.focus = focus;
-  focus->object().set_active(false);
 }
 
 LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
@@ -221,11 +215,19 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
     ui::Image* price_gem = panel(&s->Reroll_Button->transform(), "gem",
                                  ui::RectLayout::at({0.5f, 0.5f}, {62, 0}, {34, 34}), Color::rgb(120, 220, 255), 6);
     price_gem->blocks_pointers = false;
+    s->reroll_gem = price_gem;
+    s->gem_color = price_gem->color;
     ShadowedText price = label(&s->Reroll_Button->transform(), "reroll_text",
                                ui::RectLayout::at({0.5f, 0.5f}, {86, 0}, {100, 60}, {0, 0.5f}), 40,
                                Color::rgb(150, 230, 255), engine::TextAlign::Start);
     s->reroll_text = price.text;
     s->reroll_text_shadow = price.shadow;
+    s->price_color = price.text->color;
+    ShadowedText notice =
+        label(root, "notice", ui::RectLayout::at({0.5f, 0.5f}, {0, 340}, {900, 60}), 40, Color::rgb(255, 150, 120));
+    s->notice = notice.text;
+    s->notice_shadow = notice.shadow;
+    notice.set_active(false);
     s->Reroll_Button->on_click.add([s] { s->reroll(); });
     s->Ad_Reroll_Button = button(root, "Ad_Reroll_Button", ui::RectLayout::at({0.5f, 0.5f}, {230, 420}, {400, 120}),
                                  Color::rgb(60, 170, 90), "FREE REROLL", 40);
