@@ -30,8 +30,7 @@ TEST(ScreensByKeys, EnterPressesTheFocusedButtonAndNothingElse) {
     std::ofstream(dir / "keys.txt") << "300 down " << c.keys << "\n302 up " << c.keys
                                     << "\n310 down ENTER\n312 up ENTER\n";
     ProgramResult r = run_vorlash("--headless --zone 1 --seed 3 --frames 330 --data-dir " + (dir / "data").string() +
-                                  " --input " + (dir / "keys.txt").string() + " --report " +
-                                  (dir / "r.json").string());
+                                  " --input " + (dir / "keys.txt").string() + " --report " + (dir / "r.json").string());
     ASSERT_EQ(r.status, 0) << r.output;
     nlohmann::json report = read_json(dir / "r.json");
     EXPECT_EQ(report["perks"]["perks_taken"], c.perks_taken) << report["perks"].dump();
@@ -45,10 +44,10 @@ TEST(ScreensByKeys, ThePauseScreensPerkIconsStayInTheirBoxes) {
   std::filesystem::path dir = fresh_dir("pause_icons");
   std::ofstream(dir / "keys.txt") << "400 down ESCAPE\n402 up ESCAPE\n";
   std::string picture = (dir / "pause.png").string();
-  ProgramResult r = run_vorlash("--headless --zone 1 --seed 3 --perks REAR_SHOT --perk-policy first --frames 420 "
-                                "--data-dir " +
-                                (dir / "data").string() + " --input " + (dir / "keys.txt").string() +
-                                " --screenshot " + picture);
+  ProgramResult r = run_vorlash(
+      "--headless --zone 1 --seed 3 --perks REAR_SHOT --perk-policy first --frames 420 "
+      "--data-dir " +
+      (dir / "data").string() + " --input " + (dir / "keys.txt").string() + " --screenshot " + picture);
   ASSERT_EQ(r.status, 0) << r.output;
   engine::Image shot;
   ASSERT_TRUE(engine::read_png(picture, shot));

@@ -9,6 +9,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/navigation.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/conditions.hpp"
 #include "game/config/player_config.hpp"
@@ -36,11 +38,17 @@ int ReviveScreen::CrystalCostToRevive() const {
   return std::max(0, GI::config.base_revive_cost + GI::config.inc_revive_cost * GI::revives_this_run);
 }
 
+bool ReviveScreen::revive_affordable() const { return GI::crystals >= CrystalCostToRevive(); }
+
 void ReviveScreen::update_crystal_amount() {
   CrystalsWithPlayerText->set_text(std::to_string(GI::crystals));
   std::string price = std::to_string(CrystalCostToRevive());
   CrystalsToReviveText->set_text(price);
   CrystalsToReviveTextShadow->set_text(price);
+  // Dimmed while the purse cannot pay: the button still answers, with the shop or a word why not.
+  const bool affordable = revive_affordable();
+  ReviveButton->normal_tint = affordable ? Color::white() : Color{0.5f, 0.5f, 0.56f, 1};
+  CrystalsToReviveText->color = affordable ? price_color : Color::rgb(150, 150, 165);
 }
 
 void ReviveScreen::SetReviveMenu(bool showAdButton) {
@@ -83,13 +91,32 @@ void ReviveScreen::show_counter() {
 
 void ReviveScreen::arm_buttons(bool armed) {
   for (ui::Button* b : {ReviveButton, AdReviveButton, QuitButton}) b->interactable = armed;
+  if (!armed) return;
+  // The keys start on a choice that can be taken: the revive the purse pays, else the
+  // advertisement, else declining.
+  ui::Button* first = revive_affordable()                      ? ReviveButton
+                      : AdReviveButton->object().active_self() ? AdReviveButton
+                                                               : QuitButton;
+  ui::Navigation::focus(first);
 }
+
+void ReviveScreen::show_notice(std::string_view text) {
+  notice.set(text);
+  notice.set_active(true);
+  notice_left_ = kNoticeSeconds;
+}
+
+bool ReviveScreen::notice_shown() const { return notice.text && notice.text->object().active_self(); }
 
 void ReviveScreen::update() {
   if (!is_open()) return;
+  const float dt = engine::Time::unscaled_delta_time();
+  if (notice_left_ > 0 && (notice_left_ -= dt) <= 0) notice.set_active(false);
   if (opened_for_ < kArmDelay) {
-    opened_for_ += engine::Time::unscaled_delta_time();
+    opened_for_ += dt;
     if (opened_for_ >= kArmDelay) arm_buttons(true);
+  } else if (engine::Input::went_down(engine::Key::Escape) || engine::Input::went_down(engine::PadButton::B)) {
+    return OnReviveScreenQuitButtonPressed();
   }
   if (!ThisScreenOnFocus || ad_running_ || !app_focused_) return;
   ScreenDuration -= engine::Time::unscaled_delta_time();
@@ -113,6 +140,7 @@ void ReviveScreen::OpenShop() {
   // Without a shop to open there is nothing to wait for: the countdown goes on.
   if (!engine::Bound<MenuScreens>::get().open_shop()) {
     engine::Log::info("Revive: not enough crystals and no shop to buy them in");
+    show_notice(kNotEnoughCrystals);
     return;
   }
   ThisScreenOnFocus = false;
@@ -204,6 +232,8 @@ void ReviveScreen::close() {
   clear_pending_death();
   ad_running_ = false;
   ++offer_;  // whatever still answers belongs to an ended offer
+  notice_left_ = 0;
+  notice.set_active(false);
   if (engine::Object* s = screen.get()) s->set_active(false);
 }
 
@@ -241,9 +271,9 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   revive->CounterValueText = counter.text;
   revive->CounterValueText_Shadow = counter.shadow;
 
-  hud::shadow_label(b, "owned_caption", {-60, 40}, 44, Color::rgb(150, 220, 255), "Crystals:", 400);
+  hud::shadow_label(b, "owned_caption", {-60, 24}, 44, Color::rgb(150, 220, 255), "Crystals:", 400);
   revive->CrystalsWithPlayerText =
-      ui::create_label(b, "CrystalsWithPlayerText", {130, 40}, 44, Color::rgb(150, 220, 255), "", 200);
+      ui::create_label(b, "CrystalsWithPlayerText", {130, 24}, 44, Color::rgb(150, 220, 255), "", 200);
 
   revive->ReviveButton =
       hud::caption_button(b, "ReviveButton", {0.5f, 0.5f}, {-230, 190}, {440, 150}, Color::rgb(60, 140, 210), "");
@@ -260,6 +290,9 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
                                             Color::white(), "", 160);
   revive->CrystalsToReviveText = price.text;
   revive->CrystalsToReviveTextShadow = price.shadow;
+  revive->price_color = price.text->color;
+  revive->notice = hud::shadow_label(b, "notice", {0, 84}, 34, Color::rgb(255, 150, 120), "", 900);
+  revive->notice.set_active(false);
   revive->ReviveButton->on_click.add([self] {
     if (ReviveScreen* s = self.get()) s->OnReviveButtonClick();
   });
