@@ -11,7 +11,10 @@ void I18N::init_i18n_data() {
                {"[world_1]", "VERILIAN FOREST"},
                {"[world_2]", "STARDUST GRAVEYARD"},
                {"[world_3]", "DUNGEON CITY"},
-               {"[world_4]", "CURSED FOREST"}};
+               {"[world_4]", "CURSED FOREST"},
+               {"[quit_to_menu_panel]", "Quit to Menu?\nAll progress will be lost"},
+               {"[btn_quit_to_menu]", "QUIT TO MENU"},
+               {"[btn_resume_game]", "RESUME GAME"}};
   for (const PerkRow& row : Upgrade_System::rows()) {
     i18n_data[Upgrade_System::name(row.id)] = std::string(Upgrade_System::title(row.id));
     i18n_data[Upgrade_System::hint(row.id)] = std::string(Upgrade_System::description(row.id));
