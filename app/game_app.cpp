@@ -29,6 +29,7 @@
 #include "player/player_template.hpp"
 #include "player/trace_writer.hpp"
 #include "ui/hud/perk_icons.hpp"
+#include "ui/hud/power_icons.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
@@ -50,6 +51,7 @@ void register_game() {
   register_player_template();
   register_player_with_run_ui();
   register_perk_icons();
+  register_power_icons();
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
   register_run_scene();
 }

@@ -11,7 +11,7 @@
 
 namespace vorlash {
 
-enum class EffectKind : uint8_t { Burst, Ring, Puff, Sparkle, Flash, Glow, Cube, Bolt };
+enum class EffectKind : uint8_t { Burst, Ring, Puff, Sparkle, Flash, Glow, Cube, Bolt, Nova };
 
 struct EffectRecipe {
   std::string_view name;

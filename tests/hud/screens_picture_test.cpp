@@ -6,6 +6,7 @@
 #include "tests/hud/run_screens_fixture.hpp"
 #include "ui/hud/level_up_screen.hpp"
 #include "ui/hud/perk_icons.hpp"
+#include "ui/hud/power_icons.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
 
@@ -22,6 +23,7 @@ class ScreensPictureTest : public RunScreensTest, public ::testing::WithParamInt
   void SetUp() override {
     RunScreensTest::SetUp();
     forget_run_ui();  // the screens of a rig an earlier test built are gone
+    register_power_icons();
     // The same game on an engine whose off-screen frames have this test's shape.
     shut_down();
     boot();

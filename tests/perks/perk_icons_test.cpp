@@ -1,25 +1,31 @@
-// Every perk's icon keeps to the box it is drawn in: the chosen-perk popup and the pause screen
-// draw icons without a mask, so a figure that strays shows across the screen.
+// Every perk's and power's icon is drawn (no placeholder) and keeps to the box it is drawn in: the
+// chosen-perk popup, the pause screen and the power bar draw icons without a mask, so a figure
+// that strays shows across the screen.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "combat/perk_catalogue.hpp"
 #include "engine/render/sprite_library.hpp"
 #include "tests/render/offscreen.hpp"
 #include "ui/hud/perk_icons.hpp"
+#include "ui/hud/power_icons.hpp"
 
 namespace {
 
-TEST(PerkIcons, EveryIconStaysInsideItsBox) {
+TEST(PerkIcons, EveryPerkAndPowerIconIsDrawnInsideItsBox) {
   vorlash::register_perk_icons();
+  vorlash::register_power_icons();
+  std::vector<std::string> names;
+  for (int32_t u = 0; u < vorlash::Upgrade::COUNT; ++u) names.emplace_back(vorlash::upgrade_name(u));
+  for (const char* power : {"FROST_NOVA", "ARMAGEDDON", "INVINCIBILITY"}) names.emplace_back(power);
   auto renderer = engine::SdlRenderer::create_offscreen(360, 360);
   ASSERT_NE(renderer, nullptr);
   const engine::Color ground = engine::Color::rgb(10, 200, 20);
   const engine::Rect box{{120, 120}, {240, 240}};
   constexpr int kMargin = 2;  // edge smoothing may touch the pixel beside the box
-  for (int32_t u = 0; u < vorlash::Upgrade::COUNT; ++u) {
-    std::string name(vorlash::upgrade_name(u));
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(engine::SpriteLibrary::shared().contains(name));
     engine::Image img = render_test::draw_frame(
