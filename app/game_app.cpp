@@ -52,6 +52,7 @@ void register_game() {
   register_player_with_run_ui();
   register_perk_icons();
   register_power_icons();
+  register_condition_icons();
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
   register_run_scene();
 }

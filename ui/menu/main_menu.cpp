@@ -1,5 +1,6 @@
 #include "ui/menu/main_menu.hpp"
 
+#include "combat/perk_catalogue.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -51,7 +52,8 @@ engine::Routine MainMenu::load_player_config() {
   auto loaded = std::make_shared<Loaded_Object<Player_Config>>();
   co_await WorldSystem::load_routine<Player_Config>("player_config", loaded);
   if (loaded->obj) GI::config = *loaded->obj;
-  // The perk hints quote configuration values; they are refreshed here once the perk system exists.
+  // The perk hints quote configuration values.
+  Upgrade_System::set_hints();
 }
 
 namespace {
