@@ -39,12 +39,22 @@ void wrap_into(Renderer& r, const FitRequest& q, float px, std::string& out) {
   }
 }
 
+// The next size down: fonts come in whole pixels, so a step of at least one is a new size.
+float smaller(float px, float floor) { return std::max(floor, px - std::max(1.f, std::round(px * 0.04f))); }
+
 }  // namespace
 
 FittedText fit_text(Renderer& renderer, const FitRequest& q, std::string& out) {
   out.assign(q.text.data(), q.text.size());
   if (q.text.empty() || !(q.pixel_size > 0)) return {q.pixel_size, {}, true};
   const float floor = std::clamp(q.min_pixel_size, 1.f, q.pixel_size);
+  // A line a little smaller reads better than a word left alone on a second line.
+  const float slight = std::max(floor, q.pixel_size * kSlightShrink);
+  for (float px = q.pixel_size;; px = smaller(px, slight)) {
+    Vec2 size = measure(renderer, out, q, px);
+    if (inside(size, q.box)) return {px, size, true};
+    if (px <= slight) break;
+  }
   float px = q.pixel_size;
   Vec2 size{};
   for (;;) {
@@ -57,8 +67,7 @@ FittedText fit_text(Renderer& renderer, const FitRequest& q, std::string& out) {
       if (inside(size, q.box)) return {px, size, true};
     }
     if (px <= floor) break;
-    // Fonts come in whole pixels: a step of at least one is a new size every time.
-    px = std::max(floor, px - std::max(1.f, std::round(px * 0.04f)));
+    px = smaller(px, floor);
   }
   return {px, size, false};
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Lays a label's string out to fit a box: at the label's own size when it fits, else on more
-// lines (broken at spaces) or smaller, largest size first and one line before several at any
-// size, down to a floor. What still cannot fit at the floor is laid out there, on as many lines
-// as it needs, and said not to fit, so a test can find every label that overflows.
-// Measured with the renderer that draws, so the real font decides.
+// Lays a label's string out to fit a box: at the label's own size when it fits; else on one line
+// a little smaller (down to kSlightShrink of it); else on more lines (broken at spaces) or
+// smaller, largest size first and one line before several at any size, down to a floor. What still cannot fit at the
+// floor is laid out there, on as many lines as it needs, and said not to fit, so a test can find every label that
+// overflows. Measured with the renderer that draws, so the real font decides.
 #include <string>
 #include <string_view>
 
@@ -11,6 +11,8 @@
 #include "engine/render/renderer.hpp"
 
 namespace engine::ui {
+
+constexpr float kSlightShrink = 0.85f;
 
 struct FitRequest {
   std::string_view text;

@@ -57,6 +57,12 @@ void set_sprite(ui::Image* image, int32_t perk) {
   image->sprite.assign(name.data(), name.size());
 }
 
+void place_button(ui::Button* b, float x) {
+  if (!b) return;
+  auto* rt = b->object().get_component<ui::RectTransform>();
+  rt->set_anchored_position({x, rt->anchored_position().y});
+}
+
 void place(ui::Image* image, float up) {
   if (image) image->object().get_component<ui::RectTransform>()->set_anchored_position({0, -up});
 }
@@ -124,6 +130,7 @@ void LevelUpScreen::roll(bool angel_offer, bool showRerollButton, bool showAdRer
     show(hint_shadow ? &hint_shadow->object() : nullptr, true);
     state_ = State::Choosing;
     hinted_focus_ = nullptr;
+    log_offer();
     return;
   }
   start_roulette();
@@ -231,6 +238,16 @@ void LevelUpScreen::finish_roulette() {
   EndAnimation = false;
   state_ = State::Choosing;
   hinted_focus_ = nullptr;  // the hint is written for the focus on the next frame
+  log_offer();
+}
+
+void LevelUpScreen::log_offer() const {
+  std::string names;
+  for (int32_t i = 0; i < option_count; ++i) {
+    if (i > 0) names += ", ";
+    names += upgrade_name(options[static_cast<size_t>(i)]);
+  }
+  engine::Log::infof("Level-up: {} to choose from: {}", option_count, names);
 }
 
 void LevelUpScreen::ActivateRerollButtons(bool canReroll, bool canAdReroll) {
@@ -243,6 +260,8 @@ void LevelUpScreen::ActivateRerollButtons(bool canReroll, bool canAdReroll) {
     ad = engine::DateTime::utc_now() > ready && draw < GI::config.ad_reroll_rate;
   }
   show(Ad_Reroll_Button, ad);
+  // A reroll without its advertisement twin stands in the middle.
+  place_button(Reroll_Button, ad ? -kRerollSpread : 0);
 }
 
 // --- Choosing ---
@@ -341,9 +360,11 @@ void LevelUpScreen::reroll() {
   if (state_ != State::Choosing) return;
   int32_t price = reroll_price();
   if (GI::crystals < price) {
+    engine::Log::infof("Level-up: a reroll costs {} crystals, the purse holds {}", price, GI::crystals);
     if (!engine::Bound<MenuScreens>::get().open_shop()) show_notice(kNotEnoughCrystals);
     return;
   }
+  engine::Log::infof("Level-up: rerolled for {} crystals of {}", price, GI::crystals);
   GI::crystals -= price;
   GI::persistentRunData.reroll_count += 1;
   update_crystal_text();

@@ -36,6 +36,7 @@ class LevelUpScreen : public engine::Component {
   static constexpr std::array<float, 3> kSlotEnds = {1.0f, 1.5f, 2.0f};
   static constexpr double kClickSeconds = 0.2;
   static constexpr double kNoticeSeconds = 1.6;  // unscaled
+  static constexpr float kRerollSpread = 230;    // the two rerolls' distance from the middle
   static constexpr std::string_view kNotEnoughCrystals = "not enough crystals";
 
   enum class State : uint8_t { Closed, Rolling, Choosing, Merchant };
@@ -137,6 +138,7 @@ class LevelUpScreen : public engine::Component {
   void show_notice(std::string_view text);
   void step_notice();
   void log_choice(Upgrade perk);
+  void log_offer() const;
 
   State state_ = State::Closed;
   TimeStop stop_;

@@ -106,6 +106,7 @@ void PauseScreen::show() {
   close_confirmation();
   shown_frame_ = engine::Time::frame_count();
   if (engine::Object* s = screen.get()) s->set_active(true);
+  engine::Log::info("Pause: shown");
 }
 
 bool PauseScreen::hidden_this_tick() const { return hidden_frame_ == engine::Time::frame_count(); }
@@ -196,6 +197,7 @@ void PauseScreen::ask_to_give_up() {
   set_caption(*resumeGameButton, I18N::get("[btn_resume_game]"));
   panel->set_active(true);
   confirm_frame_ = engine::Time::frame_count();
+  engine::Log::info("Pause: asked whether to give the run up");
   // Going on is the choice that loses nothing.
   ui::Navigation::focus(resumeGameButton);
 }

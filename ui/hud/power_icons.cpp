@@ -32,7 +32,9 @@ struct Pen {
   void line(float x0, float y0, float x1, float y1, float w, Color ink) {
     r.draw_line(p(x0, y0), p(x1, y1), times(ink, tint), w * h);
   }
-  void disc(float x, float y, float rad, Color ink) { engine::ui::fill_oval(r, p(x, y), {rad * h, rad * h}, times(ink, tint)); }
+  void disc(float x, float y, float rad, Color ink) {
+    engine::ui::fill_oval(r, p(x, y), {rad * h, rad * h}, times(ink, tint));
+  }
   void poly(std::initializer_list<Vec2> pts, Color ink) {
     std::array<Vec2, 12> out{};
     size_t n = 0;
@@ -84,7 +86,8 @@ void armageddon(Pen& g) {
   g.disc(-0.18f, -0.18f, 0.34f, fire);
   g.disc(-0.2f, -0.2f, 0.24f, flame);
   g.disc(-0.24f, -0.24f, 0.12f, core);
-  for (Vec2 spark : {Vec2{-0.62f, 0.1f}, Vec2{0.15f, -0.62f}, Vec2{-0.55f, -0.45f}}) g.disc(spark.x, spark.y, 0.06f, flame);
+  for (Vec2 spark : {Vec2{-0.62f, 0.1f}, Vec2{0.15f, -0.62f}, Vec2{-0.55f, -0.45f}})
+    g.disc(spark.x, spark.y, 0.06f, flame);
 }
 
 void invincibility(Pen& g) {

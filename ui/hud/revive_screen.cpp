@@ -68,6 +68,9 @@ void ReviveScreen::SetReviveMenu(bool showAdButton) {
   alreadyOfferedAdRevive = true;
   ad_offer_run_ = GI::myGUID;
   AdReviveButton->object().set_active(show_ad);
+  // A revive without its advertisement twin stands in the middle.
+  auto* revive_place = ReviveButton->object().get_component<ui::RectTransform>();
+  revive_place->set_anchored_position({show_ad ? -kButtonSpread : 0.f, revive_place->anchored_position().y});
   if (Player* hero = Player::current()) hero->reset_mobile_input();
   ScreenDuration = kDuration;
   ThisScreenOnFocus = true;
@@ -275,8 +278,8 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   revive->CrystalsWithPlayerText =
       ui::create_label(b, "CrystalsWithPlayerText", {130, 24}, 44, Color::rgb(150, 220, 255), "", 200);
 
-  revive->ReviveButton =
-      hud::caption_button(b, "ReviveButton", {0.5f, 0.5f}, {-230, 190}, {440, 150}, Color::rgb(60, 140, 210), "");
+  revive->ReviveButton = hud::caption_button(b, "ReviveButton", {0.5f, 0.5f}, {-ReviveScreen::kButtonSpread, 190},
+                                             {440, 150}, Color::rgb(60, 140, 210), "");
   hud::shadow_label(&revive->ReviveButton->transform(), "revive_caption", {0, -34}, 46, Color::white(), "REVIVE", 440);
   ui::RectTransform* diamond = ui::create_ui_object("DiamondImage", &revive->ReviveButton->transform(),
                                                     ui::RectLayout::at({0.5f, 0.5f}, {-60, 32}, {50, 50}));
@@ -297,8 +300,8 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
     if (ReviveScreen* s = self.get()) s->OnReviveButtonClick();
   });
 
-  revive->AdReviveButton = hud::caption_button(b, "AdReviveButton", {0.5f, 0.5f}, {230, 190}, {440, 150},
-                                               Color::rgb(230, 160, 40), "FREE REVIVE\n(watch an ad)", 40);
+  revive->AdReviveButton = hud::caption_button(b, "AdReviveButton", {0.5f, 0.5f}, {ReviveScreen::kButtonSpread, 190},
+                                               {440, 150}, Color::rgb(230, 160, 40), "FREE REVIVE\n(watch an ad)", 40);
   revive->AdReviveButton->on_click.add([self] {
     if (ReviveScreen* s = self.get()) s->OnAdReviveButtonClick();
   });

@@ -27,6 +27,7 @@ class ReviveScreen : public engine::Component {
   // buy a revive through the key focus.
   static constexpr float kArmDelay = 0.5f;
   static constexpr float kNoticeSeconds = 1.6f;
+  static constexpr float kButtonSpread = 230;  // the two revives' distance from the middle
   static constexpr std::string_view kNotEnoughCrystals = "not enough crystals";
 
   engine::ObjectRef screen;

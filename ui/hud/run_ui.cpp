@@ -206,7 +206,8 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
   s->crystal_shadow = crystals.shadow;
 
   if (!merchant) {
-    s->Reroll_Button = button(root, "Reroll_Button", ui::RectLayout::at({0.5f, 0.5f}, {-230, 420}, {400, 120}),
+    s->Reroll_Button = button(root, "Reroll_Button",
+                              ui::RectLayout::at({0.5f, 0.5f}, {-LevelUpScreen::kRerollSpread, 420}, {400, 120}),
                               Color::rgb(50, 110, 200), "", 40);
     // The caption left, the gem and the price right; a long price shrinks into its room.
     label(&s->Reroll_Button->transform(), "title", ui::RectLayout::at({0.5f, 0.5f}, {-70, 0}, {220, 60}), 40,
@@ -224,12 +225,13 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
     s->reroll_text_shadow = price.shadow;
     s->price_color = price.text->color;
     ShadowedText notice =
-        label(root, "notice", ui::RectLayout::at({0.5f, 0.5f}, {0, 340}, {900, 60}), 40, Color::rgb(255, 150, 120));
+        label(root, "notice", ui::RectLayout::at({0.5f, 0.5f}, {0, 316}, {900, 60}), 40, Color::rgb(255, 150, 120));
     s->notice = notice.text;
     s->notice_shadow = notice.shadow;
     notice.set_active(false);
     s->Reroll_Button->on_click.add([s] { s->reroll(); });
-    s->Ad_Reroll_Button = button(root, "Ad_Reroll_Button", ui::RectLayout::at({0.5f, 0.5f}, {230, 420}, {400, 120}),
+    s->Ad_Reroll_Button = button(root, "Ad_Reroll_Button",
+                                 ui::RectLayout::at({0.5f, 0.5f}, {LevelUpScreen::kRerollSpread, 420}, {400, 120}),
                                  Color::rgb(60, 170, 90), "FREE REROLL", 40);
     s->Ad_Reroll_Button->on_click.add([s] { s->ad_reroll(); });
     s->BtnEndAnimation = button(root, "BtnEndAnimation", ui::RectLayout::at({0.5f, 0.5f}, {0, 420}, {300, 110}),
