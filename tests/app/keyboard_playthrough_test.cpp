@@ -143,9 +143,8 @@ TEST(KeyboardPlaythrough, TwoZoneOneRunsByKeysAloneInAWindow) {
     int display = 100 + static_cast<int>((::getpid() * 13 + attempt * 173) % 800);
     r = run_command(windowed_sanitizer_env() + "SDL_AUDIODRIVER=dummy VORLASH=" + vorlash_binary() + " TOOL=" +
                     std::string(VORLASH_BINARY_DIR) + "/tests/vorlash_x11_tool DATA=" + (dir / "data").string() +
-                    " LOG=" + log + " SHOTS=" + shots.string() + " URL=" + server.url("/config") +
-                    " xvfb-run -a -n " + std::to_string(display) +
-                    " -s '-screen 0 1920x1080x24 -noreset' sh " + (dir / "play.sh").string());
+                    " LOG=" + log + " SHOTS=" + shots.string() + " URL=" + server.url("/config") + " xvfb-run -a -n " +
+                    std::to_string(display) + " -s '-screen 0 1920x1080x24 -noreset' sh " + (dir / "play.sh").string());
     if (r.output.find("Xvfb failed to start") == std::string::npos) break;
   }
   std::ifstream in(log);

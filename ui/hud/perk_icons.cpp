@@ -150,7 +150,7 @@ void draw_heart(Pen& g) {
 }
 
 void draw_glyph(Pen& g, const PerkGlyph& row) {
-  const int n = row.count;  // signed: a negative count turns a figure round (REAR_SHOT's arrow)
+  const int n = row.count;
   switch (row.figure) {
     case G::Sword:
       g.line(-0.5f, -0.5f, 0.5f, 0.5f, 0.14f);

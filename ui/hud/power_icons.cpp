@@ -108,11 +108,12 @@ void register_power_icons() {
   using Draw = void (*)(Pen&);
   constexpr std::array<std::pair<const char*, Draw>, POWER_COUNT> kIcons = {
       {{"FROST_NOVA", frost_nova}, {"ARMAGEDDON", armageddon}, {"INVINCIBILITY", invincibility}}};
-  for (const auto& [name, draw] : kIcons)
-    engine::SpriteLibrary::shared().register_sprite(name, [draw](Renderer& r, const Rect& d, Color tint, float) {
-      Pen g{r, d.center(), std::min(d.size().x, d.size().y) * 0.5f, tint};
-      draw(g);
-    });
+  for (const auto& icon : kIcons)
+    engine::SpriteLibrary::shared().register_sprite(
+        icon.first, [draw = icon.second](Renderer& r, const Rect& d, Color tint, float) {
+          Pen g{r, d.center(), std::min(d.size().x, d.size().y) * 0.5f, tint};
+          draw(g);
+        });
 }
 
 }  // namespace vorlash
