@@ -36,10 +36,8 @@ class ReviveScreenTest : public RunScreensTest {
     return ok;
   }
   // A rewarded video that is always ready and waits for the test to answer.
-  void ads_ready() {
-    AdManager::rewarded_back_end = {[] { return true; }, [this] { ++videos; }};
-  }
-  int videos = 0;
+  void ads_ready() { ads.rewarded_is_available = true; }
+  int videos() const { return static_cast<int>(ads.rewarded_shown.size()); }
 };
 
 TEST_F(ReviveScreenTest, CountdownRunsOnUnscaledTimeAndTheEndLosesTheRun) {
@@ -113,7 +111,7 @@ TEST_F(ReviveScreenTest, WithoutCrystalsTheFocusStartsOnAChoiceThatCanBeTakenAnd
     EXPECT_TRUE(revive().is_open()) << "no revive without the price";
     EXPECT_TRUE(revive().notice_shown());
     EXPECT_EQ(revive().notice.text->text, "not enough crystals");
-    EXPECT_EQ(videos, 0);
+    EXPECT_EQ(videos(), 0);
     c.decline(*this);
     EXPECT_FALSE(revive().is_open()) << "declined";
     ASSERT_TRUE(back_in_menu());
@@ -227,7 +225,7 @@ TEST_F(ReviveScreenTest, TheCountdownWaitsForTheVideoAndALateAnswerRevivesNobody
   GI::lives = 3;
   die_and_wait(true);
   click(revive().AdReviveButton);
-  EXPECT_EQ(videos, 1);
+  EXPECT_EQ(videos(), 1);
   EXPECT_TRUE(revive().ad_running());
   EXPECT_GT(GI::last_ad_revive_time.ticks, 0);
   seconds(8);
