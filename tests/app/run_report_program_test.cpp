@@ -24,8 +24,8 @@ TEST(RunReport, SaysHowTheRunStandsOrEndedAndTheBalanceLineAgrees) {
       {"the boss room alone, won", "--bot --bot-fresh --room 1_10 --seed 4 --perks GATLING:3,MORE_DAMAGE:10", "won", 1,
        "zone_cleared"},
       {"a death the bot declined", "--bot --bot-fresh --zone 20 --seed 1", "lost", 0, "revive_declined"},
-      {"a death nobody answered", "--zone 20 --seed 1 --perk-policy first --frames 7000", "lost", 0,
-       "revive_timed_out"},
+      // A room past the zone's first, where no starting perk waits for a choice.
+      {"a death nobody answered", "--room 4_46 --seed 1 --frames 7000", "lost", 0, "revive_timed_out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
