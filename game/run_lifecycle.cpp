@@ -121,7 +121,7 @@ void GI::finished_run(bool successful_run) {
   RunOutcome::end(successful_run ? RunState::won : RunState::lost,
                   successful_run ? RunOutcome::kZoneCleared : RunOutcome::kReviveDeclined);
   Hero* hero = player.get();
-  gold += hero ? hero->sc : 0;
+  add_saturated(gold, hero ? hero->sc : 0);
   get_xp(hero ? hero->accumulated_xp : 0);
   set_property(AnalyticUserProperty::current_sc_wallet, gold);
   set_property(AnalyticUserProperty::current_hc_wallet, crystals);
