@@ -14,7 +14,7 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-constexpr std::array<EffectRecipe, 19> kEffects{{
+constexpr std::array<EffectRecipe, 20> kEffects{{
     {"muzzle_flash", EffectKind::Flash, 0.08f, 0.45f, Color::rgb(255, 235, 150), Color::rgb(255, 150, 40)},
     {"hit_spark", EffectKind::Sparkle, 0.2f, 0.8f, Color::rgb(255, 250, 200), Color::rgb(255, 170, 60)},
     {"crit_spark", EffectKind::Sparkle, 0.3f, 1.2f, Color::rgb(255, 255, 255), Color::rgb(255, 70, 50)},
@@ -35,6 +35,8 @@ constexpr std::array<EffectRecipe, 19> kEffects{{
     {"jump", EffectKind::Puff, 0.3f, 0.6f, Color::rgb(220, 210, 190), Color::rgb(170, 160, 140)},
     {"landing", EffectKind::Puff, 0.3f, 0.8f, Color::rgb(220, 210, 190), Color::rgb(170, 160, 140)},
     {"summon_portal", EffectKind::Ring, 1.0f, 1.5f, Color::rgb(160, 80, 220), Color::rgb(40, 10, 60)},
+    // Across the whole room: it reaches every enemy in it.
+    {"frost_nova", EffectKind::Nova, 0.8f, 18.0f, Color::rgb(170, 230, 255), Color::rgb(255, 255, 255)},
 }};
 
 float now() { return static_cast<float>(engine::Time::time()); }
@@ -127,6 +129,21 @@ void EffectLook::draw(engine::WorldPainter& p) {
         Vec2 at{std::cos(ang) * reach, std::sin(ang) * reach - size * 0.6f * k * k};
         float chip = size * (0.16f - 0.08f * k) * (i % 2 ? 1.f : 0.75f);
         p.rect(at, {chip, chip}, a(i % 2 ? main_ : accent_, fade));
+      }
+      break;
+    }
+    case EffectKind::Nova: {
+      // A ring of ice racing out from the hero, shards on its edge, a pale frost left inside.
+      const float eased = 1 - (1 - k) * (1 - k);
+      const float ring = size * (0.05f + 0.95f * eased);
+      p.circle({0, 0}, ring, a(main_, 0.16f * fade), soft);
+      p.circle_outline({0, 0}, ring, a(main_, 0.9f * fade), 0.35f + 0.5f * fade);
+      p.circle_outline({0, 0}, ring * 0.92f, a(accent_, 0.6f * fade), 0.15f);
+      for (int i = 0; i < 16; ++i) {
+        const float ang = seed + static_cast<float>(i) * 0.3927f;
+        const Vec2 d{std::cos(ang), std::sin(ang)}, side{-d.y, d.x};
+        const Vec2 at = d * ring;
+        p.polygon({at + d * 0.9f, at + side * 0.35f, at - d * 0.5f, at - side * 0.35f}, a(accent_, fade));
       }
       break;
     }

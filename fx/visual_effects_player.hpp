@@ -11,7 +11,7 @@
 
 namespace vorlash {
 
-enum class EffectKind : uint8_t { Burst, Ring, Puff, Sparkle, Flash, Glow, Cube, Bolt, Shatter };
+enum class EffectKind : uint8_t { Burst, Ring, Puff, Sparkle, Flash, Glow, Cube, Bolt, Shatter, Nova };
 
 struct EffectRecipe {
   std::string_view name;

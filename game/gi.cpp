@@ -6,6 +6,7 @@
 #include "game/hero.hpp"
 #include "game/records/worlds.hpp"
 #include "game/run_damage.hpp"
+#include "game/run_outcome.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/saved_state.hpp"
 
@@ -51,6 +52,7 @@ void GI::reset_static_state() {
   player = {};
   loading_screen = {};
   reset_saved_members();
+  RunOutcome::reset();
   current_world.reset();
   current_level_sequence = 0;
   Last_world_index = 0;

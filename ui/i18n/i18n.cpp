@@ -35,7 +35,10 @@ void I18N::init_i18n_data() {
                {"[boss_e_nightfall_bat]", "NIGHTFALL BAT"},
                {"[boss_e_bud_green]", "VERDANT MATRIARCH"},
                {"[boss_e_giga_metalon]", "GIGA METALON"},
-               {"[boss_e_frost_alpha_wolf]", "FROST ALPHA WOLF"}};
+               {"[boss_e_frost_alpha_wolf]", "FROST ALPHA WOLF"},
+               {"[quit_to_menu_panel]", "Quit to Menu?\nAll progress will be lost"},
+               {"[btn_quit_to_menu]", "QUIT TO MENU"},
+               {"[btn_resume_game]", "RESUME GAME"}};
   for (const PerkRow& row : Upgrade_System::rows()) {
     i18n_data[Upgrade_System::name(row.id)] = std::string(Upgrade_System::title(row.id));
     i18n_data[Upgrade_System::hint(row.id)] = std::string(Upgrade_System::description(row.id));
