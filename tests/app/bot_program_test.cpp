@@ -30,6 +30,8 @@ TEST(BotProgram, BadBotFlagsExitWithStatusTwoAndSayWhy) {
       {"--bot --zone 1 --bot-perks score:nope", "there is no score table content/bot/nope.json"},
       {"--bot --zone 1 --bot-revive sometimes", "--bot-revive needs never, crystals or always, not 'sometimes'"},
       {"--bot --zone 1 --bot-powers often", "--bot-powers needs never, when-hurt or on-boss, not 'often'"},
+      {"--bot --zone 1 --bot-skill expert", "--bot-skill needs skilled or novice, not 'expert'"},
+      {"--zone 1 --bot-skill novice", "--bot-skill is a setting of the autoplay player and needs --bot"},
       {"--bot --zone 1 --balance /no/such/dir/b.jsonl", "--balance /no/such/dir/b.jsonl"},
       {"--zone 1 --soak-rooms 5", "--soak-rooms is a setting of the autoplay player and needs --bot"},
       {"--bot --zone 1 --soak-rooms 0", "--soak-rooms needs a whole number from 1 to 1000000, not '0'"},
@@ -43,7 +45,7 @@ TEST(BotProgram, BadBotFlagsExitWithStatusTwoAndSayWhy) {
   }
   ProgramResult help = run_vorlash("--help");
   for (const char* flag : {"--bot ", "--runs N", "--bot-fresh", "--bot-perks P", "--bot-revive P", "--bot-powers P",
-                           "--balance FILE", "--soak-rooms N"})
+                           "--bot-skill S", "--balance FILE", "--soak-rooms N"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 
