@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/desktop_services.hpp"
 #include "app/offer_stats.hpp"
 #include "combat/weapon.hpp"
 #include "enemies/enemy.hpp"
@@ -21,6 +22,7 @@
 #include "fx/visual_effects_player.hpp"
 #include "game/gi.hpp"
 #include "game/records/record_json.hpp"
+#include "game/run_outcome.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/startup_templates.hpp"
@@ -28,6 +30,7 @@
 #include "player/player_template.hpp"
 #include "player/trace_writer.hpp"
 #include "ui/hud/perk_icons.hpp"
+#include "ui/hud/power_icons.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
@@ -49,6 +52,7 @@ void register_game() {
   register_player_template();
   register_player_with_run_ui();
   register_perk_icons();
+  register_power_icons();
   register_condition_icons();
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
   register_run_scene();
@@ -100,9 +104,10 @@ void show_no_saving_notice(const std::string& reason) {
 
 }  // namespace
 
-void start_game(std::optional<int> zone, const std::string& room) {
+void start_game(std::optional<int> zone, const std::string& room, DesktopServices* services) {
   WorldSystem::first_room = room;
   GI::game_init_before_splash_screen();
+  if (services) services->deliver_missed_reminders();
   GI::game_init_before_scene_load();
   engine::SceneManager::load_scene_now(kMenuScene);
   GI::game_init_after_scene_load(game_systems());
@@ -209,10 +214,23 @@ nlohmann::ordered_json game_report() {
   gi["loading_addressables"] = GI::world_system ? GI::world_system->loading_addressables : 0;
   gi["remote_config"] = remote_config_state();
   gi["saving"] = saving_enabled() ? std::string("on") : "off: " + no_saving_reason;
+  const SaveTally& saves = save_tally();
+  gi["saves"] = {{"written", saves.written},
+                 {"failed", saves.failed},
+                 {"last_error", saves.failed > 0 ? nlohmann::ordered_json(saves.last_error) : nullptr}};
   return gi;
 }
 
+nlohmann::ordered_json run_report() {
+  nlohmann::ordered_json run;
+  run["state"] = RunOutcome::state_name(RunOutcome::state);
+  run["rooms_cleared"] = RunOutcome::rooms_cleared;
+  run["cause"] = RunOutcome::cause.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(RunOutcome::cause);
+  return run;
+}
+
 nlohmann::ordered_json full_report(nlohmann::ordered_json engine_part) {
+  engine_part["run"] = run_report();
   engine_part["gi"] = game_report();
   engine_part["world"] = world_report();
   engine_part["player"] = player_report();

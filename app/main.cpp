@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/bindings.hpp"
+#include "app/deliver_reminders.hpp"
+#include "app/desktop_services.hpp"
 #include "app/game_app.hpp"
 #include "app/offer_stats.hpp"
 #include "app/options.hpp"
@@ -24,6 +26,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input_script.hpp"
 #include "engine/platform/engine.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -47,15 +50,11 @@ uint64_t entropy_seed() {
   return bits & ((uint64_t{1} << 53) - 1);
 }
 
-int run(const vorlash::app::Options& options) {
+int run(const vorlash::app::Options& options, std::optional<engine::InputScript> input) {
   using namespace engine;
   // --- Initialisation ---
   Log::set_forced_output(options.verbose);
   vorlash::app::ProcessBindings bindings;
-  if (int status = vorlash::app::check_bindings(); status != 0) {
-    std::fprintf(stderr, "vorlash: the program cannot start with an interface left unbound (named above)\n");
-    return status;
-  }
   // A folder the player named must work; only the per-user default may fall back to not saving.
   DataDirectory data = resolve_data_directory(options.data_dir);
   if (!data.error.empty() && data.source != DataDirectory::Source::Default) {
@@ -73,6 +72,17 @@ int run(const vorlash::app::Options& options) {
   Random::seed(seed);
   Log::infof("RANDOM: seed {} (play this run again with --seed {})", seed, seed);
   vorlash::RemoteConfigService::settings = vorlash::remote_settings_from(options.remote_config);
+  std::string services_error;
+  std::unique_ptr<vorlash::app::DesktopServices> services =
+      vorlash::app::DesktopServices::create({.data_dir = data.path, .ads = options.ads}, services_error);
+  if (!services) {
+    std::fprintf(stderr, "vorlash: %s\n", services_error.c_str());
+    return 2;
+  }
+  if (int status = vorlash::app::check_bindings(); status != 0) {
+    std::fprintf(stderr, "vorlash: the program cannot start with an interface left unbound (named above)\n");
+    return status;
+  }
 
   EngineConfig config;
   config.headless = options.headless;
@@ -98,14 +108,10 @@ int run(const vorlash::app::Options& options) {
     for (auto [perk, stacks] : options.perks)
       vorlash::Player::granted_at_run_start[static_cast<size_t>(perk)] += stacks;
     vorlash::app::register_game();
-    vorlash::app::start_game(options.zone, options.room);
+    vorlash::app::start_game(options.zone, options.room, services.get());
   }
   if (options.scene != "sandbox") vorlash::install_perk_picker(*vorlash::perk_policy_from_name(options.perk_policy));
-  std::string io_error;
-  if (!vorlash::install_hero_io(eng, options.input, options.trace, options.record, &io_error)) {
-    std::fprintf(stderr, "vorlash: %s\n", io_error.c_str());
-    return 2;
-  }
+  vorlash::install_hero_io(eng, std::move(input), options.trace, options.record);
 
   if (options.screenshot_every > 0)
     vorlash::app::install_screenshot_strip(eng, options.screenshot, options.screenshot_every);
@@ -122,6 +128,7 @@ int run(const vorlash::app::Options& options) {
                                        .perks = options.bot_perks,
                                        .revive = options.bot_revive,
                                        .powers = options.bot_powers,
+                                       .skill = options.bot_skill,
                                        .soak_rooms = options.soak_rooms,
                                        .zone_count = vorlash::app::builtin_zone_count(),
                                        .keep_runs = !soaking || !options.balance.empty()};
@@ -155,6 +162,7 @@ int run(const vorlash::app::Options& options) {
   eng.run([&] { return (options.frames && Time::frame_count() >= *options.frames) || (bot && bot->done()); });
 
   // --- Shutdown ---
+  services->finish();
   int status = 0;
   if (bot && bot->out_of_lives()) {
     std::fprintf(stderr,
@@ -178,9 +186,21 @@ int run(const vorlash::app::Options& options) {
   if (!options.report.empty()) {
     nlohmann::ordered_json report = vorlash::app::engine_report();
     if (options.scene != "sandbox") report = vorlash::app::full_report(std::move(report));
+    engine::Vec2 out = eng.output_size();
+    report["camera"] = vorlash::app::camera_report(out.x, out.y);
     if (soak) report["soak"] = soak->report();
+    report["services"] = services->report();
     if (title_ms) report["title_ms"] = std::round(*title_ms * 10) / 10;
     if (!vorlash::app::write_report(options.report, report)) status = 1;
+  }
+  // Last, so that it is the line a script or a tester reads: a run that played on while nothing
+  // it did was kept has not succeeded.
+  if (const vorlash::SaveTally& saves = vorlash::save_tally(); saves.failed > 0 && (options.headless || bot)) {
+    std::fprintf(stderr,
+                 "vorlash: %d of %d saves failed (the last: %s); what was played after the last save that was written "
+                 "is not kept\n",
+                 saves.failed, saves.failed + saves.written, saves.last_error.c_str());
+    status = 1;
   }
   return status;
 }
@@ -208,11 +228,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.offer_stats) return vorlash::app::print_offer_stats(options);
+  if (options.deliver_reminders) return vorlash::app::deliver_reminders(options.data_dir);
   if (!options.dump_save.empty()) return vorlash::dump_save(options.dump_save, std::cout, std::cerr);
   if (!options.print_key.empty()) {
     // The placement keys answer nothing and only log what is loaded; that line is the answer here.
     engine::Log::set_forced_output(true);
     return vorlash::app::print_key(options.print_key, options.remote_config);
   }
-  return run(options);
+  // Read whole before anything starts: a bad line must stop the program before it has written a
+  // thing, not a minute into the replay.
+  std::optional<engine::InputScript> input;
+  if (!options.input.empty()) {
+    std::string why;
+    input = engine::InputScript::load(options.input, &why);
+    if (!input) {
+      std::fprintf(stderr, "vorlash: --input %s: %s\n", options.input.c_str(), why.c_str());
+      return 2;
+    }
+  }
+  return run(options, std::move(input));
 }

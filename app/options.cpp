@@ -18,6 +18,7 @@
 #include "bot/perk_picker.hpp"
 #include "engine/core/embedded.hpp"
 #include "game/upgrade.hpp"
+#include "services/ads/house_ad_network.hpp"
 #include "services/remote_config/remote_config_settings.hpp"
 
 namespace vorlash::app {
@@ -125,7 +126,9 @@ std::string usage() {
          "  --screenshot-every N   with --screenshot, also a PNG every N ticks (1 to 1000000), named\n"
          "                         after FILE with the tick before its extension (fight.png:\n"
          "                         fight_000060.png, fight_000120.png, ...), to look through a fight\n"
-         "  --report FILE          write a JSON summary of the run\n"
+         "  --report FILE          write a JSON summary of the run; its \"run\" says how the run\n"
+         "                         stands or ended: state (menu, playing, won, lost, abandoned),\n"
+         "                         rooms_cleared and cause\n"
          "  --scene sandbox        start the engine sandbox instead of the game\n"
          "  --zone N               start zone N at once (0 = tutorial, up to the last built-in zone)\n"
          "  --room KEY             start the zone that holds room KEY (1_1, t2, ...) with that room first\n"
@@ -151,6 +154,12 @@ std::string usage() {
          "  --offer-stats N        draw N level-up offers for the hero of --perks in the zone of\n"
          "                         --zone (default 1), print {\"offers\": N, \"counts\": {PERK: times}}\n"
          "                         and exit\n"
+         "  --ads MODE             how the house ads fill (or VORLASH_ADS): fill (default; ready\n"
+         "                         after VORLASH_AD_LOAD_SECONDS, 0.5 s), none (never ready), fail\n"
+         "                         (ready, but every show fails) or slow (6 s to load, longer than a\n"
+         "                         run's end waits for its advertisement)\n"
+         "  --deliver-reminders    show the reminders of the --data-dir that are due, then exit (the\n"
+         "                         desktop's user timer runs this at a reminder's time)\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
          "  --verbose              keep log output on stderr\n"
          "  --bot                  the autoplay player plays whole runs of the --zone through keys and\n"
@@ -176,6 +185,10 @@ std::string usage() {
          "                         crystals when they suffice)\n"
          "  --bot-powers P         never (default), when-hurt (below half health), on-boss (in the\n"
          "                         zone's last room); keys 1, 2, 3, at most one power a room\n"
+         "  --bot-skill S          how the bot fights: skilled (default: plans its dodges and where to\n"
+         "                         stand) or novice (as a newcomer plays: reacts 0.25 s late, jumps or\n"
+         "                         runs from what comes at it without weighing its moves, and walks\n"
+         "                         only toward the nearest enemy and then the exit)\n"
          "  --balance FILE         one JSON line per run (zone, seed, result, rooms_cleared, game_time,\n"
          "                         damage_taken, deaths, revives, perks, gold, xp), then one per zone\n"
          "                         (zone, runs, clear_rate, median_game_time, median_damage_taken,\n"
@@ -183,8 +196,19 @@ std::string usage() {
          "  --help                 show this text\n"
          "  --version              print the version and exit\n"
          "\n"
-         "Flags are checked before the game starts: a bad value, an unreadable input, an unwritable\n"
-         "output or an unusable data directory exits with status 2 and one line saying why.\n";
+         "Settings of the services (environment): VORLASH_ANALYTICS_URL, where analytics and\n"
+         "attribution events are posted in batches once the terms of service are accepted (none: they\n"
+         "stay in analytics.jsonl and attribution.jsonl of the data directory); VORLASH_PROBE_URL, the\n"
+         "connectivity probe (default: the upload address); VORLASH_AD_APP_KEY,\n"
+         "VORLASH_AD_UNIT_REWARDED, VORLASH_AD_UNIT_INTERSTITIAL and VORLASH_AD_PLATFORM, the ad\n"
+         "service's key, units and name; VORLASH_EVENT_LOG_KB, the size at which an event file is\n"
+         "rotated (default 256). settings.json in the data directory holds the player's switches\n"
+         "\"analytics_upload\" and \"reminders\" (true or false).\n"
+         "\n"
+         "Flags are checked before the game starts: a bad value, a missing or empty value (a value that\n"
+         "begins with -- counts as missing), an unreadable or malformed input, an unwritable output or\n"
+         "an unusable data directory exits with status 2 and one line saying why. A headless or bot\n"
+         "run whose saves failed ends with status 1 and a last line saying so.\n";
 }
 
 std::string version_text() { return fmt::format("vorlash {}\n", VORLASH_VERSION); }
@@ -301,6 +325,13 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          o.bot_powers = *policy;
          return std::string();
        }},
+      {"--bot-skill",
+       [&](const std::string& v) {
+         auto skill = parse_bot_skill(v);
+         if (!skill) return fmt::format("--bot-skill needs skilled or novice, not '{}'", v);
+         o.bot_skill = *skill;
+         return std::string();
+       }},
       {"--runs",
        [&](const std::string& v) {
          int n;
@@ -347,16 +378,22 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          o.offer_stats = n;
          return std::string();
        }},
+      {"--ads",
+       [&](const std::string& v) {
+         if (!parse_ad_fill(v)) return fmt::format("--ads needs fill, none, fail or slow, not '{}'", v);
+         o.ads = v;
+         return std::string();
+       }},
       {"--print-key", string_into(o.print_key)},
       {"--dump-save", string_into(o.dump_save)},
       {"--input", string_into(o.input)},
       {"--trace", string_into(o.trace)},
       {"--record", string_into(o.record)},
   };
-  const std::map<std::string, bool*> flags = {{"--headless", &o.headless},   {"--fullscreen", &o.fullscreen},
-                                              {"--verbose", &o.verbose},     {"--bot", &o.bot},
-                                              {"--bot-fresh", &o.bot_fresh}, {"--help", &o.help},
-                                              {"--version", &o.version},     {"-h", &o.help}};
+  const std::map<std::string, bool*> flags = {
+      {"--headless", &o.headless}, {"--fullscreen", &o.fullscreen}, {"--verbose", &o.verbose},
+      {"--bot", &o.bot},           {"--bot-fresh", &o.bot_fresh},   {"--deliver-reminders", &o.deliver_reminders},
+      {"--help", &o.help},         {"--version", &o.version},       {"-h", &o.help}};
 
   std::string bot_flag;  // the last flag that only the autoplay player reads
   bool perk_policy_given = false;
@@ -380,11 +417,22 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       return r;
     }
     if (!inline_value) {
-      if (i + 1 >= args.size()) {
-        r.error = fmt::format("{} needs a value (see --help)", arg);
+      // A value that looks like the next flag is that flag: the value was left out. Were it taken,
+      // `--record --seed 5` would write a file called --seed. A path that does begin so is given as
+      // ./--name or --record=--name.
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        r.error = i + 1 >= args.size()
+                      ? fmt::format("{} needs a value (see --help)", arg)
+                      : fmt::format("{} needs a value, not the flag {} (see --help)", arg, args[i + 1]);
         return r;
       }
       value = args[++i];
+    }
+    // Only the remote address takes an empty value (it switches the remote source off); anywhere
+    // else an empty value would quietly mean the flag was not given.
+    if (value.empty() && arg != "--remote-config") {
+      r.error = fmt::format("{} needs a value, not an empty one (see --help)", arg);
+      return r;
     }
     if (arg == "--zone" && !o.room.empty()) {
       r.error = "--zone cannot be combined with --room (the room picks its zone)";

@@ -44,6 +44,8 @@ struct Options {
   std::optional<WindowSize> window;     // --window: the window, or headless the off-screen frame
   std::string perk_policy = "wait";     // "first": every offer takes its first option by pointer
   std::optional<uint64_t> offer_stats;  // draw this many offers, print their counts and exit
+  std::optional<std::string> ads;       // --ads: how the house ads fill
+  bool deliver_reminders = false;       // show the due reminders and exit
   bool fullscreen = false;
   bool verbose = false;
   // The autoplay player.
@@ -51,6 +53,7 @@ struct Options {
   PerkChoice bot_perks;
   RevivePolicy bot_revive = RevivePolicy::Never;
   PowerPolicy bot_powers = PowerPolicy::Never;
+  BotSkill bot_skill = BotSkill::Skilled;
   std::optional<int> runs;  // runs to play (default 1)
   bool bot_fresh = false;
   int soak_rooms = 0;   // > 0: runs until this many rooms are cleared, the zones in turn

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "bot/perk_picker.hpp"
+#include "engine/core/binding.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/ui/button.hpp"
@@ -12,7 +13,9 @@
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "player/player.hpp"
+#include "ui/ads/house_ad_screen.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
 #include "ui/hud/revive_screen.hpp"
 #include "ui/hud/run_screens.hpp"
@@ -42,23 +45,44 @@ bool ScreenPresser::press(engine::ui::Button* button) {
   return true;
 }
 
-bool ScreenPresser::tick(bool boss_room) {
+bool ScreenPresser::let_go() {
   if (key_up_ >= 0) {
     engine::Input::queue_key(kPowerKeys[static_cast<size_t>(key_up_)], false);
     key_up_ = -1;
   }
-  if (lift_) {
-    lift_ = false;
-    engine::Input::queue_pointer({engine::PointerPhase::Up, 1, held_at_});
-    return true;
-  }
-  bool held = level_up() || merchant() || revive();
+  if (!lift_) return false;
+  lift_ = false;
+  engine::Input::queue_pointer({engine::PointerPhase::Up, 1, held_at_});
+  return true;
+}
+
+bool ScreenPresser::answer_ad() { return let_go() || ad(); }
+
+bool ScreenPresser::tick(bool boss_room) {
+  if (let_go()) return true;
+  bool held = ad() || level_up() || merchant() || revive() || paused();
   if (!held) use_power(boss_room);
   return held;
 }
 
+// A house ad over the game: closed as soon as it may be, a video only once it paid its reward.
+bool ScreenPresser::ad() {
+  if (!engine::Bound<AdScreen>::is_bound()) return false;
+  auto* screens = dynamic_cast<HouseAdScreens*>(&engine::Bound<AdScreen>::get());
+  HouseAdScreen* screen = screens ? screens->screen() : nullptr;
+  if (!screen || !screen->is_open()) return false;
+  const bool video = screen->showing().format == AdFormat::Rewarded;
+  if (!screen->closable() || (video && !screen->watched_to_end())) {
+    wait_ = kSettleTicks;
+    return true;
+  }
+  if (wait_ > 0 && --wait_ > 0) return true;
+  if (press(screen->close_button)) ++ads_closed_;
+  return true;
+}
+
 bool ScreenPresser::level_up() {
-  LevelUpScreen* menu = run_ui().level_up_menu;
+  LevelUpScreen* menu = run_ui().level_up_menu.get();
   if (!menu || !menu->is_open()) return false;
   if (menu->state() != LevelUpScreen::State::Choosing || menu->option_count <= 0) {
     wait_ = kSettleTicks;
@@ -74,7 +98,7 @@ bool ScreenPresser::level_up() {
 }
 
 bool ScreenPresser::merchant() {
-  LevelUpScreen* menu = run_ui().merchant_menu;
+  LevelUpScreen* menu = run_ui().merchant_menu.get();
   if (!menu || !menu->is_open()) return false;
   if (wait_ > 0 && --wait_ > 0) return true;
   // The merchant sells for an advertisement: the bot watches one when a video is ready, takes
@@ -96,6 +120,15 @@ bool ScreenPresser::revive() {
   } else if (press(screen->ReviveButton)) {
     ++revives_;
   }
+  return true;
+}
+
+// A revive paid by a video comes back on the pause screen; the bot plays on.
+bool ScreenPresser::paused() {
+  PauseScreen* screen = RunScreens::pause_screen();
+  if (!screen || !screen->is_shown()) return false;
+  if (wait_ > 0 && --wait_ > 0) return true;
+  press(screen->resumeButton);
   return true;
 }
 

@@ -62,8 +62,19 @@ void Droppable_Movement::update() {
 void CoinLook::draw(engine::WorldPainter& p) {
   float turn = std::fabs(std::cos(static_cast<float>(engine::Time::time()) * 3.14159265f));  // 180 degrees a second
   float w = 0.2f * std::max(turn, 0.15f);
+  // A dark rim keeps it apart from any ground, and a glint runs across its face now and then.
+  p.ellipse({0, 0.2f}, {w + 0.035f, 0.235f}, engine::Color::rgb(110, 70, 10));
   p.ellipse({0, 0.2f}, {w, 0.2f}, engine::Color::rgb(200, 140, 20));
   p.ellipse({0, 0.2f}, {w * 0.7f, 0.15f}, engine::Color::rgb(255, 215, 60));
+  float glint = std::fmod(static_cast<float>(engine::Time::time()) * 0.8f + transform().position().x * 0.37f, 1.f);
+  if (glint < 0.3f) {
+    float k = glint / 0.3f;
+    engine::Vec2 at{w * 0.5f * (2 * k - 1), 0.2f + 0.08f * (1 - 2 * k)};
+    float r = 0.07f * std::sin(k * 3.14159265f);
+    p.polygon({at + engine::Vec2{0, r * 1.6f}, at + engine::Vec2{r * 0.45f, 0}, at + engine::Vec2{0, -r * 1.6f},
+               at + engine::Vec2{-r * 0.45f, 0}},
+              engine::Color::white());
+  }
 }
 
 void register_coin_template() {

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/routine/scheduler.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "fmt/format.h"
 #include "fx/audio.hpp"
@@ -18,11 +21,12 @@
 #include "game/menu_screens.hpp"
 #include "game/power_bar.hpp"
 #include "game/records/worlds.hpp"
+#include "game/run_outcome.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/world_services.hpp"
+#include "services/ad_manager.hpp"
 #include "services/analytics.hpp"
-#include "services/interstitial_ads.hpp"
 
 namespace vorlash {
 namespace {
@@ -47,6 +51,29 @@ bool wants_run_end_interstitial(const Hero* player, engine::DateTime now) {
   return engine::Random::value() < GI::config.intestitial_rate;
 }
 
+// The run-end interstitial is shown when it is on screen within this many seconds of real time;
+// the player goes on to the menu without it otherwise.
+constexpr float kRunEndAdWaitSeconds = 3;
+
+engine::Routine give_up_run_end_ad_after(std::shared_ptr<bool> done) {
+  co_await engine::wait_seconds_unscaled(kRunEndAdWaitSeconds);
+  if (std::exchange(*done, true)) co_return;
+  engine::Log::info("Run End: no interstitial in time; on to the menu without it");
+  AdManager::CancelInterstitial();
+  GI::return_to_main_menu();
+}
+
+void play_run_end_interstitial() {
+  auto done = std::make_shared<bool>(false);
+  AdManager::PlayInterstitial("Run End", [done] {
+    if (std::exchange(*done, true)) return;
+    GI::return_to_main_menu();
+    engine::Bound<MenuScreens>::get().show_ad_notice();
+  });
+  if (*done) return;
+  if (GI::world_system) engine::start_routine(GI::world_system, give_up_run_end_ad_after(done));
+}
+
 }  // namespace
 
 void GI::complete_level() {
@@ -58,6 +85,7 @@ void GI::complete_level() {
   else
     persistentRunData.room_zero_completed = true;
 
+  RunOutcome::room_cleared();
   Hero* hero = player.get();
   if (hero) hero->spawned_coins = 0;
   persistentRunData.CopyData();
@@ -90,8 +118,10 @@ void GI::complete_level() {
 
 void GI::finished_run(bool successful_run) {
   engine::Log::infof("Finished {}", bool_text(successful_run));
+  RunOutcome::end(successful_run ? RunState::won : RunState::lost,
+                  successful_run ? RunOutcome::kZoneCleared : RunOutcome::kReviveDeclined);
   Hero* hero = player.get();
-  gold += hero ? hero->sc : 0;
+  add_saturated(gold, hero ? hero->sc : 0);
   get_xp(hero ? hero->accumulated_xp : 0);
   set_property(AnalyticUserProperty::current_sc_wallet, gold);
   set_property(AnalyticUserProperty::current_hc_wallet, crystals);
@@ -101,6 +131,8 @@ void GI::finished_run(bool successful_run) {
 }
 
 void GI::on_run_end(bool successful_run) {
+  // A run that ends here without finishing first was left from the pause screen.
+  RunOutcome::end(successful_run ? RunState::won : RunState::abandoned, RunOutcome::kGaveUp);
   totalRuns += 1;
   if (successful_run) wonRuns += 1;
   set_property(AnalyticUserProperty::total_runs_completed, totalRuns);
@@ -133,10 +165,7 @@ void GI::on_run_end(bool successful_run) {
   engine::DateTime now = engine::DateTime::utc_now();
   if (wants_run_end_interstitial(hero, now)) {
     last_interstitial_time = now;
-    engine::Bound<InterstitialAds>::get().play_interstitial("Run End", [] {
-      return_to_main_menu();
-      engine::Bound<MenuScreens>::get().show_ad_notice();
-    });
+    play_run_end_interstitial();
     return;
   }
   return_to_main_menu();

@@ -649,8 +649,10 @@ void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, C
   // Glyphs are white shapes tinted by the colour, so a veiled glyph is one of the veiled colour.
   SDL_Color c = to_sdl(color);
   if (veiled_) c = veiled(c);
+  const uint8_t tint = static_cast<uint8_t>((c.r != 255 || c.g != 255 || c.b != 255 ? TextCache::kTintColour : 0) |
+                                            (c.a != 255 ? TextCache::kTintAlpha : 0));
   for_each_line(utf8, [&](std::string_view line) {
-    const TextCache::Line& l = text_.line(line, px, bold, true);
+    const TextCache::Line& l = text_.line(line, px, bold, true, tint);
     if (l.texture) {
       float x = pos.x - align_factor(h) * static_cast<float>(l.width);
       // Whole-pixel placement keeps glyphs crisp on filtering back ends.

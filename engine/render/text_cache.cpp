@@ -11,12 +11,12 @@ namespace {
 constexpr std::string_view kRegularFont = "fonts/DejaVuSans.ttf";
 constexpr std::string_view kBoldFont = "fonts/DejaVuSans-Bold.ttf";
 
-uint64_t hash_line(std::string_view text, int pixel_size, bool bold) {
+uint64_t hash_line(std::string_view text, int pixel_size, bool bold, uint8_t tint) {
   uint64_t h = 1469598103934665603ull;  // FNV-1a
   auto mix = [&h](uint8_t byte) { h = (h ^ byte) * 1099511628211ull; };
   for (char c : text) mix(static_cast<uint8_t>(c));
   for (int i = 0; i < 4; ++i) mix(static_cast<uint8_t>(pixel_size >> (i * 8)));
-  mix(bold ? 1 : 0);
+  mix(static_cast<uint8_t>((bold ? 1 : 0) | tint << 1));
   return h;
 }
 
@@ -76,13 +76,13 @@ int TextCache::line_skip(int pixel_size, bool bold) {
   return skip;
 }
 
-TextCache::Entry& TextCache::find_or_add(std::string_view text, int pixel_size, bool bold) {
-  uint64_t h = hash_line(text, pixel_size, bold);
+TextCache::Entry& TextCache::find_or_add(std::string_view text, int pixel_size, bool bold, uint8_t tint) {
+  uint64_t h = hash_line(text, pixel_size, bold, tint);
   ++clock_;
   Entry* victim = &entries_[0];
   for (size_t i = 0; i < used_; ++i) {
     Entry& e = entries_[i];
-    if (e.hash == h && e.pixel_size == pixel_size && e.bold == bold && e.text == text) {
+    if (e.hash == h && e.pixel_size == pixel_size && e.bold == bold && e.tint == tint && e.text == text) {
       e.last_used = clock_;
       return e;
     }
@@ -94,6 +94,7 @@ TextCache::Entry& TextCache::find_or_add(std::string_view text, int pixel_size, 
   e.hash = h;
   e.pixel_size = pixel_size;
   e.bold = bold;
+  e.tint = tint;
   e.failed = false;
   e.text.assign(text);  // reuses the slot's capacity
   e.line = Line{};
@@ -129,8 +130,9 @@ void TextCache::rasterise(Entry& e) {
   e.failed = false;
 }
 
-const TextCache::Line& TextCache::line(std::string_view text, int pixel_size, bool bold, bool want_texture) {
-  Entry& e = find_or_add(text, pixel_size, bold);
+const TextCache::Line& TextCache::line(std::string_view text, int pixel_size, bool bold, bool want_texture,
+                                       uint8_t tint) {
+  Entry& e = find_or_add(text, pixel_size, bold, tint);
   if (want_texture && !e.line.texture && !e.failed) rasterise(e);
   return e.line;
 }

@@ -38,7 +38,12 @@ class TextCache {
   // One line (no "\n"). With `want_texture` the line is rasterised if it is not yet; the
   // texture may still be null for an empty line or a failure. The reference lives until the
   // next call.
-  const Line& line(std::string_view text, int pixel_size, bool bold, bool want_texture);
+  // `tint` (kTintColour, kTintAlpha) keeps a texture of the line apart for each way it is drawn:
+  // a software renderer rebuilds a texture's blitter whenever its drawing switches between plain,
+  // coloured and transparent, so a label and its shadow sharing one texture would cost that every
+  // frame.
+  static constexpr uint8_t kTintColour = 1, kTintAlpha = 2;
+  const Line& line(std::string_view text, int pixel_size, bool bold, bool want_texture, uint8_t tint = 0);
   int line_skip(int pixel_size, bool bold);
 
   // Drops every texture (after a lost render device); sizes stay cached.
@@ -51,6 +56,7 @@ class TextCache {
     uint64_t hash = 0;
     int pixel_size = 0;
     bool bold = false;
+    uint8_t tint = 0;
     bool failed = false;
     std::string text;
     Line line;
@@ -64,7 +70,7 @@ class TextCache {
   };
 
   TTF_Font* font(int pixel_size, bool bold);
-  Entry& find_or_add(std::string_view text, int pixel_size, bool bold);
+  Entry& find_or_add(std::string_view text, int pixel_size, bool bold, uint8_t tint);
   void rasterise(Entry& e);
 
   SDL_Renderer* renderer_;

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.hpp"
 #include "tests/render/offscreen.hpp"
+#include "tests/support/allocation_counter.hpp"
 
 using namespace engine;
 using render_test::color_near;
@@ -109,18 +110,28 @@ TEST_F(TextTest, AlignmentPlacesTheBlockAroundTheAnchor) {
   }
 }
 
-TEST_F(TextTest, SteadyFramesDoNotRasteriseAgain) {
+TEST_F(TextTest, SteadyFramesDoNotRasteriseAgainNorAllocate) {
+  // Drawn as the window draws, without reading the picture back.
   auto frame = [&] {
-    draw_frame(*renderer, kBg, [](Renderer& r) {
-      r.draw_text("Lvl. 3", {10, 10}, 30, Color::white());
-      r.draw_text("Lvl. 3", {10, 60}, 30, Color::rgb(255, 0, 0));  // same line, other colour
-      r.draw_rich_text("<color=#AAF572>+2</color> lives", {10, 110}, 30, Color::white());
-    });
+    Renderer& r = *renderer;
+    r.begin_frame(kBg);
+    r.draw_text("Lvl. 3", {10, 10}, 30, Color::white());
+    r.draw_text("Lvl. 3", {10, 60}, 30, Color::rgb(255, 0, 0));     // same line, other colour
+    r.draw_text("Lvl. 3", {12, 62}, 30, Color::rgb(255, 80, 0));    // and a third
+    r.draw_text("Lvl. 3", {14, 64}, 30, Color::rgb(0, 0, 0, 200));  // its shadow, see-through
+    r.draw_rich_text("<color=#AAF572>+2</color> lives", {10, 110}, 30, Color::white());
+    r.end_frame();
   };
   frame();
   uint64_t after_first = renderer->text_cache().rasterisations();
-  EXPECT_EQ(after_first, 3u);  // "Lvl. 3", "+2", " lives"
+  // "Lvl. 3" once plain, once coloured (both colours), once see-through; "+2"; " lives".
+  EXPECT_EQ(after_first, 5u);
+  frame();
+  // A label drawn plain, coloured and see-through in turn every frame keeps a texture for each
+  // way, so the software rasteriser never rebuilds one's blitter (which allocates).
+  long before = test_support::allocation_count();
   for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(test_support::allocation_count() - before, 0);
   EXPECT_EQ(renderer->text_cache().rasterisations(), after_first);
 }
 

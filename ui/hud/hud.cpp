@@ -24,25 +24,6 @@ namespace vorlash {
 
 using engine::Time;
 
-std::string wrap_words(std::string_view text, size_t max_chars) {
-  std::string out(text);
-  size_t line_start = 0, last_space = std::string::npos;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\n') {
-      line_start = i + 1;
-      last_space = std::string::npos;
-      continue;
-    }
-    if (out[i] == ' ') last_space = i;
-    if (i - line_start >= max_chars && last_space != std::string::npos && last_space > line_start) {
-      out[last_space] = '\n';
-      line_start = last_space + 1;
-      last_space = std::string::npos;
-    }
-  }
-  return out;
-}
-
 // --- ShadowedText ---
 
 void ShadowedText::set(std::string_view value) {
@@ -259,7 +240,7 @@ void HUD::step_gold(float dt) {
 void HUD::StartAnimationSelectedPerk(int32_t perkIndex) {
   if (!Upgrade_System::row(perkIndex)) return;
   SelectedPerkTitle.set(I18N::get(Upgrade_System::name(perkIndex)));
-  SelectedPerkDescription.set(wrap_words(I18N::get(Upgrade_System::hint(perkIndex)), 46));
+  SelectedPerkDescription.set(I18N::get(Upgrade_System::hint(perkIndex)));
   if (SelectedPerkImage) {
     std::string_view name = upgrade_name(perkIndex);
     SelectedPerkImage->sprite.assign(name.data(), name.size());
@@ -275,7 +256,7 @@ void HUD::PauseGame(bool pause) { pause_game(pause); }
 bool HUD::is_paused() const { return RunScreens::pause_open(); }
 
 void HUD::refresh_room_labels() {
-  // "ZONE 1-3": the world and its zone; "ROOM 4": rooms done in this run plus the one in play.
+  // "ZONE 1-3": the world and its zone; "ROOM 4": the room in play.
   int32_t index = GI::current_world_index;
   std::string zone = I18N::get("[zone]");
   if (index <= 0) {
@@ -284,8 +265,8 @@ void HUD::refresh_room_labels() {
     zone += std::to_string((index - 1) / 5 + 1) + "-" + std::to_string((index - 1) % 5 + 1);
   }
   zone_label.set(zone);
-  room_label.set("ROOM " + std::to_string(GI::persistentRunData.rooms_completed + 1));
-  labelled_rooms_ = GI::persistentRunData.rooms_completed;
+  room_label.set("ROOM " + std::to_string(GI::room_in_play()));
+  labelled_room_ = GI::room_in_play();
   labelled_zone_ = index;
 }
 
@@ -307,8 +288,7 @@ void HUD::update() {
   step_gold(dt);
   write_level();
   // The HUD stays with the hero from room to room, so it follows the next room itself.
-  if (GI::persistentRunData.rooms_completed != labelled_rooms_ || GI::current_world_index != labelled_zone_)
-    refresh_room_labels();
+  if (GI::room_in_play() != labelled_room_ || GI::current_world_index != labelled_zone_) refresh_room_labels();
   if (popup_left_ > 0) {
     popup_left_ -= Time::unscaled_delta_time();
     if (popup_left_ <= 0 && PopupSelectedPerk) PopupSelectedPerk->set_active(false);

@@ -3,17 +3,23 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/event_trigger.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/safe_area.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/touch_controls.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
 #include "game/power_tutorials.hpp"
 #include "player/player.hpp"
+#include "player/power_keys.hpp"
+#include "ui/hud/power_icons.hpp"
 
 namespace vorlash {
 
@@ -24,8 +30,6 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kPowerNames[POWER_COUNT] = {"FROST_NOVA", "ARMAGEDDON", "INVINCIBILITY"};
-constexpr Color kPowerColors[POWER_COUNT] = {Color{0.35f, 0.75f, 1.0f, 1}, Color{1.0f, 0.45f, 0.2f, 1},
-                                             Color{1.0f, 0.85f, 0.3f, 1}};
 constexpr float kAfterUseCooldown = 1;  // seconds of game time between two uses
 
 void set_active(const engine::ObjectRef& ref, bool active) {
@@ -160,9 +164,15 @@ bool PowerMenu::shop_open() const {
 }
 
 void PowerMenu::update() {
-  // Shown only in a run, and only once some power is unlocked.
+  // Play stands still under the tutorial, so the hero's controls do not see the power's own key;
+  // it works the arrowed button here, as a tap or Enter on it does.
+  if (tutorial_power_ >= 0 && power_key_went_down(tutorial_power_))
+    if (PowerButton* b = powerButtons[static_cast<size_t>(tutorial_power_)]) b->OnPowerUse();
+  // Shown only in a run, and only once some power is unlocked; and only over play (its tutorial
+  // and its shop aside): the screens that stop play have their buttons where the bar stands.
   bool any_unlocked = std::any_of(GI::unlocked_powers.begin(), GI::unlocked_powers.end(), [](bool u) { return u; });
-  bool visible = wanted_ && any_unlocked && Player::current() != nullptr;
+  bool over_play = !engine::Time::is_paused() || tutorial_power_ >= 0 || shop_open();
+  bool visible = wanted_ && any_unlocked && Player::current() != nullptr && over_play;
   if (engine::Object* b = bar.get(); b && b->active_self() != visible) b->set_active(visible);
   if (!visible && shop_open()) close_power_shop();
   if (!visible && tutorial_power_ >= 0) end_tutorial(tutorial_power_);
@@ -175,7 +185,6 @@ void PowerMenu::open_power_shop(int powerIndex) {
   crystalsText->set_text(std::to_string(GI::crystals));
   crystalsCostText.set(std::to_string(power_price(powerIndex)));
   shopPowerIcon->sprite = kPowerNames[powerIndex];
-  shopPowerIcon->color = kPowerColors[powerIndex];
   if (!shop_open()) {
     // Buying is not done in the middle of a fight: the room waits while the panel is open.
     scale_before_shop_ = engine::Time::time_scale();
@@ -196,10 +205,21 @@ void PowerMenu::on_buy_button_click(int powerIndex) {
   if (GI::try_spend_crystals(power_price(powerIndex))) GI::increase_power_uses(powerIndex, 3);
 }
 
+std::string PowerMenu::tutorial_line(int power) {
+  // The player is told to press what they play with: the power's key, its pad button, or a tap.
+  switch (ui::TouchControls::last_input()) {
+    case ui::InputKind::Keys: return fmt::format("A new power! Press {} to use it.", power_keys(power).key_label);
+    case ui::InputKind::Pad: return fmt::format("A new power! Press {} to use it.", power_keys(power).pad_label);
+    case ui::InputKind::Touch: break;
+  }
+  return "A new power! Tap it to use it.";
+}
+
 void PowerMenu::show_tutorial(int buttonIndex) {
   if (!valid_power(buttonIndex)) return;
   engine::Time::set_time_scale(0);
   tutorial_power_ = buttonIndex;
+  tutorialText.set(tutorial_line(buttonIndex));
   set_active(tutorialArrows[static_cast<size_t>(buttonIndex)], true);
   set_active(tutorialBlackScreen, true);
   // The lone focusable button, so Enter, Space or the pad's A use the power as a touch does.
@@ -233,10 +253,10 @@ engine::ObjectRef badge(engine::Transform* parent, const char* name, Vec2 anchor
 
 PowerButton* build_power_button(engine::Transform* bar, int p, Vec2 position) {
   ui::RectTransform* rt =
-      ui::create_ui_object(kPowerNames[p], bar, ui::RectLayout::at({1, 0.5f}, position, {130, 130}));
+      ui::create_ui_object(kPowerNames[p], bar, ui::RectLayout::at({0.5f, 1}, position, {130, 130}));
   ui::Image* back = hud::panel(rt, Color::rgb(20, 26, 40, 220), 65);
   back->shape = ui::ImageShape::Ellipse;
-  back->outline_color = kPowerColors[p];
+  back->outline_color = power_color(p);
   back->outline_thickness = 6;
   auto* pb = rt->object().add_component<PowerButton>();
   pb->back = back;
@@ -246,7 +266,6 @@ PowerButton* build_power_button(engine::Transform* bar, int p, Vec2 position) {
   auto* touch = rt->object().add_component<ui::EventTrigger>();
   ui::RectTransform* picture = ui::create_ui_object("image", &rt->transform(), ui::RectLayout::stretch(18));
   pb->image = picture->object().add_component<ui::Image>();
-  pb->image->color = kPowerColors[p];
   pb->image->blocks_pointers = false;
   ui::RectTransform* fill = ui::create_ui_object("cooldown", &rt->transform(), ui::RectLayout::stretch(6));
   pb->cooldownFill = fill->object().add_component<ui::Image>();
@@ -284,15 +303,19 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
   // The dark overlay lies under the bar, so the arrowed button stays pressable above it.
   ui::RectTransform* dark = ui::create_ui_object("tutorialBlackScreen", &root->transform(), ui::RectLayout::stretch());
   hud::panel(dark, Color::rgb(0, 0, 0, 180));
-  hud::shadow_label(&dark->transform(), "tutorial_text", {0, -60}, 64, Color::rgb(250, 220, 120),
-                    "A new power! Tap it to use it.", 1500);
+  menu->tutorialText =
+      hud::shadow_label(&dark->transform(), "tutorial_text", {0, -60}, 64, Color::rgb(250, 220, 120), "", 1500);
   menu->tutorialBlackScreen = &dark->object();
   dark->object().set_active(false);
 
-  ui::RectTransform* bar = ui::create_ui_object("bar", &root->transform(), ui::RectLayout::stretch());
+  // The buttons sit in a row at the foot of the screen, in the safe area, over the ground below
+  // the room's floor and between the touch controls of the two lower corners: off the field of
+  // play and clear of its right edge, where enemies come in.
+  ui::RectTransform* bar = ui::create_ui_object("power_bar", canvas, ui::RectLayout::stretch());
+  bar->object().add_component<ui::SafeArea>()->fit();
   menu->bar = &bar->object();
   for (int p = 0; p < POWER_COUNT; ++p) {
-    Vec2 position{-105, -300 + 150 * static_cast<float>(p)};
+    Vec2 position{150 * static_cast<float>(p - 1), -100};
     PowerButton* pb = build_power_button(&bar->transform(), p, position);
     pb->RegisterUseEvent([](int power) {
       if (Hero* hero = GI::player.get()) hero->use_power(power);
@@ -305,14 +328,15 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
     });
     menu->powerButtons[static_cast<size_t>(p)] = pb;
     ui::RectTransform* arrow = ui::create_ui_object(
-        "tutorial_arrow", &bar->transform(), ui::RectLayout::at({1, 0.5f}, {position.x - 150, position.y}, {120, 120}));
-    hud::shadow_label(&arrow->transform(), "arrow", {0, 0}, 110, Color::rgb(255, 220, 80), ">", 120);
+        "tutorial_arrow", &bar->transform(), ui::RectLayout::at({0.5f, 1}, {position.x, position.y - 140}, {120, 120}));
+    hud::shadow_label(&arrow->transform(), "arrow", {0, 0}, 110, Color::rgb(255, 220, 80), "v", 120);
     menu->tutorialArrows[static_cast<size_t>(p)] = &arrow->object();
     arrow->object().set_active(false);
   }
   bar->object().set_active(false);
 
-  ui::RectTransform* shop = ui::create_ui_object("powerShopObject", &root->transform(), ui::RectLayout::stretch());
+  // Over the bar: nothing of it answers while the panel is up.
+  ui::RectTransform* shop = ui::create_ui_object("powerShopObject", canvas, ui::RectLayout::stretch());
   hud::panel(shop, Color::rgb(0, 0, 0, 150))->veil = true;  // dims the room without a layer of its own
   ui::RectTransform* box =
       ui::create_ui_object("panel", &shop->transform(), ui::RectLayout::at({0.5f, 0.5f}, {}, {900, 620}));

@@ -17,6 +17,7 @@
 #include "game/hero.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
+#include "ui/hud/boss_bar.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
 #include "ui/hud/run_screen_bindings.hpp"
@@ -72,7 +73,7 @@ ui::Button* button(engine::Transform* parent, const char* name, const ui::RectLa
   img->outline_color = Color::rgb(255, 255, 255, 200);
   img->outline_thickness = 5;
   auto* b = img->object().add_component<ui::Button>();
-  label(&img->transform(), "label", ui::RectLayout::stretch(), font, Color::white()).set(text);
+  label(&img->transform(), "label", ui::RectLayout::stretch(18), font, Color::white()).set(text);
   return b;
 }
 
@@ -175,16 +176,11 @@ void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
     img->blocks_pointers = false;
     (k == 0 ? slot.image : slot.image_2) = img;
   }
-  ShadowedText name = label(&frame->transform(), "option_text", ui::RectLayout::at({0.5f, 1}, {0, -120}, {410, 120}),
+  // Inside the card's border with room to spare: a long name wraps or shrinks to this.
+  ShadowedText name = label(&frame->transform(), "option_text", ui::RectLayout::at({0.5f, 1}, {0, -120}, {380, 120}),
                             46, Color::white());
   slot.text = name.text;
   slot.text_shadow = name.shadow;
-  ui::Image* focus = panel(&frame->transform(), "focus", ui::RectLayout::stretch(-14), Color::clear(), 44);
-  focus->outline_color = Color::rgb(255, 255, 255);
-  focus->outline_thickness = 8;
-  focus->blocks_pointers = false;
-  slot.focus = focus;
-  focus->object().set_active(false);
 }
 
 LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
@@ -211,20 +207,32 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
   s->crystal_shadow = crystals.shadow;
 
   if (!merchant) {
-    s->Reroll_Button = button(root, "Reroll_Button", ui::RectLayout::at({0.5f, 0.5f}, {-230, 420}, {400, 120}),
+    s->Reroll_Button = button(root, "Reroll_Button",
+                              ui::RectLayout::at({0.5f, 0.5f}, {-LevelUpScreen::kRerollSpread, 420}, {400, 120}),
                               Color::rgb(50, 110, 200), "", 40);
-    label(&s->Reroll_Button->transform(), "title", ui::RectLayout::at({0.5f, 0.5f}, {-50, 0}, {220, 60}), 40,
+    // The caption left, the gem and the price right; a long price shrinks into its room.
+    label(&s->Reroll_Button->transform(), "title", ui::RectLayout::at({0.5f, 0.5f}, {-70, 0}, {220, 60}), 40,
           Color::white())
         .set("REROLL");
     ui::Image* price_gem = panel(&s->Reroll_Button->transform(), "gem",
-                                 ui::RectLayout::at({0.5f, 0.5f}, {90, 0}, {34, 34}), Color::rgb(120, 220, 255), 6);
+                                 ui::RectLayout::at({0.5f, 0.5f}, {62, 0}, {34, 34}), Color::rgb(120, 220, 255), 6);
     price_gem->blocks_pointers = false;
+    s->reroll_gem = price_gem;
+    s->gem_color = price_gem->color;
     ShadowedText price = label(&s->Reroll_Button->transform(), "reroll_text",
-                               ui::RectLayout::at({0.5f, 0.5f}, {150, 0}, {100, 60}), 40, Color::rgb(150, 230, 255));
+                               ui::RectLayout::at({0.5f, 0.5f}, {86, 0}, {100, 60}, {0, 0.5f}), 40,
+                               Color::rgb(150, 230, 255), engine::TextAlign::Start);
     s->reroll_text = price.text;
     s->reroll_text_shadow = price.shadow;
+    s->price_color = price.text->color;
+    ShadowedText notice =
+        label(root, "notice", ui::RectLayout::at({0.5f, 0.5f}, {0, 316}, {900, 60}), 40, Color::rgb(255, 150, 120));
+    s->notice = notice.text;
+    s->notice_shadow = notice.shadow;
+    notice.set_active(false);
     s->Reroll_Button->on_click.add([s] { s->reroll(); });
-    s->Ad_Reroll_Button = button(root, "Ad_Reroll_Button", ui::RectLayout::at({0.5f, 0.5f}, {230, 420}, {400, 120}),
+    s->Ad_Reroll_Button = button(root, "Ad_Reroll_Button",
+                                 ui::RectLayout::at({0.5f, 0.5f}, {LevelUpScreen::kRerollSpread, 420}, {400, 120}),
                                  Color::rgb(60, 170, 90), "FREE REROLL", 40);
     s->Ad_Reroll_Button->on_click.add([s] { s->ad_reroll(); });
     s->BtnEndAnimation = button(root, "BtnEndAnimation", ui::RectLayout::at({0.5f, 0.5f}, {0, 420}, {300, 110}),
@@ -261,13 +269,14 @@ LevelUpScreen* build_level_up_screen(engine::Transform* parent, bool merchant) {
 HUD* build_hud(engine::Transform* parent) { return make_hud(parent); }
 
 RunUi build_run_ui(engine::Transform* rig) {
-  RunUi out;
-  out.hud = make_hud(rig);
-  out.merchant_menu = make_level_up_screen(rig, true);
-  out.level_up_menu = make_level_up_screen(rig, false);
-  out.hud->level_up_screen = out.level_up_menu;
-  out.level_up_menu->hud = out.hud;
-  out.merchant_menu->hud = out.hud;
+  HUD* made_hud = make_hud(rig);
+  build_boss_bar(rig);
+  LevelUpScreen* merchant = make_level_up_screen(rig, true);
+  LevelUpScreen* level_up = make_level_up_screen(rig, false);
+  made_hud->level_up_screen = level_up;
+  level_up->hud = made_hud;
+  merchant->hud = made_hud;
+  RunUi out{.hud = made_hud, .level_up_menu = level_up, .merchant_menu = merchant};
   g_run_ui = out;
 
   run_screen_bindings().offers.attach(out);

@@ -1,5 +1,7 @@
 #include "ui/menu/main_menu.hpp"
 
+#include <utility>
+
 #include "combat/perk_catalogue.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/log.hpp"
@@ -32,6 +34,12 @@ void MainMenu::start() {
   release_all_addressables();
   engine::start_routine(this, worlds_menu_routine());
   engine::start_routine(this, load_player_config());
+  if (std::exchange(GI::WaitingForAdAdvise, false)) show_ad_advise();
+}
+
+void MainMenu::show_ad_advise() {
+  engine::Log::info("Menu: the notice after the run-end advertisement");
+  if (engine::Object* panel = ad_advise.get()) panel->set_active(true);
 }
 
 void MainMenu::on_destroy() {

@@ -14,12 +14,15 @@ class MainMenu : public engine::Component {
  public:
   static inline MainMenu* Sgt = nullptr;
   engine::Ref<engine::ui::Button> play_button;
+  // The notice after a run-end advertisement; none until the menu's panels exist.
+  engine::ObjectRef ad_advise;
 
   void awake() override;
   void start() override;
   void on_destroy() override;
 
   void play_game();
+  void show_ad_advise();
   void release_all_addressables();
 
   engine::Routine load_player_config();

@@ -1,6 +1,9 @@
 #include "ui/menu/menu_requests.hpp"
 
+#include <utility>
+
 #include "engine/core/log.hpp"
+#include "game/gi.hpp"
 
 namespace vorlash {
 
@@ -11,13 +14,9 @@ bool MenuRequests::open_shop() {
 
 void MenuRequests::show_ad_notice() {
   engine::Log::info("Ad notice waits for the menu screens");
-  ad_notice_pending_ = true;
+  GI::WaitingForAdAdvise = true;
 }
 
-bool MenuRequests::take_ad_notice() {
-  bool pending = ad_notice_pending_;
-  ad_notice_pending_ = false;
-  return pending;
-}
+bool MenuRequests::take_ad_notice() { return std::exchange(GI::WaitingForAdAdvise, false); }
 
 }  // namespace vorlash

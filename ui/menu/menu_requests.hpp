@@ -11,11 +11,10 @@ class MenuRequests final : public MenuScreens {
   bool open_shop() override;
   void show_ad_notice() override;
 
-  // The menu screens ask once they are up: true once for the notices asked for since.
+  // The menu screens ask once they are up: true once for the notices asked for since. The request
+  // waits in GI::WaitingForAdAdvise, as a finished run's results do, so the menu that the
+  // returning scene builds finds it.
   bool take_ad_notice();
-
- private:
-  bool ad_notice_pending_ = false;
 };
 
 }  // namespace vorlash
