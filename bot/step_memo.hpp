@@ -30,7 +30,7 @@ class StepMemo {
       return e.result;
     }
     const StepResult r = play();
-    e = {k, s, r, true};
+    e = {true, k, s, r};
     return r;
   }
 
@@ -42,10 +42,13 @@ class StepMemo {
   static Key key_of(const HeroState& s, TickInput in, bool was_jump);
 
   static size_t slot_of(const Key& k) {
-    // Two words a round: the state's bits mix well enough for a table slot.
-    uint64_t h = 0x9e3779b97f4a7c15ull;
-    for (size_t i = 0; i < k.size(); i += 2) h = (h ^ (uint64_t{k[i]} << 32 | k[i + 1])) * 0xff51afd7ed558ccdull;
-    return static_cast<size_t>(h ^ (h >> 31)) & (kSlots - 1);
+    // The fields that change from step to step (feet, speed, the jump buffer, the keys), mixed side
+    // by side rather than in a chain, so the slot is known soon; the whole key is compared after.
+    const uint64_t a = (uint64_t{k[0]} << 32 | k[1]) * 0x9e3779b97f4a7c15ull;
+    const uint64_t b = (uint64_t{k[2]} << 32 | k[3]) * 0xff51afd7ed558ccdull;
+    const uint64_t c = (uint64_t{k[9]} << 32 | k[13]) * 0xc4ceb9fe1a85ec53ull;
+    const uint64_t h = a ^ b ^ c;
+    return static_cast<size_t>(h ^ (h >> 29)) & (kSlots - 1);
   }
   // Word by word, inline: this runs on every step the planners play.
   static bool same(const Key& a, const Key& b) {
@@ -60,11 +63,12 @@ class StepMemo {
   bool same_rules(const HeroMotion& m) const;
   void take_rules(const HeroMotion& m);
 
-  struct Entry {
+  // Whether used and the key first, on the entry's first cache lines: a miss reads only those.
+  struct alignas(64) Entry {
+    bool used = false;
     Key key{};
     HeroState after;
     StepResult result;
-    bool used = false;
   };
   std::vector<Entry> entries_;
   HeroMotion rules_{};
