@@ -141,7 +141,7 @@ void PhysicsWorld::set_flags(uint32_t slot, uint8_t flags) {
   p.flags = flags;
   if (was != is) list_slot(solid_slots_, slot, is);
   if (is)
-    solid_columns_.place(slot, p.bounds.min.x, p.bounds.max.x);
+    solid_columns_.place(slot, p.bounds, p.layer_bit);
   else if (was)
     solid_columns_.remove(slot);
   uint32_t trigger_bit = (flags & kActive) && (flags & kTrigger) ? p.layer_bit : 0;
@@ -158,9 +158,10 @@ void PhysicsWorld::set_flags(uint32_t slot, uint8_t flags) {
   p.listed_trigger_bit = trigger_bit;
 }
 
-std::span<const uint32_t> PhysicsWorld::solids_near(float x, float half_width) const {
-  const std::vector<uint32_t>* near = solid_columns_.near(x, half_width);
-  return near ? *near : solid_slots_;
+const std::vector<SolidColumns::Item>* PhysicsWorld::solids_near(float x, float half_width, bool hit_triggers,
+                                                                 uint32_t layer_mask) const {
+  if (hit_triggers && (layer_mask & trigger_layers_)) return nullptr;  // the triggers' lists are walked too
+  return solid_columns_.near(x, half_width);
 }
 
 // Visits the slots a query may hit in ascending order: the active solids in `solids` (all, or
@@ -370,17 +371,25 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec2 origin, Vec2 dir, float max_dis
                {std::max(origin.x, far.x), std::max(origin.y, far.y)}};
   std::optional<RayHit> best;
   float best_t = max_distance;
-  const auto solids = solids_near(0.5f * (ray_box.min.x + ray_box.max.x), 0.5f * (ray_box.max.x - ray_box.min.x));
-  for_each_candidate(solids, hit_triggers, layer_mask, [&](uint32_t slot) {
-    const Proxy& p = proxies_[slot];
-    if (!(((p.layer_bit & layer_mask) != 0) & p.bounds.overlaps(ray_box))) return true;
+  auto consider = [&](uint32_t slot, uint32_t layer_bit, const Rect& bounds) {
+    if (!(((layer_bit & layer_mask) != 0) & bounds.overlaps(ray_box))) return true;
+    const RoundedBox& shape = proxies_[slot].shape;
     // Most boxes a long diagonal's bounds overlap lie well off the line itself.
-    if (line_clear_of(p.shape, origin, unit, max_distance)) return true;
-    auto hit = engine::raycast(p.shape, origin, unit, best_t);
+    if (line_clear_of(shape, origin, unit, max_distance)) return true;
+    auto hit = engine::raycast(shape, origin, unit, best_t);
     if (!hit || (best && hit->t >= best_t)) return true;
     best_t = hit->t;
     best = RayHit{id_of(slot), origin + unit * hit->t, hit->normal, hit->t};
     return true;
+  };
+  const float mid = 0.5f * (ray_box.min.x + ray_box.max.x), half = 0.5f * (ray_box.max.x - ray_box.min.x);
+  if (const auto* near = solids_near(mid, half, hit_triggers, layer_mask)) {
+    for (const SolidColumns::Item& item : *near) consider(item.slot, item.layer_bit, item.bounds);
+    return best;
+  }
+  for_each_candidate(solid_slots_, hit_triggers, layer_mask, [&](uint32_t slot) {
+    const Proxy& p = proxies_[slot];
+    return consider(slot, p.layer_bit, p.bounds);
   });
   return best;
 }
@@ -391,11 +400,19 @@ size_t PhysicsWorld::overlap_sphere(Vec2 center, float radius, uint32_t layer_ma
   RoundedBox ball{center, {}, radius};
   Rect area = ball.bounds();
   size_t written = 0;
-  for_each_candidate(solids_near(center.x, radius), hit_triggers, layer_mask, [&](uint32_t slot) {
-    const Proxy& p = proxies_[slot];
-    if (((p.layer_bit & layer_mask) != 0) & p.bounds.overlaps(area) && overlaps(ball, p.shape))
+  auto consider = [&](uint32_t slot, uint32_t layer_bit, const Rect& bounds) {
+    if (((layer_bit & layer_mask) != 0) & bounds.overlaps(area) && overlaps(ball, proxies_[slot].shape))
       out[written++] = id_of(slot);
     return written < out.size();
+  };
+  if (const auto* near = solids_near(center.x, radius, hit_triggers, layer_mask)) {
+    for (const SolidColumns::Item& item : *near)
+      if (!consider(item.slot, item.layer_bit, item.bounds)) break;
+    return written;
+  }
+  for_each_candidate(solid_slots_, hit_triggers, layer_mask, [&](uint32_t slot) {
+    const Proxy& p = proxies_[slot];
+    return consider(slot, p.layer_bit, p.bounds);
   });
   return written;
 }

@@ -133,9 +133,10 @@ class PhysicsWorld {
   void refresh_proxy(uint32_t slot);
   void grow_slot_lists();
   void set_flags(uint32_t slot, uint8_t flags);
-  // The solids a query reaching `half_width` to either side of x must look at: those near it,
-  // or all of them.
-  std::span<const uint32_t> solids_near(float x, float half_width) const;
+  // The solids, with their bounds, that a query reaching `half_width` to either side of x must
+  // look at; null when it must walk every solid (a wide query, or one that sees triggers too).
+  const std::vector<SolidColumns::Item>* solids_near(float x, float half_width, bool hit_triggers,
+                                                     uint32_t layer_mask) const;
   template <class Visit>
   void for_each_candidate(std::span<const uint32_t> solids, bool with_triggers, uint32_t layer_mask,
                           Visit&& visit) const;

@@ -9,14 +9,24 @@ namespace {
 // Room each bucket starts with: more than a busy room puts in one.
 constexpr size_t kBucketRoom = 32;
 
-void insert_sorted(std::vector<uint32_t>& list, uint32_t slot) {
-  auto at = std::lower_bound(list.begin(), list.end(), slot);
-  if (at == list.end() || *at != slot) list.insert(at, slot);
+using Item = SolidColumns::Item;
+
+std::vector<Item>::iterator find_slot(std::vector<Item>& list, uint32_t slot) {
+  return std::lower_bound(list.begin(), list.end(), slot, [](const Item& i, uint32_t s) { return i.slot < s; });
 }
 
-void erase_sorted(std::vector<uint32_t>& list, uint32_t slot) {
-  auto at = std::lower_bound(list.begin(), list.end(), slot);
-  if (at != list.end() && *at == slot) list.erase(at);
+// Lists the slot, or brings its copy up to date.
+void put_sorted(std::vector<Item>& list, const Item& item) {
+  auto at = find_slot(list, item.slot);
+  if (at != list.end() && at->slot == item.slot)
+    *at = item;
+  else
+    list.insert(at, item);
+}
+
+void erase_sorted(std::vector<Item>& list, uint32_t slot) {
+  auto at = find_slot(list, slot);
+  if (at != list.end() && at->slot == slot) list.erase(at);
 }
 
 }  // namespace
@@ -26,13 +36,6 @@ SolidColumns::SolidColumns() : buckets_(kBuckets) {
 }
 
 void SolidColumns::reserve(size_t slots) { ranges_.reserve(slots); }
-
-// Floor without a call into the maths library: x is well inside int64 here.
-int64_t SolidColumns::column_of(float x) {
-  const float f = x / kWidth;
-  const auto c = static_cast<int64_t>(f);
-  return static_cast<float>(c) > f ? c - 1 : c;
-}
 
 SolidColumns::Range SolidColumns::range_of(float x0, float x1) {
   if (!(std::fabs(x0) < kFar && std::fabs(x1) < kFar) || !(x0 <= x1)) return {.all = true};
@@ -59,17 +62,15 @@ void SolidColumns::for_each_bucket(const Range& r, F&& f) {
   for (int64_t c = r.c0; c <= r.c1; ++c) f(static_cast<uint32_t>(c) & kMask);
 }
 
-void SolidColumns::place(uint32_t slot, float x0, float x1) {
+void SolidColumns::place(uint32_t slot, const Rect& bounds, uint32_t layer_bit) {
   if (ranges_.size() <= slot) ranges_.resize(slot + 1);
-  const Range next = range_of(x0, x1);
+  const Range next = range_of(bounds.min.x, bounds.max.x);
   Range& now = ranges_[slot];
-  if (next == now) return;  // moved within its columns
   for_each_bucket(now, [&](uint32_t b) {
     if (!next.covers(b)) erase_sorted(buckets_[b], slot);
   });
-  for_each_bucket(next, [&](uint32_t b) {
-    if (!now.covers(b)) insert_sorted(buckets_[b], slot);
-  });
+  const Item item{slot, layer_bit, bounds};
+  for_each_bucket(next, [&](uint32_t b) { put_sorted(buckets_[b], item); });
   now = next;
 }
 
@@ -83,11 +84,6 @@ void SolidColumns::remove(uint32_t slot) {
 void SolidColumns::clear() {
   for (auto& b : buckets_) b.clear();
   ranges_.clear();
-}
-
-const std::vector<uint32_t>* SolidColumns::near(float x, float half_width) const {
-  if (!(half_width <= kReach) || !(std::fabs(x) < kFar)) return nullptr;
-  return &buckets_[static_cast<uint32_t>(column_of(x)) & kMask];
 }
 
 }  // namespace engine

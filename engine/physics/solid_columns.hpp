@@ -8,12 +8,17 @@
 // fold puts far-apart columns together, and the lists are a little wider than asked): callers make
 // their exact tests.
 //
-// A slot that moves within its columns costs two divisions; one that crosses into others is moved
-// between buckets. The buckets keep their room, so bodies walking about allocate nothing once the
-// buckets have grown to the room.
+// Each listing carries a copy of the slot's bounds and layer, so a query rejects what is not near
+// from the bucket alone, reading it front to back, and looks up a slot's shape only for what is.
+//
+// A slot that moves within its columns costs a search in each of its buckets to copy the new
+// bounds; one that crosses into others is moved between buckets. The buckets keep their room, so
+// bodies walking about allocate nothing once the buckets have grown to the room.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/math.hpp"
 
 namespace engine {
 
@@ -25,14 +30,23 @@ class SolidColumns {
   // Room for this many slots, so that listing them never allocates.
   void reserve(size_t slots);
 
-  // Lists `slot`, whose bounds span [x0, x1] along x, or moves it there.
-  void place(uint32_t slot, float x0, float x1);
+  struct Item {
+    uint32_t slot = 0;
+    uint32_t layer_bit = 0;
+    Rect bounds;
+  };
+
+  // Lists `slot` with its bounds and layer bit, or moves it there.
+  void place(uint32_t slot, const Rect& bounds, uint32_t layer_bit);
   void remove(uint32_t slot);
   void clear();
 
   // The slots, ascending, that may come within `half_width` of x; null when the query reaches
   // further than kReach (or is at no number): it walks every solid instead.
-  const std::vector<uint32_t>* near(float x, float half_width) const;
+  const std::vector<Item>* near(float x, float half_width) const {
+    if (!(half_width <= kReach) || !(x < kFar && x > -kFar)) return nullptr;
+    return &buckets_[static_cast<uint32_t>(column_of(x)) & kMask];
+  }
 
  private:
   static constexpr float kWidth = 2;         // a power of two: columns' edges are exact
@@ -49,12 +63,17 @@ class SolidColumns {
     bool operator==(const Range&) const = default;
   };
   static Range range_of(float x0, float x1);
-  static int64_t column_of(float x);
+  // Floor without a call into the maths library: x is well inside int64 here.
+  static int64_t column_of(float x) {
+    const float f = x / kWidth;
+    const auto c = static_cast<int64_t>(f);
+    return static_cast<float>(c) > f ? c - 1 : c;
+  }
   template <class F>
   static void for_each_bucket(const Range& r, F&& f);
 
   std::vector<Range> ranges_;  // by slot
-  std::vector<std::vector<uint32_t>> buckets_;
+  std::vector<std::vector<Item>> buckets_;
 };
 
 }  // namespace engine
