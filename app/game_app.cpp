@@ -32,6 +32,9 @@
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
 #include "ui/menu/main_menu.hpp"
+#include "ui/menu/menu_report.hpp"
+#include "ui/menu/menu_sprites.hpp"
+#include "ui/menu/shop_screen.hpp"
 #include "world/builtin/builtin_content.hpp"
 #include "world/remote_config.hpp"
 #include "world/templates/room_templates.hpp"
@@ -60,6 +63,8 @@ void register_game() {
   };
   register_player_with_run_ui();
   register_perk_icons();
+  register_menu_sprites();
+  register_shop_template();
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
   register_run_scene();
 }
@@ -229,6 +234,7 @@ nlohmann::ordered_json full_report(nlohmann::ordered_json engine_part) {
   engine_part["enemies"] = enemies_report();
   engine_part["combat"] = combat_report();
   engine_part["perks"] = perks_report();
+  engine_part["menu"] = menu_report();
   return engine_part;
 }
 

@@ -20,16 +20,21 @@
 #include "app/soak_watch.hpp"
 #include "bot/auto_player.hpp"
 #include "bot/perk_picker.hpp"
+#include "engine/core/date_time.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/engine.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/ui/safe_area.hpp"
+#include "game/desktop_settings.hpp"
 #include "game/save/save_dump.hpp"
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "player/trace_writer.hpp"
+#include "ui/menu/main_menu.hpp"
+#include "ui/menu/menu_screen.hpp"
 #include "world/remote_config.hpp"
 
 namespace {
@@ -65,6 +70,12 @@ int run(const vorlash::app::Options& options) {
   Random::seed(seed);
   Log::infof("RANDOM: seed {} (play this run again with --seed {})", seed, seed);
   vorlash::RemoteConfigService::settings = vorlash::remote_settings_from(options.remote_config);
+  DateTime::set_clock_offset(options.clock_offset);
+  if (options.safe_area)
+    ui::SafeArea::set_insets(
+        {options.safe_area->left, options.safe_area->top, options.safe_area->right, options.safe_area->bottom});
+  if (!options.menu_screen.empty()) vorlash::MainMenu::first_screen = *vorlash::menu_screen_index(options.menu_screen);
+  vorlash::DesktopSettings::load();
 
   EngineConfig config;
   config.headless = options.headless;

@@ -127,7 +127,7 @@ engine::Object* build_player_rig(engine::Vec3 position, engine::Transform* paren
   canvas_obj->add_component<ui::TouchControls>();
   // Everything hangs in the safe area, anchored to its lower corners, whatever the screen's shape.
   ui::RectTransform* safe = ui::create_ui_object("safe_area", &canvas_obj->transform(), ui::RectLayout::stretch());
-  safe->object().add_component<ui::SafeArea>()->fit();
+  safe->object().add_component<ui::SafeAreaSetter>()->UpdateSafeArea();
   engine::Transform* c = &safe->transform();
   mobile->joystick = build_joystick(c);
   mobile->jump_button = action_button(c, "jump_button", {-170, -170}, 200, Color::rgb(70, 150, 240, 170), "JUMP");

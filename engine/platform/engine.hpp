@@ -72,6 +72,9 @@ class Engine {
   void request_quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
   void toggle_fullscreen();
+  bool is_fullscreen() const;
+  // Opens a web page in the desktop's browser (headless: only logs it); false when it could not.
+  bool open_url(const std::string& url);
   // The window as it would be remembered now (its drawing area while not fullscreen).
   const WindowPlacement& window_placement() const { return placement_; }
 

@@ -14,7 +14,7 @@ namespace vorlash {
 namespace {
 
 // A perk's title as the screens show it.
-std::string title_of(int32_t perk) { return I18N::get(Upgrade_System::name(perk)); }
+std::string title_of(int32_t perk) { return I18N::get_localized_string(Upgrade_System::name(perk)); }
 
 using engine::Key;
 using engine::PadButton;

@@ -37,7 +37,7 @@ TEST_F(RunUiTest, TwoLevelUpsRollTwiceAndOnlyTheSecondChoiceCloses) {
   EXPECT_EQ(screen->level_up_times, 0);
   EXPECT_EQ(engine::Time::time_scale(), 1);
   EXPECT_TRUE(ui.hud->popup_shown());
-  EXPECT_EQ(ui.hud->SelectedPerkTitle.text->text, std::string(Upgrade_System::title(second)));
+  EXPECT_EQ(ui.hud->SelectedPerkTitle.text->text, I18N::get_localized_string(Upgrade_System::name(second)));
   EXPECT_EQ(ui.hud->SelectedPerkTitle.shadow->text, ui.hud->SelectedPerkTitle.text->text);
   EXPECT_EQ(screen->perks_taken, 2);
   EXPECT_NE(GI::perks_chosen.find(std::to_string(static_cast<int>(first)) + ", "), std::string::npos);
@@ -50,7 +50,7 @@ TEST_F(RunUiTest, AHeldPressShowsTheHintAndChoosesNothing) {
   engine::Vec2 at = centre_of(screen->slots[2].root);
   engine::Input::queue_pointer({engine::PointerPhase::Down, 1, at});
   tick(18);  // 0.3 s
-  EXPECT_EQ(screen->hint->text, wrap_words(Upgrade_System::description(screen->options[2]), 70));
+  EXPECT_EQ(screen->hint->text, wrap_words(I18N::get_localized_string(Upgrade_System::hint(screen->options[2])), 70));
   EXPECT_EQ(screen->hint_shadow->text, screen->hint->text);
   engine::Input::queue_pointer({engine::PointerPhase::Up, 1, at});
   tick();

@@ -259,8 +259,8 @@ void HUD::step_gold(float dt) {
 
 void HUD::StartAnimationSelectedPerk(int32_t perkIndex) {
   if (!Upgrade_System::row(perkIndex)) return;
-  SelectedPerkTitle.set(I18N::get(Upgrade_System::name(perkIndex)));
-  SelectedPerkDescription.set(wrap_words(I18N::get(Upgrade_System::hint(perkIndex)), 46));
+  SelectedPerkTitle.set(I18N::get_localized_string(Upgrade_System::name(perkIndex)));
+  SelectedPerkDescription.set(wrap_words(I18N::get_localized_string(Upgrade_System::hint(perkIndex)), 46));
   if (SelectedPerkImage) {
     std::string_view name = upgrade_name(perkIndex);
     SelectedPerkImage->sprite.assign(name.data(), name.size());
@@ -278,7 +278,7 @@ bool HUD::is_paused() const { return RunScreens::pause_open(); }
 void HUD::refresh_room_labels() {
   // "ZONE 1-3": the world and its zone; "ROOM 4": rooms done in this run plus the one in play.
   int32_t index = GI::current_world_index;
-  std::string zone = I18N::get("[zone]");
+  std::string zone = I18N::get_localized_string("[zone]");
   if (index <= 0) {
     zone += "0";
   } else {

@@ -173,8 +173,8 @@ void PauseScreen::lay_out_icons() {
 
 void PauseScreen::show_hint(int32_t upgrade) {
   if (!Upgrade_System::row(upgrade)) return;
-  std::string title = I18N::get(Upgrade_System::name(upgrade));
-  std::string hint = I18N::get(Upgrade_System::hint(upgrade));
+  std::string title = I18N::get_localized_string(Upgrade_System::name(upgrade));
+  std::string hint = I18N::get_localized_string(Upgrade_System::hint(upgrade));
   PerkDescription_text->set_text(hint == title ? title : title + ": " + hint);
 }
 

@@ -1,0 +1,100 @@
+#include "ui/menu/menu_kit.hpp"
+
+#include "engine/ui/navigation.hpp"
+
+#include "ui/i18n/i18n.hpp"
+#include "ui/menu/menu_look.hpp"
+
+namespace vorlash::menu_kit {
+
+namespace ui = engine::ui;
+using engine::Color;
+using engine::Vec2;
+
+namespace {
+
+void localise(TextList& texts, const ShadowText& pair, const std::string& key) {
+  for (ui::Text* label : {pair.text, pair.shadow}) {
+    if (!label) continue;
+    I18N::set_key(*label, key);
+    texts.emplace_back(label);
+  }
+}
+
+}  // namespace
+
+ShadowText key_label(TextList& texts, engine::Transform* parent, const std::string& name, Vec2 position,
+                     float font_size, Color color, const std::string& key, float width) {
+  ShadowText pair = hud::shadow_label(parent, name, position, font_size, color, key, width);
+  localise(texts, pair, key);
+  return pair;
+}
+
+ShadowText value_label(engine::Transform* parent, const std::string& name, Vec2 position, float font_size, Color color,
+                       float width) {
+  return hud::shadow_label(parent, name, position, font_size, color, "", width);
+}
+
+ui::Button* key_button(TextList& texts, engine::Transform* parent, const std::string& name, Vec2 anchor, Vec2 position,
+                       Vec2 size, Color color, const std::string& key, float font_size) {
+  ui::Button* button = hud::caption_button(parent, name, anchor, position, size, color, key, font_size);
+  for (engine::Transform* child : button->transform().children()) {
+    auto* label = child->object().get_component<ui::Text>();
+    if (!label) continue;
+    I18N::set_key(*label, key);
+    texts.emplace_back(label);
+  }
+  return button;
+}
+
+ui::Image* picture(engine::Transform* parent, const std::string& name, const std::string& sprite, Vec2 anchor,
+                   Vec2 position, Vec2 size) {
+  ui::RectTransform* rt = ui::create_ui_object(name, parent, ui::RectLayout::at(anchor, position, size));
+  auto* image = rt->object().add_component<ui::Image>();
+  image->sprite = sprite;
+  image->blocks_pointers = false;
+  return image;
+}
+
+ui::RectTransform* modal(engine::Transform* parent, const std::string& name, Vec2 size, engine::ObjectRef& veil) {
+  ui::RectTransform* back = ui::create_ui_object(name, parent, ui::RectLayout::stretch());
+  hud::panel(back, menu_look::kVeil);  // takes the presses meant for the screen beneath
+  ui::RectTransform* box =
+      ui::create_ui_object("panel", &back->transform(), ui::RectLayout::at({0.5f, 0.5f}, {}, size));
+  ui::Image* image = hud::panel(box, menu_look::kPanel, 36);
+  image->outline_color = menu_look::kPanelOutline;
+  image->outline_thickness = 4;
+  veil = &back->object();
+  return box;
+}
+
+}  // namespace vorlash::menu_kit
+
+namespace vorlash {
+
+void FocusOnEnable::on_enable() {
+  engine::ui::Button* b = target.get();
+  if (!b) return;
+  before_ = engine::ui::Navigation::focused();
+  engine::ui::Navigation::focus(b);
+}
+
+void FocusOnEnable::on_disable() {
+  engine::ui::Button* now = engine::ui::Navigation::focused();
+  bool inside = false;
+  for (engine::Transform* t = now ? &now->transform() : nullptr; t && !inside; t = t->parent())
+    inside = &t->object() == &object();
+  if ((!now || inside) && before_) engine::ui::Navigation::focus(before_.get());
+}
+
+}  // namespace vorlash
+
+namespace vorlash::menu_kit {
+
+void focus_when_shown(engine::Object& root, engine::ui::Button* button) {
+  auto* focus = root.get_component<FocusOnEnable>();
+  if (!focus) focus = root.add_component<FocusOnEnable>();
+  focus->target = button;
+}
+
+}  // namespace vorlash::menu_kit
