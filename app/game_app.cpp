@@ -34,6 +34,7 @@
 #include "ui/menu/main_menu.hpp"
 #include "ui/menu/menu_report.hpp"
 #include "ui/menu/menu_sprites.hpp"
+#include "ui/menu/settings_screen.hpp"
 #include "ui/menu/shop_screen.hpp"
 #include "world/builtin/builtin_content.hpp"
 #include "world/remote_config.hpp"
@@ -50,21 +51,11 @@ void register_game() {
   register_world_templates();
   register_enemy_templates();
   register_player_template();
-  // What the enemies ask of the tiers above them: the hero's bullet damage for condition ticks,
-  // and effects by name.
-  EnemyHooks::weapon_bullet_damage = [] {
-    Player* hero = Player::current();
-    return hero && hero->weapon ? hero->weapon->get_bullet_damage() : 0.f;
-  };
-  EnemyHooks::spawn_effect = [](const std::string& name, engine::Vec3 at, engine::Transform* parent, float scale,
-                                float lifetime) {
-    engine::Object* o = VisualEffects::SpawnAtPosition(name, at, parent, scale);
-    if (auto* look = o ? o->get_component<EffectLook>() : nullptr; look && lifetime > 0) look->lifetime = lifetime;
-  };
   register_player_with_run_ui();
   register_perk_icons();
   register_menu_sprites();
   register_shop_template();
+  SettingsScreen::application_version = VORLASH_VERSION;
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
   register_run_scene();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bindings.hpp"
 #include "app/game_app.hpp"
 #include "app/offer_stats.hpp"
 #include "app/options.hpp"
@@ -31,6 +32,7 @@
 #include "game/desktop_settings.hpp"
 #include "game/save/save_dump.hpp"
 #include "game/save/save_system.hpp"
+#include "player/hero_icon.hpp"
 #include "player/player.hpp"
 #include "player/trace_writer.hpp"
 #include "ui/menu/main_menu.hpp"
@@ -54,6 +56,11 @@ int run(const vorlash::app::Options& options) {
   using namespace engine;
   // --- Initialisation ---
   Log::set_forced_output(options.verbose);
+  vorlash::app::ProcessBindings bindings;
+  if (int status = vorlash::app::check_bindings(); status != 0) {
+    std::fprintf(stderr, "vorlash: the program cannot start with an interface left unbound (named above)\n");
+    return status;
+  }
   // A folder the player named must work; only the per-user default may fall back to not saving.
   DataDirectory data = resolve_data_directory(options.data_dir);
   if (!data.error.empty() && data.source != DataDirectory::Source::Default) {
@@ -62,6 +69,7 @@ int run(const vorlash::app::Options& options) {
     return 2;
   }
   set_persistent_data_path(data.path);
+  if (!data.moved_from.empty()) Log::infof("SAVE: moved the data folder {} to {}", data.moved_from, data.path);
   vorlash::set_save_directory(data.path);
   if (!data.error.empty()) vorlash::app::no_saving_reason = data.error;
   // Without --seed every launch plays its own game; the seed is logged and reported so that any
@@ -92,6 +100,8 @@ int run(const vorlash::app::Options& options) {
     std::fprintf(stderr, "vorlash: could not start (see the log above); try --headless\n");
     return 1;
   }
+  // The launcher's icon, so the task bar shows the same hero.
+  if (!options.headless) eng.set_window_icon(vorlash::hero_icon_image(64));
   if (options.scene == "sandbox") {
     vorlash::app::register_sandbox_scene(kSandboxScene);
     SceneManager::load_scene_now(kSandboxScene);
@@ -197,6 +207,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(vorlash::app::usage().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::fputs(vorlash::app::version_text().c_str(), stdout);
     return 0;
   }
   const vorlash::app::Options& options = parsed.options;

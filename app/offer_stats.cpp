@@ -10,6 +10,7 @@
 #include "game/gi.hpp"
 #include "player/player.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_ui.hpp"
 
 namespace vorlash::app {
@@ -48,6 +49,11 @@ nlohmann::ordered_json perks_report() {
   j["offers_shown"] = (menu ? menu->offers_shown : 0) + (merchant ? merchant->offers_shown : 0);
   j["perks_taken"] = (menu ? menu->perks_taken : 0) + (merchant ? merchant->perks_taken : 0);
   j["level_up_open"] = menu && menu->is_open();
+  const OfferScreensOnRig& offers = run_screen_bindings().offers;
+  j["offers_by_source"] = {{"start", offers.offers(OfferSource::Start)},
+                           {"level_up", offers.offers(OfferSource::LevelUp)},
+                           {"angel", offers.offers(OfferSource::Angel)},
+                           {"merchant", offers.offers(OfferSource::Merchant)}};
   return j;
 }
 

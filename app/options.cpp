@@ -132,7 +132,8 @@ std::string usage() {
          "  --dt S                 seconds per tick (default 1/60)\n"
          "  --seed N               seed of the random source (default: from the system's entropy;\n"
          "                         the seed is logged and written as \"seed\" in the --report)\n"
-         "  --data-dir DIR         where the save file and service files live (or VORLASH_DATA_DIR);\n"
+         "  --data-dir DIR         where the save file and service files live (or VORLASH_DATA_DIR;\n"
+         "                         default: $XDG_DATA_HOME/vorlash, else ~/.local/share/vorlash);\n"
          "                         it must be a directory we can write into. When the per-user\n"
          "                         default cannot be used the game runs without saving\n"
          "  --screenshot FILE      write a PNG of the last frame (also headless)\n"
@@ -200,10 +201,13 @@ std::string usage() {
          "                         (zone, runs, clear_rate, median_game_time, median_damage_taken,\n"
          "                         most_picked, least_picked)\n"
          "  --help                 show this text\n"
+         "  --version              print the version and exit\n"
          "\n"
          "Flags are checked before the game starts: a bad value, an unreadable input, an unwritable\n"
          "output or an unusable data directory exits with status 2 and one line saying why.\n";
 }
+
+std::string version_text() { return fmt::format("vorlash {}\n", VORLASH_VERSION); }
 
 std::string parse_perks(const std::string& list, std::vector<std::pair<int32_t, int32_t>>& out) {
   out.clear();
@@ -393,13 +397,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--trace", string_into(o.trace)},
       {"--record", string_into(o.record)},
   };
-  const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
-                                              {"--fullscreen", &o.fullscreen},
-                                              {"--verbose", &o.verbose},
-                                              {"--bot", &o.bot},
-                                              {"--bot-fresh", &o.bot_fresh},
-                                              {"--help", &o.help},
-                                              {"-h", &o.help}};
+  const std::map<std::string, bool*> flags = {{"--headless", &o.headless},   {"--fullscreen", &o.fullscreen},
+                                              {"--verbose", &o.verbose},     {"--bot", &o.bot},
+                                              {"--bot-fresh", &o.bot_fresh}, {"--help", &o.help},
+                                              {"--version", &o.version},     {"-h", &o.help}};
 
   std::string bot_flag;  // the last flag that only the autoplay player reads
   bool perk_policy_given = false;

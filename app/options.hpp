@@ -64,6 +64,7 @@ struct Options {
   int soak_rooms = 0;   // > 0: runs until this many rooms are cleared, the zones in turn
   std::string balance;  // one JSON line per run, then one per zone
   bool help = false;
+  bool version = false;
 };
 
 struct ParseResult {
@@ -79,5 +80,7 @@ std::string parse_perks(const std::string& list, std::vector<std::pair<int32_t, 
 // `zone_count` is the number of zones in the built-in zone list.
 std::string check_options(const Options& options, int zone_count);
 std::string usage();
+// "vorlash VERSION" and a newline, the first line as tools that read --version expect it.
+std::string version_text();
 
 }  // namespace vorlash::app

@@ -28,7 +28,7 @@ Unit* enemy_of(engine::Collider& other) {
 }
 
 // Every living enemy with a collider within `radius` of `at`, each once, hit for `multiplier`.
-void hurt_around(Weapon& w, Vec3 at, float radius, float multiplier) {
+void hurt_around(Weapon& w, Vec3 at, float radius, float multiplier, DamageSource source) {
   std::array<engine::Collider*, 48> found{};
   size_t n = engine::Physics::overlap_sphere(at, radius, found, engine::layer_bit(engine::kLayerEnemy));
   std::array<Unit*, 48> hurt{};
@@ -38,7 +38,7 @@ void hurt_around(Weapon& w, Vec3 at, float radius, float multiplier) {
     if (!u || !u->is_alive() || std::find(hurt.begin(), hurt.begin() + hurt_count, u) != hurt.begin() + hurt_count)
       continue;
     hurt[hurt_count++] = u;
-    w.hit(*u, multiplier);
+    w.hit(*u, multiplier, source);
   }
 }
 
@@ -92,7 +92,7 @@ void Bullet_Missile::on_trigger_enter(engine::Collider& other) {
   if (in_pool || !m_weapon) return;
   if (other.object().tag == "Ground") return m_weapon->release(this);
   if (Unit* e = enemy_of(other)) {
-    m_weapon->hit(*e, damage_multiplier);
+    m_weapon->hit(*e, damage_multiplier, DamageSource::Missiles);
     Audio::PlayAtPosition("explosion", transform().position());
     explode_here();
   }
@@ -150,7 +150,7 @@ void Grenade::explode() {
   if (in_pool || in_explosion) return;
   in_explosion = true;
   const Vec3 at = transform().position();
-  if (m_weapon) hurt_around(*m_weapon, at, radius, damage_multiplier);
+  if (m_weapon) hurt_around(*m_weapon, at, radius, damage_multiplier, DamageSource::Grenades);
   VisualEffects::SpawnAtPosition("grenade_explosion", at, nullptr, radius / 2.5f);
   Audio::PlayAtPosition("explosion", at);
   explode_counter = 0;
@@ -199,11 +199,11 @@ void Bullet_Blast::update() {
 
 void Bullet_Blast::on_trigger_enter(engine::Collider& other) {
   if (in_pool || !m_weapon) return;
-  if (Unit* e = enemy_of(other)) m_weapon->hit(*e, damage_multiplier);
+  if (Unit* e = enemy_of(other)) m_weapon->hit(*e, damage_multiplier, DamageSource::Blasts);
 }
 
 void Bullet_Blast::handle_hit() {
-  if (m_weapon) hurt_around(*m_weapon, transform().position(), radius, damage_multiplier);
+  if (m_weapon) hurt_around(*m_weapon, transform().position(), radius, damage_multiplier, DamageSource::Blasts);
 }
 
 void Bullet_Blast::draw(engine::WorldPainter& p) {

@@ -31,6 +31,7 @@ void Bullet::init(Weapon* w, Type_Bullet type_bullet, Vec3 p, Vec3 direction, fl
   life = 0;
   damage_multipler = damage;
   bullet_importance = importance;
+  source = DamageSource::Bullets;
   delay_start = now() + delay;
   ignore_enemy = nullptr;
   in_pool = false;
@@ -127,9 +128,10 @@ void Bullet::hit_enemy(Unit& e) {
     if (d2 <= 36) damage_multipler += 0.35f * std::fabs(d2 * 0.0277777f - 1);
   }
   if (s.has(DARK_ESSENCE) && primary) e.add_condition(DARK, 2);
-  w.hit(e, damage_multipler);
+  w.hit(e, damage_multipler, source);
   if (s.has(HOLY_ESSENCE) && primary) e.add_condition(HOLY, 2);
-  if (s.has(BOLT_ESSENCE) && primary) e.bolt_explosion(3, w.get_bullet_damage() * c.effect_bolt_default, "bolt");
+  if (s.has(BOLT_ESSENCE) && primary)
+    e.bolt_explosion(3, w.get_bullet_damage() * c.effect_bolt_default, "bolt", DamageSource::Essences);
   if (primary) {
     if (s.has(BURN_ESSENCE)) e.add_condition(BURN, 2);
     if (s.has(COLD_ESSENCE)) e.add_condition(COLD, 2);
@@ -141,6 +143,7 @@ void Bullet::hit_enemy(Unit& e) {
       Bullet* child = w.get_free_bullet();
       child->init(&w, NORMAL, transform().position(), dir, damage_multipler * 0.5f, 0, &e, bullet_importance + 1);
       child->ignore_enemy = &e;
+      child->source = source;
       ++w.tally.shots_fired;
     }
   }

@@ -31,6 +31,7 @@ class Bullet : public engine::Look {
   float delay_start = 0;  // game time at which it starts to move
   engine::Ref<Unit> ignore_enemy;
   int32_t bullet_importance = 0;
+  DamageSource source = DamageSource::Bullets;  // set again by every init
   float life = 0;
   Type_Bullet type = NORMAL;
   std::array<float, TYPE_BULLET_COUNT> size_colliders{0.15f, 0.22f};

@@ -52,13 +52,13 @@ void Flamethrower::update() {
     if (!slot) {
       if (!free_slot) continue;  // a crowd beyond the table waits for a place
       *free_slot = {u, now, true};
-      weapon->hit(*u, 1);
+      weapon->hit(*u, 1, DamageSource::Flame);
       continue;
     }
     slot->seen = true;
     if (now - slot->last_tick > time_between_ticks_damage) {
       slot->last_tick = now;
-      weapon->hit(*u, damage_multiplier);
+      weapon->hit(*u, damage_multiplier, DamageSource::Flame);
     }
   }
   for (Burning& b : inside_)

@@ -39,12 +39,13 @@ void PerkCircle::touch(Unit& u) {
   const Player_Config& c = GI::config;
   if (!weapon) return u.add_condition(condition, 1.5f);
   switch (condition) {
-    case BURN: weapon->hit(u, c.upgrade_fire_circle_percent); break;
-    case COLD: weapon->hit(u, c.upgrade_ice_circle_percent); break;
-    case HOLY: weapon->hit(u, c.upgrade_holy_circle_percent); break;
+    case BURN: weapon->hit(u, c.upgrade_fire_circle_percent, DamageSource::Circles); break;
+    case COLD: weapon->hit(u, c.upgrade_ice_circle_percent, DamageSource::Circles); break;
+    case HOLY: weapon->hit(u, c.upgrade_holy_circle_percent, DamageSource::Circles); break;
     case BOLT:
-      weapon->hit(u, c.upgrade_bolt_circle_percent);
-      u.bolt_explosion(3, c.upgrade_bolt_circle_percent * weapon->get_bullet_damage() * 0.25f, "bolt");
+      weapon->hit(u, c.upgrade_bolt_circle_percent, DamageSource::Circles);
+      u.bolt_explosion(3, c.upgrade_bolt_circle_percent * weapon->get_bullet_damage() * 0.25f, "bolt",
+                       DamageSource::Circles);
       break;
     default: break;
   }

@@ -124,6 +124,15 @@ Bullet* Weapon::start_bullet(int32_t type, engine::Vec3 p, engine::Vec3 directio
   return b;
 }
 
+void Weapon::death_nova(engine::Vec3 at, float multiplier) {
+  constexpr int kBullets = 8;
+  for (int i = 0; i < kBullets; ++i) {
+    float degrees = (static_cast<float>(i) + 0.5f) * 360.f / kBullets;
+    Bullet* b = start_bullet(NORMAL, at, engine::rotate_z({0, 1, 0}, degrees), multiplier, 0, 1);
+    b->source = DamageSource::DeathNova;
+  }
+}
+
 void Weapon::shoot(const ShootArray& shoots, int32_t shots_count, engine::Vec3 muzzle, engine::Vec3 aim_at) {
   ++tally.volleys;
   last_volley_count = 0;
@@ -200,7 +209,7 @@ float Weapon::get_bullet_damage() {
   return c.base_damage * m;
 }
 
-void Weapon::hit(Unit& u, float multiplier) {
+void Weapon::hit(Unit& u, float multiplier, DamageSource source) {
   if (!u.is_alive()) return;
   float damage = get_bullet_damage() * multiplier;
   ++tally.hits;
@@ -214,6 +223,7 @@ void Weapon::hit(Unit& u, float multiplier) {
     VisualEffects::SpawnAtPosition("hit_spark", at, nullptr, 1);
   }
   tally.damage_dealt += damage;
+  RunDamage::add(source, damage);
   u.take_damage(damage, false);
   if (!u.is_alive()) ++tally.kills;
 }

@@ -12,6 +12,7 @@
 #include "combat/shoots.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/object.hpp"
+#include "game/run_damage.hpp"
 #include "game/unit.hpp"
 
 namespace vorlash {
@@ -55,6 +56,9 @@ class Weapon : public engine::Component {
   void shoot(const ShootArray& shoots, int32_t shots_count, engine::Vec3 muzzle, engine::Vec3 aim_at);
   // GRENADE_TOSS on a jump: a small arc just ahead of the hero.
   void toss_grenade(engine::Vec3 hero_position);
+  // DEATH_NOVA: eight bullets fan out from a dead enemy at `at`, between the eight directions of
+  // the compass. They count as derived bullets: no essence, focus or ricochet of their own.
+  void death_nova(engine::Vec3 at, float multiplier);
 
   Bullet* get_free_bullet();
   void destroy_bullet(Bullet* b);
@@ -76,8 +80,8 @@ class Weapon : public engine::Component {
   float crit_damage() const;
   bool last_roll_was_crit() const { return last_crit_; }
 
-  // Deals get_bullet_damage() × `multiplier` to `u` as a direct hit and counts it.
-  void hit(Unit& u, float multiplier);
+  // Deals get_bullet_damage() × `multiplier` to `u` as a direct hit and counts it under `source`.
+  void hit(Unit& u, float multiplier, DamageSource source);
 
  private:
   Bullet* start_bullet(int32_t type, engine::Vec3 p, engine::Vec3 direction, float mult, float delay,

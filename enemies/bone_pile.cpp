@@ -16,7 +16,7 @@ void BonePiles::update() {
 void BonePiles::on_destroy() {
   // Not while a room is torn down: nothing new may appear in a scene that is going away.
   if (GI::is_loading || GI::loading_count > 0) return;
-  EnemyHooks::effect("undead_ressurrection", transform().position() - engine::Vec3{0, 1, 0});
+  show_effect("undead_ressurrection", transform().position() - engine::Vec3{0, 1, 0});
 }
 
 void BonesLook::draw(engine::WorldPainter& p) {

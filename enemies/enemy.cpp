@@ -10,27 +10,19 @@
 #include "engine/core/random.hpp"
 #include "engine/physics/components/physics.hpp"
 #include "engine/scene/world.hpp"
+#include "fx/visual_effects.hpp"
+#include "fx/visual_effects_player.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/records/worlds.hpp"
 
 namespace vorlash {
 
-std::array<EnemyHooks::Step, BEHAVIORS_COUNT>& EnemyHooks::behavior_steps() {
-  static std::array<Step, BEHAVIORS_COUNT> steps{};
-  return steps;
-}
-
-void EnemyHooks::effect(const std::string& name, engine::Vec3 at, engine::Transform* parent, float scale,
-                        float lifetime) {
-  if (spawn_effect) spawn_effect(name, at, parent, scale, lifetime);
-}
-
-void EnemyHooks::reset() {
-  weapon_bullet_damage = {};
-  spawn_effect = {};
-  death_nova = {};
-  behavior_steps().fill(nullptr);
+engine::Object* show_effect(std::string_view name, engine::Vec3 at, engine::Transform* parent, float scale,
+                            float lifetime) {
+  engine::Object* o = VisualEffects::SpawnAtPosition(name, at, parent, scale);
+  if (auto* look = o ? o->get_component<EffectLook>() : nullptr; look && lifetime > 0) look->lifetime = lifetime;
+  return o;
 }
 
 namespace {

@@ -6,8 +6,8 @@
 // the enemy's room. Units: world units, seconds, game time from the engine clock.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <string_view>
 
 #include "enemies/enemy_definition.hpp"
 #include "engine/core/math.hpp"
@@ -187,8 +187,9 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   void add_condition(int32_t condition, float duration) override;
   void expire_conditions();
   void handle_condition();
-  void explosion(float radius, float damage, const std::string& name_vfx);
-  void bolt_explosion(float radius, float damage, const std::string& name_vfx) override;
+  // Damage to every other enemy within `radius`, counted under `source`.
+  void explosion(float radius, float damage, const std::string& name_vfx, DamageSource source);
+  void bolt_explosion(float radius, float damage, const std::string& name_vfx, DamageSource source) override;
   void explosion_damage_to_player(float radius, float damage, const std::string& name_vfx);
   void death(bool forced_death) override;
 
@@ -205,22 +206,13 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   bool started_ = false;
 };
 
-// What the tiers above the enemies supply: the weapon's damage for condition ticks, effects by
-// name, the death nova's bullets, and the special behaviours of the flags. Empty entries do
-// nothing (a missing effect is only a missing picture).
-struct EnemyHooks {
-  static inline std::function<float()> weapon_bullet_damage;
-  static inline std::function<void(const std::string& name, engine::Vec3 at, engine::Transform* parent, float scale,
-                                   float lifetime)>
-      spawn_effect;
-  static inline std::function<void(engine::Vec3 at, float damage)> death_nova;
-  // Spawns effect `name` through `spawn_effect` when one is set; `lifetime` 0 keeps the recipe's.
-  static void effect(const std::string& name, engine::Vec3 at, engine::Transform* parent = nullptr, float scale = 1,
-                     float lifetime = 0);
-  // One step per behaviour flag, run in list order each tick (null: the flag acts elsewhere).
-  using Step = void (*)(Enemy&);
-  static std::array<Step, BEHAVIORS_COUNT>& behavior_steps();
-  static void reset();
-};
+// Shows effect `name` at `at` (under `parent` when given); `lifetime` 0 keeps the recipe's. An
+// unknown name is logged by the effects player and shows nothing (null).
+engine::Object* show_effect(std::string_view name, engine::Vec3 at, engine::Transform* parent = nullptr,
+                            float scale = 1, float lifetime = 0);
+
+// The step of a behaviour flag, run in flag order each tick; null for flags that act elsewhere.
+using BehaviorStep = void (*)(Enemy&);
+BehaviorStep behavior_step(Behaviors flag);
 
 }  // namespace vorlash

@@ -12,6 +12,7 @@
 #include "engine/scene/world.hpp"
 #include "fx/audio.hpp"
 #include "fx/damage_text.hpp"
+#include "fx/visual_effects.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
@@ -23,7 +24,11 @@ namespace {
 
 using engine::Vec3;
 
-float weapon_damage() { return EnemyHooks::weapon_bullet_damage ? EnemyHooks::weapon_bullet_damage() : 0.f; }
+// The hero's bullet damage now, on which the condition ticks are scaled (0 without a hero).
+float weapon_damage() {
+  Hero* hero = GI::player.get();
+  return hero ? hero->bullet_damage() : 0.f;
+}
 
 void floating_text(Vec3 at, const std::string& text, bool green) {
   if (Damage_Text* t = GI::level.get_free_text()) t->init(at + Vec3{0, 1, -0.3f}, text, green);
@@ -93,7 +98,7 @@ void Enemy::add_condition(int32_t condition, float duration) {
         common();
       } else {
         // "fire_5" is the effect of a full burn, which the death blast reads at 5 stacks too.
-        EnemyHooks::effect("fire_5", transform().position(), &transform(), 1, 2);
+        show_effect("fire_5", transform().position(), &transform(), 1, 2);
         refresh();
       }
       return;
@@ -106,23 +111,23 @@ void Enemy::add_condition(int32_t condition, float duration) {
       }
       if (time_able_freeze > 0) return;
       is_freeze = true;
-      if (!ice_cube) EnemyHooks::effect("ice_cube", transform().position(), &transform(), size);
+      if (!ice_cube) ice_cube = VisualEffects::SpawnHeld("ice_cube", transform().position(), &transform(), size);
       common();
       return;
     case POISON:
-      if (conditions[i] == 0) EnemyHooks::effect("poison", transform().position() + Vec3{0, 0, -5}, &transform());
+      if (conditions[i] == 0) show_effect("poison", transform().position() + Vec3{0, 0, -5}, &transform());
       conditions[i] = -1;
       return;
     case HOLY:
       if (conditions[i] <= 0) {
         common();
       } else {
-        EnemyHooks::effect("holy", transform().position(), &transform(), 1, 3);
+        show_effect("holy", transform().position(), &transform(), 1, 3);
         refresh();
       }
       return;
     case DARK:
-      EnemyHooks::effect("dark", transform().position() + Vec3{0, 0, -2}, &transform(), size);
+      show_effect("dark", transform().position() + Vec3{0, 0, -2}, &transform(), size);
       common();
       return;
     default: common();
@@ -131,9 +136,9 @@ void Enemy::add_condition(int32_t condition, float duration) {
 
 void Enemy::break_ice() {
   // Thawing, by a second freeze or by the time running out: chilled at half speed for 2 s.
-  if (engine::Object* cube = ice_cube.get()) engine::destroy(cube);
+  VisualEffects::End(ice_cube.get());
   ice_cube = nullptr;
-  EnemyHooks::effect("ice", transform().position(), &transform());
+  show_effect("ice", transform().position(), &transform());
   if (!is_cold) {
     is_cold = true;
     speed *= 0.5f;
@@ -155,12 +160,16 @@ void Enemy::handle_condition() {
   if (condition_active(BURN) && time - last_time_tick[BURN] > 1) {
     last_time_tick[BURN] = time;
     int32_t stacks = conditions[BURN] == -1 ? 1 : conditions[BURN];
-    take_damage(weapon_damage() * static_cast<float>(stacks) * GI::config.effect_burn_inc, true);
+    float tick = weapon_damage() * static_cast<float>(stacks) * GI::config.effect_burn_inc;
+    RunDamage::add(DamageSource::Conditions, tick);
+    take_damage(tick, true);
     if (is_dead) return;
   }
   if (conditions[POISON] == -1 && time - last_time_tick[POISON] > 1) {
     last_time_tick[POISON] = time;
-    take_damage(GI::config.effect_poison_default * weapon_damage(), true);
+    float tick = GI::config.effect_poison_default * weapon_damage();
+    RunDamage::add(DamageSource::Conditions, tick);
+    take_damage(tick, true);
     if (is_dead) return;
   }
   time_able_freeze -= dt;
@@ -170,8 +179,8 @@ void Enemy::handle_condition() {
   }
 }
 
-void Enemy::explosion(float radius, float value, const std::string& name_vfx) {
-  EnemyHooks::effect(name_vfx, transform().position(), &transform());
+void Enemy::explosion(float radius, float value, const std::string& name_vfx, DamageSource source) {
+  show_effect(name_vfx, transform().position(), &transform());
   std::array<engine::Collider*, 32> hits{};
   size_t n =
       engine::Physics::overlap_sphere(transform().position(), radius, hits, engine::layer_bit(engine::kLayerEnemy));
@@ -180,20 +189,26 @@ void Enemy::explosion(float radius, float value, const std::string& name_vfx) {
   for (size_t k = 0; k < n; ++k)
     if (Enemy* e = hits[k]->object().get_component<Enemy>(); e && e != this) victims[k] = e;
   for (size_t k = 0; k < n; ++k)
-    if (Enemy* e = victims[k].get(); e && e->is_alive()) e->take_damage(value, false);
+    if (Enemy* e = victims[k].get(); e && e->is_alive()) {
+      RunDamage::add(source, value);
+      e->take_damage(value, false);
+    }
 }
 
-void Enemy::bolt_explosion(float radius, float value, const std::string& name_vfx) {
+void Enemy::bolt_explosion(float radius, float value, const std::string& name_vfx, DamageSource source) {
   std::array<engine::Collider*, 32> hits{};
   size_t n =
       engine::Physics::overlap_sphere(transform().position(), 2 * radius, hits, engine::layer_bit(engine::kLayerEnemy));
   std::array<engine::Ref<Enemy>, 32> victims{};
   for (size_t k = 0; k < n; ++k) {
-    EnemyHooks::effect(name_vfx, transform().position(), &transform(), 1, k + 1 == n ? 2.f : 0.f);
+    show_effect(name_vfx, transform().position(), &transform(), 1, k + 1 == n ? 2.f : 0.f);
     if (Enemy* e = hits[k]->object().get_component<Enemy>(); e && e != this) victims[k] = e;
   }
   for (size_t k = 0; k < n; ++k)
-    if (Enemy* e = victims[k].get(); e && e->is_alive()) e->take_damage(value, false);
+    if (Enemy* e = victims[k].get(); e && e->is_alive()) {
+      RunDamage::add(source, value);
+      e->take_damage(value, false);
+    }
 }
 
 void Enemy::explosion_damage_to_player(float radius, float value, const std::string& /*name_vfx*/) {
@@ -246,12 +261,12 @@ void Enemy::death(bool forced_death) {
     hero->heal(hero->max_health() * (c.upgrade_vampirism_amount +
                                      c.upgrade_vampirism_inc * static_cast<float>(hero->run_upgrades[VAMPIRISM] - 1)));
   if (conditions[BURN] >= 5 || conditions[BURN] == -1)
-    explosion(radius_explosion, weapon_damage() * c.effect_burn_default, "rocket_jump");
+    explosion(radius_explosion, weapon_damage() * c.effect_burn_default, "rocket_jump", DamageSource::Conditions);
   if (verify_has_behavior(KAMIKAZE)) explosion_damage_to_player(radius_kamikaze, damage_kamikaze, "");
   if (shoot_only_death && !quiet) shoot();
-  if (hero && hero->has(DEATH_NOVA) && EnemyHooks::death_nova && !quiet)
-    EnemyHooks::death_nova(at, c.upgrade_death_nova_default +
-                                   c.upgrade_death_nova_inc * static_cast<float>(hero->run_upgrades[DEATH_NOVA]));
+  if (hero && hero->has(DEATH_NOVA) && !quiet)
+    hero->fire_death_nova(at, c.upgrade_death_nova_default +
+                                  c.upgrade_death_nova_inc * static_cast<float>(hero->run_upgrades[DEATH_NOVA]));
 
   leave_room_list();
   check_room_clear();
@@ -262,7 +277,7 @@ void Enemy::death(bool forced_death) {
   }
   if (hero && hero->has(KILLING_SPREE)) hero->killing_spree_count += 1;
   if (!quiet) {
-    EnemyHooks::effect("enemy_death", at, nullptr);
+    show_effect("enemy_death", at, nullptr);
     Audio::Play("death_sound");
   }
   GI::enemies_count += 1;

@@ -40,9 +40,6 @@ bool any_but_crossed(std::span<engine::Collider* const> hits, size_t n, const en
   return false;
 }
 
-// The movement types read as one table, like the flags.
-using MoveStep = void (*)(Enemy&);
-
 }  // namespace
 
 engine::Object* Enemy::choose_target() {
@@ -68,22 +65,22 @@ void Enemy::update() {
   }
   Vec3 d = hero->position() - transform().position();
   float d2 = d.x * d.x + d.y * d.y;
-  curse_aura(*hero, d2);   // 4
-  contact_hit(*hero, d2);  // 5
-  if (is_dead) return;     // a stomp can kill it
-  if (!is_freeze)          // 6
+  curse_aura(*hero, d2);
+  contact_hit(*hero, d2);
+  if (is_dead) return;  // a stomp can kill it
+  if (!is_freeze)
     for (Behaviors b : behaviors)
-      if (EnemyHooks::Step step = EnemyHooks::behavior_steps()[static_cast<size_t>(b)]) {
+      if (BehaviorStep step = behavior_step(b)) {
         step(*this);
         if (is_dead) return;
       }
-  movement_step();      // 7
-  constant_stream();    // 8
-  hit_blink();          // 9
-  expire_conditions();  // 10
+  movement_step();
+  constant_stream();
+  hit_blink();
+  expire_conditions();
   handle_condition();
   if (is_dead) return;
-  if (transform().position().y < -1) death(false);  // 11
+  if (transform().position().y < -1) death(false);  // fell out of the room
 }
 
 void Enemy::curse_aura(Hero& player, float d2) {

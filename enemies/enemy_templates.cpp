@@ -249,30 +249,6 @@ void register_placements() {
   for (const std::string& e : errors) engine::Log::errorf("Enemy definition: {}", e);
 }
 
-void register_behavior_steps() {
-  auto& steps = EnemyHooks::behavior_steps();
-  steps[RANGED] = [](Enemy& e) { e.handle_ranged_behavior(false); };
-  steps[RANGED_LOOK_PLAYER] = [](Enemy& e) { e.handle_ranged_behavior(true); };
-  steps[SUMMONER] = [](Enemy& e) { e.handle_sumonner_behavior(); };
-  steps[CHARGER] = [](Enemy& e) { e.handle_charger_behavior(); };
-  steps[HEALER] = [](Enemy& e) { e.handle_healer_behavior(); };
-  steps[LOOK_AT] = [](Enemy& e) { e.handle_look_at_behavior(); };
-  steps[BURROWER] = [](Enemy& e) { e.handle_burrower_behavior(); };
-  steps[SHOCKWAVE] = [](Enemy& e) { e.handle_shockwave_behavior(); };
-  steps[JUMP_STOMP] = [](Enemy& e) { e.handle_jump_stomp_behavior(); };
-  steps[UP_DOWN_PLATFORM] = [](Enemy& e) { e.handle_up_down_platform_behavior(); };
-  steps[AREA_CASTER] = [](Enemy& e) { e.handle_area_caster_behavior(); };
-  steps[MULTIPLE_ATTACK] = [](Enemy& e) {
-    for (Behaviors b : e.attacks) {
-      if (b == RANGED_LOOK_PLAYER)
-        e.handle_ranged_behavior(true);
-      else if (b == SUMMONER && EnemyHooks::behavior_steps()[SUMMONER])
-        EnemyHooks::behavior_steps()[SUMMONER](e);
-      if (e.is_dead) return;
-    }
-  };
-}
-
 }  // namespace
 
 std::vector<std::string> enemy_kind_names(const nlohmann::json& kinds, const nlohmann::json& roster) {
@@ -299,7 +275,6 @@ Look_Table read_enemy_looks(const nlohmann::json& kinds, const nlohmann::json& r
 }
 
 void register_enemy_templates() {
-  register_behavior_steps();
   register_enemy_bullet_templates();
   register_coin_template();
   register_shockwave_template();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -9,7 +10,7 @@
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
-#include "game/offer_hooks.hpp"
+#include "game/offer_screens.hpp"
 
 namespace vorlash {
 
@@ -27,7 +28,7 @@ void Angel::update() {
   }
   if (hero->position().x < transform().position().x - kReach) return;
   screen_open = true;
-  OfferHooks::angel();
+  engine::Bound<OfferScreens>::get().open_angel();
 }
 
 bool AdMerchant::may_appear(engine::DateTime now, engine::DateTime last, int cooldown_seconds, float rate, float draw) {
@@ -57,7 +58,7 @@ void AdMerchant::update() {
   bool inside = std::abs(feet.x - middle.x) < trigger_half.x && feet.y < middle.y + trigger_half.y &&
                 feet.y + 1.3f > middle.y - trigger_half.y;
   if (!inside) return;
-  OfferHooks::merchant();
+  engine::Bound<OfferScreens>::get().open_merchant();
   object().set_active(false);
 }
 

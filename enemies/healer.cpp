@@ -34,7 +34,7 @@ void Enemy::handle_healer_behavior() {
   allie_target = ally ? &ally->object() : nullptr;
   if (!ally || !(time > last_heal_time + time_between_heal)) return;
   last_heal_time = time;
-  EnemyHooks::effect("priest_heal", ally->transform().position(), &ally->transform());
+  show_effect("priest_heal", ally->transform().position(), &ally->transform());
   ally->heal(heal_amount);
 }
 

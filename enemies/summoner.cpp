@@ -52,8 +52,7 @@ void Enemy::handle_sumonner_behavior() {
   if (!is_summon_portal_spawned && time_invocation_counter <= time_to_activate_portal) {
     is_summon_portal_spawned = true;
     // No portal announces a summon that a full room would hold back.
-    if (!room_is_full(*this))
-      EnemyHooks::effect("summon_portal", {summon_position[0].x, summon_position[0].y, 0}, nullptr, 2);
+    if (!room_is_full(*this)) show_effect("summon_portal", {summon_position[0].x, summon_position[0].y, 0}, nullptr, 2);
   }
 }
 

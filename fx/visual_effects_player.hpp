@@ -30,7 +30,8 @@ class EffectLook : public engine::Look {
   float start_time = 0;
   float radius = 1;
   float seed = 0;
-  float lifetime = 0;  // seconds, when the caller wants it longer or shorter than the recipe's
+  float lifetime = 0;                   // seconds, when the caller wants it longer or shorter than the recipe's
+  static constexpr float kHeld = 1e9f;  // the lifetime of an effect its owner ends
   bool in_pool = false;
 
   void update() override;

@@ -4,6 +4,7 @@
 #include "game/config/player_config.hpp"
 #include "game/hero.hpp"
 #include "game/records/worlds.hpp"
+#include "game/run_damage.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/saved_state.hpp"
 
@@ -57,6 +58,7 @@ void GI::reset_static_state() {
   improved_attributes.clear();
   enemies_count = time_the_run_start = time_that_run_took = 0;
   frost_nova_used = armageddon_used = invincibility_used = 0;
+  RunDamage::reset();
   todaySessions = 0;
   WaitingForWellDonePanel = WaitingForLevelUpEnd = false;
   WaitingForCompletedWorldPanel = 0;
@@ -75,7 +77,6 @@ void GI::reset_static_state() {
   world = zone = 0;
   sourceStart.clear();
   sourceEnd.clear();
-  purchasing_manager = nullptr;
   player_xp_not_leveled_up = 0;
 }
 

@@ -32,7 +32,6 @@ class AttributionEvents;
 class SessionStartData;
 class Hero;
 class LoadingScreen;
-class PurchasingManager;
 
 enum class UX_Mode : int32_t { NORMAL = 0, GO_TO_TUTORIAL = 1 };
 
@@ -143,7 +142,6 @@ struct GI {
   static inline int32_t zone = 0;
   static inline std::string sourceStart;
   static inline std::string sourceEnd;
-  static inline PurchasingManager* purchasing_manager = nullptr;
   static inline int32_t player_xp_not_leveled_up = 0;
 
   // --- Start-up (game/game_init.cpp) ---

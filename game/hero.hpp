@@ -44,16 +44,24 @@ class Hero : public Unit {
   virtual float max_health() const = 0;
   // Chance that a kill drops a health orb.
   virtual float hp_orb_chance() const { return 0.02f; }
-  virtual void heal(float /*amount*/) {}
+  virtual void heal(float amount) = 0;
 
-  // --- What a hit from an enemy does beyond damage (a hero that cannot move ignores them) ---
-  virtual engine::Vec2 velocity() const { return {}; }
+  // --- What a hit from an enemy does beyond damage ---
+  virtual engine::Vec2 velocity() const = 0;
   // A stomp kill: the hero bounces off and may jump again.
-  virtual void stomp_bounce() {}
-  virtual void add_force(engine::Vec3 /*dir*/, float /*force*/) {}
-  virtual void shovel(int32_t /*dir*/) {}
+  virtual void stomp_bounce() = 0;
+  virtual void add_force(engine::Vec3 dir, float force) = 0;
+  virtual void shovel(int32_t dir) = 0;
+
+  // --- What an enemy's end asks of the hero's weapon ---
+  // One of its bullets' damage now (a fresh critical roll; 0 without a weapon): the burn and
+  // poison ticks are scaled on it.
+  virtual float bullet_damage() = 0;
+  // DEATH_NOVA: eight of its bullets burst from `at`, each dealing `multiplier` × bullet damage.
+  virtual void fire_death_nova(engine::Vec3 at, float multiplier) = 0;
+
   // The room's last enemy died and nothing is loading: pay the room's rewards.
-  virtual void all_enemies_died() {}
+  virtual void all_enemies_died() = 0;
   // True once the run start has set the hero up; the room builder waits for it.
   virtual bool is_ready() const = 0;
   // Forgets the movement and conditions of the last room.
@@ -69,8 +77,8 @@ class Hero : public Unit {
   virtual void gain_all_xp_animation_immediately() = 0;
   virtual void gain_all_gold_animation_immediately() = 0;
 
-  // --- Powers (the power bar presses these; a hero without powers ignores them) ---
-  virtual void use_power(int32_t /*power*/) {}
+  // --- Powers (the power bar presses these) ---
+  virtual void use_power(int32_t power) = 0;
 };
 
 }  // namespace vorlash

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -14,8 +15,9 @@
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
+#include "game/menu_screens.hpp"
+#include "game/power_bar.hpp"
 #include "game/records/worlds.hpp"
-#include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/world_services.hpp"
@@ -131,9 +133,9 @@ void GI::on_run_end(bool successful_run) {
   engine::DateTime now = engine::DateTime::utc_now();
   if (wants_run_end_interstitial(hero, now)) {
     last_interstitial_time = now;
-    InterstitialAds::play_interstitial("Run End", [] {
+    engine::Bound<InterstitialAds>::get().play_interstitial("Run End", [] {
       return_to_main_menu();
-      RunHooks::ad_advise();
+      engine::Bound<MenuScreens>::get().show_ad_notice();
     });
     return;
   }
@@ -174,7 +176,7 @@ void GI::lose_life(int amount) {
 
 bool GI::try_spend_crystals(int cost) {
   if (crystals < cost) {
-    RunHooks::shop();
+    engine::Bound<MenuScreens>::get().open_shop();
     return false;
   }
   crystals -= cost;
@@ -201,7 +203,7 @@ void GI::get_xp(int amount) {
       add_saturated(crystals, prize.hc);
       add_saturated(gold, prize.sc);
     }
-    RunHooks::refresh_powers();
+    engine::Bound<PowerBar>::get().refresh();
     WaitingForLevelUpEnd = true;
     player_level += 1;
     set_property(AnalyticUserProperty::current_level, player_level);
@@ -229,7 +231,7 @@ void GI::increase_power_uses(int power, int uses) {
     return;
   }
   add_saturated(power_uses_left[static_cast<size_t>(power)], uses);
-  if (player) RunHooks::refresh_powers();
+  if (player) engine::Bound<PowerBar>::get().refresh();
 }
 
 bool GI::is_last_level() {

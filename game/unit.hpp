@@ -7,6 +7,7 @@
 #include "engine/core/math.hpp"
 #include "engine/scene/object.hpp"
 #include "game/conditions.hpp"
+#include "game/run_damage.hpp"
 
 namespace vorlash {
 
@@ -21,8 +22,9 @@ class Unit : public engine::Component {
   virtual bool is_alive() const = 0;
   // Death without the usual cause (a power that wipes the room); a unit that cannot die so ignores it.
   virtual void death(bool /*forced_death*/) {}
-  // A chain-lightning burst from this unit to those around it.
-  virtual void bolt_explosion(float /*radius*/, float /*damage*/, const std::string& /*name_vfx*/) {}
+  // A chain-lightning burst from this unit to those around it, counted under `source`.
+  virtual void bolt_explosion(float /*radius*/, float /*damage*/, const std::string& /*name_vfx*/,
+                              DamageSource /*source*/) {}
 
   engine::Vec3 position() const { return transform().position(); }
   bool condition_active(int32_t c) const {

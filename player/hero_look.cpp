@@ -30,13 +30,21 @@ void HeroLook::update() {
 }
 
 void HeroLook::draw(engine::WorldPainter& g) {
-  bool grounded = !animator || animator->get_bool("grounded");
-  float swing = std::sin(stride_phase_);
-  Color c = tinted(body, tint), s = tinted(skin, tint), d = tinted(dark, tint);
+  HeroPose pose{
+      .grounded = !animator || animator->get_bool("grounded"), .rising = rising_, .stride_phase = stride_phase_};
+  if (Player* hero = Player::current(); hero && hero->is_aiming())
+    pose.aim_deg = animator ? animator->get_float("aim") : 0.f;
+  draw_hero(g, pose, {tinted(body, tint), tinted(skin, tint), tinted(dark, tint)});
+}
+
+void draw_hero(engine::WorldPainter& g, const HeroPose& pose, const HeroColours& colours) {
+  const bool grounded = pose.grounded;
+  float swing = std::sin(pose.stride_phase);
+  const Color c = colours.body, s = colours.skin, d = colours.dark;
   // Legs: swinging when running, tucked when rising, spread when falling.
   Vec2 hip{0, 0.5f};
   Vec2 foot_a, foot_b;
-  if (!grounded && rising_) {
+  if (!grounded && pose.rising) {
     foot_a = {0.18f, 0.18f};
     foot_b = {-0.1f, 0.12f};
   } else if (!grounded) {
@@ -58,9 +66,8 @@ void HeroLook::draw(engine::WorldPainter& g) {
   g.circle({0.09f, 1.09f}, 0.025f, d);                          // eye, on the facing side
   g.rect({-0.02f, 1.18f}, {0.3f, 0.07f}, c);                    // headband
   // The front arm holds the gun; while aiming it points along the aim angle.
-  Player* hero = Player::current();
-  if (hero && hero->is_aiming()) {
-    float a = (animator ? animator->get_float("aim") : 0.f) * engine::kDegToRad;
+  if (pose.aim_deg) {
+    float a = *pose.aim_deg * engine::kDegToRad;
     Vec2 dir{std::cos(a), std::sin(a)};
     hand_a = shoulder + dir * 0.32f;
     g.capsule(shoulder, hand_a, 0.05f, s);

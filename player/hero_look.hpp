@@ -4,6 +4,7 @@
 // animator: standing, running (legs and arms swing with distance run), rising after "jump" and
 // falling while not "grounded".
 #include <cstdint>
+#include <optional>
 
 #include "engine/view/look.hpp"
 
@@ -11,12 +12,27 @@ namespace vorlash {
 
 class UnitAnimator;
 
-class HeroLook : public engine::Look {
- public:
-  UnitAnimator* animator = nullptr;
+// The figure's pose in one picture: what HeroLook reads from the animator and the hero each frame,
+// or what a still picture of the hero (the desktop icon) chooses.
+struct HeroPose {
+  bool grounded = true;
+  bool rising = false;           // in the air, on the way up
+  float stride_phase = 0;        // radians of the running stride
+  std::optional<float> aim_deg;  // the gun's angle while aiming
+};
+struct HeroColours {
   engine::Color body = engine::Color::rgb(60, 120, 220);
   engine::Color skin = engine::Color::rgb(250, 214, 170);
   engine::Color dark = engine::Color::rgb(40, 40, 52);
+};
+void draw_hero(engine::WorldPainter& painter, const HeroPose& pose, const HeroColours& colours);
+
+class HeroLook : public engine::Look {
+ public:
+  UnitAnimator* animator = nullptr;
+  engine::Color body = HeroColours{}.body;
+  engine::Color skin = HeroColours{}.skin;
+  engine::Color dark = HeroColours{}.dark;
 
   void update() override;
   void draw(engine::WorldPainter& painter) override;

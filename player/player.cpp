@@ -97,6 +97,12 @@ void Player::per_frame_step(float dt) {
   jumped_this_frame_ = false;
 }
 
+float Player::bullet_damage() { return weapon ? weapon->get_bullet_damage() : 0.f; }
+
+void Player::fire_death_nova(engine::Vec3 at, float multiplier) {
+  if (weapon) weapon->death_nova(at, multiplier);
+}
+
 void Player::update_animator() {
   if (!unit_animator) return;
   unit_animator->set_bool("grounded", is_grounded());

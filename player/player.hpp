@@ -29,8 +29,6 @@ class AimLine;
 class Flamethrower;
 class PerkCircle;
 class RotatingShields;
-class HealthBar;
-class HUD;
 class UnitAnimator;
 class Weapon;
 
@@ -111,8 +109,6 @@ class Player : public Hero {
   float min_hp_to_cold_damage = 1;
   float cold_damage_per_second = 0.05f;  // fraction of maximum health per tick
   bool last_chance = false;
-  HealthBar* health_bar = nullptr;
-  HUD* hud = nullptr;
   // --- Aim and fire (target per room, the rest per run) ---
   // Aim direction (unit, z = 0); filled by the targeting step.
   engine::Vec3 target{1, 0, 0};
@@ -132,7 +128,8 @@ class Player : public Hero {
   float fire_t = 0;
   int32_t shots_count = 0;
   bool no_damage = false;  // a test switch: every shot deals 0
-  // Times death_menu ran (the revive screen is a later piece; tests read this).
+  // Deaths that opened the revive offer (a last or extra chance that saved the hero is none); the
+  // autoplay player counts its deaths by it.
   int32_t death_menu_count = 0;
 
   // --- Component hooks ---
@@ -201,6 +198,8 @@ class Player : public Hero {
   void reset_aim();
   // The fire interval in seconds (the name is the game's).
   float attack_speed() const;
+  float bullet_damage() override;
+  void fire_death_nova(engine::Vec3 at, float multiplier) override;
   engine::Vec3 muzzle() const;
   // The numbers the weapon reads, as they are now.
   Shooter shooter_values() const;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "game/gi.hpp"
-#include "game/run_hooks.hpp"
+#include "game/power_bar.hpp"
+#include "game/run_stops.hpp"
 #include "player/player.hpp"
 
 namespace vorlash {
@@ -43,10 +45,8 @@ float PlayerController_PC::horizontal_input() {
 }
 
 void PlayerController_PC::pause() {
-  // A pause screen, once there is one, takes the request; until then play just stops.
-  bool screen = static_cast<bool>(RunHooks::PauseGame);
-  RunHooks::pause_game(true);
-  if (screen || engine::Time::is_paused()) return;
+  // The pause screen takes the request; where none can open, play just stops.
+  if (engine::Bound<RunStops>::get().pause(true) || engine::Time::is_paused()) return;
   stopped_play_ = true;
   stopped_at_frame_ = engine::Time::frame_count();
   scale_before_stop_ = engine::Time::time_scale();
@@ -93,7 +93,7 @@ void PlayerController_PC::update() {
   // The powers: 1, 2, 3 or the shoulders and Y press the bar's buttons, with their cool-down;
   // without a bar they go to the hero.
   auto power_key = [hero](bool pressed, int32_t power) {
-    if (pressed && !RunHooks::press_power(power)) hero->use_power(power);
+    if (pressed && !engine::Bound<PowerBar>::get().press(power)) hero->use_power(power);
   };
   power_key(Input::went_down(Key::One) || Input::went_down(PadButton::LeftShoulder), FROST_NOVA);
   power_key(Input::went_down(Key::Two) || Input::went_down(PadButton::RightShoulder), ARMAGEDDON);

@@ -6,8 +6,9 @@
 
 #include "combat/perk_catalogue.hpp"
 #include "combat/perk_circle.hpp"
+#include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
-#include "game/run_hooks.hpp"
+#include "game/run_hud.hpp"
 #include "player/player.hpp"
 
 namespace vorlash {
@@ -64,8 +65,9 @@ void Player::dwarfize() {
 
 void Player::refresh_health_steps() {
   float m = max_health();
-  RunHooks::health_bar(m > 0 ? std::clamp(health / m, 0.f, 1.f) : 0.f);
-  RunHooks::health_steps(m / 100);
+  RunHud& hud = engine::Bound<RunHud>::get();
+  hud.show_health(m > 0 ? std::clamp(health / m, 0.f, 1.f) : 0.f);
+  hud.show_health_steps(m / 100);
 }
 
 }  // namespace vorlash

@@ -2,12 +2,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/power.hpp"
-#include "game/run_hooks.hpp"
+#include "game/power_bar.hpp"
 #include "player/player.hpp"
 
 namespace vorlash {
@@ -33,7 +34,7 @@ void Player::use_power(int32_t powerIndex) {
     default: break;
   }
   engine::Log::infof("Player: used power {}, {} left", powerIndex, left);
-  RunHooks::refresh_powers();
+  engine::Bound<PowerBar>::get().refresh();
 }
 
 void Player::use_frostnova() {

@@ -8,11 +8,15 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/components/physics.hpp"
+#include "fmt/format.h"
 #include "fx/audio.hpp"
+#include "game/run_damage.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "player/camera_follow_player.hpp"
 #include "player/player.hpp"
+#include "services/ad_manager.hpp"
+#include "services/analytics.hpp"
 
 namespace vorlash {
 
@@ -25,7 +29,15 @@ void Player::run_start() {
     selected_world = 0;
     selected_zone = 0;
   }
+  GI::CreateNewGUID();
+  AdManager::LoadInterstitial();
   GI::time_the_run_start = static_cast<int32_t>(std::floor(engine::Time::unscaled_time()));
+  if (GI::world_to_play > 0) {
+    Analytics::CollectData(AnalyticDataPackage::run_started, AnalyticData::run_world_zone,
+                           fmt::format("{0}_{1}", selected_world, selected_zone));
+    GI::frost_nova_used = GI::armageddon_used = GI::invincibility_used = 0;
+  }
+  RunDamage::reset();
   run_upgrades.fill(0);
   for (int32_t i = 0; i < Upgrade::COUNT; ++i)
     if (GI::upgrades[static_cast<size_t>(i)] > 0) upgrade(i, GI::upgrades[static_cast<size_t>(i)]);

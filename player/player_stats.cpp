@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -10,7 +11,9 @@
 #include "fx/damage_text.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
-#include "game/run_hooks.hpp"
+#include "game/offer_screens.hpp"
+#include "game/run_hud.hpp"
+#include "game/run_stops.hpp"
 #include "player/player.hpp"
 
 namespace vorlash {
@@ -61,15 +64,12 @@ void Player::all_enemies_died() {
   xp_earned_this_zone = r.run_xp + xp_not_leveled_up;
   accumulated_xp += static_cast<int32_t>(xp_mult() * static_cast<float>(r.xp));
   sc += static_cast<int32_t>(sc_mult() * static_cast<float>(r.sc));
-  RunHooks::gold_gain(sc);
+  engine::Bound<RunHud>::get().play_gold_gain(sc);
   xp += xp_not_leveled_up;
   calculate_total_xp_this_zone();
   r.hp_orbs = 0;
   engine::Log::infof("Player: room cleared at {:.1f} s of play, {} run experience pending, {} gold", now(),
                      xp_earned_this_zone, sc);
-  // The HUD's experience bar grants the level-ups when its animation ends; without a HUD the
-  // animation has nothing to show and ends at once.
-  if (!hud) calculate_xp_gain_and_maybe_level_up();
 }
 
 void Player::heal(float amount) {
@@ -122,10 +122,8 @@ void Player::death_menu() {
   ++death_menu_count;
   engine::Log::info("Player: died");
   bool show_ad = engine::Random::range(1, 11) > 6;
-  // The game stands still behind a revive screen; without one the run ends at once and the menu
-  // loads, which must not find the clock stopped.
-  if (RunHooks::show_revive_screen) engine::Time::set_time_scale(0);
-  RunHooks::revive_screen(show_ad);
+  engine::Time::set_time_scale(0);  // the game stands still behind the revive offer
+  engine::Bound<RunStops>::get().open_revive(show_ad);
 }
 
 void Player::add_condition(int32_t condition, float duration) {
@@ -229,6 +227,10 @@ void Player::calculate_total_xp_this_zone() {
     ++level;
   }
   xp_not_leveled_up = pending;
+  // The bar fills once per level-up, each fill granting it, then stops at what is left over.
+  int32_t need = get_xp_needed_to_level_up(level);
+  engine::Bound<RunHud>::get().play_xp_gain(level - run_level,
+                                            need > 0 ? static_cast<float>(pending) / static_cast<float>(need) : 0.f);
 }
 
 void Player::calculate_xp_gain_and_maybe_level_up() {
@@ -241,17 +243,17 @@ void Player::calculate_xp_gain_and_maybe_level_up() {
   if (gained > 0) {
     Audio::Play("level_up");
     engine::Log::infof("Player: {} level-up(s), run level {}", gained, run_level);
-    RunHooks::level_up(gained);
+    engine::Bound<OfferScreens>::get().open_level_ups(gained);
   }
 }
 
-void Player::gain_all_xp_animation_immediately() { RunHooks::all_xp_now(); }
+void Player::gain_all_xp_animation_immediately() { engine::Bound<RunHud>::get().finish_xp_gain(); }
 
-void Player::gain_all_gold_animation_immediately() { RunHooks::all_gold_now(); }
+void Player::gain_all_gold_animation_immediately() { engine::Bound<RunHud>::get().finish_gold_gain(); }
 
 void Player::update_health_bar() {
   float m = max_health();
-  RunHooks::health_bar(m > 0 ? std::clamp(health / m, 0.f, 1.f) : 0.f);
+  engine::Bound<RunHud>::get().show_health(m > 0 ? std::clamp(health / m, 0.f, 1.f) : 0.f);
 }
 
 }  // namespace vorlash

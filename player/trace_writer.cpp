@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/platform/engine.hpp"
+#include "game/run_damage.hpp"
 #include "player/player.hpp"
 
 namespace vorlash {
@@ -106,6 +107,12 @@ nlohmann::ordered_json combat_report() {
   j["crits"] = w.tally.crits;
   j["damage_dealt"] = w.tally.damage_dealt;
   j["kills"] = w.tally.kills;
+  nlohmann::ordered_json by_source = nlohmann::ordered_json::object();
+  for (size_t i = 0; i < RunDamage::kSources; ++i) {
+    auto source = static_cast<DamageSource>(i);
+    by_source[std::string(RunDamage::key(source))] = RunDamage::of(source);
+  }
+  j["damage_by_source"] = std::move(by_source);
   Unit* target = hero->target_transform.get();
   j["target"] = target ? nlohmann::ordered_json(target->object().name) : nlohmann::ordered_json(nullptr);
   j["powers"] = GI::power_uses_left;

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth mono-mcs mono-runtime
   clang libclang-rt-14-dev clang-format clang-tidy
+  dpkg-dev file help2man librsvg2-bin desktop-file-utils appstream lintian jq
 )
 missing=()
 for p in "${packages[@]}"; do

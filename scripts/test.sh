@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: in the release build, then with
-# the address, leak and undefined-behaviour sanitizers, then the tests of threaded code under the
-# thread sanitizer, then the save reader's fuzzer over a fixed number of inputs.
-# VORLASH_SKIP_SANITIZERS=1 runs the release build's tests only.
+# Installs what is missing, builds everything and runs every test: in the release build, then the
+# Debian package made of it (checked, installed, played and removed again), then with the address,
+# leak and undefined-behaviour sanitizers, then the tests of threaded code under the thread
+# sanitizer, then the save reader's fuzzer over a fixed number of inputs.
+# VORLASH_SKIP_SANITIZERS=1 runs the release build's tests and the package's only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -22,6 +23,15 @@ release() {
   cmake --preset release > /dev/null
   cmake --build --preset release -j "$jobs"
   ctest --preset release -j "$jobs"
+}
+
+# The package of the release build: Debian's validators over it, then installed with apt-get, played
+# by an ordinary user and removed (as root, or through sudo like scripts/deps.sh).
+package() {
+  local deb
+  deb=$(bash scripts/package.sh | tail -n 1)
+  bash tests/package/check_package.sh "$deb"
+  bash tests/package/install_package.sh "$deb" build/app/vorlash
 }
 
 sanitize() {
@@ -54,6 +64,7 @@ tsan() {
 }
 
 stage "release build and tests" release
+stage "Debian package: checks, install and removal" package
 if [ "${VORLASH_SKIP_SANITIZERS:-0}" != "1" ]; then
   stage "address, leak and undefined-behaviour sanitizers" sanitize
   stage "thread sanitizer" tsan

@@ -7,7 +7,6 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/paths.hpp"
-#include "services/onboarding_steps.hpp"
 #include "services/session_start_data.hpp"
 
 namespace vorlash {
@@ -19,16 +18,6 @@ void append_service_line(const std::string& file, const std::string& json_line) 
   out << json_line << '\n';
   if (!out) engine::Log::errorf("SERVICES: [{}] Could not append to {}", dir, file);
 }
-
-void AttributionEvents::start() {
-  OnboardingSteps::sender = [this](const std::string& tutorial_name, const std::string& step_name,
-                                   const std::string& step_number, const std::string& onboarding_version,
-                                   int optional) {
-    initialize_onboarding_step(tutorial_name, step_name, step_number, onboarding_version, optional);
-  };
-}
-
-void AttributionEvents::on_destroy() { OnboardingSteps::sender = nullptr; }
 
 void AttributionEvents::session_start(const std::string& status, double duration, int resume) {
   ++session_starts_sent;

@@ -16,10 +16,6 @@ class AttributionEvents : public engine::Component {
  public:
   int session_starts_sent = 0;
 
-  // Installs the onboarding-step sender.
-  void start() override;
-  void on_destroy() override;
-
   void session_start(const std::string& status, double duration, int resume);
   // Sends the session start at the end of the frame the first load finished in.
   engine::Routine initialize_session_start();

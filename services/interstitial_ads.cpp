@@ -4,9 +4,7 @@
 
 namespace vorlash {
 
-void InterstitialAds::play_interstitial(const std::string& placement, std::function<void()> on_done) {
-  ++played;
-  if (player) return player(placement, std::move(on_done));
+void LocalInterstitialAds::play_interstitial(const std::string& placement, std::function<void()> on_done) {
   engine::Log::infof("Interstitial \"{}\" (local back end: nothing to show)", placement);
   if (on_done) on_done();
 }

@@ -1,5 +1,6 @@
 #include "world/level_exit.hpp"
 
+#include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "engine/routine/scheduler.hpp"
 #include "fmt/format.h"
@@ -7,10 +8,10 @@
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
+#include "game/offer_screens.hpp"
 #include "game/room_clear.hpp"
-#include "game/run_hooks.hpp"
 #include "game/world_services.hpp"
-#include "services/onboarding_steps.hpp"
+#include "services/attribution_events.hpp"
 #include "world/templates/room_looks.hpp"
 
 namespace vorlash {
@@ -62,12 +63,15 @@ void Level_Exit::update() {
   if (!GI::level.enemys.empty()) return;  // enemies appeared after it lit up
   // A pending run level-up is taken first.
   if (hero->xp_earned_this_zone >= hero->get_xp_needed_to_level_up(hero->run_level)) return;
-  if (RunHooks::is_level_up_screen_active()) return;
+  if (engine::Bound<OfferScreens>::get().level_up_open()) return;
 
   if (GI::world_to_play == 0 && GI::current_world_index == 0 && GI::current_level == 4 &&
       GI::current_level_sequence == 3) {
     engine::Log::info("Tutorial Finished");
-    OnboardingSteps::initialize_onboarding_step("Tutorial_4_Lonely_Spider", "FALL_PLATFORM", "2", app_version(), 1);
+    if (AttributionEvents* events = GI::attribution_events.get())
+      events->initialize_onboarding_step("Tutorial_4_Lonely_Spider", "FALL_PLATFORM", "2", app_version(), 1);
+    else
+      engine::Log::error("Tutorial finished with no attribution events to report it to");
   }
   hero->calculate_xp_gain_and_maybe_level_up();
   hero->gain_all_gold_animation_immediately();

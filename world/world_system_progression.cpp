@@ -2,6 +2,7 @@
 // builder, the advance through a zone's sequences, and the follow-ups after a room has loaded.
 #include <algorithm>
 
+#include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -12,8 +13,11 @@
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
+#include "game/offer_screens.hpp"
+#include "game/power_bar.hpp"
 #include "game/power_tutorials.hpp"
-#include "game/run_hooks.hpp"
+#include "game/run_hud.hpp"
+#include "game/run_stops.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "services/analytics.hpp"
@@ -149,20 +153,22 @@ engine::Routine WorldSystem::run_routine() {
   co_await engine::next_frame();
 
   Hero* hero = GI::player.get();
-  if (hero) RunHooks::health_bar(hero->max_health() > 0 ? hero->health / hero->max_health() : 0.f);
+  if (hero) engine::Bound<RunHud>::get().show_health(hero->max_health() > 0 ? hero->health / hero->max_health() : 0.f);
+  PowerBar& powers = engine::Bound<PowerBar>::get();
   int rooms_done = run.rooms_completed;
   if (rooms_done == 0 || rooms_done == 5 || rooms_done == 10) {
-    RunHooks::powers(false);
+    powers.show(false);
   } else {
-    RunHooks::refresh_powers();
-    RunHooks::powers(true);
+    powers.refresh();
+    powers.show(true);
     GI::add_on_finish_load([self = engine::Ref<WorldSystem>(this)] {
       if (self) self->ShowTutorial();
     });
   }
+  OfferScreens& offers = engine::Bound<OfferScreens>::get();
   if (GI::current_world_index > 0 && GI::current_level == 1 && GI::current_level_sequence == 0)
-    RunHooks::show_screen(false, true, true);  // the starting perk
-  if (!RunHooks::is_level_up_screen_active()) engine::Time::set_time_scale(1);
+    offers.open_starting_perk();
+  if (!offers.level_up_open()) engine::Time::set_time_scale(1);
   if (resumed && room != "t1") engine::start_routine(this, PauseAfterLoading());
 }
 
@@ -223,13 +229,13 @@ void WorldSystem::ShowTutorial() {
   if (power < 0) return;
   GI::power_tutorials_shown[static_cast<size_t>(power)] = true;
   save_save();
-  RunHooks::power_tutorial(power);
+  engine::Bound<PowerBar>::get().show_tutorial(power);
 }
 
 engine::Routine WorldSystem::PauseAfterLoading() {
   while (GI::is_loading || GI::loading_screen) co_await engine::next_frame();
   co_await engine::next_frame();
-  RunHooks::pause_game(true);
+  engine::Bound<RunStops>::get().pause(true);
 }
 
 engine::Routine WorldSystem::prefetch_all_worlds() {

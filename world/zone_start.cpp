@@ -67,7 +67,6 @@ engine::Routine start_zone(std::optional<int> zone) {
       }
     }
     GI::persistentRunData.rooms_completed = 0;
-    GI::CreateNewGUID();
     // The menu would have closed the start-up bracket before its play button could be pressed.
     GI::scene_change_bracket.close();
   }
@@ -84,7 +83,6 @@ void resume_or_start_zone(std::optional<int> zone) {
     return;
   }
   if (!zone && GI::persistentRunData.current_health <= 0) return;  // nothing to resume
-  if (!zone) GI::CreateNewGUID();
   engine::start_routine(GI::world_system, start_zone(zone));
 }
 

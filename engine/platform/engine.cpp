@@ -337,6 +337,19 @@ bool Engine::screenshot(const std::string& path) {
   return true;
 }
 
+void Engine::set_window_icon(const Image& icon) {
+  if (!window_ || !icon.valid()) return;
+  // SDL copies the pixels, so the surface may borrow them for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.pixels.data()), icon.width,
+                                                            icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::warningf("WINDOW: no icon for the window: {}", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
 void Engine::toggle_fullscreen() {
   if (!window_) return;
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -20,6 +20,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/platform/window_placement.hpp"
+#include "engine/render/image.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/view/scene_renderer.hpp"
@@ -75,6 +76,8 @@ class Engine {
   bool is_fullscreen() const;
   // Opens a web page in the desktop's browser (headless: only logs it); false when it could not.
   bool open_url(const std::string& url);
+  // The picture the window manager and task bar show for the window; nothing headless.
+  void set_window_icon(const Image& icon);
   // The window as it would be remembered now (its drawing area while not fullscreen).
   const WindowPlacement& window_placement() const { return placement_; }
 

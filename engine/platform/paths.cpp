@@ -1,12 +1,13 @@
 #include "engine/platform/paths.hpp"
 
-#include <SDL.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -27,6 +28,41 @@ std::string why_unusable(const std::string& dir) {
   if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::string("cannot write into it: ") + std::strerror(errno);
   return {};
 }
+
+std::string home_directory() {
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+  // A service or a bare `env -i` start has no HOME; the account still has one.
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return found->pw_dir;
+  return {};
+}
+
+// The XDG base directory of user data. A relative XDG_DATA_HOME is to be ignored, as the base
+// directory rules say, rather than read against wherever the game was started.
+std::string user_data_home() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return xdg;
+  std::string home = home_directory();
+  return home.empty() ? home : home + "/.local/share";
+}
+
+// Earlier builds kept their files in SDL's per-user folder, <data home>/Vorlash/Vorlash. The first
+// start that finds no folder of its own takes that one over whole, so a player keeps the save.
+// Empty when nothing was moved, else the folder it came from.
+std::string adopt_earlier_folder(const std::string& data_home, const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path earlier = fs::path(data_home) / "Vorlash" / "Vorlash";
+  if (fs::exists(dir, ec) || !fs::is_directory(earlier, ec)) return {};
+  fs::rename(earlier, dir, ec);
+  if (ec) return {};
+  fs::remove(earlier.parent_path(), ec);  // only when it is left empty
+  return earlier.string();
+}
 }  // namespace
 
 DataDirectory resolve_data_directory(const std::string& override_dir) {
@@ -39,9 +75,9 @@ DataDirectory resolve_data_directory(const std::string& override_dir) {
   }
   if (dir.empty()) {
     d.source = DataDirectory::Source::Default;
-    if (char* pref = SDL_GetPrefPath("Vorlash", "Vorlash")) {
-      dir = pref;
-      SDL_free(pref);
+    if (std::string data_home = user_data_home(); !data_home.empty()) {
+      dir = data_home + "/vorlash";
+      d.moved_from = adopt_earlier_folder(data_home, dir);
     }
   }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();

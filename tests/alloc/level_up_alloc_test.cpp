@@ -5,6 +5,7 @@
 #include "tests/game/world_fixture.hpp"
 #include "tests/support/allocation_counter.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "world/zone_start.hpp"
 
@@ -23,6 +24,8 @@ class LevelUpAlloc : public WorldTest {
     vorlash::forget_run_ui();
     WorldTest::TearDown();
   }
+  engine::ScopedBinding<vorlash::OfferScreens> real_offers{vorlash::run_screen_bindings().offers};
+  engine::ScopedBinding<vorlash::RunHud> real_hud{vorlash::run_screen_bindings().hud};
 };
 
 TEST_F(LevelUpAlloc, TheRouletteAllocatesNothingWhileItRolls) {

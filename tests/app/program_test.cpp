@@ -50,6 +50,13 @@ TEST(Program, UnknownOrMalformedFlagsExitWithStatusTwoAndSayWhy) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("--headless"), std::string::npos);
   EXPECT_NE(help.output.find("--window WxH"), std::string::npos);
+  EXPECT_NE(help.output.find("--version"), std::string::npos);
+  // The manual page and the package read the version from here: one line, the project's version.
+  for (const char* args : {"--version", "--headless --version"}) {
+    ProgramResult version = run_vorlash(args);
+    EXPECT_EQ(version.status, 0) << args;
+    EXPECT_EQ(version.output, std::string("vorlash ") + VORLASH_VERSION + "\n") << args;
+  }
 }
 
 TEST(Program, TheFirstStartsTermsAgreeOnEnterOrSpaceWithoutAPointer) {

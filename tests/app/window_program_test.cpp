@@ -194,6 +194,27 @@ TEST(Window, DestroyedOrKilledFromOutsideTheGameEndsCleanlyAndSaves) {
   }
 }
 
+// A desktop ties a window to its launcher by the window's class, and the task bar shows the
+// window's own icon: the class the installed launcher names, and the game's icon.
+TEST(Window, CarriesTheClassItsLauncherNamesAndTheGamesIcon) {
+  ASSERT_TRUE(has_xvfb()) << "xvfb-run is needed for the window tests";
+  auto dir = fresh_dir("window_class");
+  std::string d = dir.string();
+  std::string script = "$VORLASH --data-dir " + d + " --frames 100000000 > " + d +
+                       "/game.log 2>&1 & P=$!\n"
+                       "echo class=$($TOOL class Vorlash)\n"
+                       "echo icon=$($TOOL icon Vorlash)\n"
+                       "kill -TERM $P; wait $P\n";
+  ProgramResult r = run_on_display(dir, "1280x720", script);
+  std::ifstream desktop(std::string(VORLASH_SOURCE_DIR) + "/packaging/org.vorlash.Vorlash.desktop");
+  std::string line, launcher_class;
+  while (std::getline(desktop, line))
+    if (line.rfind("StartupWMClass=", 0) == 0) launcher_class = line.substr(15);
+  ASSERT_FALSE(launcher_class.empty()) << "the launcher names no window class";
+  EXPECT_EQ(field(r.output, "class"), launcher_class + " " + launcher_class) << r.output;
+  EXPECT_EQ(field(r.output, "icon"), "64 64") << r.output;
+}
+
 // Shapes are drawn in order; a depth buffer would only slow a software rasteriser down.
 TEST(Window, DrawsWithoutDepthOrStencilBuffer) {
   ASSERT_TRUE(has_xvfb()) << "xvfb-run is needed for the window tests";

@@ -28,7 +28,7 @@ class StandIn : public vorlash::Unit {
     ++deaths;
     health = 0;
   }
-  void bolt_explosion(float, float, const std::string&) override { ++bolts; }
+  void bolt_explosion(float, float, const std::string&, vorlash::DamageSource) override { ++bolts; }
   bool got(int32_t condition) const {
     for (const auto& [c, d] : added)
       if (c == condition) return true;

@@ -90,7 +90,7 @@ TEST_F(EnemyTest, TheHealthBarTrailsDownToTheFill) {
 TEST_F(EnemyTest, ConditionRules) {
   ground_floor();
   spawn({-30, 0.02f, 0});
-  EnemyHooks::weapon_bullet_damage = [] { return 100.f; };
+  weapon_deals(100);
   Enemy* e = enemy(
       "e_spider", {0, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 100000);
   tick();
@@ -175,7 +175,7 @@ TEST_F(EnemyTest, KamikazeAndBurnBlast) {
   spawn({0, 0.02f, 0});
   ASSERT_TRUE(settle());
   float full = hero->health;
-  EnemyHooks::weapon_bullet_damage = [] { return 100.f; };
+  weapon_deals(100);
   Enemy* bomb = enemy("e_forest_bee", {1, 0.5f, 0}, [](Enemy& d) {
     dummy_target(d);
     d.radius_kamikaze = 2;

@@ -3,20 +3,18 @@
 // test. The floor is tagged "Ground" as the room builder tags it, so shots stop on it.
 #include <string>
 
+#include "combat/weapon.hpp"
 #include "enemies/bullet_enemy.hpp"
 #include "enemies/enemy.hpp"
 #include "enemies/enemy_templates.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/random.hpp"
-#include "game/run_hooks.hpp"
 #include "tests/game/player_fixture.hpp"
 
 class EnemyTest : public HeroTest {
  protected:
   void SetUp() override {
     HeroTest::SetUp();
-    vorlash::RunHooks::reset();
-    vorlash::EnemyHooks::reset();
     engine::AssetStore::instance().clear();
     engine::Random::seed(3);
     vorlash::register_enemy_templates();
@@ -24,8 +22,6 @@ class EnemyTest : public HeroTest {
   void TearDown() override {
     HeroTest::TearDown();
     engine::AssetStore::instance().clear();
-    vorlash::EnemyHooks::reset();
-    vorlash::RunHooks::reset();
   }
   // A copy of kind `key` at `at`, scaled from the given tuning, listed in the room like the spawner
   // does. `edit` adjusts its definition before its first tick.
@@ -57,6 +53,14 @@ class EnemyTest : public HeroTest {
     return p;
   }
   void ground_floor() { floor(200, "Ground"); }
+  // The hero's bullets deal `damage` (no crits), which the condition ticks scale on; it stays
+  // stunned, so it still fires nothing.
+  void weapon_deals(float damage) {
+    hero->weapon = hero->object().get_component<vorlash::Weapon>();
+    vorlash::GI::config.base_damage = damage;
+    vorlash::GI::config.base_crit_chance = 0;
+    hero->conditions[vorlash::STUNNER] = -1;
+  }
   // A hero that ignores every hit, so tests can watch enemies without it dying.
   void hero_untouchable() { hero->conditions[vorlash::INVINCIBLE] = -1; }
 };

@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/components/physics.hpp"
+#include "fx/visual_effects_player.hpp"
 #include "game/world_services.hpp"
 #include "tests/enemies/enemy_fixture.hpp"
 
@@ -48,18 +49,30 @@ struct Effect {
   float time;
 };
 
+// Notes every effect the effects player starts, at the end of the tick it starts in.
+class EffectWatch : public engine::Component {
+ public:
+  std::vector<Effect>* out = nullptr;
+  void late_update() override {
+    float now = static_cast<float>(engine::Time::time());
+    engine::World::current().for_each_component<EffectLook>([&](EffectLook& e) {
+      if (!e.in_pool && e.recipe && e.start_time == now && e.object().active_self())
+        out->push_back({std::string(e.recipe->name), e.transform().position(), e.radius, now});
+    });
+  }
+};
+
 class BehaviorTest : public EnemyTest {
  protected:
   void SetUp() override {
     EnemyTest::SetUp();
     effects.clear();
-    EnemyHooks::spawn_effect = [this](const std::string& name, Vec3 at, engine::Transform*, float scale, float) {
-      effects.push_back({name, at, scale, static_cast<float>(engine::Time::time())});
-    };
+    engine::Object* o = engine::create_object("effects");
+    o->add_component<VisualEffectsPlayer>();
+    o->add_component<EffectWatch>()->out = &effects;
   }
   void TearDown() override {
     GI::world_system = nullptr;
-    EnemyHooks::spawn_effect = {};
     EnemyTest::TearDown();
   }
   SummonLog* summon_log() {

@@ -139,12 +139,10 @@ TEST_F(EconomyTest, LivesNeverDropBelowZero) {
 }
 
 TEST_F(EconomyTest, CrystalsAreNeverSpentBelowZero) {
-  int shops = 0;
-  RunHooks::open_shop = [&] { ++shops; };
   GI::crystals = 10;
   EXPECT_FALSE(GI::try_spend_crystals(11));
   EXPECT_EQ(GI::crystals, 10);
-  EXPECT_EQ(shops, 1);
+  EXPECT_EQ(bound.menu.shops, 1);
   EXPECT_TRUE(GI::try_spend_crystals(10));
   EXPECT_EQ(GI::crystals, 0);
 }
@@ -186,10 +184,11 @@ TEST_F(EconomyTest, RunEndInterstitialOnlyPastTheFirstWorld) {
     ASSERT_NE(hero, nullptr);
     hero->selected_world = c.world;
     GI::last_unlocked_world = 3;
+    const int played = bound.interstitials.played, notices = bound.menu.ad_notices;
     GI::on_run_end(false);
-    EXPECT_EQ(InterstitialAds::played, c.expect_ad ? 1 : 0);
-    // The notice waits for the menu the new scene creates.
-    EXPECT_EQ(RunHooks::ad_advise_pending, c.expect_ad);
+    EXPECT_EQ(bound.interstitials.played - played, c.expect_ad ? 1 : 0);
+    // The notice follows the advertisement.
+    EXPECT_EQ(bound.menu.ad_notices - notices, c.expect_ad ? 1 : 0);
     EXPECT_EQ(GI::persistentRunData.current_health, 0);
   }
 }

@@ -48,12 +48,12 @@ TEST_F(EnemyRoomTest, AnIdleHeroDiesInZoneOneAndTheRunIsLost) {
   bool died = tick_until(
       [&] {
         ++ticks_to_death;
-        return RunHooks::declined_revives > 0;
+        return bound.stops.revives > 0;
       },
       120 * 60);  // two minutes of game time
   ASSERT_TRUE(died) << "the hero still has " << (GI::player ? GI::player->health : -1) << " of " << full;
   std::printf("idle hero died after %.1f s of game time\n", ticks_to_death / 60.0);
-  EXPECT_EQ(RunHooks::declined_revives, 1) << "death ends the run once";
+  EXPECT_EQ(bound.stops.revives, 1) << "death ends the run once";
   EXPECT_EQ(GI::lives, lives - 1);
   EXPECT_EQ(GI::totalRuns, runs + 1);
   EXPECT_EQ(GI::wonRuns, won);

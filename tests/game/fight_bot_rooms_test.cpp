@@ -84,7 +84,7 @@ class FightBotRoomsTest : public WorldTest, public ::testing::WithParamInterface
     engine::Random::seed(GetParam());
     for (auto [perk, stacks] : kPerks) Player::granted_at_run_start[perk] = stacks;
     // Play stands still on a death, as behind the revive screen; the test revives by hand.
-    RunHooks::show_revive_screen = [](bool) {};
+    bound.stops.on_revive = [](bool) { engine::Time::set_time_scale(0); };
   }
   void TearDown() override {
     Player::granted_at_run_start.fill(0);

@@ -7,8 +7,6 @@
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/date_time.hpp"
 #include "engine/core/random.hpp"
-#include "game/offer_hooks.hpp"
-#include "game/run_hooks.hpp"
 #include "tests/game/player_fixture.hpp"
 
 using vorlash::GI;
@@ -21,15 +19,11 @@ class FriendsTest : public HeroTest {
     HeroTest::SetUp();
     engine::AssetStore::instance().clear();
     vorlash::register_enemy_templates();
-    vorlash::OfferHooks::reset();
-    vorlash::RunHooks::reset();
     engine::DateTime::set_fake_now(engine::DateTime::from_civil(2026, 6, 1, 12).ticks);
   }
   void TearDown() override {
     HeroTest::TearDown();
     engine::AssetStore::instance().clear();
-    vorlash::OfferHooks::reset();
-    vorlash::RunHooks::reset();
     engine::DateTime::set_fake_now(0);
   }
   engine::Object* place(const char* key, engine::Vec3 at) {
@@ -48,18 +42,16 @@ TEST_F(FriendsTest, AngelOffersOnceWhenTheHeroComesClose) {
   engine::Object* angel = place("angel", {0, 0, 0});
   ASSERT_NE(angel, nullptr);
   tick(10);
-  EXPECT_EQ(vorlash::OfferHooks::angel_offers, 0);
+  EXPECT_EQ(bound.offers.angels, 0);
   hero->put_back({-1.3f, 0.02f, 0});
   tick(2);
-  EXPECT_EQ(vorlash::OfferHooks::angel_offers, 0);
+  EXPECT_EQ(bound.offers.angels, 0);
   hero->put_back({-1.2f, 0.02f, 0});
   tick(30);
-  EXPECT_EQ(vorlash::OfferHooks::angel_offers, 1);
-  // No screen yet: the level-up screen hook is asked for an angel offer.
-  EXPECT_EQ(vorlash::RunHooks::starting_perk_screens, 1);
+  EXPECT_EQ(bound.offers.angels, 1);
   hero->put_back({3, 0.02f, 0});
   tick(30);
-  EXPECT_EQ(vorlash::OfferHooks::angel_offers, 1);
+  EXPECT_EQ(bound.offers.angels, 1);
 }
 
 TEST_F(FriendsTest, MerchantTimingOverASeededTable) {
@@ -123,13 +115,11 @@ TEST_F(FriendsTest, MerchantOffersWhenTheHeroWalksInAndLeaves) {
     }
   }
   ASSERT_NE(merchant, nullptr);
-  int asked = 0;
-  vorlash::OfferHooks::ShowMerchantScreen = [&] { ++asked; };
   tick(10);
-  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(bound.offers.merchants, 0);
   hero->put_back({0.3f, 0.02f, 0});
   tick(10);
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(bound.offers.merchants, 1);
   EXPECT_FALSE(merchant->active_self());
 }
 

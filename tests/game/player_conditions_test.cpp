@@ -127,9 +127,13 @@ TEST_F(HeroTest, RunExperienceTable) {
   EXPECT_GT(hero->get_xp_needed_to_level_up(50), 0);
   hero->run_level = 0;
   hero->xp_earned_this_zone = 120;
+  bound.hud.grants_at_once = false;
   hero->calculate_total_xp_this_zone();
   EXPECT_EQ(hero->run_level, 0);
   EXPECT_EQ(hero->xp_not_leveled_up, 20);
+  // The bar fills twice, then stops at 20 of the third level's 50.
+  EXPECT_EQ(bound.hud.xp_level_ups, 2);
+  EXPECT_FLOAT_EQ(bound.hud.xp_fraction, 20.f / 50);
   hero->calculate_xp_gain_and_maybe_level_up();
   EXPECT_EQ(hero->run_level, 2);
   EXPECT_EQ(hero->xp_earned_this_zone, 20);

@@ -1,6 +1,5 @@
 // The hero's side of a hit: the order of its protections, last chance, death ending the run and
 // the room clear's rewards.
-#include "game/run_hooks.hpp"
 #include "tests/game/player_fixture.hpp"
 
 using vorlash::GI;
@@ -10,15 +9,10 @@ class HeroDamageTest : public HeroTest {
  protected:
   void SetUp() override {
     HeroTest::SetUp();
-    vorlash::RunHooks::reset();
     floor();
     spawn();
     settle();
     full = hero->health;
-  }
-  void TearDown() override {
-    vorlash::RunHooks::reset();
-    HeroTest::TearDown();
   }
   float full = 0;
 };
@@ -110,13 +104,13 @@ TEST_F(HeroDamageTest, LastChanceOnceThenDeathEndsTheRunOnce) {
   hero->take_damage(full * 2, false);
   hero->take_damage(full * 2, true);  // a burn tick in the same frame
   EXPECT_EQ(hero->death_menu_count, 1);
-  EXPECT_EQ(vorlash::RunHooks::declined_revives, 1);
+  EXPECT_EQ(bound.stops.revives, 1);
   EXPECT_EQ(GI::lives, lives - 1);
 }
 
 TEST_F(HeroDamageTest, AReviveScreenStopsTheGameInsteadOfEndingTheRun) {
   bool shown = false;
-  vorlash::RunHooks::show_revive_screen = [&](bool) { shown = true; };
+  bound.stops.on_revive = [&](bool) { shown = true; };
   int lives = GI::lives;
   hero->take_damage(full * 2, false);
   EXPECT_TRUE(shown);

@@ -26,6 +26,7 @@
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
+#include "tests/support/recorded_bindings.hpp"
 
 class HeroTest : public ::testing::Test {
  protected:
@@ -43,6 +44,7 @@ class HeroTest : public ::testing::Test {
     engine::ui::TouchControls::reset();
     eng = std::make_unique<engine::Engine>(engine::EngineConfig{.headless = true});
     eng->start();
+    ASSERT_TRUE(engine::Bindings::check()) << "the fixture leaves an interface unbound";
   }
   void TearDown() override {
     eng.reset();
@@ -90,6 +92,7 @@ class HeroTest : public ::testing::Test {
   static void key(engine::Key k, bool down) { engine::Input::queue_key(k, down); }
   engine::Vec3 pos() const { return hero->transform().position(); }
 
+  recorded::Bindings bound;  // outlives the engine: objects going down may still call out
   std::unique_ptr<engine::Engine> eng;
   vorlash::Player* hero = nullptr;
   std::filesystem::path save_dir_;

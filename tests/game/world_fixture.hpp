@@ -20,13 +20,11 @@
 #include "engine/ui/touch_controls.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
-#include "game/offer_hooks.hpp"
-#include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
-#include "services/interstitial_ads.hpp"
+#include "tests/support/recorded_bindings.hpp"
 #include "world/templates/room_templates.hpp"
 #include "world/world_system.hpp"
 
@@ -47,10 +45,6 @@ class WorldTest : public ::testing::Test {
   // A fresh process: static state, engine, templates, scenes and the host object.
   void boot() {
     vorlash::GI::reset_static_state();
-    vorlash::RunHooks::reset();
-    vorlash::OfferHooks::reset();
-    vorlash::InterstitialAds::player = {};
-    vorlash::InterstitialAds::played = 0;
     vorlash::WorldSystem::objects_to_load.clear();
     vorlash::WorldSystem::first_room.clear();
     engine::Input::reset();
@@ -70,6 +64,7 @@ class WorldTest : public ::testing::Test {
     engine::Object* host = engine::create_object("GI");
     ws = host->add_component<vorlash::WorldSystem>();
     vorlash::GI::go = host;
+    ASSERT_TRUE(engine::Bindings::check()) << "the fixture leaves an interface unbound";
   }
   void shut_down() {
     eng.reset();
@@ -91,6 +86,7 @@ class WorldTest : public ::testing::Test {
   }
 
   std::filesystem::path data_dir;
+  recorded::Bindings bound;  // outlives the engine: objects going down may still call out
   std::unique_ptr<engine::Engine> eng;
   vorlash::WorldSystem* ws = nullptr;
 };

@@ -8,7 +8,6 @@
 
 #include "enemies/enemy.hpp"
 #include "game/config/player_config.hpp"
-#include "game/offer_hooks.hpp"
 #include "game/records/worlds.hpp"
 #include "player/camera_follow_player.hpp"
 #include "player/player.hpp"
@@ -83,17 +82,17 @@ TEST_F(WorldProgressionTest, ZonePlaysTenRoomsDrawnWithoutRepetitionAndEnds) {
   EXPECT_EQ(GI::last_unlocked_world, 2);
   EXPECT_EQ(GI::persistentRunData.current_health, 0);
   EXPECT_GE(GI::gold, gold_before + paid_gold);
-  // Only the first room of the zone opened the starting-perk screen; the angel of the fifth room,
-  // passed on the way to the exit, asked the same screen for its own offer.
-  EXPECT_EQ(OfferHooks::angel_offers, 1);
-  EXPECT_EQ(RunHooks::starting_perk_screens, 1 + OfferHooks::angel_offers);
+  // Only the first room of the zone opened the starting perk; the angel of the fifth room, passed
+  // on the way to the exit, made its own offer.
+  EXPECT_EQ(bound.offers.starting_perks, 1);
+  EXPECT_EQ(bound.offers.angels, 1);
 }
 
 TEST_F(WorldProgressionTest, TutorialOpensNoStartingPerkAndItsExitWaitsForNothing) {
   resume_or_start_zone(0);
   ASSERT_TRUE(wait_room());
   EXPECT_EQ(GI::persistentRunData.level_name, "t1");
-  EXPECT_EQ(RunHooks::starting_perk_screens, 0);
+  EXPECT_EQ(bound.offers.starting_perks, 0);
   // "t1" places nothing: the exit lights as soon as loading ends.
   ticks(2);
   ASSERT_NE(exit(), nullptr);
@@ -206,9 +205,9 @@ TEST_F(WorldProgressionTest, RestartMidZoneResumesTheSavedRoomAndPausesOnce) {
   EXPECT_EQ(GI::persistentRunData.level_name, saved_room);
   EXPECT_EQ(GI::current_level_sequence, saved_sequence);
   EXPECT_EQ(GI::current_world->level_sequences, saved_sequences);
-  EXPECT_TRUE(tick_until([] { return RunHooks::pauses > 0; }, 60));
+  EXPECT_TRUE(tick_until([&] { return bound.stops.pauses > 0; }, 60));
   ticks(10);
-  EXPECT_EQ(RunHooks::pauses, 1);
+  EXPECT_EQ(bound.stops.pauses, 1);
   // The resumed hero has the run's health and perks, not a fresh hero's.
   ASSERT_NE(Player::current(), nullptr);
   EXPECT_FLOAT_EQ(Player::current()->health, saved_health);

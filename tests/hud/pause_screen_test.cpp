@@ -123,7 +123,7 @@ TEST_F(PauseScreenTest, ShowsWhereTheRunStandsAndThePerksOnRarityBoxes) {
 
 TEST_F(PauseScreenTest, TutorialSaysSoAndOffersNoGivingUp) {
   start_zone(0);
-  RunHooks::pause_game(true);
+  pause_game(true);
   ASSERT_TRUE(pause().is_shown());
   EXPECT_EQ(pause().World_text.text->text, "Tutorial");
   EXPECT_FALSE(pause().returnButton->object().active_self());

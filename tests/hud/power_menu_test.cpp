@@ -12,19 +12,14 @@ using engine::Time;
 
 class PowerMenuTest : public RunScreensTest {
  protected:
-  void SetUp() override {
-    RunScreensTest::SetUp();
-    RunHooks::open_shop = [this] { ++shops; };
-  }
   void with_powers(std::array<bool, POWER_COUNT> unlocked, std::array<int32_t, POWER_COUNT> uses) {
     GI::unlocked_powers = unlocked;
     GI::power_uses_left = uses;
-    RunHooks::powers(true);
+    engine::Bound<PowerBar>::get().show(true);
     ticks(1);
   }
   PowerButton& button(int p) { return *powers().powerButtons[static_cast<size_t>(p)]; }
   std::vector<int> used;
-  int shops = 0;
 };
 
 TEST_F(PowerMenuTest, APressSpendsAUseAndCoolsDownForASecondOfGameTime) {
@@ -91,7 +86,7 @@ TEST_F(PowerMenuTest, BuyingCostsCrystalsForThePanelsPowerOnlyAndNeverGoesBelowZ
   click(powers().shopBuyButton);
   EXPECT_EQ(GI::crystals, 20);
   EXPECT_EQ(GI::power_uses_left[ARMAGEDDON], 0);
-  EXPECT_EQ(shops, 1);
+  EXPECT_EQ(bound.menu.shops, 1);
   // A price below zero from the remote record reads as zero: it cannot pay the player.
   GI::config.power_cost = {50, -30, 50};
   powers().open_power_shop(ARMAGEDDON);
@@ -126,7 +121,7 @@ TEST_F(PowerMenuTest, LocksFollowTheWorldsReached) {
   EXPECT_EQ(button(ARMAGEDDON).usesText.text->text, "3");
   EXPECT_TRUE(button(INVINCIBILITY).locked());
   // The run hides it in some rooms.
-  RunHooks::powers(false);
+  engine::Bound<PowerBar>::get().show(false);
   ticks(1);
   EXPECT_FALSE(powers().is_visible());
 }

@@ -12,10 +12,10 @@ using engine::Time;
 
 class ReviveScreenTest : public RunScreensTest {
  protected:
-  // The death path: the hero at or below zero, then the hook.
+  // The death path: the hero at or below zero, then the revive offer.
   void die(bool show_ad = false, float health = 0) {
     hero().health = health;
-    RunHooks::revive_screen(show_ad);
+    engine::Bound<RunStops>::get().open_revive(show_ad);
   }
   // The run's end loads the menu scene; the menu's start lets time run again.
   // A press needs the screen open for a moment (see ReviveScreen::kArmDelay).
@@ -82,7 +82,7 @@ TEST_F(ReviveScreenTest, CrystalRevivesCostMoreEachTimeAndAnAdReviveRaisesThePri
     // Two hits in one frame: below zero, and the screen opens once.
     die_and_wait(s.by_ad, -35);
     uint32_t offer = revive().offer();
-    RunHooks::revive_screen(s.by_ad);
+    engine::Bound<RunStops>::get().open_revive(s.by_ad);
     EXPECT_EQ(revive().offer(), offer);
     EXPECT_EQ(revive().CrystalCostToRevive(), s.price_before);
     EXPECT_EQ(revive().CrystalsToReviveText->text, std::to_string(s.price_before));
@@ -94,7 +94,7 @@ TEST_F(ReviveScreenTest, CrystalRevivesCostMoreEachTimeAndAnAdReviveRaisesThePri
       // Back on the pause screen, time still stopped, a short shield.
       EXPECT_TRUE(pause().is_shown());
       EXPECT_TRUE(Time::is_paused());
-      RunHooks::pause_game(false);
+      pause_game(false);
     } else {
       click(revive().ReviveButton);
       crystals -= s.price_before;
@@ -201,12 +201,11 @@ TEST_F(ReviveScreenTest, TheCountdownWaitsForTheVideoAndALateAnswerRevivesNobody
 TEST_F(ReviveScreenTest, ShortOfCrystalsTheShopStopsTheCountdownAndClosingItGivesFiveSeconds) {
   start_zone(1);
   GI::crystals = 10;
-  int shops = 0;
-  RunHooks::open_shop = [&shops] { ++shops; };
+  bound.menu.shop_opens = true;
   die_and_wait();
   seconds(3);
   click(revive().ReviveButton);
-  EXPECT_EQ(shops, 1);
+  EXPECT_EQ(bound.menu.shops, 1);
   EXPECT_FALSE(revive().ThisScreenOnFocus);
   seconds(10);
   EXPECT_TRUE(revive().is_open());
@@ -306,12 +305,14 @@ TEST_F(ReviveScreenTest, AGameLeftOnTheReviveScreenOffersItAgainWhenTheRunResume
   EXPECT_FALSE(revive().is_open());
 }
 
-// Without a revive screen the death path still declines.
+// Without a revive screen the death path still declines, and the menu finds the clock going.
 TEST_F(WorldTest, WithoutAReviveScreenDeathDeclines) {
-  vorlash::GI::lives = 2;
-  vorlash::RunHooks::revive_screen(false);
-  EXPECT_EQ(vorlash::RunHooks::declined_revives, 1);
-  EXPECT_EQ(vorlash::GI::lives, 1);
+  RunScreens::revive_ = nullptr;
+  GI::lives = 2;
+  Time::set_time_scale(0);
+  run_screen_bindings().stops.open_revive(false);
+  EXPECT_EQ(GI::lives, 1);
+  EXPECT_FALSE(Time::is_paused());
 }
 
 }  // namespace

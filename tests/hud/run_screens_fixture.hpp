@@ -16,6 +16,7 @@
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
 #include "ui/hud/revive_screen.hpp"
+#include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "world/zone_start.hpp"
 
@@ -93,6 +94,10 @@ class RunScreensTest : public WorldTest {
     engine::Input::queue_pad_button(button, false);
     ticks(2);
   }
+  // The real pause, revive and power screens over the recorders.
+  engine::ScopedBinding<vorlash::RunStops> real_stops{vorlash::run_screen_bindings().stops};
+  engine::ScopedBinding<vorlash::PowerBar> real_powers{vorlash::run_screen_bindings().powers};
+
   // Ticks for `seconds` of the clock's tick length (game or unscaled alike: one tick each).
   void seconds(float s) { ticks(static_cast<int>(std::lround(s / engine::Time::tick_length()))); }
 };

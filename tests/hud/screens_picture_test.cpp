@@ -58,7 +58,7 @@ TEST_P(ScreensPictureTest, EachScreenAtThisShape) {
   GI::power_uses_left = {2, 0, 0};
   for (Upgrade u : {RICOCHET, MULTISHOT, GATLING, TRIPLE_JUMP, GUIDED_MISSILES, FIRE_CIRCLE, DASH, HOLY_ESSENCE})
     hero().run_upgrades[u] = 1 + (u % 3);
-  RunHooks::powers(true);
+  engine::Bound<PowerBar>::get().show(true);
   ticks(2);
   picture("power_bar");
 
@@ -71,18 +71,18 @@ TEST_P(ScreensPictureTest, EachScreenAtThisShape) {
   picture("power_shop");
   powers().close_power_shop();
 
-  RunHooks::pause_game(true);
+  pause_game(true);
   ticks(1);
   press_on(*pause().PerkIcons_list[2].PerkInstance.get());
   picture("pause");
   release_on(*pause().PerkIcons_list[2].PerkInstance.get());
-  RunHooks::pause_game(false);
+  pause_game(false);
   ticks(1);
 
   GI::config.ad_revive_rate = 1;
   GI::crystals = 120;
   hero().health = 0;
-  RunHooks::revive_screen(true);
+  engine::Bound<RunStops>::get().open_revive(true);
   seconds(1.5f);
   std::string path = picture("revive");
 
@@ -100,6 +100,8 @@ TEST_P(ScreensPictureTest, EachScreenAtThisShape) {
 
 TEST_P(ScreensPictureTest, TheRouletteTheAngelsOfferAndTheHudAtThisShape) {
   // The hero rig with its HUD and level-up screen, the perk icons and the texts, as the game has them.
+  engine::ScopedBinding<OfferScreens> real_offers(run_screen_bindings().offers);
+  engine::ScopedBinding<RunHud> real_hud(run_screen_bindings().hud);
   register_player_with_run_ui();
   register_perk_icons();
   I18N::init_i18n_data();
@@ -113,7 +115,7 @@ TEST_P(ScreensPictureTest, TheRouletteTheAngelsOfferAndTheHudAtThisShape) {
   ASSERT_TRUE(tick_until([] { return !run_ui().level_up_menu->is_open(); }));
   seconds(3);  // the room plays on under the HUD
   picture("hud_mid_room");
-  RunHooks::show_screen(/*angel=*/true, false, false);
+  engine::Bound<OfferScreens>::get().open_angel();
   ASSERT_TRUE(tick_until([] { return run_ui().level_up_menu->state() == LevelUpScreen::State::Choosing; }));
   EXPECT_EQ(run_ui().level_up_menu->option_count, 2) << "the angel offers two";
   EXPECT_TRUE(std::filesystem::file_size(picture("angel_offer")) > 1000);

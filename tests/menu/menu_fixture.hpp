@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/bindings.hpp"
 #include "app/game_app.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/date_time.hpp"
@@ -27,14 +28,11 @@
 #include "fx/audio.hpp"
 #include "game/desktop_settings.hpp"
 #include "game/gi.hpp"
-#include "game/offer_hooks.hpp"
-#include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "services/ad_manager.hpp"
 #include "services/analytics.hpp"
-#include "services/interstitial_ads.hpp"
 #include "services/notifications.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "world/world_system.hpp"
@@ -84,6 +82,7 @@ class MenuTest : public ::testing::Test {
     eng = std::make_unique<engine::Engine>(
         engine::EngineConfig{.headless = true, .offscreen_width = shape.width, .offscreen_height = shape.height});
     eng->start();
+    ASSERT_TRUE(engine::Bindings::check());
     vorlash::app::register_game();
     vorlash::app::start_game();
     ASSERT_TRUE(tick_until([] {
@@ -164,17 +163,14 @@ class MenuTest : public ::testing::Test {
   }
 
   std::filesystem::path data_dir;
+  vorlash::app::ProcessBindings bindings;  // outlives the engine, as in the program
   std::unique_ptr<engine::Engine> eng;
 
  private:
   void reset_process() {
     eng.reset();
     vorlash::GI::reset_static_state();
-    vorlash::RunHooks::reset();
-    vorlash::OfferHooks::reset();
     vorlash::AdManager::reset();
-    vorlash::InterstitialAds::player = {};
-    vorlash::InterstitialAds::played = 0;
     vorlash::Analytics::reset_local_state();
     vorlash::VorlashNotifications::reset_local_state();
     vorlash::WorldSystem::objects_to_load.clear();

@@ -14,7 +14,7 @@ using namespace vorlash;
 using State = LevelUpScreen::State;
 
 TEST_F(RunUiTest, TwoLevelUpsRollTwiceAndOnlyTheSecondChoiceCloses) {
-  RunHooks::level_up(2);
+  engine::Bound<OfferScreens>::get().open_level_ups(2);
   EXPECT_EQ(engine::Time::time_scale(), 0) << "time stands still while the screen is open";
   EXPECT_EQ(screen->state(), State::Rolling);
   EXPECT_FALSE(screen->slots[0].button->interactable) << "options cannot be taken mid-roll";
@@ -44,7 +44,7 @@ TEST_F(RunUiTest, TwoLevelUpsRollTwiceAndOnlyTheSecondChoiceCloses) {
 }
 
 TEST_F(RunUiTest, AHeldPressShowsTheHintAndChoosesNothing) {
-  RunHooks::level_up(1);
+  engine::Bound<OfferScreens>::get().open_level_ups(1);
   ASSERT_TRUE(until_choosing());
   int stacks = total_stacks();
   engine::Vec2 at = centre_of(screen->slots[2].root);
@@ -59,7 +59,7 @@ TEST_F(RunUiTest, AHeldPressShowsTheHintAndChoosesNothing) {
 }
 
 TEST_F(RunUiTest, SkipLandsEverySlotOnTheNextFrame) {
-  RunHooks::level_up(1);
+  engine::Bound<OfferScreens>::get().open_level_ups(1);
   tick(3);
   screen->OnEndAnimation();
   tick(2);
@@ -73,11 +73,9 @@ TEST_F(RunUiTest, SkipLandsEverySlotOnTheNextFrame) {
 }
 
 TEST_F(RunUiTest, RerollsCostCrystalsAndAShortPurseOpensTheShop) {
-  int shops = 0;
-  RunHooks::open_shop = [&] { ++shops; };
   GI::crystals = 160;
   GI::persistentRunData.reroll_count = 0;
-  RunHooks::level_up(1);
+  engine::Bound<OfferScreens>::get().open_level_ups(1);
   ASSERT_TRUE(until_choosing());
   EXPECT_EQ(screen->reroll_text->text, "50");
   EXPECT_EQ(screen->reroll_text_shadow->text, "50");
@@ -94,21 +92,19 @@ TEST_F(RunUiTest, RerollsCostCrystalsAndAShortPurseOpensTheShop) {
   auto offer = screen->options;
   tap(screen->Reroll_Button);
   EXPECT_EQ(GI::crystals, 10) << "150 is more than the purse";
-  EXPECT_EQ(shops, 1);
+  EXPECT_EQ(bound.menu.shops, 1);
   EXPECT_EQ(screen->options, offer);
   EXPECT_EQ(screen->state(), State::Choosing);
   EXPECT_EQ(screen->offers_shown, 3);
 }
 
 TEST_F(RunUiTest, PricesBelowZeroAreReadAsZeroAndARerollNeverTakesCrystalsBelowZero) {
-  int shops = 0;
-  RunHooks::open_shop = [&] { ++shops; };
   GI::config.base_reroll_cost = -50;
   GI::config.inc_reroll_cost = -20;
   GI::persistentRunData.reroll_count = 3;
   GI::crystals = 5;
   uint64_t warnings = engine::Log::count(engine::LogLevel::Warning);
-  RunHooks::level_up(1);
+  engine::Bound<OfferScreens>::get().open_level_ups(1);
   EXPECT_GT(engine::Log::count(engine::LogLevel::Warning), warnings) << "the odd prices are logged";
   ASSERT_TRUE(until_choosing());
   EXPECT_EQ(screen->reroll_text->text, "0");
@@ -123,7 +119,7 @@ TEST_F(RunUiTest, PricesBelowZeroAreReadAsZeroAndARerollNeverTakesCrystalsBelowZ
   auto offer = screen->options;
   tap(screen->Reroll_Button);
   EXPECT_EQ(GI::crystals, -3);
-  EXPECT_EQ(shops, 1);
+  EXPECT_EQ(bound.menu.shops, 1);
   EXPECT_EQ(screen->options, offer);
   // The dearest price there is still leaves an exact purse at 0, not below.
   GI::config.base_reroll_cost = std::numeric_limits<int32_t>::max();
@@ -136,7 +132,7 @@ TEST_F(RunUiTest, PricesBelowZeroAreReadAsZeroAndARerollNeverTakesCrystalsBelowZ
 TEST_F(RunUiTest, AnAdvertisementRerollWithoutAnAdvertisementChangesNothing) {
   GI::config.ad_reroll_rate = 1;  // the button always shows once the cooldown is over
   GI::last_ad_reroll_time = engine::DateTime::utc_now().plus_seconds(-1000);
-  RunHooks::level_up(1);
+  engine::Bound<OfferScreens>::get().open_level_ups(1);
   ASSERT_TRUE(until_choosing());
   ASSERT_TRUE(screen->Ad_Reroll_Button->object().active_self());
   auto offer = screen->options;
@@ -149,13 +145,13 @@ TEST_F(RunUiTest, AnAdvertisementRerollWithoutAnAdvertisementChangesNothing) {
   EXPECT_EQ(screen->state(), State::Choosing);
   // Within the cooldown the button stays away, whatever the rate.
   press_option(0);
-  RunHooks::level_up(1);
+  engine::Bound<OfferScreens>::get().open_level_ups(1);
   ASSERT_TRUE(until_choosing());
   EXPECT_FALSE(screen->Ad_Reroll_Button->object().active_self());
 }
 
 TEST_F(RunUiTest, KeysAndPadChooseTheFocusedOption) {
-  RunHooks::level_up(2);
+  engine::Bound<OfferScreens>::get().open_level_ups(2);
   ASSERT_TRUE(until_choosing());
   Upgrade right = screen->options[1];
   int before = hero->run_upgrades[right];
@@ -206,7 +202,7 @@ TEST_F(RunUiTest, TheAngelOffersTwoAtOnceWithoutRerolls) {
 TEST_F(RunUiTest, OverlaysResumePlayOnlyWhenTheLastCloses) {
   ui.merchant_menu->ShowMerchantScreen();
   EXPECT_EQ(engine::Time::time_scale(), 0);
-  RunHooks::level_up(1);
+  engine::Bound<OfferScreens>::get().open_level_ups(1);
   ASSERT_TRUE(until_choosing());
   press_option(0);
   EXPECT_FALSE(screen->is_open());
@@ -214,7 +210,7 @@ TEST_F(RunUiTest, OverlaysResumePlayOnlyWhenTheLastCloses) {
   tap(ui.merchant_menu->skipButton);
   EXPECT_EQ(engine::Time::time_scale(), 1);
 
-  RunHooks::level_up(1);
+  engine::Bound<OfferScreens>::get().open_level_ups(1);
   ui.hud->PauseGame(true);
   float t = screen->roll_timer();
   tick(30);
@@ -242,7 +238,7 @@ TEST_F(RunUiTest, TheMerchantWithoutAnAdvertisementKeepsItsPerkHidden) {
 }
 
 TEST_F(RunUiTest, APerkTakenTwiceInOneFrameCountsOnce) {
-  RunHooks::level_up(3);
+  engine::Bound<OfferScreens>::get().open_level_ups(3);
   ASSERT_TRUE(until_choosing());
   int stacks = total_stacks();
   screen->clicked_perk_button(0);
@@ -257,7 +253,7 @@ TEST_F(RunUiTest, APerkTakenTwiceInOneFrameCountsOnce) {
 }
 
 TEST_F(RunUiTest, OutOfRangeChoicesTakeNoPerkButUseTheirLevelUp) {
-  RunHooks::level_up(2);
+  engine::Bound<OfferScreens>::get().open_level_ups(2);
   ASSERT_TRUE(until_choosing());
   int stacks = total_stacks();
   auto upgrades = hero->run_upgrades;
@@ -305,7 +301,7 @@ TEST_F(RunUiTest, TheReportCountsTheOffersAndChoicesByName) {
 
 TEST_F(RunUiTest, ALevelUpDuringLoadingOpensWhenLoadingEnds) {
   GI::set_loading(true);
-  RunHooks::level_up(1);
+  engine::Bound<OfferScreens>::get().open_level_ups(1);
   tick(200);
   EXPECT_NE(screen->state(), State::Choosing) << "nothing rolls while the room loads";
   GI::set_loading(false);

@@ -6,11 +6,11 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
-#include "game/run_hooks.hpp"
 #include "game/time_stop.hpp"
 #include "tests/game/player_fixture.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
@@ -19,7 +19,6 @@ class RunUiTest : public HeroTest {
  protected:
   void SetUp() override {
     HeroTest::SetUp();
-    vorlash::RunHooks::reset();
     vorlash::TimeStop::reset();
     vorlash::I18N::init_i18n_data();
     vorlash::create_run_screens();  // the pause button opens the pause screen
@@ -33,7 +32,6 @@ class RunUiTest : public HeroTest {
   }
   void TearDown() override {
     vorlash::forget_run_ui();
-    vorlash::RunHooks::reset();
     HeroTest::TearDown();
     vorlash::TimeStop::reset();
     engine::Time::set_time_scale(1);
@@ -71,6 +69,11 @@ class RunUiTest : public HeroTest {
     return n;
   }
 
+  // The real screens over the recorders.
+  engine::ScopedBinding<vorlash::OfferScreens> real_offers{vorlash::run_screen_bindings().offers};
+  engine::ScopedBinding<vorlash::RunHud> real_hud{vorlash::run_screen_bindings().hud};
+  engine::ScopedBinding<vorlash::RunStops> real_stops{vorlash::run_screen_bindings().stops};
+  engine::ScopedBinding<vorlash::PowerBar> real_powers{vorlash::run_screen_bindings().powers};
   vorlash::RunUi ui;
   vorlash::LevelUpScreen* screen = nullptr;
 };

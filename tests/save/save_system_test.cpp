@@ -271,6 +271,15 @@ class StandInHero : public Hero {
   void calculate_xp_gain_and_maybe_level_up() override {}
   void gain_all_xp_animation_immediately() override {}
   void gain_all_gold_animation_immediately() override {}
+  void heal(float) override {}
+  engine::Vec2 velocity() const override { return {}; }
+  void stomp_bounce() override {}
+  void add_force(engine::Vec3, float) override {}
+  void shovel(int32_t) override {}
+  float bullet_damage() override { return 0; }
+  void fire_death_nova(engine::Vec3, float) override {}
+  void all_enemies_died() override {}
+  void use_power(int32_t) override {}
 };
 
 TEST_F(SaveSystem, RunDataCopiesTheHero) {

@@ -7,8 +7,11 @@
 //   destroy TITLE              destroys it (XDestroyWindow), as another client can
 //   kill TITLE                 drops its client's connection (XKillClient), as a window manager does
 //   workarea X Y W H           announces a usable area on the root window (_NET_WORKAREA)
+//   class TITLE                prints its WM_CLASS, "name class", as launchers match windows by it
+//   icon TITLE                 prints "W H" of its first _NET_WM_ICON picture, or "none"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +91,34 @@ int main(int argc, char** argv) {
   } else if (cmd == "kill") {
     XKillClient(d, w);
     std::puts("ok");
+  } else if (cmd == "class") {
+    XClassHint hint{};
+    if (!XGetClassHint(d, w, &hint)) {
+      std::puts("none");
+    } else {
+      std::printf("%s %s\n", hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : "");
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+    }
+  } else if (cmd == "icon") {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    Atom atom = XInternAtom(d, "_NET_WM_ICON", False);
+    // The game sets it just after the window opens.
+    for (int i = 0; i < 200 && !(data && items == 2); ++i) {
+      if (data) XFree(data), data = nullptr;
+      if (i > 0) usleep(50000);
+      XGetWindowProperty(d, w, atom, 0, 2, False, XA_CARDINAL, &type, &format, &items, &left, &data);
+    }
+    if (data && items == 2) {
+      const long* size = reinterpret_cast<const long*>(data);
+      std::printf("%ld %ld\n", size[0], size[1]);
+    } else {
+      std::puts("none");
+    }
+    if (data) XFree(data);
   } else {
     return 2;
   }

@@ -13,10 +13,10 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_shapes.hpp"
 #include "game/gi.hpp"
-#include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "player/player.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/pause_screen.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/i18n/i18n.hpp"
 
@@ -271,7 +271,7 @@ void HUD::StartAnimationSelectedPerk(int32_t perkIndex) {
 
 bool HUD::popup_shown() const { return PopupSelectedPerk && PopupSelectedPerk->active_self(); }
 
-void HUD::PauseGame(bool pause) { RunHooks::pause_game(pause); }
+void HUD::PauseGame(bool pause) { pause_game(pause); }
 
 bool HUD::is_paused() const { return RunScreens::pause_open(); }
 

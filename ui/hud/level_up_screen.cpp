@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/binding.hpp"
 #include "engine/core/date_time.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -19,7 +20,7 @@
 #include "engine/ui/text.hpp"
 #include "fmt/format.h"
 #include "game/gi.hpp"
-#include "game/run_hooks.hpp"
+#include "game/menu_screens.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "player/player.hpp"
 #include "services/ad_manager.hpp"
@@ -339,7 +340,7 @@ void LevelUpScreen::reroll() {
   if (state_ != State::Choosing) return;
   int32_t price = reroll_price();
   if (GI::crystals < price) {
-    RunHooks::shop();
+    engine::Bound<MenuScreens>::get().open_shop();
     return;
   }
   GI::crystals -= price;

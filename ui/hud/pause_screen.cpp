@@ -16,10 +16,10 @@
 #include "fx/audio_player.hpp"
 #include "game/gi.hpp"
 #include "game/pending_death.hpp"
-#include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
+#include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/i18n/i18n.hpp"
 
@@ -208,7 +208,7 @@ void PauseScreen::update() {
   if (!is_shown()) return;
   // Escape or Start again goes back to the room; the press that opened the screen does not.
   if (engine::Time::frame_count() != shown_frame_ && pause_key_went_down()) {
-    RunHooks::pause_game(false);
+    pause_game(false);
     return;
   }
   ui::Button* focused = RunScreens::key_focus();
@@ -226,8 +226,8 @@ void PauseScreen::update() {
 void PauseScreen::pause_on_leaving() {
   Player* hero = Player::current();
   if (!hero || !hero->is_alive() || GI::is_loading || is_shown()) return;
-  if (RunScreens::revive_screen_open() || RunHooks::is_level_up_screen_active()) return;
-  RunHooks::pause_game(true);
+  if (RunScreens::revive_screen_open() || run_screen_bindings().offers.level_up_open()) return;
+  pause_game(true);
 }
 
 void PauseScreen::on_application_focus(bool focused) {
@@ -250,7 +250,7 @@ void pause_game(bool pause) {
       RunScreens::first_pause = false;
       if (pending_death_in_this_room() && !RunScreens::revive_screen_open()) {
         hero->health = 0;
-        RunHooks::revive_screen(false);
+        run_screen_bindings().stops.open_revive(false);
         return;
       }
     }
@@ -311,7 +311,7 @@ PauseScreen* build_pause_screen(engine::Transform* canvas) {
   });
   pause->resumeButton =
       hud::caption_button(b, "resume_button", {0.5f, 0.5f}, {80, 380}, {380, 130}, Color::rgb(70, 170, 90), "RESUME");
-  pause->resumeButton->on_click.add([] { RunHooks::pause_game(false); });
+  pause->resumeButton->on_click.add([] { pause_game(false); });
   pause->returnButton =
       hud::caption_button(b, "returnButton", {0.5f, 0.5f}, {500, 380}, {380, 130}, Color::rgb(190, 70, 60), "GIVE UP");
   pause->returnButton->on_click.add([self] {

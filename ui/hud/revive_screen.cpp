@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/binding.hpp"
 #include "engine/core/date_time.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -12,8 +13,8 @@
 #include "game/conditions.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
+#include "game/menu_screens.hpp"
 #include "game/pending_death.hpp"
-#include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "player/player.hpp"
 #include "services/ad_manager.hpp"
@@ -107,13 +108,12 @@ void ReviveScreen::OnReviveButtonClick() {
 }
 
 void ReviveScreen::OpenShop() {
-  // Without an in-run shop there is nothing to wait for: the countdown goes on.
-  if (!RunHooks::open_shop) {
+  // Without a shop to open there is nothing to wait for: the countdown goes on.
+  if (!engine::Bound<MenuScreens>::get().open_shop()) {
     engine::Log::info("Revive: not enough crystals and no shop to buy them in");
     return;
   }
   ThisScreenOnFocus = false;
-  RunHooks::shop();
 }
 
 void ReviveScreen::on_shop_closed() {
@@ -179,7 +179,7 @@ void ReviveScreen::RevivePlayerAfterWatchingAnAd(float lifePercentage) {
   hero->add_condition(INVINCIBLE, 2);
   close();
   // The player comes back to a paused game and resumes when ready.
-  RunHooks::pause_game(true);
+  pause_game(true);
   hero->reset_mobile_input();
   GI::revives_this_run += 1;
 }

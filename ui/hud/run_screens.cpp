@@ -6,7 +6,6 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/gi.hpp"
 #include "game/pending_death.hpp"
-#include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
@@ -26,23 +25,6 @@ bool RunScreens::revive_screen_open() {
 
 engine::ui::Button* RunScreens::key_focus() { return engine::ui::Navigation::focused(); }
 
-namespace {
-
-// Takes the hooks back when the screens go (the end of the process, or a test's engine).
-class RunScreensHost : public engine::Component {
- public:
-  void on_destroy() override {
-    RunHooks::PauseGame = {};
-    RunHooks::show_revive_screen = {};
-    RunHooks::show_powers = {};
-    RunHooks::update_all_powers = {};
-    RunHooks::show_power_tutorial = {};
-    RunHooks::press_power_button = {};
-  }
-};
-
-}  // namespace
-
 engine::Object* create_run_screens() {
   // A death noted in a run that is no longer in progress has nothing to come back to.
   if (GI::persistentRunData.current_health <= 0) clear_pending_death();
@@ -50,7 +32,6 @@ engine::Object* create_run_screens() {
   engine::Object* root = engine::create_object("run_screens");
   engine::dont_destroy_on_load(root);
   root->add_component<engine::ui::Canvas>()->sort_order = RunScreens::kSortOrder;
-  root->add_component<RunScreensHost>();
   // Later children lie on top: the pause screen covers a revive screen that hands over to it.
   PowerMenu* powers = build_power_menu(&root->transform());
   ReviveScreen* revive = build_revive_screen(&root->transform());
@@ -58,24 +39,6 @@ engine::Object* create_run_screens() {
   RunScreens::powers_ = powers;
   RunScreens::revive_ = revive;
   RunScreens::pause_ = pause;
-
-  RunHooks::PauseGame = [](bool value) { pause_game(value); };
-  RunHooks::show_revive_screen = [](bool show_ad) {
-    if (ReviveScreen* r = RunScreens::revive_screen()) r->SetReviveMenu(show_ad);
-  };
-  RunHooks::show_powers = [](bool value) {
-    if (PowerMenu* m = RunScreens::power_menu()) m->show_powers(value);
-  };
-  RunHooks::update_all_powers = [] {
-    if (PowerMenu* m = RunScreens::power_menu()) m->update_all_powers();
-  };
-  RunHooks::show_power_tutorial = [](int power) {
-    if (PowerMenu* m = RunScreens::power_menu()) m->show_tutorial(power);
-  };
-  RunHooks::press_power_button = [](int power) {
-    PowerMenu* m = RunScreens::power_menu();
-    return m && m->press(power);
-  };
   return root;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The in-run screens (pause, revive, power bar) on one canvas that lives for the whole process
-// above the HUD. Creating it fills the run hooks the room and the hero call (pause, revive, power
-// bar refresh, power tutorial); the screens show themselves only while a hero is in play.
+// above the HUD; the room and the hero reach them through the screen bindings. The screens show
+// themselves only while a hero is in play.
 #include "engine/scene/object.hpp"
 #include "engine/ui/button.hpp"
 
@@ -31,7 +31,7 @@ struct RunScreens {
   static inline engine::Ref<PowerMenu> powers_;
 };
 
-// Builds the screens' canvas (kept across scene loads) and registers their hooks. Once per process.
+// Builds the screens' canvas (kept across scene loads). Once per process.
 engine::Object* create_run_screens();
 
 }  // namespace vorlash

@@ -15,11 +15,11 @@
 #include "engine/ui/text.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
-#include "game/run_hooks.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/run_screen_bindings.hpp"
 #include "ui/i18n/i18n.hpp"
 
 namespace vorlash {
@@ -270,46 +270,8 @@ RunUi build_run_ui(engine::Transform* rig) {
   out.merchant_menu->hud = out.hud;
   g_run_ui = out;
 
-  engine::Ref<HUD> hud = out.hud;
-  engine::Ref<LevelUpScreen> menu = out.level_up_menu;
-  RunHooks::ShowScreen = [menu](bool angel, bool reroll, bool ad) {
-    if (LevelUpScreen* m = menu.get()) m->ShowScreen(angel, reroll, ad);
-  };
-  RunHooks::level_up_screen_active = [menu] {
-    LevelUpScreen* m = menu.get();
-    return m && m->is_open();
-  };
-  RunHooks::LevelUp = [menu](int count) {
-    if (LevelUpScreen* m = menu.get()) {
-      m->level_up_times = count;
-      m->ShowScreen(false, true, true);
-    }
-  };
-  RunHooks::set_health_bar = [hud](float fraction) {
-    if (HUD* h = hud.get(); h && h->health_bar) h->health_bar->set_value(fraction);
-  };
-  RunHooks::set_health_steps = [hud](float steps) {
-    if (HUD* h = hud.get(); h && h->health_bar) h->health_bar->set_steps(steps);
-  };
-  RunHooks::play_xp_gain_animation = [hud](int times, float value) {
-    if (HUD* h = hud.get()) h->play_xp_gain_animation(times, value);
-  };
-  RunHooks::play_gold_gain_animation = [hud](int total) {
-    if (HUD* h = hud.get()) h->play_gold_gain_animation(total);
-  };
-  RunHooks::gain_all_xp_immediately = [hud] {
-    HUD* h = hud.get();
-    Hero* hero = GI::player.get();
-    if (h && hero) {
-      int need = hero->get_xp_needed_to_level_up(hero->run_level);
-      h->gain_all_xp_immediately(need > 0 ? static_cast<float>(hero->xp_earned_this_zone) / static_cast<float>(need)
-                                          : 0);
-    }
-  };
-  RunHooks::gain_all_gold_immediately = [hud] {
-    Player* hero = Player::current();
-    if (HUD* h = hud.get()) h->gain_all_gold_immediately(hero ? hero->sc : h->gold_target());
-  };
+  run_screen_bindings().offers.attach(out);
+  run_screen_bindings().hud.attach(out);
   return out;
 }
 

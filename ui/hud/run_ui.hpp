@@ -1,6 +1,7 @@
 #pragma once
 // The in-run interface on the hero rig: the HUD, the level-up screen and the merchant's, built
-// once with the rig (it survives room loads) and hooked into the run code below.
+// once with the rig (it survives room loads); the run code below reaches them through the
+// screen bindings.
 #include "engine/scene/object.hpp"
 
 namespace vorlash {
@@ -14,14 +15,14 @@ struct RunUi {
   LevelUpScreen* merchant_menu = nullptr;
 };
 
-// Builds the three under `rig` and fills the run hooks that reach them.
+// Builds the three under `rig` and attaches them to the run's screen bindings.
 RunUi build_run_ui(engine::Transform* rig);
 // Registers the "player" template as the hero rig with this interface on it (the rig's own folder
 // sits below the interface's).
 void register_player_with_run_ui();
 // The interface built last (null parts before any).
 RunUi& run_ui();
-// Clears the hooks this interface filled (the rig is going away).
+// Forgets the interface built last (the rig is going away).
 void forget_run_ui();
 
 }  // namespace vorlash

@@ -18,7 +18,6 @@
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/records/worlds.hpp"
-#include "game/run_hooks.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
@@ -27,6 +26,7 @@
 #include "ui/i18n/i18n.hpp"
 #include "ui/menu/campaign_screen.hpp"
 #include "ui/menu/main_screen.hpp"
+#include "ui/menu/menu_requests.hpp"
 #include "ui/menu/new_level_screen.hpp"
 #include "ui/menu/refill_lives_screen.hpp"
 #include "ui/menu/settings_screen.hpp"
@@ -106,20 +106,14 @@ void MainMenu::start() {
     default: break;
   }
   // The advertisement that ended the last run closed while this menu was still loading.
-  if (std::exchange(RunHooks::ad_advise_pending, false)) show_ad_advise();
-  RunHooks::open_shop = [] {
-    if (MainMenu* menu = Sgt) menu->change_to_screen(static_cast<int>(MenuScreenIndex::shop));
-  };
+  if (MenuRequests::take_ad_notice()) show_ad_advise();
   if (first_screen != 0) switch_screens(first_screen);
 }
 
 void MainMenu::on_destroy() {
   GI::last_recorded_time = engine::DateTime::utc_now();
   if (GI::ux_mode != UX_Mode::GO_TO_TUTORIAL) save_save();
-  if (Sgt == this) {
-    Sgt = nullptr;
-    RunHooks::open_shop = {};
-  }
+  if (Sgt == this) Sgt = nullptr;
 }
 
 void MainMenu::release_all_addressables() {

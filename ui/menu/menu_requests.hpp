@@ -1,0 +1,22 @@
+#pragma once
+// What the run asks of the menu: the shop (not enough crystals outside a run) switches the menu to
+// its shop screen; in a run there is no shop panel yet, so the caller goes on as it was. The
+// notice after a run-end advertisement is asked while the menu scene is still loading, so it waits
+// here for the menu that the returning scene builds.
+#include "game/menu_screens.hpp"
+
+namespace vorlash {
+
+class MenuRequests final : public MenuScreens {
+ public:
+  bool open_shop() override;
+  void show_ad_notice() override;
+
+  // The menu asks once it is up: true once for the notices asked for since.
+  static bool take_ad_notice();
+
+ private:
+  static inline bool ad_notice_pending_ = false;
+};
+
+}  // namespace vorlash
