@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,7 @@
 #include "game/desktop_settings.hpp"
 #include "game/gi.hpp"
 #include "game/save/persistent_run_data.hpp"
+#include "game/save/save_data.hpp"
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "services/ad_manager.hpp"
@@ -76,8 +79,18 @@ class MenuTest : public ::testing::Test {
     });
   }
 
-  // The program's start on that save, then ticks until the menu takes input.
-  void start(ScreenShape shape = {}) {
+  // The program's start on that save, then ticks until the menu takes input. `before_menu` runs
+  // once the save is loaded and before the menu's first frame (what a returning run leaves).
+  void start(ScreenShape shape = {}, const std::function<void()>& before_menu = {}) {
+    boot(shape, before_menu);
+    ASSERT_TRUE(tick_until([] {
+      return vorlash::MainMenu::Sgt && vorlash::app::title_interactive() && !vorlash::GI::is_loading &&
+             !vorlash::GI::loading_screen;
+    })) << "the menu never took input";
+    ticks(2);
+  }
+  // The program's start without waiting for the menu (a run resumed at once).
+  void boot(ScreenShape shape = {}, const std::function<void()>& before_menu = {}) {
     reset_process();
     eng = std::make_unique<engine::Engine>(
         engine::EngineConfig{.headless = true, .offscreen_width = shape.width, .offscreen_height = shape.height});
@@ -85,11 +98,7 @@ class MenuTest : public ::testing::Test {
     ASSERT_TRUE(engine::Bindings::check());
     vorlash::app::register_game();
     vorlash::app::start_game();
-    ASSERT_TRUE(tick_until([] {
-      return vorlash::MainMenu::Sgt && vorlash::app::title_interactive() && !vorlash::GI::is_loading &&
-             !vorlash::GI::loading_screen;
-    })) << "the menu never took input";
-    ticks(2);
+    if (before_menu) before_menu();
   }
   void shut_down() {
     eng.reset();
@@ -100,6 +109,15 @@ class MenuTest : public ::testing::Test {
   }
 
   static vorlash::MainMenu& menu() { return *vorlash::MainMenu::Sgt; }
+
+  // The save file as it is on disk now.
+  vorlash::Save_Data saved() const {
+    std::ifstream in(data_dir / "save.sav", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto decoded = vorlash::decode_save(bytes);
+    EXPECT_TRUE(decoded.data.has_value()) << decoded.error;
+    return decoded.data.value_or(vorlash::Save_Data{});
+  }
 
   template <class F>
   bool tick_until(F&& done, int limit = 3000) {

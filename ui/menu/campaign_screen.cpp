@@ -158,6 +158,7 @@ void CampaignScreen::lay_out_thumbnails() {
 
 void MapDrag::on_pointer_drag(const ui::PointerData& data) {
   Vec2 step = data.position - last_pos;
+  travelled_ += std::fabs(step.x) + std::fabs(step.y);
   if (CampaignScreen* screen = campaign_screen.get()) screen->drag_maps(step.x, step.y);
   last_pos = data.position;
 }
@@ -186,7 +187,8 @@ CampaignScreen* build_campaign_screen(engine::Transform* parent, MainMenu& menu)
     screen->thumbnails.emplace_back(thumb);
     screen->thumbnails_images.emplace_back(image);
   }
-  // The world in the middle takes the key focus; its arrows move the strip, not the focus.
+  // The world in the middle takes the key focus; its arrows move the strip, not the focus. A tap on
+  // it plays; a drag that starts on it throws the strip like anywhere else.
   ui::RectTransform* centre = ui::create_ui_object(
       "strip_focus", t,
       ui::RectLayout::at({0.5f, 0.5f}, {0, kStripY}, {kThumbnailSize * kStripScale, kThumbnailSize * kStripScale}));
@@ -194,14 +196,18 @@ CampaignScreen* build_campaign_screen(engine::Transform* parent, MainMenu& menu)
   centre_image->color = Color::clear();
   centre_image->blocks_pointers = false;
   auto* strip_button = centre->object().add_component<ui::Button>();
+  auto* centre_drag = centre->object().add_component<MapDrag>();
+  centre_drag->campaign_screen = screen;
+  engine::Ref<MapDrag> tap(centre_drag);
   strip_button->on_direction = [self](Vec2 direction) {
     CampaignScreen* s = self.get();
     if (!s || direction.x == 0) return false;
     s->step_world(direction.x > 0 ? 1 : -1);
     return true;
   };
-  strip_button->on_click.add([owner] {
-    if (MainMenu* m = owner.get()) m->play_game();
+  strip_button->on_click.add([owner, tap] {
+    MapDrag* drag = tap.get();
+    if (MainMenu* m = owner.get(); m && (!drag || drag->was_tap())) m->play_game();
   });
   screen->strip_button = strip_button;
 

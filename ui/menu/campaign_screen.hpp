@@ -68,8 +68,16 @@ class MapDrag : public engine::ui::Widget {
   engine::Vec2 last_pos{};
 
   bool handles_pointer() const override { return true; }
-  void on_pointer_down(const engine::ui::PointerData& data) override { last_pos = data.position; }
+  void on_pointer_down(const engine::ui::PointerData& data) override {
+    last_pos = data.position;
+    travelled_ = 0;
+  }
   void on_pointer_drag(const engine::ui::PointerData& data) override;
+  // The press since it went down moved the strip no further than a tap would.
+  bool was_tap() const { return travelled_ < 24; }
+
+ private:
+  float travelled_ = 0;
 };
 
 class MainMenu;

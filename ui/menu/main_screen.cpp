@@ -83,7 +83,10 @@ void MainScreen::update_menu() {
 
   int64_t total = GI::player_xp;
   int32_t at = GI::player_level;
-  if (GI::WaitingForLevelUpEnd) {
+  // While the results of a run wait to be closed, the bar shows where it stood before: their stars
+  // count it up from there, so it must not show the new total first and then fall back.
+  const bool results_pending = GI::WaitingForWellDonePanel && GI::TemporaryXP < static_cast<float>(GI::player_xp);
+  if (GI::WaitingForLevelUpEnd || results_pending) {
     at = GI::TemporaryLevel;
     total = static_cast<int64_t>(GI::TemporaryXP);
   } else {

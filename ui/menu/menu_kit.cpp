@@ -95,6 +95,7 @@ void focus_when_shown(engine::Object& root, engine::ui::Button* button) {
   auto* focus = root.get_component<FocusOnEnable>();
   if (!focus) focus = root.add_component<FocusOnEnable>();
   focus->target = button;
+  if (root.active_in_hierarchy()) focus->on_enable();  // shown already: it was enabled without a target
 }
 
 }  // namespace vorlash::menu_kit
