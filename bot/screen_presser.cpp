@@ -9,6 +9,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/active_level.hpp"
+#include "game/controls.hpp"
 #include "game/gi.hpp"
 #include "player/player.hpp"
 #include "ui/hud/level_up_screen.hpp"
@@ -23,7 +24,7 @@ namespace {
 // A screen that has just opened or changed gets a few ticks before the next press, as an eye
 // needs; the screens ignore presses while they animate anyway.
 constexpr int kSettleTicks = 6;
-constexpr std::array<engine::Key, POWER_COUNT> kPowerKeys = {engine::Key::One, engine::Key::Two, engine::Key::Three};
+constexpr std::array<Action, POWER_COUNT> kPowerActions = {Action::Power1, Action::Power2, Action::Power3};
 
 bool shown(const engine::ui::Button* b) { return b && b->interactable && b->object().active_in_hierarchy(); }
 
@@ -43,7 +44,7 @@ bool ScreenPresser::press(engine::ui::Button* button) {
 
 bool ScreenPresser::tick(bool boss_room) {
   if (key_up_ >= 0) {
-    engine::Input::queue_key(kPowerKeys[static_cast<size_t>(key_up_)], false);
+    engine::Input::queue_key(power_key_, false);
     key_up_ = -1;
   }
   if (lift_) {
@@ -116,7 +117,8 @@ void ScreenPresser::use_power(bool boss_room) {
     PowerButton* b = menu->powerButtons[p];
     if (!b || b->locked() || !b->usable() || b->usesLeft <= 0 || b->cooldown_left() > 0) continue;
     used_this_room_ = true;
-    engine::Input::queue_key(kPowerKeys[p], true);
+    power_key_ = Controls::bindings.key_for(kPowerActions[p]);
+    engine::Input::queue_key(power_key_, true);
     key_up_ = static_cast<int>(p);
     ++powers_;
     return;

@@ -12,6 +12,7 @@
 
 #include "bot/bot_policies.hpp"
 #include "engine/core/math.hpp"
+#include "engine/input/input.hpp"
 
 namespace engine::ui {
 class Button;
@@ -51,6 +52,7 @@ class ScreenPresser {
   engine::Vec2 held_at_{};
   int wait_ = 0;     // ticks before the next press, so each press lands on a settled screen
   int key_up_ = -1;  // a power key to let go of on the next tick
+  engine::Key power_key_ = engine::Key::One;
   bool used_this_room_ = false;
   int revives_ = 0;
   int powers_ = 0;

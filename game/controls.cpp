@@ -67,6 +67,12 @@ std::optional<Key> KeyBindings::first(Action action) const {
   return std::nullopt;
 }
 
+Key KeyBindings::key_for(Action action) const {
+  if (std::optional<Key> k = first(action)) return *k;
+  std::optional<Key> fallback = defaults().first(action);
+  return fallback.value_or(Key::Escape);
+}
+
 std::optional<Action> KeyBindings::action_of(Key key) const {
   for (size_t a = 0; a < kActionCount; ++a)
     for (const auto& k : keys[a])

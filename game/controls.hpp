@@ -33,8 +33,11 @@ struct KeyBindings {
   void bind(Action action, size_t slot, engine::Key key);
   // Empties a slot (a key that may not be bound, or a cleared one).
   void clear(Action action, size_t slot);
-  // The first key of an action (for hints and the bot), if any.
+  // The first key of an action (for hints), if any.
   std::optional<engine::Key> first(Action action) const;
+  // The key that plays `action` for something pressing keys in the player's place (the bot): the
+  // first bound one, or the default one when the player left the action without a key.
+  engine::Key key_for(Action action) const;
   // The action a key plays, if any.
   std::optional<Action> action_of(engine::Key key) const;
   bool operator==(const KeyBindings&) const = default;

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "game/config/player_config.hpp"
-#include "ui/menu/campaign_screen.hpp"
 #include "tests/menu/menu_fixture.hpp"
+#include "ui/menu/campaign_screen.hpp"
 #include "ui/menu/exp_animator.hpp"
 #include "ui/menu/main_screen.hpp"
 #include "ui/menu/menu_sprites.hpp"
@@ -77,14 +77,25 @@ TEST_F(MainScreenTest, ZonePicturesFollowTheZonesReachedAndTheZoneChosenOnTheMap
     const char* label;
     std::vector<std::string> pictures;
   } cases[] = {
-      {"the third zone to play, the second chosen", 3, 0, 2, "ZONE 2/5",
+      {"the third zone to play, the second chosen",
+       3,
+       0,
+       2,
+       "ZONE 2/5",
        {kZoneCleared, kZoneSelected, kZoneToPlay, kZoneLocked, kZoneLocked}},
-      {"the last zone of the world to play, the first chosen", 5, 0, 1, "ZONE 1/5",
+      {"the last zone of the world to play, the first chosen",
+       5,
+       0,
+       1,
+       "ZONE 1/5",
        {kZoneSelected, kZoneCleared, kZoneCleared, kZoneCleared, kZoneToPlay}},
-      {"the last zone of the world to play and chosen", 5, 0, 5, "ZONE 5/5",
+      {"the last zone of the world to play and chosen",
+       5,
+       0,
+       5,
+       "ZONE 5/5",
        {kZoneCleared, kZoneCleared, kZoneCleared, kZoneCleared, kZoneSelected}},
-      {"a world passed", 11, 1, 2, "ZONE 2/5",
-       {kZoneCleared, kZoneSelected, kZoneCleared, kZoneCleared, kZoneCleared}},
+      {"a world passed", 11, 1, 2, "ZONE 2/5", {kZoneCleared, kZoneSelected, kZoneCleared, kZoneCleared, kZoneCleared}},
   };
   for (const Case& c : cases) {
     write_player_save([&] { GI::last_unlocked_world = c.unlocked; });
@@ -143,10 +154,12 @@ TEST_F(MainScreenTest, ClosingTheResultsSendsTenStarsAndEachArrivalStartsOneMore
   click(continue_of(panel));
   EXPECT_EQ(vorlash::ExpAnimator::flying(), 10);
   int most = 0;
-  ASSERT_TRUE(tick_until([&] {
-    most = std::max(most, screen().running_bar_animations());
-    return vorlash::ExpAnimator::flying() == 0 && screen().running_bar_animations() == 0;
-  }, 600));
+  ASSERT_TRUE(tick_until(
+      [&] {
+        most = std::max(most, screen().running_bar_animations());
+        return vorlash::ExpAnimator::flying() == 0 && screen().running_bar_animations() == 0;
+      },
+      600));
   EXPECT_GT(most, 1) << "stars that arrive together animate side by side";
   EXPECT_EQ(screen().xp.get(), "40/50");
   EXPECT_FALSE(GI::WaitingForLevelUpEnd);

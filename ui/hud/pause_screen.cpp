@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "fx/audio.hpp"
 #include "fx/audio_player.hpp"
+#include "game/controls.hpp"
 #include "game/gi.hpp"
 #include "game/pending_death.hpp"
 #include "game/save/persistent_run_data.hpp"
@@ -22,6 +23,7 @@
 #include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/i18n/i18n.hpp"
+#include "ui/menu/settings_screen.hpp"
 
 namespace vorlash {
 
@@ -42,8 +44,10 @@ constexpr float kSmallSpacing = 96;
 constexpr float kSmallSize = 86;
 constexpr float kFirstRowY = -200;
 
+// The pause key (the player's) closes it as it opened it; Escape always does, as on every screen.
 bool pause_key_went_down() {
-  return engine::Input::went_down(engine::Key::Escape) || engine::Input::went_down(engine::PadButton::Start);
+  return Controls::went_down(Action::Pause) || engine::Input::went_down(engine::Key::Escape) ||
+         engine::Input::went_down(engine::PadButton::Start);
 }
 
 }  // namespace
@@ -205,7 +209,7 @@ void PauseScreen::set_MusicVolume(float value) {
 }
 
 void PauseScreen::update() {
-  if (!is_shown()) return;
+  if (!is_shown() || RunScreens::settings_open()) return;
   // Escape or Start again goes back to the room; the press that opened the screen does not.
   if (engine::Time::frame_count() != shown_frame_ && pause_key_went_down()) {
     pause_game(false);
@@ -316,6 +320,17 @@ PauseScreen* build_pause_screen(engine::Transform* canvas) {
       hud::caption_button(b, "returnButton", {0.5f, 0.5f}, {500, 380}, {380, 130}, Color::rgb(190, 70, 60), "GIVE UP");
   pause->returnButton->on_click.add([self] {
     if (PauseScreen* p = self.get()) p->on_return_to_menu_button_pressed();
+  });
+  // The settings open over the pause screen and come back to it.
+  pause->settingsButton =
+      hud::caption_button(b, "settings_button", {0.5f, 0.5f}, {650, -400}, {110, 110}, Color::rgb(60, 70, 95), "");
+  ui::RectTransform* gear =
+      ui::create_ui_object("gear", &pause->settingsButton->transform(), ui::RectLayout::stretch(16));
+  auto* gear_image = gear->object().add_component<ui::Image>();
+  gear_image->sprite = "gear";
+  gear_image->blocks_pointers = false;
+  pause->settingsButton->on_click.add([] {
+    if (SettingsScreen* s = RunScreens::settings_screen()) s->show();
   });
 
   pause->screen = &page->object();

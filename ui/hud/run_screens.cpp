@@ -10,6 +10,7 @@
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
 #include "ui/hud/revive_screen.hpp"
+#include "ui/menu/settings_screen.hpp"
 
 namespace vorlash {
 
@@ -21,6 +22,11 @@ bool RunScreens::pause_open() {
 bool RunScreens::revive_screen_open() {
   ReviveScreen* r = revive_.get();
   return r && r->is_open();
+}
+
+bool RunScreens::settings_open() {
+  SettingsScreen* s = settings_.get();
+  return s && (s->is_shown() || s->hidden_this_tick());
 }
 
 engine::ui::Button* RunScreens::key_focus() { return engine::ui::Navigation::focused(); }
@@ -39,6 +45,14 @@ engine::Object* create_run_screens() {
   RunScreens::powers_ = powers;
   RunScreens::revive_ = revive;
   RunScreens::pause_ = pause;
+  SettingsScreen* settings = build_settings_screen(
+      &root->transform(),
+      [] {
+        if (SettingsScreen* s = RunScreens::settings_screen()) s->hide();
+      },
+      {}, /*own_backdrop=*/true);
+  settings->handles_escape = true;
+  RunScreens::settings_ = settings;
   return root;
 }
 

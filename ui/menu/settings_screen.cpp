@@ -83,8 +83,11 @@ void SettingsScreen::update_menu() {
 
 void SettingsScreen::hide() {
   cancel_capture();
+  if (object().active_self()) hidden_frame_ = engine::Time::frame_count();
   object().set_active(false);
 }
+
+bool SettingsScreen::hidden_this_tick() const { return hidden_frame_ == engine::Time::frame_count(); }
 
 void SettingsScreen::on_enable() {
   set_active(SFXButtonOff, sfx_volume() == 0);
@@ -178,6 +181,11 @@ bool SettingsScreen::is_capturing_key() const {
 }
 
 void SettingsScreen::update() {
+  if (!capture_ && handles_escape && engine::Time::frame_count() != capture_frame_ &&
+      (engine::Input::went_down(engine::Key::Escape) || engine::Input::went_down(engine::PadButton::B))) {
+    if (on_back) on_back();
+    return;
+  }
   if (!capture_ || engine::Time::frame_count() == capture_frame_) return;
   using engine::Input;
   using engine::Key;
@@ -281,8 +289,9 @@ void heading(menu_kit::TextList& texts, engine::Transform* t, const std::string&
 }  // namespace
 
 SettingsScreen* build_settings_screen(engine::Transform* parent, std::function<void()> on_back,
-                                      std::function<void()> on_quit) {
+                                      std::function<void()> on_quit, bool own_backdrop) {
   ui::RectTransform* root = ui::create_ui_object("settings_screen", parent, ui::RectLayout::stretch());
+  if (own_backdrop) hud::panel(root, menu_look::kSkyTop);  // also takes the presses meant for the room
   auto* screen = root->object().add_component<SettingsScreen>();
   screen->on_back = std::move(on_back);
   engine::Transform* t = &root->transform();

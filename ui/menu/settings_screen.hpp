@@ -8,6 +8,7 @@
 // A key is rebound by pressing its button and then the new key: Escape (or the pad's B, or a
 // press elsewhere) keeps the old one, Backspace empties the slot.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ class SettingsScreen : public MenuScreen {
   // What the back button and Escape do here (the menu goes back a screen, the pause screen shows
   // itself again).
   std::function<void()> on_back;
+  // Escape and the pad's B call on_back (where no menu controller goes back for it).
+  bool handles_escape = false;
 
   void update_menu() override;
   void show() override { show_immediately(); }
@@ -64,6 +67,8 @@ class SettingsScreen : public MenuScreen {
   void cancel_capture();
   // Waiting for a key now or in this tick (the key that ended the wait is no one else's).
   bool is_capturing_key() const;
+  // Closed during this tick (the Escape that closed it is no one else's).
+  bool hidden_this_tick() const;
   std::optional<std::pair<Action, size_t>> capturing() const { return capture_; }
 
  private:
@@ -71,11 +76,13 @@ class SettingsScreen : public MenuScreen {
   void write_settings();
   std::optional<std::pair<Action, size_t>> capture_;
   uint64_t capture_frame_ = 0;  // the tick the wait began or ended
+  uint64_t hidden_frame_ = UINT64_MAX;
   float sfx_on_ = 1, music_on_ = 0.8f;
 };
 
-// Builds the screen under `parent` (hidden). `on_quit` adds a button that quits the game.
+// Builds the screen under `parent` (hidden). `on_quit` adds a button that quits the game;
+// `own_backdrop` lays an opaque panel behind it (over a paused room).
 SettingsScreen* build_settings_screen(engine::Transform* parent, std::function<void()> on_back,
-                                      std::function<void()> on_quit);
+                                      std::function<void()> on_quit, bool own_backdrop = false);
 
 }  // namespace vorlash
