@@ -208,6 +208,8 @@ nlohmann::ordered_json game_report() {
   gi["lives"] = GI::lives;
   gi["gold"] = GI::gold;
   gi["crystals"] = GI::crystals;
+  gi["player_level"] = GI::player_level;
+  gi["player_xp"] = GI::player_xp;
   gi["world_to_play"] = GI::world_to_play;
   gi["last_unlocked_world"] = GI::last_unlocked_world;
   gi["Last_world_index"] = GI::Last_world_index;

@@ -81,13 +81,15 @@ class AutoPlayer {
   int zone_of_run(size_t index) const;
 
  private:
-  enum class Phase { Menu, Starting, Playing, Done };
+  enum class Phase { Menu, Starting, Playing, Closing, Done };
   void start_run();
   void begin_run();
   void play();
   void watch_hero();
   void end_run(const char* result);
   void stop_without_life();
+  // After the last run: back in the menu, the results closed and the bar counted up.
+  void close_results();
 
   AutoPlayConfig config_;
   FightBot fight_;

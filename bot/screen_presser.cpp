@@ -17,6 +17,9 @@
 #include "ui/hud/revive_screen.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/hud/run_ui.hpp"
+#include "ui/menu/main_menu.hpp"
+#include "ui/menu/new_level_screen.hpp"
+#include "ui/menu/well_done_screen.hpp"
 
 namespace vorlash {
 namespace {
@@ -55,6 +58,26 @@ bool ScreenPresser::tick(bool boss_room) {
   bool held = level_up() || merchant() || revive();
   if (!held) use_power(boss_room);
   return held;
+}
+
+bool ScreenPresser::tick_menu() {
+  if (lift_) {
+    lift_ = false;
+    engine::Input::queue_pointer({engine::PointerPhase::Up, 1, held_at_});
+    return true;
+  }
+  MainMenu* menu = MainMenu::Sgt;
+  if (!menu) return false;
+  for (engine::ui::Button* close : {menu->wellDone ? menu->wellDone->continue_button.get() : nullptr,
+                                    menu->wellDone_tutorial ? menu->wellDone_tutorial->continue_button.get() : nullptr,
+                                    menu->NewLevel ? menu->NewLevel->continue_button.get() : nullptr}) {
+    if (!shown(close)) continue;
+    if (wait_ > 0 && --wait_ > 0) return true;
+    press(close);
+    return true;
+  }
+  wait_ = kSettleTicks;  // the next panel gets a moment before it is closed
+  return false;
 }
 
 bool ScreenPresser::level_up() {

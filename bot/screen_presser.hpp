@@ -34,6 +34,9 @@ class ScreenPresser {
   // Presses what the open screen or the policies call for; true while a screen holds play (or
   // a press of it is still being let go).
   bool tick(bool boss_room);
+  // After the last run, in the menu: closes the results panel and every new-level panel the bar
+  // brings up; true while one is open (or a press of it is being let go).
+  bool tick_menu();
   // A new room: a power may be used again (one a room, so a policy does not spend all at once).
   void new_room() { used_this_room_ = false; }
   int revives_bought() const { return revives_; }

@@ -105,7 +105,7 @@ class MenuTest : public ::testing::Test {
     vorlash::GI::reset_static_state();
     engine::SceneManager::reset();
     engine::AssetStore::instance().clear();
-    vorlash::MainMenu::first_screen = 0;
+    vorlash::MainMenu::first_screen = -1;
   }
 
   static vorlash::MainMenu& menu() { return *vorlash::MainMenu::Sgt; }

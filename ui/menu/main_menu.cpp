@@ -107,7 +107,7 @@ void MainMenu::start() {
   }
   // The advertisement that ended the last run closed while this menu was still loading.
   if (MenuRequests::take_ad_notice()) show_ad_advise();
-  if (first_screen != 0) switch_screens(first_screen);
+  if (first_screen >= 0 && first_screen < kMenuScreenCount) switch_screens(first_screen);
 }
 
 void MainMenu::on_destroy() {

@@ -15,6 +15,7 @@
 #include "engine/routine/routine.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "ui/hud/screen_kit.hpp"
 
 namespace vorlash {
@@ -31,8 +32,9 @@ class RefillLivesScreen;
 class MainMenu : public engine::Component {
  public:
   static inline MainMenu* Sgt = nullptr;
-  // Set by a tester flag: the menu opens on this screen (its index) instead of the main one.
-  static inline int first_screen = 0;
+  // Set by a tester flag: the menu opens on this screen (its index), switched to and reported as
+  // any other; -1 for the main screen as usual.
+  static inline int first_screen = -1;
 
   // --- Screens and panels (built by build_menu_scene) ---
   engine::Ref<MainScreen> main_screen;
@@ -49,6 +51,8 @@ class MainMenu : public engine::Component {
   engine::ObjectRef ad_advise;
   engine::Ref<engine::ui::Button> map_button;
   hud::ShadowText lives, crystals, gold, lives_timer;
+  // The part of the screen the screens keep to (SafeAreaSetter).
+  engine::Ref<engine::ui::RectTransform> safe_area;
 
   // --- Interface ---
   void change_to_screen(int screen);

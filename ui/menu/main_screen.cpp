@@ -152,6 +152,7 @@ bool MainScreen::bar_waits() const {
 
 engine::Routine MainScreen::AnimateExpBar() {
   ++running_;
+  ++started_;
   co_await engine::next_frame();
   set_active(ExpBackground, true);
   while (GI::TemporaryXP < static_cast<float>(GI::player_xp)) {

@@ -48,12 +48,15 @@ class MainScreen : public MenuScreen {
 
   // Bar animations running now (several after the stars of one run).
   int running_bar_animations() const { return running_; }
+  // Bar animations started since the screen was built (one per star that arrived).
+  int started_bar_animations() const { return started_; }
 
  private:
   bool bar_waits() const;
   void show_bar(int64_t gained, int64_t needed);
   void show_full_bar();
   int running_ = 0;
+  int started_ = 0;
 };
 
 class MainMenu;

@@ -1,5 +1,6 @@
 #include "ui/menu/menu_report.hpp"
 
+#include "engine/ui/rect_transform.hpp"
 #include "game/gi.hpp"
 #include "ui/menu/campaign_screen.hpp"
 #include "ui/menu/exp_animator.hpp"
@@ -55,10 +56,22 @@ nlohmann::ordered_json menu_report() {
                         {"zone", main->zone.get()},
                         {"world", main->level_name.get()},
                         {"bar_animations", main->running_bar_animations()},
+                        {"bar_animations_started", main->started_bar_animations()},
                         {"stars_flying", ExpAnimator::flying()}};
   if (const CampaignScreen* campaign = menu->campaign_screen.get())
     r["campaign"] = {{"world_in_view", campaign->world_in_view() + 1}, {"title", campaign->title.get()}};
+  int shown = 0, closed = 0;
+  for (const WellDoneScreen* panel : {menu->wellDone.get(), menu->wellDone_tutorial.get()})
+    if (panel) {
+      shown += panel->shown_count;
+      closed += panel->closed_count;
+    }
+  r["results"] = {{"shown", shown}, {"closed", closed}};
   r["world_to_play"] = GI::world_to_play;
+  if (const engine::ui::RectTransform* safe = menu->safe_area.get()) {
+    engine::Rect area = safe->rect();
+    r["safe_area"] = {area.min.x, area.min.y, area.max.x, area.max.y};
+  }
   return r;
 }
 

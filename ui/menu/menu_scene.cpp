@@ -164,6 +164,7 @@ void build_menu_scene() {
 
   ui::RectTransform* safe = ui::create_ui_object("safe_area", &root->transform(), ui::RectLayout::stretch());
   safe->object().add_component<ui::SafeAreaSetter>();
+  menu->safe_area = safe;
   engine::Transform* s = &safe->transform();
   engine::ObjectRef exp_anchor;
   MainScreen* main = build_main_screen(s, *menu, exp_anchor);

@@ -42,6 +42,7 @@ NewLevelScreen* build_new_level_screen(engine::Transform* parent) {
     if (NewLevelScreen* s = self.get()) s->hide();
   });
   menu_kit::focus_when_shown(*veil.get(), close);
+  screen->continue_button = close;
   veil->set_active(false);
   return screen;
 }

@@ -16,6 +16,7 @@ namespace ui = engine::ui;
 using engine::Vec2;
 
 void WellDoneScreen::show() {
+  ++shown_count;
   show_immediately();
   if (GI::current_world_index != 0)
     UpdateTexts();
@@ -43,6 +44,7 @@ void WellDoneScreen::UpdateTutorialTexts() {
 void WellDoneScreen::hide() {
   if (!object().active_self()) return;  // a click and a key in one tick close it once
   object().set_active(false);
+  ++closed_count;
   if (GI::persistentRunData.accumulated_xp <= 0) return;
   if (engine::Object* glow = ExpUpgradeBackground.get()) glow->set_active(true);
   engine::Object* anchor = ExpAnchor.get();
@@ -96,6 +98,7 @@ WellDoneScreen* build_well_done_screen(engine::Transform* parent, bool tutorial)
     if (WellDoneScreen* s = self.get()) s->hide();
   });
   menu_kit::focus_when_shown(*veil.get(), close);
+  screen->continue_button = close;
   veil->set_active(false);
   return screen;
 }

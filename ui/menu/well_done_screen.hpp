@@ -4,6 +4,7 @@
 // crystals and gold as its loot). Closing it sends ten experience stars to the main screen's bar
 // when the run earned any.
 #include "engine/core/math.hpp"
+#include "engine/ui/button.hpp"
 #include "ui/hud/screen_kit.hpp"
 #include "ui/menu/menu_screen.hpp"
 
@@ -21,6 +22,10 @@ class WellDoneScreen : public MenuScreen {
   engine::ObjectRef ExpAnchor;             // the bar's place: the stars' parent
   engine::ObjectRef StarIcon;
   bool tutorial = false;
+  engine::Ref<engine::ui::Button> continue_button;
+
+  // Times the panel was shown and closed (the report).
+  int shown_count = 0, closed_count = 0;
 
   void show() override;
   void hide() override;
