@@ -649,15 +649,15 @@ void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, C
   // Glyphs are white shapes tinted by the colour, so a veiled glyph is one of the veiled colour.
   SDL_Color c = to_sdl(color);
   if (veiled_) c = veiled(c);
+  const uint32_t tint =
+      static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 | static_cast<uint32_t>(c.b) << 8 | c.a;
   for_each_line(utf8, [&](std::string_view line) {
-    const TextCache::Line& l = text_.line(line, px, bold, true);
+    const TextCache::Line& l = text_.line(line, px, bold, true, tint);
     if (l.texture) {
       float x = pos.x - align_factor(h) * static_cast<float>(l.width);
       // Whole-pixel placement keeps glyphs crisp on filtering back ends.
       SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(l.texture_width),
                     static_cast<float>(l.texture_height)};
-      SDL_SetTextureColorMod(l.texture, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(l.texture, c.a);
       if (counting_) count_copy(dst);
       SDL_RenderCopyF(renderer_, l.texture, nullptr, &dst);
     }

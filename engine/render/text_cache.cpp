@@ -76,17 +76,28 @@ int TextCache::line_skip(int pixel_size, bool bold) {
   return skip;
 }
 
-TextCache::Entry& TextCache::find_or_add(std::string_view text, int pixel_size, bool bold) {
+TextCache::Entry& TextCache::find_or_add(std::string_view text, int pixel_size, bool bold, bool textured,
+                                         uint32_t tint) {
   uint64_t h = hash_line(text, pixel_size, bold);
   ++clock_;
   Entry* victim = &entries_[0];
+  Entry* undrawn = nullptr;  // the same line, measured but not yet drawn
   for (size_t i = 0; i < used_; ++i) {
     Entry& e = entries_[i];
     if (e.hash == h && e.pixel_size == pixel_size && e.bold == bold && e.text == text) {
-      e.last_used = clock_;
-      return e;
+      const bool drawn = e.line.texture || e.failed;
+      if (!textured || (drawn && e.tint == tint)) {
+        e.last_used = clock_;
+        return e;
+      }
+      if (!drawn) undrawn = &e;
     }
     if (e.last_used < victim->last_used) victim = &e;
+  }
+  if (undrawn) {
+    undrawn->last_used = clock_;
+    undrawn->tint = tint;
+    return *undrawn;
   }
   if (used_ < entries_.size()) victim = &entries_[used_++];
   if (victim->line.texture) SDL_DestroyTexture(victim->line.texture);
@@ -95,6 +106,7 @@ TextCache::Entry& TextCache::find_or_add(std::string_view text, int pixel_size, 
   e.pixel_size = pixel_size;
   e.bold = bold;
   e.failed = false;
+  e.tint = tint;
   e.text.assign(text);  // reuses the slot's capacity
   e.line = Line{};
   e.last_used = clock_;
@@ -123,14 +135,18 @@ void TextCache::rasterise(Entry& e) {
     return;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, static_cast<uint8_t>(e.tint >> 24), static_cast<uint8_t>(e.tint >> 16),
+                         static_cast<uint8_t>(e.tint >> 8));
+  SDL_SetTextureAlphaMod(texture, static_cast<uint8_t>(e.tint));
   e.line.texture = texture;
   e.line.texture_width = w;
   e.line.texture_height = h;
   e.failed = false;
 }
 
-const TextCache::Line& TextCache::line(std::string_view text, int pixel_size, bool bold, bool want_texture) {
-  Entry& e = find_or_add(text, pixel_size, bold);
+const TextCache::Line& TextCache::line(std::string_view text, int pixel_size, bool bold, bool want_texture,
+                                       uint32_t tint) {
+  Entry& e = find_or_add(text, pixel_size, bold, want_texture, tint);
   if (want_texture && !e.line.texture && !e.failed) rasterise(e);
   return e.line;
 }

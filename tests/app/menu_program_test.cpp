@@ -141,9 +141,9 @@ TEST_P(MenuWindow, EachScreenInAWindow) {
       write_player_save(dir / "data", 2, 400);
       const fs::path png = shots / (std::string("window_") + name + "_" + size + ".png");
       // The loading screen is gone after about 70 ticks.
-      ProgramResult r = run_vorlash_in_window("--frames 100 --window " + std::string(size) + " --menu-screen " + name +
-                                              " --data-dir " + (dir / "data").string() + " --screenshot " +
-                                              png.string());
+      ProgramResult r =
+          run_vorlash_in_window("--frames 100 --window " + std::string(size) + " --menu-screen " + name +
+                                " --data-dir " + (dir / "data").string() + " --screenshot " + png.string());
       ASSERT_EQ(r.status, 0) << name << " " << size << ": " << r.output;
       engine::Image image;
       ASSERT_TRUE(engine::read_png(png.string(), image)) << png;

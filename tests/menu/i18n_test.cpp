@@ -53,7 +53,8 @@ TEST(TextTable, TheTextsThePartsQuoteStandAsTheyAre) {
       {"[u_name_RESERVED_FOR_PERM_UPDATE_1]", "RESERVED_FOR_PERM_UPDATE_1"},
       {"[u_name_ANGEL_HEAL]", "DIVINE HEAL"},
       {"[u_name_HOLY_ESSENCE]", "HOLYESSENCE"},
-      {"[u_name_MORE_DAMAGE_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE]", "MORE_DAMAGE_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE"},
+      {"[u_name_MORE_DAMAGE_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE]",
+       "MORE_DAMAGE_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE"},
   };
   for (const auto& [key, text] : rows) EXPECT_EQ(*I18N::find_text(key), text) << key;
   const std::string& terms = *I18N::find_text("[terms_of_service_declaration]");
@@ -95,7 +96,8 @@ TEST(TextTable, TheChecksFindWhatAHandEditedTableGetsWrong) {
   for (auto& e : table.entries)
     if (e.first == "[selected_zone]") e.second = "Zone";
   std::vector<std::string> problems = vorlash::check_i18n_table(table);
-  for (const char* found : {"[selected_zone] needs a ^ for its number", "[u_hint_SNEAKY] is missing", "[zones] is missing"})
+  for (const char* found :
+       {"[selected_zone] needs a ^ for its number", "[u_hint_SNEAKY] is missing", "[zones] is missing"})
     EXPECT_NE(std::find(problems.begin(), problems.end(), found), problems.end()) << found;
   EXPECT_FALSE(vorlash::parse_i18n_table("{\"texts\": ").errors.empty()) << "broken JSON";
 }
@@ -181,8 +183,8 @@ TEST_F(LocaliserTest, AnUpdaterRelocalisesItsLabelsWhenItsObjectIsShownAgain) {
 
 TEST_F(LocaliserTest, KeysAreCalledByTheirNamesOnScreen) {
   using engine::Key;
-  const std::pair<Key, const char*> keys[] = {{Key::K, "K"},         {Key::Three, "3"},      {Key::Space, "SPACE"},
-                                              {Key::Escape, "ESC"},  {Key::LeftShift, "SHIFT"}, {Key::Left, "LEFT"}};
+  const std::pair<Key, const char*> keys[] = {{Key::K, "K"},        {Key::Three, "3"},         {Key::Space, "SPACE"},
+                                              {Key::Escape, "ESC"}, {Key::LeftShift, "SHIFT"}, {Key::Left, "LEFT"}};
   for (auto [key, caption] : keys) EXPECT_EQ(vorlash::key_caption(key), caption);
   EXPECT_EQ(vorlash::key_caption(std::optional<Key>{}), "-");
 }

@@ -119,7 +119,8 @@ TEST_F(TextTest, SteadyFramesDoNotRasteriseAgain) {
   };
   frame();
   uint64_t after_first = renderer->text_cache().rasterisations();
-  EXPECT_EQ(after_first, 3u);  // "Lvl. 3", "+2", " lives"
+  // "Lvl. 3" in each of its colours (one tint per texture: tinting one by turns remaps it), "+2", " lives".
+  EXPECT_EQ(after_first, 4u);
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(renderer->text_cache().rasterisations(), after_first);
 }

@@ -50,11 +50,19 @@ int32_t CampaignScreen::world_in_view() const {
   return std::min(w, furthest_world());
 }
 
+void CampaignScreen::show_title(int32_t world) {
+  if (world >= 0 && static_cast<size_t>(world) < titles_.size())
+    title.set(titles_[static_cast<size_t>(world)]);
+  else
+    title.set(GetWorldName(world + 1));
+}
+
 void CampaignScreen::update_menu() {
+  for (size_t i = 0; i < titles_.size(); ++i) titles_[i] = GetWorldName(static_cast<int>(i) + 1);
   const int32_t w = (GI::world_to_play - 1) / 5;
   old_world_index = w;
   map_p = -kWorldSpacing * static_cast<float>(w);
-  title.set(GetWorldName(w + 1));
+  show_title(w);
   worlds_count = 4;
   for (size_t i = 4; i < thumbnails_images.size(); ++i)
     if (ui::Image* image = thumbnails_images[i].get()) image->object().set_active(false);
@@ -101,7 +109,7 @@ void CampaignScreen::update() {
   const float dt = engine::Time::delta_time();
   const int32_t w = world_in_view();
   if (w != old_world_index) {
-    title.set(GetWorldName(w + 1));
+    show_title(w);
     choose_zone(0);
     old_world_index = w;
   }

@@ -59,6 +59,10 @@ class CampaignScreen : public MenuScreen {
  private:
   void lay_out_thumbnails();
   std::array<size_t, 8> drawn_order_{};  // thumbnails from the farthest out to the middle one
+  // Each world's title, made when the screen is shown: the strip names worlds as it moves without
+  // building strings.
+  std::array<std::string, 4> titles_{};
+  void show_title(int32_t world);
 };
 
 // The drag receiver over the strip: feeds each step of a held pointer to drag_maps.
