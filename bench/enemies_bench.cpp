@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/bindings.hpp"
 #include "combat/bullet.hpp"
 #include "combat/weapon.hpp"
 #include "enemies/bullet_enemy.hpp"
@@ -43,6 +44,7 @@ struct BusyRoom {
 void run_busy_room(benchmark::State& state, BusyRoom room) {
   vorlash::GI::reset_static_state();
   vorlash::GI::level.clear_room_lists();
+  vorlash::app::ProcessBindings bindings;  // as the program binds its screens
   engine::Engine eng(engine::EngineConfig{.headless = true});
   eng.start();
   engine::AssetStore::instance().clear();

@@ -274,33 +274,38 @@ MainScreen* build_main_screen(engine::Transform* parent, MainMenu& menu, engine:
   exp_anchor = &bar->object();
   screen->xp = menu_kit::value_label(c, "xp", {100, 48}, menu_look::kSmallType, menu_look::kText, 390);
 
-  // The world the next run starts in.
-  // Right of the player's card, which takes the top left.
+  // The world the next run starts in, right of the player's card, which takes the top left.
   constexpr float kWorldX = 170;
+  ui::RectTransform* world = ui::create_ui_object("world", t, ui::RectLayout::stretch());
+  screen->world_block = &world->object();
+  engine::Transform* wt = &world->transform();
   screen->level_name =
-      menu_kit::value_label(t, "level_name", {kWorldX, -320}, menu_look::kHeadType, menu_look::kTitle, 1000);
-  ui::Image* thumb = menu_kit::picture(t, "thumb", world_thumbnail(0), {0.5f, 0.5f}, {kWorldX, -70}, {620, 390});
+      menu_kit::value_label(wt, "level_name", {kWorldX, -320}, menu_look::kHeadType, menu_look::kTitle, 1000);
+  ui::Image* thumb = menu_kit::picture(wt, "thumb", world_thumbnail(0), {0.5f, 0.5f}, {kWorldX, -70}, {620, 390});
   screen->thumb = thumb;
   for (int w = 0; w < kThumbnailWorlds; ++w) screen->worlds[static_cast<size_t>(w)] = world_thumbnail(w);
-  screen->zone = menu_kit::value_label(t, "zone", {kWorldX, 170}, menu_look::kBodyType, menu_look::kText, 600);
+  screen->zone = menu_kit::value_label(wt, "zone", {kWorldX, 170}, menu_look::kBodyType, menu_look::kText, 600);
   for (int i = 0; i < 5; ++i)
     screen->zones[static_cast<size_t>(i)] =
-        menu_kit::picture(t, "zone_" + std::to_string(i + 1), kZoneLocked, {0.5f, 0.5f},
+        menu_kit::picture(wt, "zone_" + std::to_string(i + 1), kZoneLocked, {0.5f, 0.5f},
                           {kWorldX + (static_cast<float>(i) - 2) * 120, 255}, {96, 96});
 
   // The way on: talents, the map, play, the shop.
-  menu_button(*screen, t, "talents_button", {-720, 420}, {300, 110}, menu_look::kButton, "[btn_talents]", 44,
+  ui::RectTransform* actions = ui::create_ui_object("actions", t, ui::RectLayout::stretch());
+  screen->actions_block = &actions->object();
+  engine::Transform* at = &actions->transform();
+  menu_button(*screen, at, "talents_button", {-585, 420}, {300, 110}, menu_look::kButton, "[btn_talents]", 44,
               to_screen(MenuScreenIndex::talents));
-  ui::Button* map = menu_button(*screen, t, "map_button", {-370, 420}, {300, 110}, menu_look::kButton, "[zones]", 44,
+  ui::Button* map = menu_button(*screen, at, "map_button", {-235, 420}, {300, 110}, menu_look::kButton, "[zones]", 44,
                                 to_screen(MenuScreenIndex::campaign));
   menu.map_button = map;
-  ui::Button* play = menu_button(*screen, t, "play_button", {40, 420}, {440, 150}, menu_look::kPlayButton, "[btn_play]",
-                                 72, on_menu(&MainMenu::play_game));
+  ui::Button* play = menu_button(*screen, at, "play_button", {175, 420}, {440, 150}, menu_look::kPlayButton,
+                                 "[btn_play]", 72, on_menu(&MainMenu::play_game));
   menu_kit::focus_when_shown(root->object(), play);
-  menu_button(*screen, t, "shop_button", {450, 420}, {300, 110}, menu_look::kWarmButton, "[btn_shop]", 44,
+  menu_button(*screen, at, "shop_button", {585, 420}, {300, 110}, menu_look::kWarmButton, "[btn_shop]", 44,
               to_screen(MenuScreenIndex::shop));
-  screen->talent_arrow = hint_arrow(t, "talent_arrow", {-720, 300});
-  screen->play_arrow = hint_arrow(t, "play_arrow", {40, 280});
+  screen->talent_arrow = hint_arrow(at, "talent_arrow", {-585, 300});
+  screen->play_arrow = hint_arrow(at, "play_arrow", {175, 280});
 
   NewLevelScreen* new_level = build_new_level_screen(t);
   screen->NewLevel = new_level;

@@ -38,6 +38,9 @@ class MainScreen : public MenuScreen {
   engine::Ref<RewardMenu> rewardMenu;
   engine::RoutineHandle AnimatingExpBar;
   engine::ObjectRef talent_arrow, play_arrow;
+  // The world, its thumbnail and zones, and the row of buttons under them: what a panel over the
+  // middle of the screen covers.
+  engine::ObjectRef world_block, actions_block;
 
   void update_menu() override;
   void show() override { show_immediately(); }

@@ -21,6 +21,19 @@ using TextList = std::vector<engine::Ref<engine::ui::Text>>;
 // A label pair showing the text of `key`; both labels join `texts`.
 ShadowText key_label(TextList& texts, engine::Transform* parent, const std::string& name, engine::Vec2 position,
                      float font_size, engine::Color color, const std::string& key, float width = 1200);
+// One label without a shadow, for the many small captions of a busy screen (each label drawn is a
+// copy the rasteriser pays for).
+engine::ui::Text* plain_key_label(TextList& texts, engine::Transform* parent, const std::string& name,
+                                  engine::Vec2 position, float font_size, engine::Color color, const std::string& key,
+                                  float width);
+// A flat button whose caption has no shadow, for rows of small buttons.
+engine::ui::Button* plain_button(engine::Transform* parent, const std::string& name, engine::Vec2 position,
+                                 engine::Vec2 size, engine::Color color, const std::string& caption, float font_size,
+                                 engine::Vec2 anchor = {0.5f, 0.5f});
+// The same with the text of `key` as its caption.
+engine::ui::Button* plain_key_button(TextList& texts, engine::Transform* parent, const std::string& name,
+                                     engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size, engine::Color color,
+                                     const std::string& key, float font_size);
 // A label pair for numbers and names the screen writes itself.
 ShadowText value_label(engine::Transform* parent, const std::string& name, engine::Vec2 position, float font_size,
                        engine::Color color, float width = 600);
@@ -51,6 +64,22 @@ class FocusOnEnable : public engine::Component {
 
  private:
   engine::Ref<engine::ui::Button> before_;
+};
+
+}  // namespace vorlash
+
+namespace vorlash {
+
+// While its object is shown, the objects it lists are not drawn: what a panel hides anyway
+// need not be drawn beneath it.
+class HideWhileShown : public engine::Component {
+ public:
+  std::vector<engine::ObjectRef> covered;
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  std::vector<engine::ObjectRef> hidden_;
 };
 
 }  // namespace vorlash

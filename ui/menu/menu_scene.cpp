@@ -13,6 +13,7 @@
 #include "ui/menu/main_screen.hpp"
 #include "ui/menu/menu_kit.hpp"
 #include "ui/menu/menu_look.hpp"
+#include "ui/menu/new_level_screen.hpp"
 #include "ui/menu/refill_lives_screen.hpp"
 #include "ui/menu/settings_screen.hpp"
 #include "ui/menu/talents_screen.hpp"
@@ -198,6 +199,21 @@ void build_menu_scene() {
   }
   menu->ad_advise = build_ad_advise_panel(s, *menu);
   menu->terms_of_service = build_terms_panel(s, *menu);
+  // The panels over the middle of the main screen cover its world; it is not drawn beneath them.
+  const engine::ObjectRef panels[] = {menu->UnlockPerksAfterWorld1,
+                                      menu->UnlockPerksAfterWorld2,
+                                      menu->UnlockPerksAfterWorld3,
+                                      menu->ad_advise,
+                                      menu->terms_of_service,
+                                      &menu->wellDone->object(),
+                                      &menu->wellDone_tutorial->object(),
+                                      &menu->NewLevel->object()};
+  for (const engine::ObjectRef& panel : panels)
+    if (engine::Object* p = panel.get()) {
+      auto* hide = p->add_component<HideWhileShown>();
+      hide->covered = {main->world_block, main->actions_block};
+      // Added while the panel was hidden: nothing is hidden until it shows.
+    }
 }
 
 }  // namespace vorlash

@@ -238,14 +238,14 @@ constexpr float kHeadingY = -310;
 void row_caption(menu_kit::TextList& texts, engine::Transform* t, const std::string& name, float left, float y,
                  const std::string& key) {
   constexpr float kWidth = 400;
-  hud::ShadowText label = menu_kit::key_label(texts, t, name, {left + kWidth / 2, y}, menu_look::kSmallType,
-                                              menu_look::kSoftText, key, kWidth);
-  label.text->h_align = label.shadow->h_align = engine::TextAlign::Start;
+  menu_kit::plain_key_label(texts, t, name, {left + kWidth / 2, y}, menu_look::kSmallType, menu_look::kSoftText, key,
+                            kWidth)
+      ->h_align = engine::TextAlign::Start;
 }
 
 ui::Button* small_button(engine::Transform* t, const std::string& name, Vec2 at, Vec2 size, Color color,
                          const std::string& caption) {
-  return hud::caption_button(t, name, {0.5f, 0.5f}, at, size, color, caption, menu_look::kSmallType);
+  return menu_kit::plain_button(t, name, at, size, color, caption, menu_look::kSmallType);
 }
 
 // A volume bar whose arrows step it while it has the focus.
@@ -281,9 +281,8 @@ engine::ObjectRef off_mark(engine::Transform* parent, menu_kit::TextList& texts)
 
 void heading(menu_kit::TextList& texts, engine::Transform* t, const std::string& name, float left, float y,
              const std::string& key) {
-  hud::ShadowText label =
-      menu_kit::key_label(texts, t, name, {left + 400, y}, menu_look::kBodyType, menu_look::kGold, key, 800);
-  label.text->h_align = label.shadow->h_align = engine::TextAlign::Start;
+  menu_kit::plain_key_label(texts, t, name, {left + 400, y}, menu_look::kBodyType, menu_look::kGold, key, 800)
+      ->h_align = engine::TextAlign::Start;
 }
 
 }  // namespace
@@ -307,16 +306,16 @@ SettingsScreen* build_settings_screen(engine::Transform* parent, std::function<v
 
   // --- Left column: sound, display, effects ---
   heading(texts, t, "audio", kCaptionLeft, kHeadingY, "[set_audio]");
-  ui::Button* sfx = menu_kit::key_button(texts, t, "sfx_switch", {0.5f, 0.5f}, {kCaptionLeft + 130, -235}, {260, 70},
-                                         menu_look::kButton, "[btn_sound_fx]", menu_look::kSmallType);
+  ui::Button* sfx = menu_kit::plain_key_button(texts, t, "sfx_switch", {0.5f, 0.5f}, {kCaptionLeft + 130, -235},
+                                               {260, 70}, menu_look::kButton, "[btn_sound_fx]", menu_look::kSmallType);
   sfx->on_click.add(act(&SettingsScreen::toggle_sfx));
   screen->sfx_button = sfx;
   screen->SFXButtonOff = off_mark(&sfx->transform(), texts);
   screen->sfx_slider = volume_slider(t, "sfx_volume", {kCaptionLeft + 490, -235}, [self](float v) {
     if (SettingsScreen* s = self.get()) s->set_SFXVolume(v);
   });
-  ui::Button* music = menu_kit::key_button(texts, t, "music_switch", {0.5f, 0.5f}, {kCaptionLeft + 130, -155},
-                                           {260, 70}, menu_look::kButton, "[btn_music]", menu_look::kSmallType);
+  ui::Button* music = menu_kit::plain_key_button(texts, t, "music_switch", {0.5f, 0.5f}, {kCaptionLeft + 130, -155},
+                                                 {260, 70}, menu_look::kButton, "[btn_music]", menu_look::kSmallType);
   music->on_click.add(act(&SettingsScreen::toggle_music));
   screen->music_button = music;
   screen->MusicButtonOff = off_mark(&music->transform(), texts);
@@ -326,8 +325,8 @@ SettingsScreen* build_settings_screen(engine::Transform* parent, std::function<v
 
   heading(texts, t, "display", kCaptionLeft, -70, "[set_display]");
   screen->fullscreen_button =
-      menu_kit::key_button(texts, t, "fullscreen_button", {0.5f, 0.5f}, {kCaptionLeft + 310, 5}, {620, 70},
-                           menu_look::kButton, "[set_windowed]", menu_look::kSmallType);
+      menu_kit::plain_key_button(texts, t, "fullscreen_button", {0.5f, 0.5f}, {kCaptionLeft + 310, 5}, {620, 70},
+                                 menu_look::kButton, "[set_windowed]", menu_look::kSmallType);
   screen->fullscreen_button->on_click.add(act(&SettingsScreen::toggle_fullscreen));
   row_caption(texts, t, "ui_scale_caption", kCaptionLeft, 85, "[set_ui_scale]");
   screen->smaller_button =
@@ -357,8 +356,8 @@ SettingsScreen* build_settings_screen(engine::Transform* parent, std::function<v
         Choice{"contrast_button", "[set_contrast]", 395, &SettingsScreen::contrast_button,
                &SettingsScreen::toggle_contrast}}) {
     row_caption(texts, t, std::string(c.name) + "_caption", kCaptionLeft, c.y, c.caption);
-    ui::Button* b = menu_kit::key_button(texts, t, c.name, {0.5f, 0.5f}, {kCaptionLeft + 570, c.y}, {260, 64},
-                                         menu_look::kQuietButton, "[set_all]", menu_look::kSmallType);
+    ui::Button* b = menu_kit::plain_key_button(texts, t, c.name, {0.5f, 0.5f}, {kCaptionLeft + 570, c.y}, {260, 64},
+                                               menu_look::kQuietButton, "[set_all]", menu_look::kSmallType);
     b->on_click.add(act(c.action));
     screen->*c.button = b;
   }
@@ -381,16 +380,18 @@ SettingsScreen* build_settings_screen(engine::Transform* parent, std::function<v
     }
   }
   screen->reset_keys_button =
-      menu_kit::key_button(texts, t, "reset_keys_button", {0.5f, 0.5f}, {kRightCaptionLeft + 640, 330}, {470, 70},
-                           menu_look::kWarmButton, "[set_reset_keys]", menu_look::kSmallType);
+      menu_kit::plain_key_button(texts, t, "reset_keys_button", {0.5f, 0.5f}, {kRightCaptionLeft + 640, 330}, {470, 70},
+                                 menu_look::kWarmButton, "[set_reset_keys]", menu_look::kSmallType);
   screen->reset_keys_button->on_click.add(act(&SettingsScreen::reset_keys));
 
   // --- Bottom: links, version, back, quit ---
-  ui::Button* terms = menu_kit::key_button(texts, t, "terms_button", {0.5f, 1}, {-260, -60}, {460, 66},
-                                           menu_look::kQuietButton, "[btn_terms_of_service]", menu_look::kSmallType);
+  ui::Button* terms =
+      menu_kit::plain_key_button(texts, t, "terms_button", {0.5f, 1}, {-260, -60}, {460, 66}, menu_look::kQuietButton,
+                                 "[btn_terms_of_service]", menu_look::kSmallType);
   terms->on_click.add([] { MainMenu::go_to_link(SettingsScreen::kTermsOfServiceLink); });
-  ui::Button* privacy = menu_kit::key_button(texts, t, "privacy_button", {0.5f, 1}, {260, -60}, {460, 66},
-                                             menu_look::kQuietButton, "[btn_privacy_policy]", menu_look::kSmallType);
+  ui::Button* privacy =
+      menu_kit::plain_key_button(texts, t, "privacy_button", {0.5f, 1}, {260, -60}, {460, 66}, menu_look::kQuietButton,
+                                 "[btn_privacy_policy]", menu_look::kSmallType);
   privacy->on_click.add([] { MainMenu::go_to_link(SettingsScreen::kPrivacyPolicyLink); });
   screen->version = menu_kit::value_label(t, "version", {kRightCaptionLeft + 640, 400}, menu_look::kSmallType * 0.9f,
                                           menu_look::kSoftText, 470);

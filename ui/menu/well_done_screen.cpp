@@ -67,31 +67,31 @@ hud::ShadowText loot(engine::Transform* parent, const std::string& name, const s
 
 WellDoneScreen* build_well_done_screen(engine::Transform* parent, bool tutorial) {
   engine::ObjectRef veil;
-  ui::RectTransform* box = menu_kit::modal(parent, tutorial ? "wellDone_tutorial" : "wellDone", {1200, 860}, veil);
+  ui::RectTransform* box = menu_kit::modal(parent, tutorial ? "wellDone_tutorial" : "wellDone", {1140, 790}, veil);
   auto* screen = veil->add_component<WellDoneScreen>();
   screen->tutorial = tutorial;
   engine::Transform* b = &box->transform();
-  menu_kit::key_label(screen->texts, b, "title", {0, -340}, menu_look::kTitleType, menu_look::kTitle,
-                      tutorial ? "[tutorial_completed]" : "[well_done]", 1140);
-  screen->WolrdText = menu_kit::value_label(b, "WolrdText", {0, -250}, menu_look::kHeadType, menu_look::kText, 1140);
+  menu_kit::key_label(screen->texts, b, "title", {0, -310}, menu_look::kTitleType, menu_look::kTitle,
+                      tutorial ? "[tutorial_completed]" : "[well_done]", 1080);
+  screen->WolrdText = menu_kit::value_label(b, "WolrdText", {0, -225}, menu_look::kHeadType, menu_look::kText, 1080);
   if (!tutorial) {
-    menu_kit::key_label(screen->texts, b, "rooms_cleared", {-80, -150}, menu_look::kBodyType, menu_look::kSoftText,
+    menu_kit::key_label(screen->texts, b, "rooms_cleared", {-80, -135}, menu_look::kBodyType, menu_look::kSoftText,
                         "[rooms_cleared]", 700);
     screen->RoomsClearedCountText =
-        menu_kit::value_label(b, "RoomsClearedCountText", {360, -150}, menu_look::kHeadType, menu_look::kText, 200);
-    screen->BetterThanText = menu_kit::key_label(screen->texts, b, "BetterThanText", {0, -70}, menu_look::kBodyType,
-                                                 menu_look::kXp, "[better_than]", 1140);
+        menu_kit::value_label(b, "RoomsClearedCountText", {360, -135}, menu_look::kHeadType, menu_look::kText, 200);
+    screen->BetterThanText = menu_kit::key_label(screen->texts, b, "BetterThanText", {0, -60}, menu_look::kBodyType,
+                                                 menu_look::kXp, "[better_than]", 1080);
   }
   menu_kit::key_label(screen->texts, b, "loot", {0, 30}, menu_look::kBodyType, menu_look::kSoftText,
-                      "[loot_from_this_run]", 1140);
+                      "[loot_from_this_run]", 1080);
   if (tutorial) {
-    screen->CrystalsAmountText = loot(b, "CrystalsAmountText", "hc", -220, 150, menu_look::kCrystal);
-    screen->SoftCurrencyAmountText = loot(b, "SoftCurrencyAmountText", "sc", 220, 150, menu_look::kGold);
+    screen->CrystalsAmountText = loot(b, "CrystalsAmountText", "hc", -220, 135, menu_look::kCrystal);
+    screen->SoftCurrencyAmountText = loot(b, "SoftCurrencyAmountText", "sc", 220, 135, menu_look::kGold);
   } else {
-    screen->SoftCurrencyAmountText = loot(b, "SoftCurrencyAmountText", "sc", -220, 150, menu_look::kGold);
-    screen->ExpAmountText = loot(b, "ExpAmountText", "xp", 220, 150, menu_look::kXp);
+    screen->SoftCurrencyAmountText = loot(b, "SoftCurrencyAmountText", "sc", -220, 135, menu_look::kGold);
+    screen->ExpAmountText = loot(b, "ExpAmountText", "xp", 220, 135, menu_look::kXp);
   }
-  ui::Button* close = menu_kit::key_button(screen->texts, b, "continue_button", {0.5f, 0.5f}, {0, 320}, {440, 120},
+  ui::Button* close = menu_kit::key_button(screen->texts, b, "continue_button", {0.5f, 0.5f}, {0, 290}, {440, 120},
                                            menu_look::kPlayButton, "[btn_continue]", 52);
   engine::Ref<WellDoneScreen> self(screen);
   close->on_click.add([self] {
