@@ -56,6 +56,7 @@ void register_game() {
   register_menu_sprites();
   register_shop_template();
   SettingsScreen::application_version = VORLASH_VERSION;
+  register_condition_icons();
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
   register_run_scene();
 }

@@ -130,7 +130,7 @@ void run_busy_room(benchmark::State& state, BusyRoom room) {
     const vorlash::Player* hero = vorlash::Player::current();
     const int32_t volleys = hero ? hero->shots_count - volleys_before : 0;
     state.counters["volleys_per_s"] = static_cast<double>(volleys) / (n / 60);
-    state.counters["shots_per_volley"] = hero ? hero->index_shoot : 0;
+    state.counters["shots_per_volley"] = hero && hero->weapon ? hero->weapon->last_volley_count : 0;
   }
   engine::AssetStore::instance().clear();
 }

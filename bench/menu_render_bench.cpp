@@ -77,8 +77,7 @@ void BM_RenderMenu(benchmark::State& state) {
   sdl->set_vsync(false);
   vorlash::app::register_game();
   vorlash::app::start_game();
-  for (int i = 0; i < 600 && !(vorlash::MainMenu::Sgt && !vorlash::GI::is_loading && !vorlash::GI::loading_screen);
-       ++i)
+  for (int i = 0; i < 600 && !(vorlash::MainMenu::Sgt && !vorlash::GI::is_loading && !vorlash::GI::loading_screen); ++i)
     eng.tick();
   vorlash::MainMenu* menu = vorlash::MainMenu::Sgt;
   if (!menu) {

@@ -1,5 +1,5 @@
 // What a frame of a busy room costs to draw in a real window: the first room of a zone (1: the
-// forest, 6: the graveyard, 11: the dungeon, 16: the frost) with its enemies, the hero running and
+// forest, 6: the graveyard, 11: the dungeon, 17: the frost) with its enemies, the hero running and
 // jumping, the HUD and the on-screen controls, at 1280x720. Beside it the floor of the same
 // renderer in the same run: clear and present alone, and one opaque full-screen layer, both in
 // the game's window and in a plain SDL window with SDL's default buffers. Times are the process's
@@ -212,7 +212,7 @@ BENCHMARK(BM_RenderBusyRoom)
     ->Arg(1)
     ->Arg(6)
     ->Arg(11)
-    ->Arg(16)
+    ->Arg(17)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600);

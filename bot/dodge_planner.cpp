@@ -45,14 +45,14 @@ int first_touch(const DodgeSituation& s, const DodgeMove& move, int from, bool r
   const bool filtered = s.movers.size() <= kMaxMovers;
   for (int begin = 0; begin < ticks; begin += kStretch) {
     const int end = std::min(ticks, begin + kStretch);
-    engine::Rect box{{h.x, h.y}, {h.x, h.y}};
+    engine::Rect box{{h.feet.x, h.feet.y}, {h.feet.x, h.feet.y}};
     for (int i = begin; i < end; ++i) {
       TickInput in = dodge_input(move, from + i, release_first);
       step_hero(*s.room, s.motion, h, in, was_jump);
       was_jump = in.jump;
-      feet[static_cast<size_t>(i - begin)] = {h.x, h.y};
-      box = {{std::min(box.min.x, h.x), std::min(box.min.y, h.y)},
-             {std::max(box.max.x, h.x), std::max(box.max.y, h.y)}};
+      feet[static_cast<size_t>(i - begin)] = {h.feet.x, h.feet.y};
+      box = {{std::min(box.min.x, h.feet.x), std::min(box.min.y, h.feet.y)},
+             {std::max(box.max.x, h.feet.x), std::max(box.max.y, h.feet.y)}};
     }
     size_t count = 0;
     if (filtered) {

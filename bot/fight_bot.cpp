@@ -29,6 +29,7 @@ void FightBot::begin_room(engine::Vec2 exit) {
   nav_.begin_room(exit);
   watch_.begin_room();
   progress_.begin_room();
+  undead_.begin_room();
   futile_.clear();
   blind_ticks_ = 0;
   ticks_ = shoot_ticks_ = pass_aim_ = 0;
@@ -47,12 +48,13 @@ void FightBot::step() {
   watch_.look(dt);
   bool aiming = hero->is_aiming();
   progress_.look(aiming);
+  undead_.look(engine::Time::time(), dt, aiming);
   ++ticks_;
   DodgeSituation sit{&nav_.room(), nav_.motion(), s, nav_.holding_jump(), threats(), {}};
   if (dodge_left_ > 0 && keep_dodging(sit)) return;
   // What the hero does if the bot lets it be: stands while it shoots, else keeps its course.
   DodgeMove coast{};
-  if (!aiming && std::fabs(s.vx) > 1) coast.dir = s.vx > 0 ? 1 : -1;
+  if (!aiming && std::fabs(s.dp.x) > 1) coast.dir = s.dp.x > 0 ? 1 : -1;
   const Mover* threat = nullptr;
   int touch = first_touch(sit, coast, 0, false, config_.react_ticks, &threat);
   if (touch >= 0) return dodge(sit, threat, s);
@@ -65,15 +67,16 @@ void FightBot::step() {
   if (aiming) blind_ticks_ = 0;
   if (aiming && pass_aim_ == 0) {
     shoot_ticks_ = mode_ == FightMode::Shoot ? shoot_ticks_ + 1 : 0;
-    if (!shooting_in_vain()) {
+    if (!shooting_in_vain() && !undead_.spare(hero->target_transform.get())) {
       mode_ = FightMode::Shoot;
       has_vantage_ = false;
       nav_.press({});
       return;
     }
-    // The shots hit something else (an edge the aim looks past, another enemy in the way): another
-    // place, and this one left alone a while.
-    futile_.push_back({{s.x, s.y}, ticks_ + config_.futile_memory_ticks});
+    // The shots hit something else (an edge the aim looks past, another enemy in the way), or would
+    // bring an undead down before its last blows are due: another place, and this one left alone
+    // a while.
+    futile_.push_back({{s.feet.x, s.feet.y}, ticks_ + config_.futile_memory_ticks});
     pass_aim_ = config_.rechoose_ticks;
     mode_ = FightMode::Idle;
   }
@@ -110,10 +113,10 @@ void FightBot::dodge(const DodgeSituation& sit, const Mover* threat, const HeroS
   // On the way somewhere, the dodge keeps going that way when it can.
   int8_t ahead = 0;
   std::optional<float> to = mode_ == FightMode::Seek ? nav_.waypoint_x() : std::nullopt;
-  if (to && std::fabs(*to - s.x) > 0.5f) ahead = *to > s.x ? 1 : -1;
+  if (to && std::fabs(*to - s.feet.x) > 0.5f) ahead = *to > s.feet.x ? 1 : -1;
   mode_ = FightMode::Dodge;
   ++dodges_;
-  auto away = static_cast<int8_t>(threat && threat->at.x > sit.hero.x ? -1 : 1);
+  auto away = static_cast<int8_t>(threat && threat->at.x > sit.hero.feet.x ? -1 : 1);
   DodgeChoice c = choose_dodge(sit, away, config_.look_ticks, ahead);
   dodge_move_ = c.move;
   dodge_release_ = sit.was_jump;
@@ -129,7 +132,7 @@ void FightBot::seek(const HeroState& s) {
   const bool stands_there = has_vantage_ && nav_.status() == NavStatus::Arrived && s.grounded;
   blind_ticks_ = stands_there ? blind_ticks_ + 1 : 0;
   if (blind_ticks_ >= config_.blind_ticks) {
-    futile_.push_back({{s.x, s.y}, ticks_ + config_.futile_memory_ticks});
+    futile_.push_back({{s.feet.x, s.feet.y}, ticks_ + config_.futile_memory_ticks});
     blind_ticks_ = 0;
   }
   bool due = mode_ != FightMode::Seek || ++since_choice_ >= config_.rechoose_ticks ||
@@ -143,11 +146,12 @@ void FightBot::seek(const HeroState& s) {
     std::erase_if(futile_, [&](const Futile& f) { return f.until <= ticks_; });
     avoid_.clear();
     for (const Futile& f : futile_) avoid_.push_back(f.at);
-    VantageQuery q{.stand = stand, .x = s.x, .keep_off = config_.keep_off, .avoid = avoid_};
+    VantageQuery q{.stand = stand, .x = s.feet.x, .keep_off = config_.keep_off, .avoid = avoid_};
+    if (undead_.any()) q.rank = [this](engine::Vec2 at) { return undead_.rank(at); };
     // On ice a turn costs a long slide and the hero is slow to get going: a point that still sees
     // an enemy is kept until reached, or the hero turns back and forth between two for good.
-    bool keep =
-        s.on_ice && has_vantage_ && nav_.status() == NavStatus::Running && still_vantage(nav_.room(), nav_.goal(), q);
+    bool keep = s.on_ice_ground && has_vantage_ && nav_.status() == NavStatus::Running &&
+                still_vantage(nav_.room(), nav_.goal(), q);
     if (keep) return nav_.step();
     std::optional<engine::Vec2> at = find_vantage(nav_.room(), *nav_.planner(), q);
     has_vantage_ = at.has_value();

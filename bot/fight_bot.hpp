@@ -10,6 +10,9 @@
 //     leaves that place alone a while;
 //   - otherwise walks and jumps (the navigation bot) to the nearest standing point from which an
 //     enemy can be seen, chosen again now and then as the enemies move.
+// Undead rise again unless the room's last enemies fall together (UndeadWatch): the bot wears them
+// down, leaves one a burst from death while the rest would take too long, and makes the last
+// blows from where it sees as many of the last enemies as it can.
 // Call begin_room once the room is built, then step() before every tick.
 #include <cstdint>
 #include <span>
@@ -19,6 +22,7 @@
 #include "bot/fight_progress.hpp"
 #include "bot/nav_bot.hpp"
 #include "bot/threat_watch.hpp"
+#include "bot/undead_watch.hpp"
 
 namespace vorlash {
 
@@ -64,6 +68,7 @@ class FightBot {
   NavBot nav_;
   ThreatWatch watch_;
   FightProgress progress_;
+  UndeadWatch undead_;
   struct Futile {
     engine::Vec2 at;
     int until = 0;

@@ -33,15 +33,15 @@ int platform_index(const NavRoom& room, const engine::Collider* c) {
 }  // namespace
 
 int NavBot::locate(const HeroState& s) const {
-  int stand = room_.stand_at(s.x, s.y);
+  int stand = room_.stand_at(s.feet.x, s.feet.y);
   if (stand >= 0) return stand;
   // Under a low platform the hero stands with its head in the (open) platform, where no stand is
   // counted; it walks out of there freely, so it belongs to the stand beside it on that top.
   float best = 2.0f;
   for (size_t i = 0; i < room_.stands.size(); ++i) {
     const NavStand& n = room_.stands[i];
-    if (std::fabs(n.y - s.y) > 0.12f) continue;
-    float d = std::max(n.x0 - s.x, s.x - n.x1);
+    if (std::fabs(n.y - s.feet.y) > 0.12f) continue;
+    float d = std::max(n.x0 - s.feet.x, s.feet.x - n.x1);
     if (d < best) {
       best = d;
       stand = static_cast<int>(i);
@@ -74,15 +74,8 @@ void NavBot::head_for(engine::Vec2 goal, float reach) {
 }
 
 HeroState NavBot::read_hero(Player& hero) const {
-  HeroState s;
+  HeroState s = hero.motion_state();
   engine::Vec3 feet = hero.transform().position();
-  s.x = feet.x;
-  s.y = feet.y;
-  s.vx = hero.dp.x;
-  s.vy = hero.dp.y;
-  s.jumps_used = hero.jump_count;
-  s.on_ice = hero.on_ice_ground;
-  s.buffer = hero.jump_buffer_counter;
   // The hero's ground probe, without its side effect on the ice flag.
   std::array<engine::Collider*, 2> hits{};
   size_t n =
@@ -91,9 +84,14 @@ HeroState NavBot::read_hero(Player& hero) const {
   int count = 0;
   for (size_t i = 0; i < n; ++i)
     if (hits[i] != tracked) ++count;
-  s.grounded = count > 0 && s.vy <= 0;
-  if (hero.fell_platform)
-    s.open_platform(platform_index(room_, tracked), phase_ == Phase::Fly && maneuver_.kind == Maneuver::Kind::Drop);
+  s.grounded = count > 0 && s.dp.y <= 0;
+  // The platforms the hero passes, as the room model names them.
+  auto in_room = [&](BodyId body) {
+    int i = platform_index(room_, engine::Collider::from_id(body));
+    return i >= 0 ? NavRoom::platform_body(static_cast<size_t>(i)) : BodyId{};
+  };
+  s.platforms.tracked = in_room(s.platforms.tracked);
+  for (BodyId& parked : s.platforms.parked) parked = in_room(parked);
   return s;
 }
 
@@ -145,8 +143,8 @@ void NavBot::fail(std::string why, const HeroState& s) {
   std::string where = stand >= 0 ? fmt::format("stand [{:.2f}, {:.2f}] at y {:.2f}", room_.stands[stand].x0,
                                                room_.stands[stand].x1, room_.stands[stand].y)
                                  : std::string("no stand");
-  failure_ = fmt::format("{}; hero at ({:.2f}, {:.2f}) on {}, {} replans (last: {})", why, s.x, s.y, where, replans_,
-                         last_replan_ ? last_replan_ : "none");
+  failure_ = fmt::format("{}; hero at ({:.2f}, {:.2f}) on {}, {} replans (last: {})", why, s.feet.x, s.feet.y, where,
+                         replans_, last_replan_ ? last_replan_ : "none");
   status_ = NavStatus::Failed;
   release_keys();
 }
@@ -165,7 +163,7 @@ TickInput NavBot::plan_from(const HeroState& s) {
     if (++waiting_ > 60) fail("standing where no stand is known", s);
     return {};
   }
-  route_ = planner_->plan(stand, s.x, exit_, reach_);
+  route_ = planner_->plan(stand, s.feet.x, exit_, reach_);
   if (!route_.found) {
     fail("no route to the exit", s);
     return {};
@@ -186,7 +184,7 @@ TickInput NavBot::walk(const HeroState& s) {
   int stand = locate(s);
   if (edge_ >= route_.edges.size()) {
     if (stand != route_.goal_stand) return replan("not on the goal stand");
-    float dx = s.x - exit_.x, dy = s.y - exit_.y;
+    float dx = s.feet.x - exit_.x, dy = s.feet.y - exit_.y;
     if (dx * dx + dy * dy <= reach_ * reach_) status_ = NavStatus::Arrived;
     TickInput in;
     in.dir = steer_toward(s, motion_, route_.goal_x);
@@ -205,7 +203,7 @@ TickInput NavBot::walk(const HeroState& s) {
     return in;
   }
   if (stand != edge.from) return replan("not on the planned stand");
-  if (std::fabs(s.x - edge.takeoff_x) > kTakeOffTolerance || std::fabs(s.vx) > kTakeOffSpeed) {
+  if (std::fabs(s.feet.x - edge.takeoff_x) > kTakeOffTolerance || std::fabs(s.dp.x) > kTakeOffSpeed) {
     if (++waiting_ > 600) {
       planner_->report_failure(edge.from, edge.to);
       planner_->report_failure(edge.from, edge.to);
@@ -267,8 +265,8 @@ TickInput NavBot::fly_on(const HeroState& s) {
   if (tick_ > 360) return replan("flight did not end");
   if (tick_ > 0 && (air_ >= 0 || tick_ > 90)) {
     size_t at = static_cast<size_t>(tick_ - trace_base_);
-    bool off = at >= trace_.size() || std::fabs(trace_[at].x - s.x) > config_.deviation ||
-               std::fabs(trace_[at].y - s.y) > config_.deviation;
+    bool off = at >= trace_.size() || std::fabs(trace_[at].feet.x - s.feet.x) > config_.deviation ||
+               std::fabs(trace_[at].feet.y - s.feet.y) > config_.deviation;
     if (off) {
       bool was_jump = held_[2];
       std::vector<HeroState> trace;

@@ -13,12 +13,13 @@
 namespace vorlash {
 namespace {
 
+using engine::Vec2;
+
 // The ground probe reaches about this far past an edge: beyond it the capsule rests on the
 // corner, and the bot does not count on that.
 constexpr float kFootReach = 0.1f;
 // Capsule overlaps closer than this skin are contacts, not hits (standing, sliding along walls).
 constexpr float kSkin = 0.01f;
-constexpr float kProbeDepth = 0.1f;
 
 float capsule_box_distance(float x, float y, const HeroMotion& m, const NavBox& b) {
   float seg0 = y + m.radius, seg1 = y + m.height - m.radius;
@@ -35,37 +36,8 @@ float edge_distance(float x, const NavBox& b) { return std::max({b.x0 - x, 0.f, 
 
 HeroMotion HeroMotion::of(const Player& hero, float dt) {
   HeroMotion m;
-  m.dt = dt;
-  m.jump_velocity = hero.inital_jump_velocity;
-  m.half_gravity = 0.5f * hero.gravity;
-  m.grounded_gravity = hero.grounded_gravity;
-  float tanker = GI::config.upgrade_tanker_friction_amount * static_cast<float>(hero.run_upgrades[TANKER]);
-  m.acceleration = Player::kNormalAcceleration;
-  m.ice_acceleration = Player::kIceAcceleration;
-  m.friction = Player::kBaseFriction + tanker;
-  m.ice_friction = Player::kIceFriction + tanker;
-  m.extra_jumps = hero.extra_jumps();
-  if (const engine::CharacterController* c = hero.character_controller) {
-    m.radius = c->radius();
-    m.height = c->height();
-  }
+  static_cast<MotionRules&>(m) = hero.motion_rules(dt);
   return m;
-}
-
-bool HeroState::is_open(int platform) const {
-  for (int p : open)
-    if (p == platform) return true;
-  return false;
-}
-
-void HeroState::open_platform(int platform, bool drop) {
-  if (platform < 0 || is_open(platform)) return;
-  for (int i = 0; i < kOpen; ++i)
-    if (open[i] < 0) {
-      open[i] = platform;
-      dropping[i] = drop;
-      return;
-    }
 }
 
 NavRoom NavRoom::from_colliders(const HeroMotion& motion) {
@@ -162,14 +134,19 @@ bool capsule_within(float x, float y, const HeroMotion& m, const NavBox& b, floa
 }
 }  // namespace
 
-bool NavRoom::capsule_hits(float x, float y, const HeroMotion& m, const HeroState* s) const {
+bool NavRoom::capsule_hits(float x, float y, const HeroMotion& m, const OpenPlatforms* open) const {
   float reach = m.radius - kSkin;
   for (const NavBox& b : solids)
     if (capsule_within(x, y, m, b, reach)) return true;
-  if (!s) return false;
+  if (!open) return false;
   for (size_t i = 0; i < platforms.size(); ++i)
-    if (!s->is_open(static_cast<int>(i)) && capsule_within(x, y, m, platforms[i], reach)) return true;
+    if (!open->is_open(platform_body(i)) && capsule_within(x, y, m, platforms[i], reach)) return true;
   return false;
+}
+
+int NavRoom::platform_of(BodyId body) const {
+  if (body.generation != 2 || body.index >= platforms.size()) return -1;
+  return static_cast<int>(body.index);
 }
 
 int NavRoom::ray_platform(float x, float y, bool up, float length) const {
@@ -189,179 +166,140 @@ int NavRoom::ray_platform(float x, float y, bool up, float length) const {
 
 namespace {
 
-// The platform rays of the hero's platform_fall: three rays (up from the feet, or down from a unit
-// above them), then two rays down from the feet ±0.6 when rising or dropping.
-void platform_rays(const NavRoom& room, const HeroMotion& m, HeroState& s, bool upper) {
-  float base = upper ? s.y : s.y + 1;
-  for (float dx : {0.f, 0.5f, -0.5f}) {
-    int hit = room.ray_platform(s.x + dx, base, upper, 1.25f * m.height);
-    if (hit >= 0) {
-      s.open_platform(hit, !upper);
-      break;
+// The room as the motion step asks it: the boxes for the physics world, the capsule for the
+// controller. A move that comes down on a corner, where the capsule would slide off, is marked
+// untrusted.
+class NavWorld : public MotionWorld {
+ public:
+  NavWorld(const NavRoom& room, const HeroMotion& m, bool airborne) : room_(room), m_(m), airborne_(airborne) {}
+  bool corner = false;
+
+  size_t overlap(Vec2 center, float radius, std::span<Contact> out) const override {
+    size_t n = 0;
+    auto look = [&](const NavBox& b, BodyId body) {
+      if (n >= out.size()) return;
+      float dx = std::max({b.x0 - center.x, 0.f, center.x - b.x1});
+      float dy = std::max({b.y0 - center.y, 0.f, center.y - b.y1});
+      if (dx * dx + dy * dy < radius * radius) out[n++] = {body, b.ice};
+    };
+    for (size_t i = 0; i < room_.solids.size(); ++i) look(room_.solids[i], NavRoom::solid_body(i));
+    for (size_t i = 0; i < room_.platforms.size(); ++i) look(room_.platforms[i], NavRoom::platform_body(i));
+    return n;
+  }
+
+  BodyId platform_ray(Vec2 origin, bool up, float length) const override {
+    int hit = room_.ray_platform(origin.x, origin.y, up, length);
+    return hit >= 0 ? NavRoom::platform_body(static_cast<size_t>(hit)) : BodyId{};
+  }
+
+  bool solid_above(Vec2 origin, float length) const override {
+    for (const NavBox& b : room_.solids)
+      if (origin.x >= b.x0 && origin.x <= b.x1 && b.y0 >= origin.y && b.y0 <= origin.y + length) return true;
+    return false;
+  }
+
+  std::optional<PlatformSpan> platform(BodyId body) const override {
+    int i = room_.platform_of(body);
+    if (i < 0) return std::nullopt;
+    const NavBox& b = room_.platforms[static_cast<size_t>(i)];
+    return PlatformSpan{0.5f * (b.y0 + b.y1), 0.5f * (b.y1 - b.y0)};
+  }
+
+  BodyMove move(Vec2 feet, Vec2 delta, const OpenPlatforms& open) override {
+    BodyMove r;
+    Vec2 f = feet;
+    move_across(f, delta.x, open, r);
+    if (delta.y > 0)
+      move_up(f, delta.y, open, r);
+    else if (delta.y < 0)
+      move_down(f, delta.y, open, r);
+    r.feet = f;
+    r.moved = f - feet;
+    return r;
+  }
+
+ private:
+  // Up to the contact, found by halving.
+  template <class Hits>
+  static float reach(Hits&& hits) {
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 5; ++i) {
+      float mid = 0.5f * (lo + hi);
+      (hits(mid) ? hi : lo) = mid;
     }
+    return lo;
   }
-  if (upper && s.vy <= 0) return;
-  for (float dx : {0.6f, -0.6f}) {
-    int hit = room.ray_platform(s.x + dx, s.y, false, m.height);
-    if (hit >= 0) {
-      s.open_platform(hit, !upper);
-      break;
-    }
-  }
-}
 
-// A passed platform turns solid once the hero is clear of it, or, unless dropped through, when
-// the hero comes down with its feet on or over the top.
-void close_platforms(const NavRoom& room, const HeroMotion& m, HeroState& s) {
-  for (int i = 0; i < HeroState::kOpen; ++i) {
-    if (s.open[i] < 0) continue;
-    const NavBox& p = room.platforms[static_cast<size_t>(s.open[i])];
-    bool above = s.y - 0.1f > p.y1;
-    bool below = s.y + m.height + 0.1f < p.y0;
-    bool landing = !s.dropping[i] && s.vy <= 0 && s.y >= p.y1;
-    if (above || below || landing) {
-      s.open[i] = -1;
-      s.dropping[i] = false;
-    }
-  }
-}
-
-void move_horizontal(const NavRoom& room, const HeroMotion& m, HeroState& s, float px) {
-  if (px == 0) return;
-  if (!room.capsule_hits(s.x + px, s.y, m, &s)) {
-    s.x += px;
-    return;
-  }
-  // Slide up to the contact.
-  float lo = 0, hi = 1;
-  for (int i = 0; i < 5; ++i) {
-    float mid = 0.5f * (lo + hi);
-    (room.capsule_hits(s.x + px * mid, s.y, m, &s) ? hi : lo) = mid;
-  }
-  s.x += px * lo;
-}
-
-// Moving up: a solid overhead ends the rise when it lies over the hero's centre (the hero's own
-// ceiling test); a corner clipped off-centre is reported as untrusted.
-void move_up(const NavRoom& room, const HeroMotion& m, HeroState& s, float py, StepResult& r) {
-  float ny = s.y + py;
-  if (!room.capsule_hits(s.x, ny, m)) {
-    s.y = ny;
-    return;
-  }
-  float lo = 0, hi = 1;
-  for (int i = 0; i < 5; ++i) {
-    float mid = 0.5f * (lo + hi);
-    (room.capsule_hits(s.x, s.y + py * mid, m) ? hi : lo) = mid;
-  }
-  s.y += py * lo;
-  bool over_centre = false;
-  for (const NavBox& b : room.solids)
-    if (s.x >= b.x0 && s.x <= b.x1 && b.y0 >= s.y + m.height - 0.05f && b.y0 <= s.y + m.height + 0.25f)
-      over_centre = true;
-  if (over_centre)
-    s.vy = 0;
-  else
-    r.corner = true;
-}
-
-// Moving down: lands on the highest top crossed (solid, or a platform not open) that the feet
-// are over; a top only under the capsule's rim is a corner the hero would slide off.
-void move_down(const NavRoom& room, const HeroMotion& m, HeroState& s, float py, bool was_airborne, StepResult& r) {
-  float ny = s.y + py;
-  const NavBox* best = nullptr;
-  // The hero's ground probe reaches a little below the feet, and a hero that finds ground there
-  // settles onto it.
-  auto consider = [&](const NavBox& b) {
-    if (b.y1 > s.y + 0.001f || b.y1 < ny - kProbeDepth) return;
-    if (edge_distance(s.x, b) >= m.radius) return;
-    if (!best || b.y1 > best->y1) best = &b;
-  };
-  for (const NavBox& b : room.solids) consider(b);
-  for (size_t i = 0; i < room.platforms.size(); ++i)
-    if (!s.is_open(static_cast<int>(i))) consider(room.platforms[i]);
-  s.grounded = false;
-  if (!best) {
-    s.y = ny;
-    return;
-  }
-  if (edge_distance(s.x, *best) <= kFootReach) {
-    if (best->y1 < ny - 0.001f && s.vy >= m.grounded_gravity) {
-      s.y = ny;  // only a falling hero settles
+  void move_across(Vec2& f, float px, const OpenPlatforms& open, BodyMove& r) const {
+    if (px == 0) return;
+    if (!room_.capsule_hits(f.x + px, f.y, m_, &open)) {
+      f.x += px;
       return;
     }
-    s.y = best->y1;
-    s.grounded = true;
-    s.on_ice = best->ice;
-    return;
+    f.x += px * reach([&](float k) { return room_.capsule_hits(f.x + px * k, f.y, m_, &open); });
+    r.sides = true;
   }
-  if (was_airborne) r.corner = true;
-  // Off the corner, beside the block.
-  s.x = s.x < best->x0 ? best->x0 - m.radius - kSkin : best->x1 + m.radius + kSkin;
-  s.y = ny;
-}
 
-bool jump_allowed(const HeroMotion& m, const HeroState& s) { return s.jumps_used <= m.extra_jumps; }
+  // A head that meets a solid off its centre, on a corner the capsule would round, is not trusted.
+  void move_up(Vec2& f, float py, const OpenPlatforms& open, BodyMove& r) {
+    if (!room_.capsule_hits(f.x, f.y + py, m_, &open)) {
+      f.y += py;
+      return;
+    }
+    f.y += py * reach([&](float k) { return room_.capsule_hits(f.x, f.y + py * k, m_, &open); });
+    r.above = true;
+    if (!solid_above(f + Vec2{0, m_.height - 0.05f}, 0.3f)) corner = true;
+  }
 
-void jump(const HeroMotion& m, HeroState& s) {
-  s.vy = m.jump_velocity;
-  s.jumps_used += 1;
-  s.buffer = 0;
-}
+  // Comes down on the highest top crossed (solid, or a platform not open) that the feet are over;
+  // a top only under the capsule's rim is a corner the hero slides off.
+  void move_down(Vec2& f, float py, const OpenPlatforms& open, BodyMove& r) {
+    float ny = f.y + py;
+    const NavBox* best = nullptr;
+    auto consider = [&](const NavBox& b) {
+      if (b.y1 > f.y + 0.001f || b.y1 < ny) return;
+      if (edge_distance(f.x, b) >= m_.radius) return;
+      if (!best || b.y1 > best->y1) best = &b;
+    };
+    for (const NavBox& b : room_.solids) consider(b);
+    for (size_t i = 0; i < room_.platforms.size(); ++i)
+      if (!open.is_open(NavRoom::platform_body(i))) consider(room_.platforms[i]);
+    if (!best) {
+      f.y = ny;
+      return;
+    }
+    if (edge_distance(f.x, *best) <= kFootReach) {
+      f.y = best->y1;
+      r.below = true;
+      return;
+    }
+    if (airborne_) corner = true;
+    f.x = f.x < best->x0 ? best->x0 - m_.radius - kSkin : best->x1 + m_.radius + kSkin;
+    f.y = ny;
+  }
+
+  const NavRoom& room_;
+  const HeroMotion& m_;
+  bool airborne_;
+};
 
 }  // namespace
 
 StepResult step_hero(const NavRoom& room, const HeroMotion& m, HeroState& s, TickInput in, bool was_jump) {
   StepResult r;
-  bool was_airborne = !s.grounded;
-  bool jumped = false;
-  // The keyboard controller: drop, move, jump press, jump release.
-  if (in.drop) platform_rays(room, m, s, false);
-  bool pressed = in.jump && !was_jump;
-  if (pressed) {
-    s.buffer = 0.2f;
-    if (jump_allowed(m, s)) {
-      jump(m, s);
-      jumped = true;
-    }
-  } else {
-    s.buffer -= m.dt;
-  }
-  if (!in.jump && was_jump && s.vy > 0) s.vy /= 3;
-
-  // The hero's tick.
-  close_platforms(room, m, s);
-  bool ice = s.on_ice;
-  float a = ice ? m.ice_acceleration : m.acceleration;
-  float f = ice ? m.ice_friction : m.friction;
-  float ax = a * static_cast<float>(in.dir) - f * s.vx;
-  s.vx += m.dt * ax;
-  float px = m.dt * s.vx + 0.5f * m.dt * m.dt * ax;
-  float py = m.dt * s.vy;
-  if (py > 0) platform_rays(room, m, s, true);
-  move_horizontal(room, m, s, px);
-  if (py > 0) {
-    move_up(room, m, s, py, r);
-    s.grounded = false;
-  } else {
-    move_down(room, m, s, py, was_airborne, r);
-  }
-  if (s.grounded) {
-    s.jumps_used = 0;
-  } else {
-    platform_rays(room, m, s, true);
-  }
-  if (s.buffer > 0 && jump_allowed(m, s)) {
-    jump(m, s);
-    jumped = true;
-  }
-  if (!s.grounded)
-    s.vy += m.half_gravity * m.dt;
-  else if (!jumped)
-    s.vy = m.grounded_gravity;
-  if (jumped) s.grounded = false;
+  const bool was_airborne = !s.grounded;
+  // The keyboard controller: drop, move, the jump press or the buffer running down, the release.
+  MotionControls c;
+  c.drop = in.drop;
+  c.move = static_cast<float>(in.dir);
+  c.jump_pressed = in.jump && !was_jump;
+  c.count_down = true;
+  c.jump_released = !in.jump && was_jump;
+  NavWorld world(room, m, was_airborne);
+  step_motion(s, c, m, world);
+  r.corner = world.corner;
   r.landed = was_airborne && s.grounded;
-  r.out_of_room = s.y < room.lowest - 2;
+  r.out_of_room = s.feet.y < room.lowest - 2;
   return r;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // What the navigation bot knows of a room and of the hero: the room as solid boxes, one-way
-// platforms and standable stretches, and a tick-for-tick model of the hero's motion under key
-// input (the same order of steps as the keyboard controller followed by the hero's own tick).
-// The model is kept a little stricter than the hero (a box instead of a capsule, no landing on
-// corners), so a flight that works in the model works in play; the bot still checks the real hero
-// every tick and corrects. Units: world units, seconds, one tick = `dt`.
+// platforms and standable stretches, and the hero's own motion step (hero_motion) played in that
+// room under key input. The room answers the step's questions a little stricter than the physics
+// does (a box instead of a capsule, no landing on corners), so a flight that works in the model
+// works in play; the bot still checks the real hero every tick and corrects. Units: world units,
+// seconds, one tick = `dt`.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "player/hero_motion.hpp"
 
 namespace vorlash {
 
@@ -35,43 +36,20 @@ struct NavStand {
   float clamp(float x) const { return x < x0 ? x0 : (x > x1 ? x1 : x); }
 };
 
-// The hero's motion constants, read from the Player so the bot jumps as the hero does.
-struct HeroMotion {
-  float dt = 1.0f / 60.0f;
-  float jump_velocity = 8;   // inital_jump_velocity
-  float half_gravity = -16;  // the hero adds half its gravity per second while airborne
-  float grounded_gravity = -0.5f;
-  float acceleration = 100;  // per unit of input
-  float friction = 15;
-  float ice_acceleration = 10;
-  float ice_friction = 1.1f;
-  int extra_jumps = 1;  // a jump is allowed while jumps used <= extra_jumps
-  float radius = 0.3f;
-  float height = 1.2f;
-
+// The hero's motion rules, read from the Player so the bot moves by the hero's own numbers, and
+// what follows from them.
+struct HeroMotion : MotionRules {
   static HeroMotion of(const Player& hero, float dt);
+  float half_gravity() const { return 0.5f * gravity; }  // what an airborne tick adds per second
   float run_speed() const { return acceleration / friction; }
   // Height of one full jump and of all jumps chained at their apex.
-  float jump_height() const { return jump_velocity * jump_velocity / (-2 * half_gravity); }
+  float jump_height() const { return jump_velocity * jump_velocity / (-2 * half_gravity()); }
   float reach_height() const { return jump_height() * static_cast<float>(extra_jumps + 1); }
 };
 
-// The hero as the model sees it between ticks (after one tick, before the next one's input).
-struct HeroState {
-  float x = 0, y = 0;    // feet
-  float vx = 0, vy = 0;  // dp
-  int jumps_used = 0;    // jump_count
-  bool grounded = false;
-  bool on_ice = false;
-  float buffer = 0;  // jump_buffer_counter
-  // One-way platforms the hero is passing through (indices into NavRoom::platforms), -1 free;
-  // `dropping` marks those opened by a drop request, which do not catch the hero on the way down.
-  static constexpr int kOpen = 4;
-  int open[kOpen] = {-1, -1, -1, -1};
-  bool dropping[kOpen] = {};
-  bool is_open(int platform) const;
-  void open_platform(int platform, bool drop);
-};
+// The hero as the model sees it between ticks: the hero's own motion state, its platforms named
+// by NavRoom::platform_body.
+using HeroState = MotionState;
 
 // The keys of one tick, as edges: the bot queues exactly these.
 struct TickInput {
@@ -95,19 +73,26 @@ class NavRoom {
   // The stand whose top is within `below` under or `above` over the feet and whose span, widened
   // by `slack`, holds x; the highest such, or -1.
   int stand_at(float x, float y, float below = 0.12f, float above = 0.05f, float slack = 0.15f) const;
-  // Whether the hero's capsule with feet at (x, y) overlaps a solid, or, with `s`, a one-way
+  // Whether the hero's capsule with feet at (x, y) overlaps a solid, or, with `open`, a one-way
   // platform that is not open for it.
-  bool capsule_hits(float x, float y, const HeroMotion& m, const HeroState* s = nullptr) const;
+  bool capsule_hits(float x, float y, const HeroMotion& m, const OpenPlatforms* open = nullptr) const;
   // The nearest platform a vertical ray from (x, y) meets within `length` (up when `up`); a
   // platform holding the origin is not met, as with the engine's rays. -1 when none.
   int ray_platform(float x, float y, bool up, float length) const;
+
+  // How the motion step names the room's boxes.
+  static BodyId solid_body(size_t index) { return {static_cast<uint32_t>(index), 1}; }
+  static BodyId platform_body(size_t index) { return {static_cast<uint32_t>(index), 2}; }
+  // The platform a body names, or -1.
+  int platform_of(BodyId body) const;
 
  private:
   void build_stands(const HeroMotion& motion);
 };
 
-// One tick of the model: the controller's reading of `in` (drop, move, jump press and release),
-// then the hero's tick. `was_jump` is whether W was held on the tick before.
+// One tick of the model: the keyboard controller's reading of `in` (drop, move, jump press or the
+// buffer running down, release) and the hero's motion step. `was_jump` is whether W was held on
+// the tick before.
 struct StepResult {
   bool landed = false;  // airborne before, grounded now
   bool corner = false;  // came down on a corner the capsule would slide off: not trusted

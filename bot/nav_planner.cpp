@@ -21,21 +21,31 @@ struct AirPattern {
 // After walking off or dropping: no jump, an air jump at once, both air jumps, a late air jump.
 constexpr AirPattern kAirPatterns[] = {{-1, -1}, {1, -1}, {1, 24}, {14, -1}};
 
-float steer_friction(const HeroState& s, const HeroMotion& m) { return s.on_ice ? m.ice_friction : m.friction; }
+float steer_friction(const HeroState& s, const HeroMotion& m) { return s.on_ice_ground ? m.ice_friction : m.friction; }
 
 HeroState standing(const NavRoom& room, const HeroMotion& m, const NavStand& stand, float x) {
   HeroState s;
-  s.x = x;
-  s.y = stand.y;
+  s.feet.x = x;
+  s.feet.y = stand.y;
   s.grounded = true;
-  s.on_ice = stand.ice;
-  s.vy = m.grounded_gravity;
+  s.on_ice_ground = stand.ice;
+  s.dp.y = m.grounded_gravity;
   // A platform the hero stands in is open for it.
-  HeroState probe = s;
+  const OpenPlatforms none;
   for (size_t i = 0; i < room.platforms.size(); ++i) {
     NavRoom one;
     one.platforms = {room.platforms[i]};
-    if (one.capsule_hits(x, s.y, m, &probe)) s.open_platform(static_cast<int>(i), false);
+    if (!one.capsule_hits(x, s.feet.y, m, &none)) continue;
+    OpenPlatforms& open = s.platforms;
+    if (open.tracked.is_null()) {
+      open.tracked = NavRoom::platform_body(i);
+    } else {
+      for (BodyId& slot : open.parked)
+        if (slot.is_null()) {
+          slot = NavRoom::platform_body(i);
+          break;
+        }
+    }
   }
   return s;
 }
@@ -45,8 +55,8 @@ constexpr float kIceCoastSpeed = 0.2f;
 
 // How far the hero slides with the key against its run held: the speed falls at a + f·v.
 float braking_distance(const HeroState& s, const HeroMotion& m) {
-  float a = s.on_ice ? m.ice_acceleration : m.acceleration, f = steer_friction(s, m);
-  float v = std::fabs(s.vx);
+  float a = s.on_ice_ground ? m.ice_acceleration : m.acceleration, f = steer_friction(s, m);
+  float v = std::fabs(s.dp.x);
   return v / f - a / (f * f) * std::log1p(f * v / a);
 }
 
@@ -57,16 +67,16 @@ bool window(int tick, int at, int hold) { return at >= 0 && tick >= at && tick <
 int8_t steer_toward(const HeroState& s, const HeroMotion& m, float target) {
   // Ice hardly slows the hero by itself: coasting to rest there takes seconds, so the hero runs
   // on until the opposite key would stop it on the target, and brakes with that key.
-  float to = target - s.x;
-  if (s.on_ice && to * s.vx > 0 && std::fabs(s.vx) > kIceCoastSpeed) {
-    int8_t ahead = s.vx > 0 ? 1 : -1;
+  float to = target - s.feet.x;
+  if (s.on_ice_ground && to * s.dp.x > 0 && std::fabs(s.dp.x) > kIceCoastSpeed) {
+    int8_t ahead = s.dp.x > 0 ? 1 : -1;
     return braking_distance(s, m) >= std::fabs(to) ? static_cast<int8_t>(-ahead) : ahead;
   }
-  float stop = s.x + s.vx / steer_friction(s, m);
+  float stop = s.feet.x + s.dp.x / steer_friction(s, m);
   float error = target - stop;
   // One tick of input moves the stop by dt·a/f (0.11 on normal ground): a narrower band would
   // chatter between the keys instead of coasting to rest.
-  float band = 0.6f * m.dt * (s.on_ice ? m.ice_acceleration : m.acceleration) / steer_friction(s, m);
+  float band = 0.6f * m.dt * (s.on_ice_ground ? m.ice_acceleration : m.acceleration) / steer_friction(s, m);
   if (error > band) return 1;
   if (error < -band) return -1;
   return 0;
@@ -83,7 +93,7 @@ TickInput Maneuver::input(int tick, int air_tick, const HeroState& s, const Hero
   in.drop = kind == Kind::Drop && tick == 0;
   if (kind == Kind::WalkOff && air_tick < 0)
     in.dir = dir;
-  else if ((kind == Kind::Drop && tick == 0) || ((tick == 0 || s.vy > 0) && s.y < clear_y))
+  else if ((kind == Kind::Drop && tick == 0) || ((tick == 0 || s.dp.y > 0) && s.feet.y < clear_y))
     in.dir = 0;
   else
     in.dir = steer_toward(s, m, target_x);
@@ -111,9 +121,9 @@ Flight fly(const NavRoom& room, const HeroMotion& m, HeroState start, const Mane
     if (r.out_of_room) return f;
     if (airborne_seen && s.grounded) {
       if (trace) trace->push_back(s);
-      f.stand = room.stand_at(s.x, s.y);
-      f.x = s.x;
-      f.y = s.y;
+      f.stand = room.stand_at(s.feet.x, s.feet.y);
+      f.x = s.feet.x;
+      f.y = s.feet.y;
       f.ticks = t - first_tick + 1;
       f.clean = clean;
       return f;
@@ -128,7 +138,7 @@ bool NavPlanner::plausible(const NavStand& from, const NavStand& to) const {
   float reach = motion_.reach_height();
   if (dy > reach - 0.15f) return false;
   float gap = std::max({0.f, to.x0 - from.x1, from.x0 - to.x1});
-  float g = -motion_.half_gravity;
+  float g = -motion_.half_gravity();
   float rise = static_cast<float>(motion_.extra_jumps + 1) * motion_.jump_velocity / g;
   float fall = std::sqrt(2 * std::max(0.f, reach - dy) / g);
   return gap <= motion_.run_speed() * (rise + fall) + 0.5f;
@@ -319,10 +329,10 @@ std::optional<Maneuver> NavPlanner::maneuver_from(const HeroState& s, int from, 
 std::optional<Maneuver> NavPlanner::correction(const HeroState& s, int air_tick, int to, bool was_jump) const {
   const NavStand& t = room_->stands[static_cast<size_t>(to)];
   float margin = std::min(0.45f, t.width() * 0.5f);
-  float near = std::clamp(s.x, t.x0 + margin, t.x1 - margin);
-  float targets[] = {near, 0.5f * (t.x0 + t.x1), s.x < near ? t.x1 - margin : t.x0 + margin};
+  float near = std::clamp(s.feet.x, t.x0 + margin, t.x1 - margin);
+  float targets[] = {near, 0.5f * (t.x0 + t.x1), s.feet.x < near ? t.x1 - margin : t.x0 + margin};
   int now = std::max(air_tick, 0);
-  int jumps_left = motion_.extra_jumps + 1 - s.jumps_used;
+  int jumps_left = motion_.extra_jumps + 1 - s.jump_count;
   int presses[] = {-1, now + 1, now + 8, now + 16};
   for (int press : presses) {
     if (press >= 0 && jumps_left <= 0) continue;

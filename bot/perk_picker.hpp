@@ -10,7 +10,17 @@
 #include "engine/scene/object.hpp"
 #include "game/upgrade.hpp"
 
+namespace engine::ui {
+class Button;
+}
+
 namespace vorlash {
+
+class LevelUpScreen;
+
+// The merchant's button a player after free perks presses: continue once the perk is shown, the
+// advertisement while a video is ready, else skip. Null while none of them can be pressed.
+engine::ui::Button* merchant_answer(const LevelUpScreen& merchant);
 
 enum class PerkPolicy : uint8_t {
   Wait,   // leave the screen to the player
@@ -22,11 +32,12 @@ std::optional<PerkPolicy> perk_policy_from_name(std::string_view name);
 class PerkPicker : public engine::Component {
  public:
   PerkPolicy policy = PerkPolicy::First;
-  int32_t presses = 0;  // pointer presses sent (tests)
 
   void update() override;
 
  private:
+  void press(engine::Object* target);
+
   bool lift_next_ = false;
   engine::Vec2 held_at_{};
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "bot/perk_picker.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/ui/button.hpp"
@@ -100,8 +101,9 @@ bool ScreenPresser::merchant() {
   LevelUpScreen* menu = run_ui().merchant_menu;
   if (!menu || !menu->is_open()) return false;
   if (wait_ > 0 && --wait_ > 0) return true;
-  // The merchant sells for an advertisement; the bot watches none and walks on.
-  if (!press(menu->skipButton)) press(menu->continueButton);
+  // The merchant sells for an advertisement: the bot watches one when a video is ready, takes
+  // the perk it shows, and otherwise walks on.
+  press(merchant_answer(*menu));
   return true;
 }
 

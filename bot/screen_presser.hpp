@@ -1,9 +1,10 @@
 #pragma once
 // The autoplay player's hand on the in-run screens: it presses their real buttons with pointer
 // events (down on one tick, up on the next), as a finger would, and the power keys 1, 2 and 3:
-// the level-up roulette's option chosen by the perk rule, the merchant's skip, the revive
-// screen's revive, advertisement or quit by the revive policy, a power when the power policy
-// wants one (the first-time tutorial's button when it waits for a press).
+// the level-up roulette's option chosen by the perk rule, the merchant's offer (taken when an
+// advertisement is ready, else skipped), the revive screen's revive, advertisement or quit by
+// the revive policy, a power when the power policy wants one (the first-time tutorial's button
+// when it waits for a press).
 // Call tick() once before every tick; it presses at most one thing a tick.
 #include <cstdint>
 #include <random>

@@ -55,6 +55,7 @@ std::optional<Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const
     Vec2 at;
     float guess;  // straight-line effort, to order the planning
     const NavStand* stand;
+    int rank = 0;
   };
   std::vector<Candidate> found;
   for (const NavStand& s : room.stands) {
@@ -64,15 +65,24 @@ std::optional<Vec2> find_vantage(const NavRoom& room, NavPlanner& planner, const
       Vec2 at{s.x0 + s.width() * static_cast<float>(i) / static_cast<float>(n), s.y};
       if (nearest_enemy_sq(at) < q.keep_off * q.keep_off || avoided(q, at)) continue;
       if (!any_enemy_visible({at.x, at.y, 0})) continue;
-      found.push_back({at, std::fabs(at.x - q.x) + 2 * std::fabs(at.y - here.y), &s});
+      found.push_back({at, std::fabs(at.x - q.x) + 2 * std::fabs(at.y - here.y), &s, q.rank ? q.rank(at) : 0});
     }
   }
-  std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.guess < b.guess; });
+  std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+    return a.rank != b.rank ? a.rank < b.rank : a.guess < b.guess;
+  });
   std::optional<Vec2> best;
   float best_seconds = 1e30f;
+  int rank = found.empty() ? 0 : found.front().rank;
   int planned = 0, tried = 0;
   for (const Candidate& c : found) {
-    if (planned >= q.routes || ++tried > 3 * q.routes) break;
+    if (c.rank != rank) {
+      if (best) break;
+      // None of the better places can be reached: the next rank gets its own tries.
+      rank = c.rank;
+      planned = tried = 0;
+    }
+    if (planned >= q.routes || ++tried > 3 * q.routes) continue;
     if (!steady_sight(*c.stand, c.at, q.arrival)) continue;
     NavRoute r = planner.plan(q.stand, q.x, c.at, 0.3f);
     if (!r.found) continue;

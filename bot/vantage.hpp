@@ -1,6 +1,7 @@
 #pragma once
 // Where to shoot from: a standing point of the room from which the hero's automatic aim sees an
 // enemy, kept off the enemies' bodies, the one the hero reaches soonest by the planner's routes.
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -21,6 +22,10 @@ struct VantageQuery {
   // Places not to shoot from (feet), kept `avoid_radius` off.
   std::span<const engine::Vec2> avoid;
   float avoid_radius = 1.5f;
+
+  // How well a point serves beyond its sight, 0 best: the points of the best rank that the hero
+  // can reach are taken before any other. None ranks every point alike.
+  std::function<int(engine::Vec2)> rank;
 };
 
 // Whether `at` (feet), chosen before, would still be chosen: on a stand, off the enemies, not

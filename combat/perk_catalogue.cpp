@@ -136,7 +136,6 @@ const KeyTables& keys() {
   return tables;
 }
 
-bool hints_built = false;
 const std::string kEmpty;
 
 // One rarity list of candidates, in catalogue order.
@@ -188,10 +187,8 @@ const std::string& Upgrade_System::hint(int32_t upgrade) {
 
 void Upgrade_System::set_hints() {
   (void)keys();
-  hints_built = true;
+  engine::Log::info("Perks: hints built for the tuning in force");
 }
-
-bool Upgrade_System::hints_ready() { return hints_built; }
 
 bool Upgrade_System::offerable(int32_t upgrade, std::span<const int32_t, Upgrade::COUNT> stacks, int32_t zone) {
   const PerkRow* r = row(upgrade);

@@ -75,10 +75,9 @@ struct Upgrade_System {
   // Localisation keys "[u_name_X]" and "[u_hint_X]"; empty for an unknown value.
   static const std::string& name(int32_t upgrade);
   static const std::string& hint(int32_t upgrade);
-  // Builds the hint table (the menu calls it once the tuning record is in); name() and hint()
-  // work before it too.
+  // Builds the hint table (the menu calls it once the tuning record is in). The numbers a hint
+  // quotes are put in as it is looked up, so name() and hint() work before it too.
   static void set_hints();
-  static bool hints_ready();
 
   // Whether a normal offer may contain `upgrade` for a hero with these stacks in zone `zone`.
   static bool offerable(int32_t upgrade, std::span<const int32_t, Upgrade::COUNT> stacks, int32_t zone);

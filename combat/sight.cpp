@@ -45,6 +45,12 @@ Unit* nearest_visible_enemy(engine::Vec3 base_pos) {
   return best;
 }
 
+bool sees_enemy(engine::Vec3 base_pos, const Unit& enemy) {
+  const engine::Vec3 eye = eye_at(base_pos);
+  engine::Vec3 v = offset_to(enemy, eye);
+  return sees(eye, v, v.sqr_length());
+}
+
 bool any_enemy_visible(engine::Vec3 base_pos) {
   const engine::Vec3 eye = eye_at(base_pos);
   for (const engine::Ref<Unit>& ref : GI::level.enemys) {

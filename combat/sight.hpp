@@ -10,5 +10,7 @@ namespace vorlash {
 Unit* nearest_visible_enemy(engine::Vec3 base_pos);
 // Whether nearest_visible_enemy would find one, without looking further once one is seen.
 bool any_enemy_visible(engine::Vec3 base_pos);
+// Whether `enemy` is in sight from 0.5 above `base_pos`, by the same rule.
+bool sees_enemy(engine::Vec3 base_pos, const Unit& enemy);
 
 }  // namespace vorlash

@@ -105,7 +105,6 @@ TelegraphMark* Enemy::telegraph() const {
 }
 
 void Enemy::start() {
-  started_ = true;
   ground_only = verify_has_behavior(IGNORE_PLATFORMS);
   m_transform = &transform();
   if (!m_collider) m_collider = object().get_component<engine::CharacterController>();

@@ -119,7 +119,6 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   engine::ObjectRef ice_cube;
 
   bool is_dead = false;
-  float last_tick_flamethrower = 0;
 
   // --- Set-up ---
   void setup_characteristics(float base_damage, float base_health, float base_fire_rate, float base_crit_chance,
@@ -203,7 +202,6 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   void break_ice();
   void start_bullet(engine::Vec3 at, engine::Vec3 direction, engine::Vec3 target_point, bool main);
   void leave_room_list();
-  bool started_ = false;
 };
 
 // Shows effect `name` at `at` (under `parent` when given); `lifetime` 0 keeps the recipe's. An

@@ -271,7 +271,7 @@ void Enemy::death(bool forced_death) {
   leave_room_list();
   check_room_clear();
 
-  if (!quiet && ws && verify_has_behavior(UNDEAD) && !risen) {
+  if (!quiet && ws && verify_has_behavior(UNDEAD)) {
     ws->spawn_bones_routine(object().name + "_bones", at, time_to_revive);
     ws->schedule_enemy_rise(object().name, {at.x, at.y}, time_to_revive);
   }

@@ -224,6 +224,7 @@ void register_placement(const std::string& key, const nlohmann::json& kind, cons
   if (key == "ghost_angel") return register_figure(key, kind, K::GhostAngel);
   if (key == "ad_merchant") return register_figure(key, kind, K::Merchant);
   if (key == "e_dummy") return register_figure(key, kind, K::Dummy);
+  if (key == "phantom_orb") return register_figure(key, kind, K::PhantomOrb);
   engine::Log::warningf("No template look for placement key {}", key);
 }
 

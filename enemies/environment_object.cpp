@@ -12,7 +12,6 @@ namespace vorlash {
 void Environment_Object::start() {
   engine::Vec3 p = transform().position();
   up_position_ = p.xy();
-  up_y = p.y;
   state = Spike_State::DOWN;
   t = 0;
   if (!m_collider) m_collider = object().get_component<engine::Collider>();

@@ -36,7 +36,6 @@ class Environment_Object : public engine::Component {
   float damage_counter = 0;
   float t = 0;
   Spike_State state = Spike_State::DOWN;
-  float up_y = 0;
   engine::Collider* m_collider = nullptr;
   // Spikes on walls and ceilings rise along their own up, not the world's.
   engine::Vec2 up_axis{0, 1};

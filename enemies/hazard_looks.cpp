@@ -125,6 +125,16 @@ void HazardLook::draw(WorldPainter& p) {
       p.circle_outline({0, 0.85f}, 0.18f, Color::rgb(200, 40, 40), 0.05f);
       break;
     }
+    case Kind::PhantomOrb: {
+      // A pale wisp that bobs where its enemy fell: walking into it makes the hero intangible.
+      float y = 0.5f + bob(3, 0.08f);
+      p.circle({0, y}, 0.55f, Color::rgb(140, 190, 255, 60), engine::Roundness::Soft);
+      p.circle({0, y}, 0.3f, Color::rgb(170, 210, 255, 200));
+      p.circle({0, y}, 0.16f, Color::rgb(240, 248, 255));
+      p.circle({-0.08f, y + 0.03f}, 0.04f, Color::rgb(40, 60, 110));
+      p.circle({0.08f, y + 0.03f}, 0.04f, Color::rgb(40, 60, 110));
+      break;
+    }
   }
 }
 

@@ -89,7 +89,7 @@ void AudioPlayer::Play(const std::string& name) {
   if (!e || !Mixer) return;
   engine::VoiceParams p = params(*e, {});
   p.spatial = false;
-  own_source_ = Mixer->play(pick(*e), p);
+  Mixer->play(pick(*e), p);
   ++plays_;
   ++times_played_[static_cast<size_t>(e - table_.entries().data())];
 }

@@ -63,7 +63,6 @@ class AudioPlayer : public engine::Component {
   engine::SoundTable table_;
   std::vector<double> last_time_played_;  // per table entry, for the repeat interval
   std::vector<int32_t> times_played_;     // per table entry
-  engine::VoiceId own_source_;            // the player's own source, for simple effects
   float music_volume_ = 0.8f;             // what is set when there is no mixer
   float sfx_volume_ = 1.0f;
   uint32_t pick_state_ = 0x9e3779b9u;  // its own picks: sound must not move the game's random source

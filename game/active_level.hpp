@@ -24,8 +24,7 @@ class Active_Level {
   // Released enemy projectiles by template address, to be taken from the front.
   std::map<std::string, std::vector<engine::ObjectRef>, std::less<>> free_enemy_bullets;
   Damage_Text::Pool free_texts;
-  engine::ObjectRef damage_text_template;  // unused: copies come from the asset store's template
-  engine::Transform* dummy = nullptr;      // no reader
+  engine::Transform* dummy = nullptr;  // no reader
   int32_t xp = 0;
   int32_t run_xp = 0;
   int32_t sc = 0;

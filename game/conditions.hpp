@@ -31,5 +31,7 @@ using ConditionArray = std::array<int32_t, CONDITIONS_COUNT>;
 constexpr bool is_condition_active(int32_t entry) { return entry > 0 || entry == -1; }
 
 std::string_view condition_name(int32_t condition);
+// The sprite of a condition's icon ("condition_SLOW"); the interface registers the pictures.
+std::string_view condition_icon(int32_t condition);
 
 }  // namespace vorlash

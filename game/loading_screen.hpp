@@ -16,8 +16,6 @@ class LoadingScreen : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> loading_text;
   engine::Ref<engine::ui::Text> loading_text_shadow;
-  engine::Ref<engine::ui::Text> slider_text;         // not written by the code
-  engine::Ref<engine::ui::Text> slider_text_shadow;  // not written by the code
   engine::Ref<engine::ui::Slider> slider;
 
   void awake() override;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/render/sprite_library.hpp"
 #include "player/player.hpp"
 #include "player/unit_animator.hpp"
 
@@ -120,24 +121,41 @@ void HeroConditionIconsLook::late_update() {
   Player* hero = Player::current();
   shown = 0;
   if (!hero) return;
-  for (int32_t c = 0; c < CONDITIONS_COUNT; ++c)
+  for (int32_t c = 0; c < CONDITIONS_COUNT; ++c) {
+    stacks[static_cast<size_t>(c)] = hero->conditions[static_cast<size_t>(c)];
     if (c != FROZEN && hero->condition_active(c)) shown |= 1u << c;
-  transform().set_position(hero->transform().position() + engine::Vec3{0, 1.82f, -0.01f});
+  }
+  transform().set_position(hero->transform().position() + engine::Vec3{0, 1.95f, -0.01f});
 }
 
 void HeroConditionIconsLook::draw(engine::WorldPainter& g) {
   int count = std::popcount(shown);
   if (count == 0) return;
-  const float size = 0.26f, gap = 0.04f;
-  float x = -0.5f * (static_cast<float>(count) * (size + gap) - gap) + 0.5f * size;
+  engine::SpriteLibrary& sprites = engine::SpriteLibrary::shared();
+  float x = -0.5f * (static_cast<float>(count) * (kSize + kGap) - kGap) + 0.5f * kSize;
   for (int32_t c = 0; c < CONDITIONS_COUNT; ++c) {
     if (!(shown & (1u << c))) continue;
-    const Icon& icon = kIcons[c];
-    g.circle({x, 0}, size * 0.5f + 0.02f, Color::rgb(20, 20, 24));
-    g.circle({x, 0}, size * 0.5f, icon.colour);
-    char text[2] = {icon.glyph, 0};
-    g.text(text, {x, 0}, size * 0.7f, Color::rgb(20, 20, 24), true);
-    x += size + gap;
+    std::string_view sprite = condition_icon(c);
+    if (sprites.contains(sprite)) {
+      engine::Vec2 centre = g.to_screen({x, 0});
+      float half = g.to_pixels(kSize * 0.5f);
+      sprites.draw(sprite, g.renderer(), {centre - engine::Vec2{half, half}, centre + engine::Vec2{half, half}});
+    } else {
+      // Without the pictures (a test, a tool) a lettered badge stands in.
+      const Icon& icon = kIcons[c];
+      g.circle({x, 0}, kSize * 0.5f + 0.02f, Color::rgb(20, 20, 24));
+      g.circle({x, 0}, kSize * 0.5f, icon.colour);
+      char text[2] = {icon.glyph, 0};
+      g.text(text, {x, 0}, kSize * 0.7f, Color::rgb(20, 20, 24), true);
+    }
+    // Stacks beyond one, as a small count at the icon's lower right.
+    if (int32_t n = stacks[static_cast<size_t>(c)]; n > 1 && n < 10) {
+      char digit[2] = {static_cast<char>('0' + n), 0};
+      engine::Vec2 at{x + kSize * 0.36f, -kSize * 0.36f};
+      g.circle(at, kSize * 0.2f, Color::rgb(20, 20, 24));
+      g.text(digit, at, kSize * 0.32f, Color::white(), true);
+    }
+    x += kSize + kGap;
   }
 }
 

@@ -3,10 +3,12 @@
 // at 0, about 1.2 tall, facing +x; the model's negative z scale mirrors it). Poses come from the
 // animator: standing, running (legs and arms swing with distance run), rising after "jump" and
 // falling while not "grounded".
+#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "engine/view/look.hpp"
+#include "game/conditions.hpp"
 
 namespace vorlash {
 
@@ -43,7 +45,7 @@ class HeroLook : public engine::Look {
   bool rising_ = false;
 };
 
-// A small world-space health bar above the hero's head (the HUD's bar comes later), drawn over
+// A small world-space health bar above the hero's head, where the eye is in a fight, drawn over
 // the whole world: reads the hero's health over its maximum every frame.
 class HeroHealthBarLook : public engine::Look {
  public:
@@ -52,14 +54,19 @@ class HeroHealthBarLook : public engine::Look {
   float fraction = 1;
 };
 
-// The row of condition icons above the hero's health bar: one badge per active condition (the
-// freeze shows as its ice cube instead), in condition order, centred over the hero.
+// The row of condition icons above the hero's health bar: one icon per active condition (the
+// freeze shows as its ice cube instead), in condition order, centred over the hero, with the
+// stacks of a condition applied more than once.
 class HeroConditionIconsLook : public engine::Look {
  public:
+  static constexpr float kSize = 0.7f;  // world units an icon spans
+  static constexpr float kGap = 0.06f;
+
   void late_update() override;
   void draw(engine::WorldPainter& painter) override;
-  // Which conditions show an icon this frame.
+  // Which conditions show an icon this frame, and each condition's stacks.
   uint32_t shown = 0;
+  std::array<int32_t, CONDITIONS_COUNT> stacks{};
 };
 
 }  // namespace vorlash

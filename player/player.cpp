@@ -26,16 +26,15 @@ void Player::awake() {
   if (layer_collision == 0)
     layer_collision = engine::layer_bit(engine::kLayerGround) | engine::layer_bit(engine::kLayerPlatform);
   if (layer_platform == 0) layer_platform = engine::layer_bit(engine::kLayerPlatform);
+  world_.bind(character_controller, layer_collision, layer_platform);
   conditions.fill(0);
   last_time_conditions.fill(0);
   conditions_duration.fill(0);
   last_tick_time.fill(0);
   // Gravity and take-off speed that rise max_jump_height in half of max_jump_time.
-  float h = max_jump_height;
-  float t = max_jump_time * 0.5f;
-  if (t <= 0) t = 0.25f;
-  gravity = -2.f * h / (t * t);
-  inital_jump_velocity = 2.f * h / t;
+  MotionRules jumps = MotionRules::with_jump(max_jump_height, max_jump_time);
+  gravity = jumps.gravity;
+  inital_jump_velocity = jumps.jump_velocity;
 }
 
 void Player::start() { run_start(); }
@@ -45,56 +44,30 @@ void Player::on_destroy() {
 }
 
 void Player::update() {
-  if (GI::is_loading || engine::Time::is_paused()) return;
+  if (GI::is_loading || engine::Time::is_paused()) {
+    hold_controls(engine::Time::delta_time());
+    return;
+  }
   per_frame_step(engine::Time::delta_time());
 }
 
-// The hero's tick. Steps owned by other systems (cold ground, aiming and firing, perk circles)
-// are hooks here so the order stays in one place.
+// The hero's tick: its motion, then aiming and firing, conditions, the block, shields and the
+// dash's cool-down. Steps owned by other systems are calls here so the order stays in one place.
 void Player::per_frame_step(float dt) {
-  handle_fell_platform();  // 1
-  restore_released_platforms();
-
-  if (is_pushed_by_enemy) {  // 2
-    time_elapsed_pushed_by_enemy += dt;
-    if (time_elapsed_pushed_by_enemy >= 0.2f && is_grounded()) {
-      is_pushed_by_enemy = false;
-      time_elapsed_pushed_by_enemy = 0;
-    }
-  }
-
-  integrate_motion(dt);    // 3
-  handle_cold_ground(dt);  // 4
-  apply_contact();         // 5
-
-  if (jump_buffer_counter > 0 && extra_jumps() >= jump_count) {  // 6
-    jump();
-    // Leaves on the landing tick, as a press on that tick would.
-    if (jumped_this_frame_) take_off(dt);
-  }
-
-  sneaky_counter -= dt;  // 7
+  motion_step(dt);
+  sneaky_counter -= dt;
   fire_step(dt);
-
-  update_animator();            // 8
-  apply_vertical_velocity(dt);  // 9
-  expire_conditions();          // 10
-  // 11: the block readies once its cooldown ran out; the shields switch on with their perk (the
-  // perk circles turn by themselves).
+  update_animator();
+  expire_conditions();
+  // The block readies once its cool-down ran out; the shields switch on with their perk (the perk
+  // circles turn by themselves).
   counter_block -= dt;
   if (counter_block <= 0) can_block = true;
   if (rotating_shields && has(ROTATING_SHIELDS) && !rotating_shields->object().active_self())
     rotating_shields->object().set_active(true);
-  update_dash_cooldown(dt);  // 12
-
-  if (in_shovel) {  // 13
-    in_shovel = false;
-    dp.x += 150.f * static_cast<float>(shovel_dir);
-  }
-
-  old_position = transform().position();  // 14
-  ddp = {0, 0};
-  jumped_this_frame_ = false;
+  if (has(UNBREAKABLE)) update_unbreakable(dt);
+  update_dash_cooldown(dt);
+  old_position = transform().position();
 }
 
 float Player::bullet_damage() { return weapon ? weapon->get_bullet_damage() : 0.f; }

@@ -1,8 +1,9 @@
 #pragma once
 // The hero. One Player component on the hero object; it registers itself as GI::player on
-// wake-up, where the tiers below see it as a Hero. Its per-tick update runs movement, aiming and firing, conditions and
-// perk circles in a fixed order (player.cpp). State is grouped by concern; lifetimes: movement state per room, run
-// state (health, experience, gold, perks) per run and copied into the run record.
+// wake-up, where the tiers below see it as a Hero. Its per-tick update runs its motion (one pure step, hero_motion,
+// which the navigation bot plays too), aiming and firing, conditions and perk circles in a fixed order (player.cpp).
+// State is grouped by concern; lifetimes: movement state per room, run state (health, experience, gold, perks) per
+// run and copied into the run record.
 // Units: world units and seconds; dp is units/s, p the displacement of the current tick.
 #include <array>
 #include <cstdint>
@@ -13,10 +14,13 @@
 #include "engine/scene/object.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
+#include "player/hero_motion.hpp"
+#include "player/physics_motion_world.hpp"
 
 namespace engine {
 class CharacterController;
 class Collider;
+class Look;
 namespace ui {
 class Image;
 class Joystick;
@@ -98,7 +102,13 @@ class Player : public Hero {
   std::array<float, CONDITIONS_COUNT> conditions_duration{};
   std::array<float, CONDITIONS_COUNT> last_tick_time{};
   float time_to_recover = 0.5f;
-  bool is_unbreakable = false;  // UNBREAKABLE stillness reached (the perk step sets it)
+  // UNBREAKABLE: standing still lowers the damage taken; after moving, the stillness is measured
+  // again once `unbreakable_time` has passed.
+  bool is_unbreakable = false;
+  float unbreakable_time = 0.2f;
+  float unbreakable_counter = 0;
+  static constexpr float kStillDistance = 1e-3f;  // closer than this counts as not moved
+  engine::ObjectRef ice_cube;                     // FROZEN's ice around the hero, while it holds
   float time_to_block = 10;
   float counter_block = 0;
   bool can_block = false;  // becomes true on the first tick
@@ -124,7 +134,6 @@ class Player : public Hero {
   engine::Vec3 pipe_pos{0.54f, 0.85f, 0};
   static constexpr engine::Vec2 kShoulder{0, 0.85f};
   ShootArray shoots{};
-  int32_t index_shoot = 0;
   float fire_t = 0;
   int32_t shots_count = 0;
   bool no_damage = false;  // a test switch: every shot deals 0
@@ -142,12 +151,16 @@ class Player : public Hero {
   void on_application_quit() override;
 
   // --- Movement interface ---
+  // The controls: gathered during the tick and acted on by the hero's next tick.
   void move(engine::Vec2 v);
   void pressed_jump();
   void released_jump();
-  void jump();
   void drop_platform();
   void dash();
+  // Runs the jump buffer down on the next tick (either input scheme may ask; once is enough).
+  void count_down_jump_buffer();
+  // A jump at once, when the hero may (an enemy stomped on, as a press would).
+  void jump();
   void start_levitate();
   void end_levitate();
   void stomp();
@@ -161,11 +174,10 @@ class Player : public Hero {
   bool on_the_wall();
   int32_t extra_jumps() const;
   float player_friction() const;
-  void platform_fall(bool isUpper);
-  void handle_fell_platform();
   void reset_mobile_input();
-  // Runs the jump buffer down by dt, at most once per tick (both input schemes may ask).
-  void count_down_jump_buffer(float dt);
+  // The hero's motion as the motion step sees it, and the rules it moves by this tick.
+  MotionState motion_state() const;
+  MotionRules motion_rules(float dt) const;
 
   // --- Stats interface ---
   float max_health() const override;
@@ -179,11 +191,16 @@ class Player : public Hero {
   void take_damage(float amount, bool passive_damage) override;
   void death_menu();
   void add_condition(int32_t condition, float duration) override;
+  // SLOW_RESIST, BLEED_RESIST and TOXIC_RESIST turn their condition away.
+  bool resists(int32_t condition) const;
+  // Clears a condition and what shows it (the ice cube, the phantom's colour).
+  void end_condition(int32_t condition);
   bool is_alive() const override { return health > 0; }
   void expire_conditions();
   void handle_conditions();
-  // Standing still on the ground of a cold zone costs health, never the last point.
-  void handle_cold_ground(float dt);
+  // Standing still on the ground of a cold zone costs health, never the last point;
+  // `acceleration` and `grounded` are the tick's, as it moved.
+  void handle_cold_ground(float dt, engine::Vec2 acceleration, bool grounded);
   void take_cold_damage();
   int32_t get_xp_needed_to_level_up(int32_t current_level) const override;
   void calculate_total_xp_this_zone();
@@ -245,25 +262,31 @@ class Player : public Hero {
   void set_target(Unit& candidate);
   void fire_volley();
   bool aiming_ = false;  // an enemy was in sight at the last fire step
-  void integrate_motion(float dt);
-  // The first tick of rise of a jump taken after this tick's move.
-  void take_off(float dt);
-  void apply_contact();
-  void land();  // the landing's sound and dust
-  bool solid_overhead() const;
-  void apply_vertical_velocity(float dt);
+  // One tick of motion with the controls gathered, and what it shows and hears.
+  void motion_step(float dt);
+  // A tick without play: the gathered controls go, a buffered jump runs out.
+  void hold_controls(float dt);
+  void take_motion(const MotionState& s);
+  void show_motion(const MotionEvents& events);
+  void release_platforms();
   void update_dash_cooldown(float dt);
   void update_animator();
   void update_health_bar();
-  void release_platform(engine::Collider* platform);
-  void track_fell_platform(engine::Collider* platform);
-  void restore_released_platforms();
+  void update_unbreakable(float dt);
+  void show_ice_cube();
+  void show_phantom(bool phantom);
   bool started_run_ = false;
-  bool jumped_this_frame_ = false;
-  uint64_t buffer_counted_frame_ = UINT64_MAX;
-  bool dropping_platform_ = false;  // the tracked platform was opened by a drop request
-  // Platforms replaced as the tracked one but still non-solid; each is restored once clear.
-  std::array<engine::Ref<engine::Collider>, 4> released_platforms_{};
+  bool still_recorded_ = false;
+  engine::Vec3 still_at_{};
+  engine::Look* look_ = nullptr;
+  // Motion state beside the fields above (per room): the platforms passed (fell_platform and
+  // active_platform_fall show the tracked one), a jump taken since the last tick and the ground
+  // contact the last tick ended with.
+  OpenPlatforms platforms_;
+  bool jumped_ = false;
+  bool grounded_ = false;
+  MotionControls controls_;  // gathered since the last tick
+  PhysicsMotionWorld world_;
 };
 
 }  // namespace vorlash

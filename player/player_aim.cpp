@@ -104,7 +104,7 @@ void Player::fire_step(float dt) {
 }
 
 void Player::fire_volley() {
-  index_shoot = lay_out_volley(shoots, target, weapon ? weapon->shooter : shooter_values());
+  lay_out_volley(shoots, target, weapon ? weapon->shooter : shooter_values());
   shots_count += 1;
   if (unit_animator) unit_animator->set_trigger("shoot");
   Unit* aimed = target_transform.get();

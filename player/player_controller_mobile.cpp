@@ -47,17 +47,15 @@ void PlayerController_Mobile::update() {
   if (y <= -0.8f) hero->drop_platform();
   // One press, one jump, as with the keys: holding the button gives the full height, and a
   // landing while it is still held must not bounce the hero off again.
-  hero->count_down_jump_buffer(engine::Time::delta_time());
+  hero->count_down_jump_buffer();
 }
 
 void PlayerController_Mobile::jump(const PointerData&) {
-  press_jump_button = true;
   if (Player* hero = Player::current()) hero->pressed_jump();
 }
 
 void PlayerController_Mobile::release_jump_button(const PointerData&) {
-  press_jump_button = false;
-  if (Player* hero = Player::current(); hero && hero->dp.y > 0) hero->dp.y /= 3.f;
+  if (Player* hero = Player::current()) hero->released_jump();
 }
 
 void PlayerController_Mobile::dash(const PointerData&) {

@@ -20,7 +20,6 @@ class PlayerController_Mobile : public engine::Component {
   engine::ui::EventTrigger* dash_button = nullptr;
   engine::ui::EventTrigger* levitate_button = nullptr;
   engine::ui::EventTrigger* stomp_button = nullptr;
-  bool press_jump_button = false;
 
   void start() override;
   void update() override;

@@ -81,8 +81,8 @@ void PlayerController_PC::update() {
   if (jump_went_down())
     hero->pressed_jump();
   else
-    hero->count_down_jump_buffer(engine::Time::delta_time());
-  if (jump_went_up() && hero->dp.y > 0) hero->dp.y /= 3.f;
+    hero->count_down_jump_buffer();
+  if (jump_went_up()) hero->released_jump();
   if (Input::went_down(PadButton::B)) hero->dash();
   // The powers' keys (1, 2, 3 at first) or the shoulders and Y press the bar's buttons, with their
   // cool-down; without a bar they go to the hero.

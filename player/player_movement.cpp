@@ -1,4 +1,8 @@
-// Horizontal acceleration, gravity, jumps, probes and the movement perks.
+// The hero's side of its motion: the controls it gathers during a tick, the state and rules it
+// hands the motion step (hero_motion), and what it shows and hears of a step's jumps, landings
+// and dash. The movement perks that the keys do not reach (levitate, stomp) and the pushes of
+// enemies act on the state between ticks.
+#include <algorithm>
 #include <cmath>
 
 #include "combat/weapon.hpp"
@@ -14,99 +18,113 @@
 
 namespace vorlash {
 
-namespace {
-constexpr float kNormalAcceleration = Player::kNormalAcceleration;
-constexpr float kIceAcceleration = Player::kIceAcceleration;
-constexpr float kBaseFriction = Player::kBaseFriction;
-constexpr float kIceFriction = Player::kIceFriction;
-constexpr float kDashSpeed = 30;
-
-bool is_ice(const engine::Collider* c) {
-  const std::string& tag = c->object().tag;
-  return tag == "IceGround" || tag == "IcePlatform";
+MotionState Player::motion_state() const {
+  MotionState s;
+  engine::Vec3 at = transform().position();
+  s.feet = {at.x, at.y};
+  s.dp = dp;
+  s.ddp = ddp;
+  s.p = p;
+  s.jump_count = jump_count;
+  s.jump_buffer_counter = jump_buffer_counter;
+  s.is_jumping = is_jumping;
+  s.is_falling = is_falling;
+  s.fall_multiplier = fall_multiplier;
+  s.on_ice_ground = on_ice_ground;
+  s.is_pushed_by_enemy = is_pushed_by_enemy;
+  s.time_elapsed_pushed_by_enemy = time_elapsed_pushed_by_enemy;
+  s.in_shovel = in_shovel;
+  s.shovel_dir = shovel_dir;
+  s.jumped = jumped_;
+  s.grounded = grounded_;
+  s.platforms = platforms_;
+  return s;
 }
-}  // namespace
 
-void Player::integrate_motion(float dt) {
-  bool ice = on_ice_ground && !is_pushed_by_enemy;
-  float a = ice ? kIceAcceleration : kNormalAcceleration;
-  float f = player_friction();
-  ddp.x = a * ddp.x - f * dp.x;
-  ddp.y = a * ddp.y;
-  dp += dt * ddp;
-  p = dt * dp + 0.5f * dt * dt * ddp;
-  if (condition_active(SLOW)) p *= 1.f - GI::config.percent_slow;
-  if (condition_active(FROZEN)) {
-    dp = {0, 0};
-    ddp = {0, 0};
-    p = {0, 0};
+void Player::take_motion(const MotionState& s) {
+  dp = s.dp;
+  ddp = s.ddp;
+  p = s.p;
+  jump_count = s.jump_count;
+  jump_buffer_counter = s.jump_buffer_counter;
+  is_jumping = s.is_jumping;
+  is_falling = s.is_falling;
+  fall_multiplier = s.fall_multiplier;
+  on_ice_ground = s.on_ice_ground;
+  is_pushed_by_enemy = s.is_pushed_by_enemy;
+  time_elapsed_pushed_by_enemy = s.time_elapsed_pushed_by_enemy;
+  in_shovel = s.in_shovel;
+  shovel_dir = s.shovel_dir;
+  jumped_ = s.jumped;
+  grounded_ = s.grounded;
+  platforms_ = s.platforms;
+  fell_platform = platforms_.any();
+  active_platform_fall = engine::Collider::from_id(platforms_.tracked);
+  world_.pass(platforms_);
+}
+
+MotionRules Player::motion_rules(float dt) const {
+  MotionRules r;
+  r.dt = dt;
+  r.gravity = gravity;
+  r.jump_velocity = inital_jump_velocity;
+  r.grounded_gravity = grounded_gravity;
+  r.jump_buffer_time = jump_buffer_time;
+  r.acceleration = kNormalAcceleration;
+  r.ice_acceleration = kIceAcceleration;
+  const float tanker = GI::config.upgrade_tanker_friction_amount * static_cast<float>(run_upgrades[TANKER]);
+  r.friction = kBaseFriction + tanker;
+  r.ice_friction = kIceFriction + tanker;
+  r.extra_jumps = extra_jumps();
+  r.wall_jump = has(WALL_JUMP);
+  r.dash_ready = dash_enabled && has(DASH);
+  r.slow_factor = condition_active(SLOW) ? 1.f - GI::config.percent_slow : 1.f;
+  r.frozen = condition_active(FROZEN);
+  r.rooted = condition_active(ROOTER);
+  r.stunned = condition_active(STUNNER);
+  if (character_controller) {
+    r.height = character_controller->bounds().size().y;
+    r.radius = character_controller->radius();
   }
-  if (condition_active(ROOTER)) p.x = 0;
-  if (!character_controller) return;
-  // Open a platform overhead before the move, so the take-off frame passes it too.
-  if (p.y > 0) platform_fall(true);
-  engine::MoveResult r = character_controller->move({p.x, p.y, 0});
-  // Pressed against a wall the speed stays what the wall allows, so a jump or a turn away from
-  // it starts from rest rather than from a run it never made.
-  if (r.sides && std::fabs(r.moved.x) < 0.5f * std::fabs(p.x)) dp.x = 0;
-  // A head bump on solid ground ends the rise instead of gliding along the ceiling.
-  if (r.above && dp.y > 0 && solid_overhead()) dp.y = 0;
+  return r;
 }
 
-void Player::take_off(float dt) {
-  if (!character_controller) return;
-  float rise = dt * dp.y;
-  if (condition_active(SLOW)) rise *= 1.f - GI::config.percent_slow;
-  if (rise <= 0) return;
-  platform_fall(true);
-  engine::MoveResult r = character_controller->move({0, rise, 0});
-  if (r.above && solid_overhead()) dp.y = 0;
-}
-
-bool Player::solid_overhead() const {
-  float height = character_controller ? character_controller->height() : 1.2f;
-  engine::Vec3 head = transform().position() + engine::Vec3{0, height - 0.05f, 0};
-  return engine::Physics::raycast(head, {0, 1, 0}, 0.2f, layer_collision & ~layer_platform).has_value();
-}
-
-void Player::land() {
-  Audio::Play("fall");
-  VisualEffects::SpawnAtPosition("landing", transform().position(), nullptr, 1);
-}
-
-void Player::apply_contact() {
-  bool grounded = is_grounded();
-  // The probe reaches 0.1 below the feet: a landing settles onto the ground at once, so a jump
-  // taken on this tick leaves from the ground and not from where the probe first touched it.
-  if (grounded && dp.y < grounded_gravity && character_controller) character_controller->move({0, -0.12f, 0});
-  if (grounded || on_the_wall()) {
-    if (is_jumping) land();
-    is_jumping = false;
-    is_falling = false;
-    fall_multiplier = 1;
-    jump_count = 0;
-  } else {
-    platform_fall(true);
+void Player::show_motion(const MotionEvents& ev) {
+  for (size_t i = 0; i < ev.jump_count; ++i) {
+    engine::Vec3 from{ev.jumps[i].x, ev.jumps[i].y, 0};
+    Audio::Play("jump");
+    VisualEffects::SpawnAtPosition("jump", from, nullptr, 1);
+    if (unit_animator) unit_animator->set_trigger("jump");
+    if (has(ROCKET_JUMP)) rocket_jump();
+    if (has(GRENADE_TOSS) && weapon) weapon->toss_grenade(from);
+  }
+  for (int i = 0; i < ev.landings; ++i) {
+    Audio::Play("fall");
+    VisualEffects::SpawnAtPosition("landing", transform().position(), nullptr, 1);
+  }
+  if (ev.dashed) {
+    add_condition(INVINCIBLE, 0.5f);
+    dash_enabled = false;
+    dash_counter = dash_cooldown;
+    Audio::PlayAtPosition("dash", transform().position());
+    if (cooldown_dash) cooldown_dash->object().set_active(true);
   }
 }
 
-void Player::apply_vertical_velocity(float dt) {
-  is_falling = dp.y < grounded_gravity;
-  bool wall = on_the_wall();
-  bool grounded = is_grounded();
-  if (wall || !grounded) {
-    if (is_falling && !wall)
-      dp.y += 0.5f * gravity * fall_multiplier * dt;
-    else if (!wall || fell_platform)
-      dp.y += 0.5f * gravity * dt;
-    else
-      dp.y = 2.f * grounded_gravity;
-  } else if (!jumped_this_frame_) {
-    // A jump taken on this frame (the buffered one on landing) keeps its take-off speed.
-    dp.y = grounded_gravity;
-    if (is_falling) land();
-    is_falling = false;
-  }
+void Player::motion_step(float dt) {
+  MotionState s = motion_state();
+  MotionEvents ev = step_motion(s, controls_, motion_rules(dt), world_);
+  controls_ = {};
+  take_motion(s);
+  show_motion(ev);
+  handle_cold_ground(dt, ev.ddp_after_move, ev.grounded_after_move);
+}
+
+void Player::hold_controls(float dt) {
+  // Play stands still: what the controls asked is dropped, but a buffered jump still runs out
+  // while the next room loads.
+  if (controls_.count_down && !controls_.jump_pressed) jump_buffer_counter -= dt;
+  controls_ = {};
 }
 
 void Player::update_dash_cooldown(float dt) {
@@ -143,59 +161,42 @@ void Player::move(engine::Vec2 v) {
     if (v.x > 0) player_gfx->set_local_scale({1, 1, 1});
     if (v.x < 0) player_gfx->set_local_scale({1, 1, -1});
   }
-  ddp += v;
+  controls_.move += v.x;
 }
 
-void Player::count_down_jump_buffer(float dt) {
-  uint64_t frame = engine::Time::frame_count();
-  if (frame == buffer_counted_frame_) return;
-  buffer_counted_frame_ = frame;
-  jump_buffer_counter -= dt;
-}
+void Player::count_down_jump_buffer() { controls_.count_down = true; }
 
-void Player::pressed_jump() {
-  // The press tick keeps the whole buffer, whichever control asks to count it down after.
-  buffer_counted_frame_ = engine::Time::frame_count();
-  jump_buffer_counter = jump_buffer_time;
-  if (extra_jumps() >= jump_count) jump();
-}
+void Player::pressed_jump() { controls_.jump_pressed = true; }
 
-void Player::released_jump() {
-  if (dp.y > 0) dp.y /= 3.f;
-}
+void Player::released_jump() { controls_.jump_released = true; }
+
+void Player::drop_platform() { controls_.drop = true; }
+
+void Player::dash() { controls_.dash = true; }
 
 void Player::jump() {
-  if (condition_active(FROZEN) || condition_active(ROOTER) || condition_active(STUNNER)) return;
-  Audio::Play("jump");
-  VisualEffects::SpawnAtPosition("jump", transform().position(), nullptr, 1);
-  is_jumping = true;
-  jump_buffer_counter = 0;
-  if (unit_animator) unit_animator->set_trigger("jump");
-  dp.y = inital_jump_velocity;
-  jump_count += 1;
-  jumped_this_frame_ = true;
-  if (has(ROCKET_JUMP)) rocket_jump();
-  if (has(GRENADE_TOSS) && weapon) weapon->toss_grenade(transform().position());
+  MotionState s = motion_state();
+  MotionEvents ev;
+  motion_jump(s, motion_rules(engine::Time::delta_time()), ev);
+  take_motion(s);
+  show_motion(ev);
 }
 
 void Player::rocket_jump() {
-  // The blast needs the enemy side; the query is kept so the cost is already paid here.
+  VisualEffects::SpawnAtPosition("rocket_jump", transform().position(), &transform(), 1);
   std::array<engine::Collider*, 16> hits{};
-  engine::Physics::overlap_sphere(transform().position(), radius_rocket, hits);
-}
-
-void Player::drop_platform() { platform_fall(false); }
-
-void Player::dash() {
-  if (!dash_enabled || !has(DASH)) return;
-  if (condition_active(FROZEN) || condition_active(ROOTER)) return;
-  engine::Vec2 n = dp.sqr_length() > 1e-12f ? dp.normalized() : engine::Vec2{0, 0};
-  dp = {2.f * kDashSpeed * n.x, kDashSpeed * n.y};
-  add_condition(INVINCIBLE, 0.5f);
-  dash_enabled = false;
-  dash_counter = dash_cooldown;
-  Audio::PlayAtPosition("dash", transform().position());
-  if (cooldown_dash) cooldown_dash->object().set_active(true);
+  size_t n = engine::Physics::overlap_sphere(transform().position(), radius_rocket, hits);
+  // Each enemy once, however many colliders it has; collected first, as a death edits the room.
+  std::array<engine::Ref<Unit>, 16> struck{};
+  size_t count = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Unit* u = hits[i]->object().get_component_in_parent<Unit>();
+    if (!u || u == this || !u->is_alive()) continue;
+    if (std::find(struck.begin(), struck.begin() + count, engine::Ref<Unit>(u)) == struck.begin() + count)
+      struck[count++] = u;
+  }
+  for (size_t i = 0; i < count; ++i)
+    if (Unit* u = struck[i].get(); u && u->is_alive()) u->take_damage(damage_rocket, false);
 }
 
 void Player::start_levitate() {
@@ -239,36 +240,26 @@ void Player::teleport_player(engine::Vec3 position) {
 }
 
 bool Player::is_grounded() {
-  engine::Vec3 feet = transform().position();
-  size_t count =
-      engine::Physics::overlap_sphere(feet + engine::Vec3{0, 0.05f, 0}, 0.15f, colliders, layer_collision, false);
-  engine::Collider* tracked = active_platform_fall.get();
-  for (size_t i = 0; i < count; ++i) {
-    if (tracked && colliders[i] == tracked) --count;
-    on_ice_ground = is_ice(colliders[i]);
-  }
-  return count > 0;
+  MotionState s = motion_state();
+  bool grounded = probe_ground(s, world_);
+  on_ice_ground = s.on_ice_ground;
+  return grounded;
 }
 
-bool Player::on_the_wall() {
-  if (!has(WALL_JUMP) || in_shovel || dp.y > -1) return false;
-  engine::Vec3 feet = transform().position();
-  engine::Collider* tracked = active_platform_fall.get();
-  int total = 0;
-  for (float side : {0.25f, -0.25f}) {
-    size_t n = engine::Physics::overlap_sphere(feet + engine::Vec3{side, 0.5f, 0}, 0.19f, wall_collider,
-                                               layer_collision, false);
-    for (size_t i = 0; i < n; ++i)
-      if (wall_collider[i] != tracked) ++total;
-  }
-  return total > 0;
-}
+bool Player::on_the_wall() { return on_wall(motion_state(), motion_rules(engine::Time::delta_time()), world_); }
 
 int32_t Player::extra_jumps() const { return has(TRIPLE_JUMP) ? 2 : 1; }
 
 float Player::player_friction() const {
-  float f = (on_ice_ground && !is_pushed_by_enemy) ? kIceFriction : kBaseFriction;
-  return f + GI::config.upgrade_tanker_friction_amount * static_cast<float>(run_upgrades[TANKER]);
+  const MotionRules r = motion_rules(engine::Time::delta_time());
+  return on_ice_ground && !is_pushed_by_enemy ? r.ice_friction : r.friction;
+}
+
+void Player::release_platforms() {
+  platforms_ = {};
+  fell_platform = false;
+  active_platform_fall = nullptr;
+  world_.pass(platforms_);
 }
 
 void Player::reset_mobile_input() {

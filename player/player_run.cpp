@@ -66,20 +66,15 @@ void Player::run_start() {
 }
 
 void Player::reset_player() {
-  if (engine::Collider* platform = active_platform_fall.get()) release_platform(platform);
-  for (auto& slot : released_platforms_) {
-    release_platform(slot.get());
-    slot = nullptr;
-  }
-  fell_platform = false;
-  active_platform_fall = nullptr;
-  dropping_platform_ = false;
+  release_platforms();
   dp = {0, 0};
   ddp = {0, 0};
   p = {0, 0};
   killing_spree_count = 0;
   target_transform = {};
-  conditions.fill(0);
+  // A new room starts free of conditions, their ice and colour included.
+  for (int32_t c = 0; c < CONDITIONS_COUNT; ++c)
+    if (conditions[static_cast<size_t>(c)] != 0) end_condition(c);
   // Each room starts unhurt, so a room cleared without a hit counts for the flawless-room perks
   // and the dynamic difficulty (the flag would otherwise stay set from the run's first hit).
   took_damage_this_level = false;
@@ -139,7 +134,7 @@ void Player::save_run_health() {
 }
 
 void Player::on_application_pause(bool paused) {
-  if (paused) save_run_health();  // the pause screen opens here once it exists
+  if (paused) save_run_health();  // the pause screen opens itself on the same event
 }
 
 void Player::on_application_focus(bool focused) {

@@ -7,8 +7,10 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/view/look.hpp"
 #include "fx/audio.hpp"
 #include "fx/damage_text.hpp"
+#include "fx/visual_effects.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/offer_screens.hpp"
@@ -126,40 +128,90 @@ void Player::death_menu() {
   engine::Bound<RunStops>::get().open_revive(show_ad);
 }
 
+bool Player::resists(int32_t condition) const {
+  switch (condition) {
+    case SLOW: return has(SLOW_RESIST);
+    case BLEEDER: return has(BLEED_RESIST);
+    case TOXIC: return has(TOXIC_RESIST);
+    default: return false;
+  }
+}
+
 void Player::add_condition(int32_t condition, float duration) {
   if (condition < 0 || condition >= CONDITIONS_COUNT) {
     engine::Log::warningf("Player: unknown condition {}", condition);
     return;
   }
   if (condition_active(INVINCIBLE)) return;
+  // Intangible, the hero takes nothing but more of the same.
+  if (condition_active(PHANTOM) && condition != PHANTOM) return;
+  if (resists(condition)) return;
   auto i = static_cast<size_t>(condition);
+  // A second freeze breaks the ice, a second root frees the feet.
+  if ((condition == FROZEN || condition == ROOTER) && condition_active(condition)) {
+    end_condition(condition);
+    return;
+  }
   bool non_stacking =
       condition == SLOW || condition == WEAK || condition == STUNNER || condition == PHANTOM || condition == INVINCIBLE;
-  if (condition == FROZEN && condition_active(FROZEN)) {
-    conditions[i] = 0;  // a second freeze breaks the ice
-    return;
-  }
-  if (condition == ROOTER && condition_active(ROOTER)) {
-    conditions[i] = 0;
-    return;
-  }
   if (non_stacking && conditions[i] > 0) {
     last_time_conditions[i] = now();
     conditions_duration[i] = duration;
     return;
   }
+  if (condition == FROZEN) show_ice_cube();
+  if (condition == PHANTOM) show_phantom(true);
   conditions[i] += 1;
   last_time_conditions[i] = now();
   conditions_duration[i] = duration;
+}
+
+void Player::end_condition(int32_t condition) {
+  conditions[static_cast<size_t>(condition)] = 0;
+  if (condition == FROZEN) {
+    VisualEffects::End(ice_cube.get());
+    ice_cube = {};
+  }
+  if (condition == PHANTOM) show_phantom(false);
+}
+
+void Player::show_ice_cube() {
+  // The cube's picture stands on its origin and is taller than the hero: at the feet it encloses
+  // the whole body. It does not follow: a frozen hero does not move.
+  VisualEffects::End(ice_cube.get());
+  ice_cube = VisualEffects::SpawnHeld("ice_cube", transform().position(), nullptr, 1);
+}
+
+void Player::show_phantom(bool phantom) {
+  if (!look_) look_ = player_gfx ? player_gfx->object().get_component<engine::Look>() : nullptr;
+  // Blue and see-through while intangible.
+  if (look_) look_->tint = phantom ? engine::Color::rgb(120, 170, 255, 170) : engine::Color::white();
 }
 
 void Player::expire_conditions() {
   float t = now();
   for (size_t i = 0; i < conditions.size(); ++i) {
     if (conditions[i] == 0 || conditions[i] == -1) continue;
-    if (t > last_time_conditions[i] + conditions_duration[i]) conditions[i] = 0;
+    if (t > last_time_conditions[i] + conditions_duration[i]) end_condition(static_cast<int32_t>(i));
   }
   handle_conditions();
+}
+
+void Player::update_unbreakable(float dt) {
+  engine::Vec3 at = transform().position();
+  if (!still_recorded_) {
+    still_at_ = at;
+    still_recorded_ = true;
+  } else if (unbreakable_counter > 0) {
+    unbreakable_counter -= dt;
+  } else if ((at - still_at_).sqr_length() < kStillDistance * kStillDistance) {
+    is_unbreakable = true;
+  } else {
+    // Moving loses it at once; standing still again earns it back after a short wait.
+    is_unbreakable = false;
+    still_recorded_ = false;
+    unbreakable_counter = unbreakable_time;
+  }
 }
 
 void Player::handle_conditions() {
@@ -175,9 +227,9 @@ void Player::handle_conditions() {
   }
 }
 
-void Player::handle_cold_ground(float dt) {
+void Player::handle_cold_ground(float dt, engine::Vec2 acceleration, bool grounded) {
   if (GI::world_to_play < 21 || GI::world_to_play > 25) return;
-  if (ddp != engine::Vec2{0, 0} || !is_grounded()) {
+  if (acceleration != engine::Vec2{0, 0} || !grounded) {
     is_cold_damage_enabled = false;
     enable_cold_damage_t = apply_cold_damage_t = 0;
   } else if (is_cold_damage_enabled) {

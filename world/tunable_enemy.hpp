@@ -8,8 +8,7 @@ namespace vorlash {
 
 class Tunable_Enemy : public Unit {
  public:
-  engine::Vec2 dp{};   // velocity in units per second, set to the spawn impulse
-  bool risen = false;  // came back from its bones: an undead rises once, so a room can be cleared
+  engine::Vec2 dp{};  // velocity in units per second, set to the spawn impulse
 
   // Called right after the copy is placed, before its first frame.
   virtual void setup_characteristics(float base_damage, float base_health, float base_fire_rate, float base_crit_chance,

@@ -57,7 +57,7 @@ class WorldSystem : public WorldServices {
   void spawn_addressables_for_enemies_routine(std::string addr, std::vector<engine::Vec2> p, float dp_x, float dp_y,
                                               float delay);
   engine::Routine spawn_addressables_for_enemies(std::string addr, std::vector<engine::Vec2> p, float dp_x, float dp_y,
-                                                 float delay, bool should_decrement_loading_addr, bool risen = false);
+                                                 float delay, bool should_decrement_loading_addr);
   engine::Routine spawn_addressables_for_bones(std::string addr, engine::Vec3 p, float time_to_destroy);
   void spawn_enemy_routine(std::string addr, engine::Vec2 p, engine::Vec2 dp) override;
   void schedule_enemy_rise(std::string addr, engine::Vec2 p, float delay) override;

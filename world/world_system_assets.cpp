@@ -187,8 +187,8 @@ void WorldSystem::spawn_addressables_for_enemies_routine(std::string addr, std::
 }
 
 engine::Routine WorldSystem::spawn_addressables_for_enemies(std::string addr, std::vector<engine::Vec2> p, float dp_x,
-                                                            float dp_y, float delay, bool should_decrement_loading_addr,
-                                                            bool risen) {
+                                                            float dp_y, float delay,
+                                                            bool should_decrement_loading_addr) {
   if (delay > 0)
     co_await engine::wait_seconds(delay);
   else
@@ -220,7 +220,6 @@ engine::Routine WorldSystem::spawn_addressables_for_enemies(std::string addr, st
       Log::error("No tuning for enemy " + addr + "; it keeps its defaults");
     GI::level.enemys.emplace_back(enemy);
     enemy->dp = {dp_x, dp_y};
-    enemy->risen = risen;
   }
   if (should_decrement_loading_addr) decrement_loading_addr();
   list_loaded_addressables.push_back(handle);
@@ -232,7 +231,7 @@ void WorldSystem::spawn_enemy_routine(std::string addr, engine::Vec2 p, engine::
 
 void WorldSystem::schedule_enemy_rise(std::string addr, engine::Vec2 p, float delay) {
   list_spawn_addressables.push_back(
-      engine::start_routine(this, spawn_addressables_for_enemies(std::move(addr), {p}, 0, 0, delay, false, true)));
+      engine::start_routine(this, spawn_addressables_for_enemies(std::move(addr), {p}, 0, 0, delay, false)));
 }
 
 void WorldSystem::spawn_bones_routine(std::string addr, engine::Vec3 p, float time_to_destroy) {

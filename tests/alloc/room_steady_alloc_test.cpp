@@ -74,7 +74,7 @@ TEST_F(SteadyRoom, PlayingARoomAllocatesNothingOnceWarm) {
   GI::last_unlocked_world = 1;
   vorlash::resume_or_start_zone(1);
   ASSERT_TRUE(tick_until([&] { return room_ready(); }));
-  engine::Time::set_time_scale(1);  // past the starting-perk hook
+  engine::Time::set_time_scale(1);  // past the starting perk, which nobody answers here
   // The hero fires and hits all along, but deals nothing: deaths are events, not steady play.
   vorlash::Player::current()->no_damage = true;
   play(600);

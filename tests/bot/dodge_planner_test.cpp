@@ -20,7 +20,7 @@ int plain_first_touch(const DodgeSituation& s, const DodgeMove& move, bool relea
     was_jump = in.jump;
     float t = static_cast<float>(i + 1) * s.motion.dt;
     for (const Mover& m : s.movers)
-      if (touches(m, t, {h.x, h.y}, s.shape)) {
+      if (touches(m, t, {h.feet.x, h.feet.y}, s.shape)) {
         *by = &m;
         return i;
       }
@@ -58,10 +58,10 @@ TEST(DodgePlanner, LookAheadAgreesWithThePlainOneOnRandomRooms) {
       movers.push_back(m);
     }
     HeroState hero;
-    hero.x = uniform(-10, 10);
-    hero.y = round % 4 == 0 ? uniform(0.5f, 4) : 0;
-    hero.vx = uniform(-6, 6);
-    hero.grounded = hero.y == 0;
+    hero.feet.x = uniform(-10, 10);
+    hero.feet.y = round % 4 == 0 ? uniform(0.5f, 4) : 0;
+    hero.dp.x = uniform(-6, 6);
+    hero.grounded = hero.feet.y == 0;
     DodgeSituation s{&room, motion, hero, round % 5 == 0, movers, {}};
     for (const DodgeMove& move : dodge_moves(round % 2 ? 1 : -1)) {
       for (int ticks : {1, 7, 8, 9, 24, 40}) {

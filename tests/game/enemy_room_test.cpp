@@ -38,7 +38,7 @@ TEST_F(EnemyRoomTest, AnIdleHeroDiesInZoneOneAndTheRunIsLost) {
   int lives = GI::lives, runs = GI::totalRuns, won = GI::wonRuns;
   resume_or_start_zone(1);
   ASSERT_TRUE(tick_until([&] { return room_ready(); }));
-  engine::Time::set_time_scale(1);  // past the starting-perk hook
+  engine::Time::set_time_scale(1);  // past the starting perk, which nobody answers here
   float full = GI::player->health;
   ASSERT_GT(full, 0);
   AudioPlayer* audio =

@@ -35,11 +35,13 @@ std::vector<std::string> all_room_keys() {
   return keys;
 }
 
-// The environment the zone tables give a room: forest, graveyard, dungeon, then the frost forest.
+// The environment the zone tables give a room: forest, graveyard, dungeon, then the first forest
+// again for world 4's first zone and the frost forest after it.
 std::string env_of(const std::string& key) {
   if (key[0] == 't') return fmt::format("env_forest_{}", key.substr(1));
   int world = key[0] - '0';
   int zone = (std::stoi(key.substr(2)) - 1) / 10 + 1;
+  if (world == 4 && zone == 1) return "env_forest_1";
   const char* setting = world == 2 ? "graveyard" : world == 3 ? "dungeon" : world == 4 ? "frost" : "forest";
   return fmt::format("env_{}_{}", setting, zone);
 }

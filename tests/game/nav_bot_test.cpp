@@ -53,8 +53,9 @@ class NavBotTest : public HeroTest {
       const HeroState& p = trace[t + 1];
       if (std::getenv("NAV_DEBUG"))
         std::printf("t%zu in(%d,%d,%d) model %.3f %.3f %.3f %.3f g%d | real %.3f %.3f %.3f %.3f g%d\n", t, in.dir,
-                    in.jump, in.drop, p.x, p.y, p.vx, p.vy, p.grounded, s.x, s.y, s.vx, s.vy, s.grounded);
-      worst = std::max({worst, std::fabs(p.x - s.x), std::fabs(p.y - s.y)});
+                    in.jump, in.drop, p.feet.x, p.feet.y, p.dp.x, p.dp.y, p.grounded, s.feet.x, s.feet.y, s.dp.x,
+                    s.dp.y, s.grounded);
+      worst = std::max({worst, std::fabs(p.feet.x - s.feet.x), std::fabs(p.feet.y - s.feet.y)});
       real_landed = air >= 0 && s.grounded;
     }
     if (both_landed) *both_landed = f.stand >= 0 && real_landed;
@@ -71,7 +72,7 @@ TEST_F(NavBotTest, MotionIsReadFromTheHero) {
   spawn();
   HeroMotion m = motion();
   EXPECT_FLOAT_EQ(m.jump_velocity, 8);
-  EXPECT_FLOAT_EQ(m.half_gravity, -16);
+  EXPECT_FLOAT_EQ(m.half_gravity(), -16);
   EXPECT_NEAR(m.run_speed(), 6.67f, 0.01f);
   EXPECT_EQ(m.extra_jumps, 1);
   EXPECT_FLOAT_EQ(m.jump_height(), 2);
@@ -118,6 +119,59 @@ TEST_F(NavBotTest, ModelFollowsTheHeroThroughFlights) {
     }
     TearDown();
   }
+}
+
+// The model moves by the hero's own motion step: a hero whose template keeps a longer jump buffer
+// than the usual 0.2 s is followed tick for tick through a short hop, an air jump over a one-way
+// platform's end and a press 0.3 s before landing, which both take as a jump on the landing tick.
+TEST_F(NavBotTest, ModelMovesByTheHerosOwnRulesTickForTick) {
+  floor();
+  platform(3, 2.5f, 3);
+  spawn({0, 0.02f, 0});
+  ASSERT_TRUE(settle());
+  hero->jump_buffer_time = 0.35f;
+  const HeroMotion m = motion();
+  ASSERT_FLOAT_EQ(m.jump_buffer_time, 0.35f);
+  const NavRoom room = NavRoom::from_colliders(m);
+  NavBot reader;
+  auto keys = [](int t, int late_press) {
+    TickInput in;
+    in.dir = 1;
+    in.jump = t < 4 || (t >= 10 && t < 30) || t == late_press;
+    return in;
+  };
+  // Where the flight comes down without the late press.
+  HeroState s = reader.read_hero(*hero);
+  int land = -1;
+  bool was_jump = false;
+  for (int t = 0; t < 240 && land < 0; ++t) {
+    TickInput in = keys(t, -1);
+    if (step_hero(room, m, s, in, was_jump).landed && t > 5) land = t;
+    was_jump = in.jump;
+  }
+  ASSERT_GT(land, 40);
+  const int late = land - 18;
+
+  HeroState model = reader.read_hero(*hero);
+  was_jump = false;
+  float worst = 0;
+  for (int t = 0; t <= land; ++t) {
+    TickInput in = keys(t, late);
+    step_hero(room, m, model, in, was_jump);
+    key(engine::Key::D, true);
+    if (in.jump != was_jump) key(engine::Key::W, in.jump);
+    was_jump = in.jump;
+    tick();
+    HeroState real = reader.read_hero(*hero);
+    worst = std::max({worst, std::fabs(real.feet.x - model.feet.x), std::fabs(real.feet.y - model.feet.y),
+                      std::fabs(real.dp.y - model.dp.y)});
+  }
+  EXPECT_LT(worst, 1e-3f);
+  EXPECT_EQ(hero->jump_count, 1) << "the hero jumped on landing";
+  EXPECT_GT(hero->dp.y, 6.f);
+  EXPECT_EQ(model.jump_count, 1) << "the model jumped on landing";
+  EXPECT_GT(model.dp.y, 6.f);
+  key(engine::Key::D, false);
 }
 
 // Ice hardly slows the hero by itself: a bot that lets go and coasts onto a take-off point waits

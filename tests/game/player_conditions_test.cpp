@@ -1,8 +1,13 @@
-// Dash, the movement conditions and the damage order as far as the hero owns it.
+// Dash, the movement conditions and the damage order as far as the hero owns it. The controls act
+// on the hero's next tick.
 #include "tests/game/player_fixture.hpp"
 
 using engine::Key;
 using vorlash::Upgrade;
+
+namespace {
+constexpr float kTick = 1.f / 60.f;
+}  // namespace
 
 TEST_F(HeroTest, DashWhileStillGrantsInvincibilityAndCooldown) {
   floor();
@@ -11,15 +16,17 @@ TEST_F(HeroTest, DashWhileStillGrantsInvincibilityAndCooldown) {
   hero->run_upgrades[Upgrade::DASH] = 1;
   float x = pos().x;
   hero->dash();
+  tick();
   EXPECT_TRUE(hero->condition_active(vorlash::INVINCIBLE));
   EXPECT_FALSE(hero->dash_enabled);
-  EXPECT_FLOAT_EQ(hero->dash_counter, 2.f);
+  EXPECT_NEAR(hero->dash_counter, 2.f - kTick, 1e-5f) << "counted down from 2 s on its own tick";
   tick(20);
   EXPECT_NEAR(pos().x, x, 1e-4f);
   EXPECT_TRUE(hero->condition_active(vorlash::INVINCIBLE));
   tick(15);  // past 0.5 s
   EXPECT_FALSE(hero->condition_active(vorlash::INVINCIBLE));
   hero->dash();  // still cooling down
+  tick();
   EXPECT_FALSE(hero->condition_active(vorlash::INVINCIBLE));
   tick(90);  // past 2 s
   EXPECT_TRUE(hero->dash_enabled);
@@ -33,7 +40,11 @@ TEST_F(HeroTest, DashWhileRunningIsFast) {
   key(Key::D, true);
   tick(60);
   hero->dash();
-  EXPECT_NEAR(hero->dp.x, 60.f, 1.f);
+  tick();
+  // 60 units/s at the start of the tick, less one tick of friction against the run's push; the
+  // run alone covers a ninth of a unit a tick.
+  EXPECT_NEAR(hero->dp.x, 60.f + kTick * (100.f - 15.f * 60.f), 0.5f);
+  EXPECT_GT(hero->p.x, 0.6f);
 }
 
 TEST_F(HeroTest, FrozenStopsInMidAir) {
@@ -45,7 +56,9 @@ TEST_F(HeroTest, FrozenStopsInMidAir) {
   tick(30);
   EXPECT_NEAR(pos().y, y, 1e-4f);
   hero->pressed_jump();
+  tick();
   EXPECT_LE(hero->dp.y, 0.f);
+  EXPECT_NEAR(pos().y, y, 1e-4f) << "a frozen hero does not jump";
   tick(40);
   EXPECT_LT(pos().y, y);  // thawed: falls again
 }
@@ -84,10 +97,12 @@ TEST_F(HeroTest, StunnerIgnoresInputAndCoastsToAStop) {
   tick(60);
   EXPECT_NEAR(hero->dp.x, 0, 0.01f);
   hero->pressed_jump();
+  tick();
   EXPECT_LE(hero->dp.y, 0.f);
   hero->dp.x = 1;
   hero->dash();  // a dash still works
-  EXPECT_GT(hero->dp.x, 50.f);
+  tick();
+  EXPECT_GT(hero->p.x, 0.5f) << "the dash tick covers half a unit";
 }
 
 TEST_F(HeroTest, SlowScalesDisplacement) {
@@ -102,7 +117,7 @@ TEST_F(HeroTest, SlowScalesDisplacement) {
   EXPECT_NEAR(pos().x - x, (100.f / 15.f) * (1 - vorlash::GI::config.percent_slow), 0.1f);
 }
 
-TEST_F(HeroTest, DamageGivesRecoveryInvincibilityAndDeathHookRuns) {
+TEST_F(HeroTest, DamageGivesRecoveryInvincibilityAndDeathOpensTheReviveOffer) {
   floor();
   spawn();
   tick();

@@ -4,6 +4,8 @@
 // layer 6 (0.3 thick).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,7 +38,8 @@ class HeroTest : public ::testing::Test {
     engine::SceneManager::reset();  // a run lost by an earlier test may have asked for the menu
     // A lost run saves: into a folder of the test's own, never the working directory.
     save_dir_ = std::filesystem::temp_directory_path() /
-                ("vorlash_hero_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("vorlash_hero_" + std::to_string(::getpid()) + "_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(save_dir_);
     vorlash::set_save_directory(save_dir_.string());
     engine::Input::reset();

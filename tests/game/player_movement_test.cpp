@@ -9,6 +9,10 @@
 using engine::Key;
 using vorlash::Player;
 
+namespace {
+constexpr float kTick = 1.f / 60.f;
+}  // namespace
+
 TEST_F(HeroTest, TemplateBuildsRigThatRegistersHeroAndSurvivesLoads) {
   floor();
   ASSERT_NE(spawn(), nullptr);
@@ -75,13 +79,15 @@ TEST_F(HeroTest, SecondJumpInTheAirThenNoThird) {
   hero->pressed_jump();
   tick(20);
   hero->pressed_jump();
+  tick();
   EXPECT_EQ(hero->jump_count, 2);
-  EXPECT_FLOAT_EQ(hero->dp.y, 8.f);
+  EXPECT_NEAR(hero->dp.y, 8.f - 16.f * kTick, 1e-4f) << "the take-off speed, less a tick of gravity";
   tick(5);
   float before = hero->dp.y;
   hero->pressed_jump();
+  tick();
   EXPECT_EQ(hero->jump_count, 2);
-  EXPECT_FLOAT_EQ(hero->dp.y, before);
+  EXPECT_NEAR(hero->dp.y, before - 16.f * kTick, 1e-4f) << "no third jump: the rise goes on slowing";
 }
 
 // Jump twice, then press again `lead` seconds before the landing through the keyboard (press and
@@ -130,12 +136,15 @@ TEST_F(HeroTest, ReleaseWhileRisingCutsToAThirdButNotWhileFalling) {
   float rising = hero->dp.y;
   ASSERT_GT(rising, 0);
   hero->released_jump();
-  EXPECT_FLOAT_EQ(hero->dp.y, rising / 3);
-  tick(40);
+  tick();
+  EXPECT_NEAR(hero->dp.y, rising / 3 - 16.f * kTick, 1e-4f);
+  for (int i = 0; i < 60 && hero->dp.y > -1; ++i) tick();
   float falling = hero->dp.y;
-  ASSERT_LT(falling, 0);
+  ASSERT_LT(falling, -1);
+  ASSERT_FALSE(hero->is_grounded());
   hero->released_jump();
-  EXPECT_FLOAT_EQ(hero->dp.y, falling);
+  tick();
+  EXPECT_NEAR(hero->dp.y, falling - 16.f * kTick, 1e-4f);
 }
 
 TEST_F(HeroTest, TwoThirdsOfJoystickGiveFullSpeed) {

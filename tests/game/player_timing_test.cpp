@@ -39,6 +39,7 @@ TEST_P(JumpTakeOff, LeavesOnTheTickItJumps) {
     hero->pressed_jump();
     tick(10);
     hero->pressed_jump();  // both jumps used: the next press can only be buffered
+    tick();
     ASSERT_EQ(hero->jump_count, 2);
     int guard = 0;
     while (!(hero->dp.y < 0 && pos().y < 0.6f) && guard++ < 200) tick();
@@ -159,8 +160,9 @@ TEST_F(HeroTest, DashCooldownLastsExactlyTwoSecondsOfTicks) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     hero->dash();
+    tick();  // the dash's own tick counts
     ASSERT_FALSE(hero->dash_enabled);
-    int ticks = 0;
+    int ticks = 1;
     while (!hero->dash_enabled && ticks < 400) {
       tick();
       ++ticks;

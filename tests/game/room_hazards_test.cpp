@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "enemies/bone_pile.hpp"
 #include "enemies/droppable_movement.hpp"
 #include "enemies/enemy.hpp"
 #include "enemies/environment_object.hpp"
@@ -143,35 +144,48 @@ TEST_F(RoomHazardsTest, TheDummyPerkPlacesADecoyOnTheFloorThatNeverOutlivesItsRo
   EXPECT_FALSE(hero->DummyIsActive);
 }
 
-// Pictures of rooms with their hazards, kept in the test's temporary folder to look at: a spike
-// trap sunk, about to rise and up, a web, pits and a gargoyle's flame.
-// An undead rises from its bones once; killed again it stays down, so a room full of undead can
-// be cleared by a hero who cannot kill them all within one rising time.
-TEST_F(RoomHazardsTest, AnUndeadRisesFromItsBonesOnceThenStaysDown) {
+// An undead rises from its bones every time it dies while other enemies stand, so a room is
+// cleared only by a last blow that leaves no enemy up: then the rises still due are called off and
+// the bones crumble.
+TEST_F(RoomHazardsTest, AnUndeadRisesAgainEveryTimeItDiesUntilTheRoomIsCleared) {
   play_only("2_34", "env_graveyard_4", true);
   GI::player->conditions[INVINCIBLE] = -1;
   Player::current()->weapon = nullptr;
-  auto skeletons = [] {
+  auto enemies = [](bool undead) {
     std::vector<Enemy*> out;
     for (auto& u : GI::level.enemys)
-      if (auto* e = dynamic_cast<Enemy*>(u.get()); e && e->object().name == "e_graveyard_skeleton") out.push_back(e);
+      if (auto* e = dynamic_cast<Enemy*>(u.get()); e && e->verify_has_behavior(UNDEAD) == undead) out.push_back(e);
     return out;
   };
-  size_t others = GI::level.enemys.size() - skeletons().size();
-  ASSERT_GT(others, 0u) << "the room must stay uncleared while the skeletons die";
-  ASSERT_FALSE(skeletons().empty());
-  size_t first = skeletons().size();
-  for (Enemy* e : skeletons()) e->death(false);
-  ticks(1);
-  EXPECT_TRUE(skeletons().empty());
-  ticks(static_cast<int>(5.5f * 60));
-  ASSERT_EQ(skeletons().size(), first) << "each rose from its bones";
-  for (Enemy* e : skeletons()) {
-    EXPECT_TRUE(e->risen);
-    e->death(false);
+  auto bone_piles = [] {
+    size_t n = 0;
+    engine::World::current().for_each_object([&](engine::Object& o) { n += o.get_component<BonePiles>() != nullptr; });
+    return n;
+  };
+  const size_t undead = enemies(true).size();
+  ASSERT_GE(undead, 2u);
+  ASSERT_FALSE(enemies(false).empty()) << "the room must stay uncleared while the undead die";
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    for (Enemy* e : enemies(true)) e->death(false);
+    ticks(1);
+    EXPECT_TRUE(enemies(true).empty());
+    EXPECT_TRUE(tick_until([&] { return bone_piles() == undead; }, 30)) << "each left its bones";
+    ticks(static_cast<int>(6.5f * 60));  // the slowest of them rises after 6 s
+    ASSERT_EQ(enemies(true).size(), undead) << "each rose from its bones again";
+    EXPECT_EQ(bone_piles(), 0u);
   }
+  for (Enemy* e : enemies(false)) e->death(false);
+  ticks(2);
+  ASSERT_EQ(GI::level.enemys.size(), undead);
+  // The last blows: each but the last still leaves bones and a rise, which the clear calls off.
+  for (Enemy* e : enemies(true)) e->death(false);
+  ticks(2);
+  auto* exit = engine::World::current().find("level_exit")->get_component<Level_Exit>();
+  EXPECT_TRUE(exit->is_active());
+  EXPECT_EQ(bone_piles(), 0u);
   ticks(static_cast<int>(7 * 60));
-  EXPECT_TRUE(skeletons().empty()) << "a risen undead does not rise twice";
+  EXPECT_TRUE(GI::level.enemys.empty()) << "no undead rose after the room was cleared";
 }
 
 // World 4's frost rooms with ice: the blocks the room marks are topped with ice the hero's probe
@@ -193,6 +207,8 @@ TEST_F(RoomHazardsTest, AnIceFloorOfAFrostRoomIsSlipperyAndTheRestIsNot) {
   }
 }
 
+// Pictures of rooms with their hazards, kept in the test's temporary folder to look at: a spike
+// trap sunk, about to rise and up, a web, pits and a gargoyle's flame.
 TEST_F(RoomHazardsTest, ScreenshotsOfHazardRooms) {
   std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "vorlash_room_hazards";
   std::filesystem::create_directories(dir);

@@ -83,6 +83,8 @@ TEST_F(StartupPhasesTest, AFreshStartBootsThroughTheMenuAndClosesTheFirstBracket
   EXPECT_EQ(GI::crystals, 150);
   EXPECT_EQ(GI::config.recharge_life_time, 1800);
   EXPECT_TRUE(std::filesystem::exists(dir / "analytics.jsonl"));
+  // The perk hints quote the tuning, so they are built once it has loaded.
+  EXPECT_TRUE(log.contains("Perks: hints built for the tuning in force"));
 }
 
 TEST_F(StartupPhasesTest, TheHostAndTheLoadingScreenSurviveAMenuReload) {

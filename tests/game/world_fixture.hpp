@@ -3,6 +3,8 @@
 // and a host object carrying the world system; the save goes to a fresh temporary directory.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,8 +33,10 @@
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process in the name: the same test may run at once from another build on this machine.
     data_dir = std::filesystem::temp_directory_path() /
-               ("vorlash_world_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("vorlash_world_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(data_dir);
     std::filesystem::create_directories(data_dir);
     boot();

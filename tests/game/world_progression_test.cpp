@@ -11,6 +11,8 @@
 #include "game/records/worlds.hpp"
 #include "player/camera_follow_player.hpp"
 #include "player/player.hpp"
+#include "services/ad_manager.hpp"
+#include "services/analytics.hpp"
 #include "tests/game/world_fixture.hpp"
 #include "world/level_exit.hpp"
 #include "world/zone_start.hpp"
@@ -86,6 +88,35 @@ TEST_F(WorldProgressionTest, ZonePlaysTenRoomsDrawnWithoutRepetitionAndEnds) {
   // on the way to the exit, made its own offer.
   EXPECT_EQ(bound.offers.starting_perks, 1);
   EXPECT_EQ(bound.offers.angels, 1);
+}
+
+// A run's start belongs to its hero: the power counters of the last run are gone, the run has an
+// id of its own and an interstitial is loaded for its end. The tutorial keeps the counters.
+TEST_F(WorldProgressionTest, ARunStartResetsThePowerCountersMakesItsIdAndLoadsAnInterstitial) {
+  struct Case {
+    int zone;
+    bool resets;
+  };
+  for (Case c : {Case{1, true}, Case{0, false}}) {
+    SCOPED_TRACE(c.zone);
+    GI::frost_nova_used = 2;
+    GI::armageddon_used = 1;
+    GI::invincibility_used = 3;
+    Analytics::ResetEventParameters(AnalyticDataPackage::run_started);
+    const int loads = AdManager::interstitial_loads;
+    GI::last_unlocked_world = 1;
+    resume_or_start_zone(c.zone);
+    ASSERT_TRUE(wait_room());
+    EXPECT_EQ(GI::frost_nova_used + GI::armageddon_used + GI::invincibility_used, c.resets ? 0 : 6);
+    EXPECT_EQ(AdManager::interstitial_loads, loads + 1);
+    const Analytics::ParameterSet& started = Analytics::GetEventParameters(AnalyticDataPackage::run_started);
+    ASSERT_TRUE(started.count("run_id"));
+    EXPECT_EQ(started.at("run_id"), GI::myGUID);
+    EXPECT_EQ(started.count("run_world_zone") ? started.at("run_world_zone") : nlohmann::json(),
+              c.resets ? nlohmann::json("1_1") : nlohmann::json());
+    shut_down();
+    boot();
+  }
 }
 
 TEST_F(WorldProgressionTest, TutorialOpensNoStartingPerkAndItsExitWaitsForNothing) {

@@ -1,9 +1,9 @@
 // What a menu frame costs the software rasteriser against a frame of play: the pixels it fills
 // (overdraw), the tiles that triangle edges cross and the triangles, counted by the renderer on
-// the same 640x360 frame (small, to keep the test quick; the counts scale alike). The menu's screens must stay within the cost of the first room of a
-// zone under its HUD, which the game already holds to its frame budget.
-#include "engine/render/sdl_renderer.hpp"
+// the same 640x360 frame (small, to keep the test quick; the counts scale alike). The menu's screens must stay within
+// the cost of the first room of a zone under its HUD, which the game already holds to its frame budget.
 #include "bot/perk_picker.hpp"
+#include "engine/render/sdl_renderer.hpp"
 #include "engine/view/scene_renderer.hpp"
 #include "tests/menu/menu_fixture.hpp"
 #include "ui/menu/menu_screen.hpp"

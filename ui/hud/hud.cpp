@@ -216,7 +216,6 @@ void HUD::step_xp(float dt) {
       return;
     }
     // Full: the level is gained, the bar starts again.
-    can_level_up = true;
     --xp_levels_left_;
     if (Hero* hero = GI::player.get()) hero->calculate_xp_gain_and_maybe_level_up();
     xp_bar->set_value(lo);

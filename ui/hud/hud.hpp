@@ -78,8 +78,6 @@ class HUD : public engine::Component {
   float exp_animation_speed = 15;  // bar fractions per second
   float gold_update_speed = 0.2f;  // seconds of game time per gold unit
 
-  bool can_level_up = false;
-
   // --- Interface ---
   void set_experience(float value);
   void set_gold(int32_t value);

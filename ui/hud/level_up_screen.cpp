@@ -95,7 +95,6 @@ void LevelUpScreen::actually_show() {
 void LevelUpScreen::ShowRoullete(bool angel_offer, bool canReroll, bool canAdReroll) {
   stop_.take();
   if (Player* p = Player::current()) p->reset_mobile_input();
-  if (HUD* h = hud.get()) h->can_level_up = false;
   EndAnimation = false;
   focus_ = 0;
   roll(angel_offer, canReroll, canAdReroll);
@@ -402,6 +401,7 @@ void LevelUpScreen::ShowMerchantScreen() {
   show(continueButton, false);
   if (middle.border) middle.border->outline_color = perk_frame_color(Rarity::Common);
   set_hint(-1);
+  update_crystal_text();  // the balance beside its gem, as on the level-up screen
 }
 
 void LevelUpScreen::on_watch_add_button_pressed() {

@@ -6,6 +6,7 @@
 #include "combat/perk_catalogue.hpp"
 #include "engine/render/sprite_library.hpp"
 #include "engine/ui/ui_shapes.hpp"
+#include "game/conditions.hpp"
 
 namespace vorlash {
 
@@ -380,18 +381,18 @@ void draw_glyph(Pen& g, const PerkGlyph& row) {
       g.dot(-0.14f, 0.2f, 0.08f);
       g.dot(0.14f, 0.2f, 0.08f);
       break;
-    case G::Flask:
+    case G::Flask:  // struck through for the resist, plain for the condition
       g.box(-0.1f, 0.15f, 0.1f, 0.55f);
       g.poly({{-0.1f, 0.15f}, {0.1f, 0.15f}, {0.45f, -0.55f}, {-0.45f, -0.55f}});
       g.ink = Color::rgb(220, 60, 60);
-      g.line(-0.5f, -0.6f, 0.5f, 0.6f, 0.07f);
+      if (n > 0) g.line(-0.5f, -0.6f, 0.5f, 0.6f, 0.07f);
       break;
     case G::Snail:
       g.ring(0.05f, 0.05f, 0.35f, 0.09f);
       g.dot(0.05f, 0.05f, 0.1f);
       g.box(-0.6f, -0.4f, 0.55f, -0.28f);
       g.ink = Color::rgb(220, 60, 60);
-      g.line(-0.5f, -0.6f, 0.5f, 0.6f, 0.07f);
+      if (n > 0) g.line(-0.5f, -0.6f, 0.5f, 0.6f, 0.07f);
       break;
     case G::Drip:
       for (int i = 0; i < n; ++i) {
@@ -503,6 +504,47 @@ Color perk_frame_color(Rarity rarity) {
     case Rarity::Epic: return Color::rgb(175, 90, 240);
     case Rarity::Legendary: return Color::rgb(250, 200, 50);
     default: return Color::rgb(165, 170, 180);
+  }
+}
+
+namespace {
+
+// One row per condition, in enum order: what the hero's icon over its health bar shows.
+const std::array<PerkGlyph, CONDITIONS_COUNT> kConditionGlyphs = {{
+    {G::Shield, 1, rgb(200, 110, 100)},  // WEAK
+    {G::Snail, 0, kBlue},                // SLOW
+    {G::Shield, 1, kGold},               // INVINCIBLE
+    {G::Drip, 2, kRed},                  // BLEEDER
+    {G::Flask, 0, kGreen},               // TOXIC
+    {G::Flame, 1, kOrange},              // BURN
+    {G::Snow, 1, kCyan},                 // COLD
+    {G::Poison, 1, kGreen},              // POISON
+    {G::Bolt, 1, kYellow},               // BOLT
+    {G::Sun, 2, kGold},                  // HOLY
+    {G::Sun, 1, kPurple},                // DARK
+    {G::Star, 2, kYellow},               // STUNNER
+    {G::Ghost, 1, kCyan},                // PHANTOM
+    {G::Snow, 1, kWhite},                // FROZEN
+    {G::Boot, 1, kBrown},                // ROOTER
+}};
+
+}  // namespace
+
+void register_condition_icons() {
+  for (int32_t c = 0; c < CONDITIONS_COUNT; ++c) {
+    const PerkGlyph row = kConditionGlyphs[static_cast<size_t>(c)];
+    engine::SpriteLibrary::shared().register_sprite(std::string(condition_icon(c)),
+                                                    [row](Renderer& r, const Rect& d, Color tint, float /*fill*/) {
+                                                      // A dark disc ringed in the condition's colour, so it reads over
+                                                      // any room.
+                                                      float radius = std::min(d.size().x, d.size().y) * 0.5f;
+                                                      Pen frame{r, d.center(), radius, times(rgb(22, 24, 34), tint)};
+                                                      frame.dot(0, 0, 1);
+                                                      frame.ink = times(row.color, tint);
+                                                      frame.ring(0, 0, 0.94f, 0.09f);
+                                                      Pen g{r, d.center(), radius * 0.95f, times(row.color, tint)};
+                                                      draw_glyph(g, row);
+                                                    });
   }
 }
 

@@ -78,5 +78,7 @@ std::span<const PerkGlyph> perk_glyphs();
 engine::Color perk_frame_color(Rarity rarity);
 // Adds every perk's icon to SpriteLibrary::shared().
 void register_perk_icons();
+// Adds an icon per condition, named by condition_icon(), to SpriteLibrary::shared().
+void register_condition_icons();
 
 }  // namespace vorlash

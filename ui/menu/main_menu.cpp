@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "combat/perk_catalogue.hpp"
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/date_time.hpp"
 #include "engine/core/log.hpp"
@@ -128,6 +129,8 @@ engine::Routine MainMenu::load_player_config() {
   auto loaded = std::make_shared<Loaded_Object<Player_Config>>();
   co_await WorldSystem::load_routine<Player_Config>("player_config", loaded);
   if (loaded->obj) GI::config = *loaded->obj;
+  // The perk hints quote configuration values.
+  Upgrade_System::set_hints();
 }
 
 engine::Routine MainMenu::create_shop() {

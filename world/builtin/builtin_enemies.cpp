@@ -55,7 +55,7 @@ constexpr Builtin_Enemy kEnemies[] = {
     {"e_bud_light", "435", ".1", "65", ".2"},
     {"e_cactrollen_boss", "3000", ".1", "90", ".2"},
     {"e_dungeon_cactrollen", "550", ".1", "100", ".2"},
-    {"e_dungeon_basilisk", "6500", ".1", "110", ".8"},
+    {"e_dungeon_basilisk", "7000", ".1", "110", ".8"},
     {"e_mega_abomination", "7250", ".1", "115", ".4"},
     {"e_dungeon_priest", "305", ".1", "60", ".4"},
     {"e_dungeon_knight", "350", ".1", "40", ".4"},

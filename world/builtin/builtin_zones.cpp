@@ -13,14 +13,15 @@ struct Zone_Row {
   float d2;  // difficulty of rooms 6-9
 };
 
-// World 4 runs to five zones here too, so a player who gets that far offline still has rooms.
+// World 4 runs to five zones here too, so a player who gets that far offline still has rooms; its
+// first zone plays on the first forest's scenery and the four added ones on frost scenery.
 constexpr Zone_Row kZones[] = {
     {1, 1, "env_forest_1", 1.0f, 1.0f},    {1, 2, "env_forest_2", 1.0f, 1.2f},    {1, 3, "env_forest_3", 1.2f, 1.3f},
     {1, 4, "env_forest_4", 1.3f, 1.4f},    {1, 5, "env_forest_5", 1.4f, 1.5f},    {2, 1, "env_graveyard_1", 1.5f, 1.6f},
     {2, 2, "env_graveyard_2", 1.0f, 1.2f}, {2, 3, "env_graveyard_3", 1.2f, 1.3f}, {2, 4, "env_graveyard_4", 1.3f, 1.4f},
     {2, 5, "env_graveyard_5", 1.3f, 1.4f}, {3, 1, "env_dungeon_1", 1.4f, 1.5f},   {3, 2, "env_dungeon_2", 1.5f, 1.6f},
     {3, 3, "env_dungeon_3", 1.6f, 1.7f},   {3, 4, "env_dungeon_4", 1.7f, 1.8f},   {3, 5, "env_dungeon_5", 1.8f, 1.9f},
-    {4, 1, "env_frost_1", 1.9f, 2.0f},     {4, 2, "env_frost_2", 2.0f, 2.1f},     {4, 3, "env_frost_3", 2.1f, 2.2f},
+    {4, 1, "env_forest_1", 1.9f, 2.0f},    {4, 2, "env_frost_2", 2.0f, 2.1f},     {4, 3, "env_frost_3", 2.1f, 2.2f},
     {4, 4, "env_frost_4", 2.2f, 2.3f},     {4, 5, "env_frost_5", 2.3f, 2.4f},
 };
 

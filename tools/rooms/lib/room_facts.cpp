@@ -73,6 +73,15 @@ void check_boss_company(std::string_view key, const Casts& c, std::vector<std::s
   if (key == "3_50") need(has(c, "e_dungeon_red_eyes_black_dragon"), "e_dungeon_red_eyes_black_dragon");
 }
 
+// Boss rooms whose boss fights alone: what else enters comes from the boss itself (its summons),
+// so nothing else is placed. 3_50's two dragons are its whole cast.
+void check_boss_alone(std::string_view key, const Casts& c, std::vector<std::string>& out) {
+  static constexpr std::string_view kAlone[] = {"1_10", "1_20", "1_30", "1_40", "1_50", "2_10", "2_20", "2_30", "4_10"};
+  size_t cast = key == "3_50" ? 2 : 1;
+  if (key != "3_50" && std::find(std::begin(kAlone), std::end(kAlone), key) == std::end(kAlone)) return;
+  if (c.size() != cast) out.push_back("the boss of this room fights alone: it places nothing else");
+}
+
 // Settings whose enemy kinds a room may cast. World 4's first zone is a veterans' zone on the
 // forest scenery: the authored table places no frost kind, so it draws from the first three worlds.
 std::set<std::string> settings_for(const Room_Key& key) {
@@ -197,6 +206,7 @@ std::vector<std::string> check_facts(std::string_view key_text, const Level& lev
     if (key_text != b.key) continue;
     if (!has(casts, b.boss)) out.push_back(fmt::format("boss room must place {}", b.boss));
     check_boss_company(key_text, casts, out);
+    check_boss_alone(key_text, casts, out);
   }
   if (key->position() == 10 && enemy_count(level, kinds) == 0) out.push_back("boss room places no enemy");
   return out;
