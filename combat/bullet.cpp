@@ -4,6 +4,7 @@
 
 #include "combat/weapon.hpp"
 #include "engine/core/time.hpp"
+#include "fx/comfort.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
@@ -162,8 +163,13 @@ void Bullet::draw(engine::WorldPainter& painter) {
     return;
   }
   float size = 0.7f + 0.3f * std::min(damage_multipler, 1.f);
-  painter.capsule({-0.7f * size, 0}, {0.1f, 0}, 0.2f * size, engine::Color::rgb(255, 150, 30, 90),
-                  engine::Roundness::Soft);
+  // The hero's shots are long streaks (the enemies' are round orbs); in high contrast a dark edge
+  // takes the glow's place.
+  if (Comfort::high_contrast)
+    painter.capsule({-0.5f * size, 0}, {0.12f, 0}, 0.16f * size, engine::Color::rgb(30, 16, 0));
+  else
+    painter.capsule({-0.7f * size, 0}, {0.1f, 0}, 0.2f * size, engine::Color::rgb(255, 150, 30, 90),
+                    engine::Roundness::Soft);
   painter.capsule({-0.45f * size, 0}, {0.08f, 0}, 0.11f * size, engine::Color::rgb(255, 190, 60));
   painter.capsule({-0.3f * size, 0}, {0.06f, 0}, 0.06f * size, engine::Color::rgb(255, 250, 210));
 }

@@ -8,6 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
 #include "fx/audio.hpp"
+#include "fx/comfort.hpp"
 #include "fx/visual_effects.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
@@ -62,6 +63,9 @@ void Droppable_Movement::update() {
 void CoinLook::draw(engine::WorldPainter& p) {
   float turn = std::fabs(std::cos(static_cast<float>(engine::Time::time()) * 3.14159265f));  // 180 degrees a second
   float w = 0.2f * std::max(turn, 0.15f);
+  // A pickup has a dark edge round its gold, heavier in high contrast.
+  const float edge = Comfort::high_contrast ? 0.06f : 0.025f;
+  p.ellipse({0, 0.2f}, {w + edge, 0.2f + edge}, engine::Color::rgb(40, 24, 0));
   p.ellipse({0, 0.2f}, {w, 0.2f}, engine::Color::rgb(200, 140, 20));
   p.ellipse({0, 0.2f}, {w * 0.7f, 0.15f}, engine::Color::rgb(255, 215, 60));
 }

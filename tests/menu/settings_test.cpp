@@ -4,13 +4,16 @@
 // over the paused room.
 #include <fstream>
 
+#include "bot/perk_picker.hpp"
 #include "fx/audio.hpp"
 #include "fx/comfort.hpp"
 #include "game/controls.hpp"
 #include "game/desktop_settings.hpp"
 #include "tests/menu/menu_fixture.hpp"
+#include "ui/hud/hud.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/run_screens.hpp"
+#include "ui/hud/run_ui.hpp"
 #include "ui/menu/settings_screen.hpp"
 #include "world/zone_start.hpp"
 
@@ -214,6 +217,36 @@ TEST_F(SettingsTest, ThePauseScreenOpensTheSettingsAndEscapeComesBackToIt) {
   EXPECT_TRUE(engine::Time::is_paused());
   tap_key(Key::Escape);
   EXPECT_FALSE(pause.is_shown()) << "and Escape again resumes";
+}
+
+TEST_F(SettingsTest, TheInterfaceSizeSetOverThePausedRoomGrowsTheHud) {
+  write_player_save();
+  start();
+  vorlash::install_perk_picker(vorlash::PerkPolicy::First);
+  vorlash::resume_or_start_zone(1);
+  ASSERT_TRUE(tick_until([] {
+    return GI::player && engine::SceneManager::active_scene() == 1 && !GI::is_loading && !engine::Time::is_paused();
+  }));
+  auto bar_rect = [] {
+    return vorlash::run_ui().hud->health_bar->object().get_component<engine::ui::RectTransform>()->rect();
+  };
+  const engine::Rect before = bar_rect();
+  tap_key(Key::Escape);
+  click(vorlash::RunScreens::pause_screen()->settingsButton);
+  vorlash::SettingsScreen& settings = *vorlash::RunScreens::settings_screen();
+  for (int i = 0; i < 12; ++i) click(settings.larger_button.get());
+  EXPECT_EQ(settings.ui_scale_value.get(), "150%") << "no larger than half as large again";
+  tap_key(Key::Escape);
+  tap_key(Key::Escape);
+  ticks(2);
+  const engine::Rect after = bar_rect();
+  // As far as the HUD's clusters stay apart: 1920 of the 1740 units they need.
+  const float grown = 1920.f / 1740.f;
+  EXPECT_NEAR(after.size().x, before.size().x * grown, 1) << "the health bar is drawn larger";
+  EXPECT_NEAR(after.min.x - engine::ui::Canvas::canvas_rect().min.x,
+              (before.min.x - engine::ui::Canvas::canvas_rect().min.x) * grown, 1)
+      << "and stays in its corner";
+  engine::ui::Canvas::set_interface_scale(1);
 }
 
 TEST(SettingsVersion, TheVersionLabelDropsTheLastPart) {

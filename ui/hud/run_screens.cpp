@@ -37,7 +37,9 @@ engine::Object* create_run_screens() {
   RunScreens::first_pause = true;
   engine::Object* root = engine::create_object("run_screens");
   engine::dont_destroy_on_load(root);
-  root->add_component<engine::ui::Canvas>()->sort_order = RunScreens::kSortOrder;
+  auto* canvas = root->add_component<engine::ui::Canvas>();
+  canvas->sort_order = RunScreens::kSortOrder;
+  canvas->follows_interface_scale = true;  // within the whole canvas: the screens only shrink
   // Later children lie on top: the pause screen covers a revive screen that hands over to it.
   PowerMenu* powers = build_power_menu(&root->transform());
   ReviveScreen* revive = build_revive_screen(&root->transform());

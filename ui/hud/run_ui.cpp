@@ -76,17 +76,24 @@ ui::Button* button(engine::Transform* parent, const char* name, const ui::RectLa
   return b;
 }
 
-ui::Canvas* canvas(engine::Transform* parent, const char* name, int order) {
+// Every in-run canvas follows the player's interface size, as far as `keep_room` still fits.
+ui::Canvas* canvas(engine::Transform* parent, const char* name, int order, engine::Vec2 keep_room) {
   engine::Object* o = engine::create_object(name, parent);
   auto* c = o->add_component<ui::Canvas>();
   c->sort_order = order;
+  c->follows_interface_scale = true;
+  c->keep_room = keep_room;
   return c;
 }
+
+// The HUD's top clusters (the health bar on the left, the zone in the middle, the gold and pause on
+// the right) stay apart in this much room; the screens need the whole canvas.
+constexpr engine::Vec2 kHudRoom{1740, 980};
 
 // --- HUD ---
 
 HUD* make_hud(engine::Transform* rig) {
-  ui::Canvas* c = canvas(rig, "hud", 10);
+  ui::Canvas* c = canvas(rig, "hud", 10, kHudRoom);
   engine::Transform* root = &c->transform();
   auto* hud = c->object().add_component<HUD>();
 
@@ -188,7 +195,7 @@ void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
 }
 
 LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
-  ui::Canvas* c = canvas(rig, merchant ? "merchant_menu" : "level_up_menu", merchant ? 40 : 50);
+  ui::Canvas* c = canvas(rig, merchant ? "merchant_menu" : "level_up_menu", merchant ? 40 : 50, ui::kReferenceCanvas);
   auto* s = c->object().add_component<LevelUpScreen>();
   s->merchant = merchant;
   ui::Image* back = panel(&c->transform(), "screen", ui::RectLayout::stretch(), Color::rgb(8, 10, 24, 215));
@@ -252,6 +259,16 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
   return s;
 }
 
+// On the rig: when the rig goes (the menu clears the hero away), the interface it carried is
+// forgotten with it, so nothing reads its screens after they are gone.
+class ForgetsRunUi : public engine::Component {
+ public:
+  HUD* hud = nullptr;
+  void on_destroy() override {
+    if (g_run_ui.hud == hud) forget_run_ui();
+  }
+};
+
 }  // namespace
 
 LevelUpScreen* build_level_up_screen(engine::Transform* parent, bool merchant) {
@@ -269,6 +286,7 @@ RunUi build_run_ui(engine::Transform* rig) {
   out.level_up_menu->hud = out.hud;
   out.merchant_menu->hud = out.hud;
   g_run_ui = out;
+  rig->object().add_component<ForgetsRunUi>()->hud = out.hud;
 
   run_screen_bindings().offers.attach(out);
   run_screen_bindings().hud.attach(out);
