@@ -379,8 +379,8 @@ void Enemy::hit_blink() {
   if (t_blink <= 0) return;
   // The blink is as strong as the player's hit-flash setting lets it be (off: no blink at all).
   if (m_material)
-    m_material->tint = static_cast<int>(t_blink * 10) % 2 == 1
-                           ? mix(rest_tint(), engine::Color::rgb(255, 60, 60), Comfort::flashes)
+    m_material->tint = static_cast<int>(t_blink * 10) % 2 == 1 && Comfort::flashes > 0
+                           ? mix(engine::Color::rgb(255, 60, 60), rest_tint(), 1 - Comfort::flashes)
                            : rest_tint();
   t_blink -= dt;
 }
