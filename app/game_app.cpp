@@ -100,7 +100,7 @@ void show_no_saving_notice(const std::string& reason) {
   engine::Object* root = engine::create_object("no_saving_notice");
   engine::dont_destroy_on_load(root);
   root->add_component<engine::ui::Canvas>()->sort_order = 1100;  // above the loading screen
-  std::string text = "Progress is not saved: " + reason;
+  std::string text = I18N::get_localized_string("[no_saving]") + reason;
   engine::ui::create_label(&root->transform(), "notice_shadow", {3, -497}, 34, engine::Color::rgb(0, 0, 0), text, 1800);
   engine::ui::create_label(&root->transform(), "notice", {0, -500}, 34, engine::Color::rgb(255, 120, 90), text, 1800);
 }
