@@ -8,8 +8,7 @@ ProcessBindings::ProcessBindings()
       hud_binding_(screens_.hud),
       powers_binding_(screens_.powers),
       stops_binding_(screens_.stops),
-      menu_binding_(menu_),
-      interstitials_binding_(interstitials_) {}
+      menu_binding_(menu_) {}
 
 int check_bindings(bool strict) {
   if (engine::Bindings::check()) return 0;

@@ -1,15 +1,14 @@
 #pragma once
 // The composition root's bindings: every interface a lower layer calls, bound for the whole
 // process to what the game plays with. The in-run screens forward to the screens of the run in
-// play (headless runs have them too, answered by --perk-policy or the bot); the ads and the
-// menu's requests go to their local back ends.
+// play (headless runs have them too, answered by --perk-policy or the bot); the menu's requests go
+// to their local back end. The outside services are bound by DesktopServices.
 #include "engine/core/binding.hpp"
 #include "game/menu_screens.hpp"
 #include "game/offer_screens.hpp"
 #include "game/power_bar.hpp"
 #include "game/run_hud.hpp"
 #include "game/run_stops.hpp"
-#include "services/interstitial_ads.hpp"
 #include "ui/hud/run_screen_bindings.hpp"
 #include "ui/menu/menu_requests.hpp"
 
@@ -35,14 +34,12 @@ class ProcessBindings {
 
  private:
   RunScreenBindings& screens_;
-  LocalInterstitialAds interstitials_;
   MenuRequests menu_;
   engine::ScopedBinding<OfferScreens> offers_binding_;
   engine::ScopedBinding<RunHud> hud_binding_;
   engine::ScopedBinding<PowerBar> powers_binding_;
   engine::ScopedBinding<RunStops> stops_binding_;
   engine::ScopedBinding<MenuScreens> menu_binding_;
-  engine::ScopedBinding<InterstitialAds> interstitials_binding_;
 };
 
 // The start-up check: 0 when every interface the program calls is bound. Otherwise each unbound

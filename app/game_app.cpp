@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/desktop_services.hpp"
 #include "app/offer_stats.hpp"
 #include "combat/weapon.hpp"
 #include "enemies/enemy.hpp"
@@ -107,9 +108,10 @@ void show_no_saving_notice(const std::string& reason) {
 
 }  // namespace
 
-void start_game(std::optional<int> zone, const std::string& room) {
+void start_game(std::optional<int> zone, const std::string& room, DesktopServices* services) {
   WorldSystem::first_room = room;
   GI::game_init_before_splash_screen();
+  if (services) services->deliver_missed_reminders();
   GI::game_init_before_scene_load();
   engine::SceneManager::load_scene_now(kMenuScene);
   GI::game_init_after_scene_load(game_systems());

@@ -20,8 +20,11 @@ Startup_Systems game_systems();
 // Start-up phase 1, phase 2, load scene 0, phase 3 (the engine then ticks the game). With `zone`,
 // that zone starts at once as the menu's play button would; without it the menu resumes a run in
 // progress on its own.
-// With `room` (a room of that zone), the run starts with that room.
-void start_game(std::optional<int> zone = std::nullopt, const std::string& room = {});
+// With `room` (a room of that zone), the run starts with that room. With `services`, reminders
+// missed while the game was not running are shown after phase 1.
+class DesktopServices;
+void start_game(std::optional<int> zone = std::nullopt, const std::string& room = {},
+                DesktopServices* services = nullptr);
 // Prints the text of the configuration source in force for `key` on stdout: the remote one when
 // `remote_flag` (or VORLASH_REMOTE_CONFIG_URL) names it and it answers, the built-in one otherwise.
 // 0 when the key is known (a known key may have no text: placement keys only log), 1 when not.

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/bindings.hpp"
+#include "app/deliver_reminders.hpp"
+#include "app/desktop_services.hpp"
 #include "app/game_app.hpp"
 #include "app/offer_stats.hpp"
 #include "app/options.hpp"
@@ -57,10 +59,6 @@ int run(const vorlash::app::Options& options) {
   // --- Initialisation ---
   Log::set_forced_output(options.verbose);
   vorlash::app::ProcessBindings bindings;
-  if (int status = vorlash::app::check_bindings(); status != 0) {
-    std::fprintf(stderr, "vorlash: the program cannot start with an interface left unbound (named above)\n");
-    return status;
-  }
   // A folder the player named must work; only the per-user default may fall back to not saving.
   DataDirectory data = resolve_data_directory(options.data_dir);
   if (!data.error.empty() && data.source != DataDirectory::Source::Default) {
@@ -84,6 +82,17 @@ int run(const vorlash::app::Options& options) {
         {options.safe_area->left, options.safe_area->top, options.safe_area->right, options.safe_area->bottom});
   if (!options.menu_screen.empty()) vorlash::MainMenu::first_screen = *vorlash::menu_screen_index(options.menu_screen);
   vorlash::DesktopSettings::load();
+  std::string services_error;
+  std::unique_ptr<vorlash::app::DesktopServices> services =
+      vorlash::app::DesktopServices::create({.data_dir = data.path, .ads = options.ads}, services_error);
+  if (!services) {
+    std::fprintf(stderr, "vorlash: %s\n", services_error.c_str());
+    return 2;
+  }
+  if (int status = vorlash::app::check_bindings(); status != 0) {
+    std::fprintf(stderr, "vorlash: the program cannot start with an interface left unbound (named above)\n");
+    return status;
+  }
 
   EngineConfig config;
   config.headless = options.headless;
@@ -109,7 +118,7 @@ int run(const vorlash::app::Options& options) {
     for (auto [perk, stacks] : options.perks)
       vorlash::Player::granted_at_run_start[static_cast<size_t>(perk)] += stacks;
     vorlash::app::register_game();
-    vorlash::app::start_game(options.zone, options.room);
+    vorlash::app::start_game(options.zone, options.room, services.get());
   }
   if (options.scene != "sandbox") vorlash::install_perk_picker(*vorlash::perk_policy_from_name(options.perk_policy));
   std::string io_error;
@@ -166,6 +175,7 @@ int run(const vorlash::app::Options& options) {
   eng.run([&] { return (options.frames && Time::frame_count() >= *options.frames) || (bot && bot->done()); });
 
   // --- Shutdown ---
+  services->finish();
   int status = 0;
   if (bot && bot->out_of_lives()) {
     std::fprintf(stderr,
@@ -190,6 +200,7 @@ int run(const vorlash::app::Options& options) {
     nlohmann::ordered_json report = vorlash::app::engine_report();
     if (options.scene != "sandbox") report = vorlash::app::full_report(std::move(report));
     if (soak) report["soak"] = soak->report();
+    report["services"] = services->report();
     if (title_ms) report["title_ms"] = std::round(*title_ms * 10) / 10;
     if (!vorlash::app::write_report(options.report, report)) status = 1;
   }
@@ -219,6 +230,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.offer_stats) return vorlash::app::print_offer_stats(options);
+  if (options.deliver_reminders) return vorlash::app::deliver_reminders(options.data_dir);
   if (!options.dump_save.empty()) return vorlash::dump_save(options.dump_save, std::cout, std::cerr);
   if (!options.print_key.empty()) {
     // The placement keys answer nothing and only log what is loaded; that line is the answer here.

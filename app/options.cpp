@@ -18,6 +18,7 @@
 #include "bot/perk_picker.hpp"
 #include "engine/core/embedded.hpp"
 #include "game/upgrade.hpp"
+#include "services/ads/house_ad_network.hpp"
 #include "services/remote_config/remote_config_settings.hpp"
 #include "ui/menu/menu_screen.hpp"
 
@@ -166,6 +167,12 @@ std::string usage() {
          "  --offer-stats N        draw N level-up offers for the hero of --perks in the zone of\n"
          "                         --zone (default 1), print {\"offers\": N, \"counts\": {PERK: times}}\n"
          "                         and exit\n"
+         "  --ads MODE             how the house ads fill (or VORLASH_ADS): fill (default; ready\n"
+         "                         after VORLASH_AD_LOAD_SECONDS, 0.5 s), none (never ready), fail\n"
+         "                         (ready, but every show fails) or slow (6 s to load, longer than a\n"
+         "                         run's end waits for its advertisement)\n"
+         "  --deliver-reminders    show the reminders of the --data-dir that are due, then exit (the\n"
+         "                         desktop's user timer runs this at a reminder's time)\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
          "  --menu-screen NAME     open the menu on one of its screens: main_screen, campaign,\n"
          "                         talents, shop, settings or refill_lives\n"
@@ -203,6 +210,15 @@ std::string usage() {
          "                         most_picked, least_picked)\n"
          "  --help                 show this text\n"
          "  --version              print the version and exit\n"
+         "\n"
+         "Settings of the services (environment): VORLASH_ANALYTICS_URL, where analytics and\n"
+         "attribution events are posted in batches once the terms of service are accepted (none: they\n"
+         "stay in analytics.jsonl and attribution.jsonl of the data directory); VORLASH_PROBE_URL, the\n"
+         "connectivity probe (default: the upload address); VORLASH_AD_APP_KEY,\n"
+         "VORLASH_AD_UNIT_REWARDED, VORLASH_AD_UNIT_INTERSTITIAL and VORLASH_AD_PLATFORM, the ad\n"
+         "service's key, units and name; VORLASH_EVENT_LOG_KB, the size at which an event file is\n"
+         "rotated (default 256). settings.json in the data directory holds the player's switches\n"
+         "\"analytics_upload\" and \"reminders\" (true or false).\n"
          "\n"
          "Flags are checked before the game starts: a bad value, an unreadable input, an unwritable\n"
          "output or an unusable data directory exits with status 2 and one line saying why.\n";
@@ -392,16 +408,22 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          o.offer_stats = n;
          return std::string();
        }},
+      {"--ads",
+       [&](const std::string& v) {
+         if (!parse_ad_fill(v)) return fmt::format("--ads needs fill, none, fail or slow, not '{}'", v);
+         o.ads = v;
+         return std::string();
+       }},
       {"--print-key", string_into(o.print_key)},
       {"--dump-save", string_into(o.dump_save)},
       {"--input", string_into(o.input)},
       {"--trace", string_into(o.trace)},
       {"--record", string_into(o.record)},
   };
-  const std::map<std::string, bool*> flags = {{"--headless", &o.headless},   {"--fullscreen", &o.fullscreen},
-                                              {"--verbose", &o.verbose},     {"--bot", &o.bot},
-                                              {"--bot-fresh", &o.bot_fresh}, {"--help", &o.help},
-                                              {"--version", &o.version},     {"-h", &o.help}};
+  const std::map<std::string, bool*> flags = {
+      {"--headless", &o.headless}, {"--fullscreen", &o.fullscreen}, {"--verbose", &o.verbose},
+      {"--bot", &o.bot},           {"--bot-fresh", &o.bot_fresh},   {"--deliver-reminders", &o.deliver_reminders},
+      {"--help", &o.help},         {"--version", &o.version},       {"-h", &o.help}};
 
   std::string bot_flag;  // the last flag that only the autoplay player reads
   bool perk_policy_given = false;

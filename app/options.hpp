@@ -49,6 +49,8 @@ struct Options {
   std::optional<WindowSize> window;     // --window: the window, or headless the off-screen frame
   std::string perk_policy = "wait";     // "first": every offer takes its first option by pointer
   std::optional<uint64_t> offer_stats;  // draw this many offers, print their counts and exit
+  std::optional<std::string> ads;       // --ads: how the house ads fill
+  bool deliver_reminders = false;       // show the due reminders and exit
   bool fullscreen = false;
   bool verbose = false;
   int64_t clock_offset = 0;                 // seconds added to the UTC clock

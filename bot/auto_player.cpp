@@ -144,7 +144,7 @@ int AutoPlayer::zone_of_run(size_t index) const {
 void AutoPlayer::tick() {
   switch (phase_) {
     case Phase::Menu:
-      if (!MainMenu::Sgt || GI::loading_count != 0) {
+      if (presser_.answer_ad() || !MainMenu::Sgt || GI::loading_count != 0) {
         wait_ = 0;
         return;
       }

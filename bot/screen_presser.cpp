@@ -5,6 +5,7 @@
 #include <span>
 
 #include "bot/perk_picker.hpp"
+#include "engine/core/binding.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/ui/button.hpp"
@@ -13,7 +14,9 @@
 #include "game/controls.hpp"
 #include "game/gi.hpp"
 #include "player/player.hpp"
+#include "ui/ads/house_ad_screen.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
 #include "ui/hud/revive_screen.hpp"
 #include "ui/hud/run_screens.hpp"
@@ -46,27 +49,44 @@ bool ScreenPresser::press(engine::ui::Button* button) {
   return true;
 }
 
-bool ScreenPresser::tick(bool boss_room) {
+bool ScreenPresser::let_go() {
   if (key_up_ >= 0) {
     engine::Input::queue_key(power_key_, false);
     key_up_ = -1;
   }
-  if (lift_) {
-    lift_ = false;
-    engine::Input::queue_pointer({engine::PointerPhase::Up, 1, held_at_});
-    return true;
-  }
-  bool held = level_up() || merchant() || revive();
+  if (!lift_) return false;
+  lift_ = false;
+  engine::Input::queue_pointer({engine::PointerPhase::Up, 1, held_at_});
+  return true;
+}
+
+bool ScreenPresser::answer_ad() { return let_go() || ad(); }
+
+bool ScreenPresser::tick(bool boss_room) {
+  if (let_go()) return true;
+  bool held = ad() || level_up() || merchant() || revive() || paused();
   if (!held) use_power(boss_room);
   return held;
 }
 
-bool ScreenPresser::tick_menu() {
-  if (lift_) {
-    lift_ = false;
-    engine::Input::queue_pointer({engine::PointerPhase::Up, 1, held_at_});
+// A house ad over the game: closed as soon as it may be, a video only once it paid its reward.
+bool ScreenPresser::ad() {
+  if (!engine::Bound<AdScreen>::is_bound()) return false;
+  auto* screens = dynamic_cast<HouseAdScreens*>(&engine::Bound<AdScreen>::get());
+  HouseAdScreen* screen = screens ? screens->screen() : nullptr;
+  if (!screen || !screen->is_open()) return false;
+  const bool video = screen->showing().format == AdFormat::Rewarded;
+  if (!screen->closable() || (video && !screen->watched_to_end())) {
+    wait_ = kSettleTicks;
     return true;
   }
+  if (wait_ > 0 && --wait_ > 0) return true;
+  if (press(screen->close_button)) ++ads_closed_;
+  return true;
+}
+
+bool ScreenPresser::tick_menu() {
+  if (let_go() || ad()) return true;
   MainMenu* menu = MainMenu::Sgt;
   if (!menu) return false;
   for (engine::ui::Button* close : {menu->wellDone ? menu->wellDone->continue_button.get() : nullptr,
@@ -120,6 +140,15 @@ bool ScreenPresser::revive() {
   } else if (press(screen->ReviveButton)) {
     ++revives_;
   }
+  return true;
+}
+
+// A revive paid by a video comes back on the pause screen; the bot plays on.
+bool ScreenPresser::paused() {
+  PauseScreen* screen = RunScreens::pause_screen();
+  if (!screen || !screen->is_shown()) return false;
+  if (wait_ > 0 && --wait_ > 0) return true;
+  press(screen->resumeButton);
   return true;
 }
 

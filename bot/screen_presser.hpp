@@ -4,7 +4,8 @@
 // the level-up roulette's option chosen by the perk rule, the merchant's offer (taken when an
 // advertisement is ready, else skipped), the revive screen's revive, advertisement or quit by
 // the revive policy, a power when the power policy wants one (the first-time tutorial's button
-// when it waits for a press).
+// when it waits for a press), and a house ad's close button once the ad lets it go (a video once
+// it ran to its end).
 // Call tick() once before every tick; it presses at most one thing a tick.
 #include <cstdint>
 #include <random>
@@ -38,16 +39,23 @@ class ScreenPresser {
   // After the last run, in the menu: closes the results panel and every new-level panel the bar
   // brings up; true while one is open (or a press of it is being let go).
   bool tick_menu();
+  // Between runs: only a house ad over the menu is answered; true while one holds the screen.
+  bool answer_ad();
   // A new room: a power may be used again (one a room, so a policy does not spend all at once).
   void new_room() { used_this_room_ = false; }
   int revives_bought() const { return revives_; }
   int powers_used() const { return powers_; }
+  int ads_closed() const { return ads_closed_; }
 
  private:
   bool press(engine::ui::Button* button);
+  // Lets go of last tick's press or key; true when there was one.
+  bool let_go();
+  bool ad();
   bool level_up();
   bool merchant();
   bool revive();
+  bool paused();
   void use_power(bool boss_room);
 
   ScreenPolicies policies_;
@@ -60,6 +68,7 @@ class ScreenPresser {
   bool used_this_room_ = false;
   int revives_ = 0;
   int powers_ = 0;
+  int ads_closed_ = 0;
 };
 
 }  // namespace vorlash

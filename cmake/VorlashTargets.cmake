@@ -39,15 +39,19 @@ endfunction()
 
 # A GoogleTest executable from the .cpp files of one tests/ folder, registered with CTest.
 # COUNTS_ALLOCATIONS links the heap counter of tests/support/allocation_counter.hpp, which replaces
-# malloc and operator new for the whole program.
+# malloc and operator new for the whole program. SERVICE_DOUBLES binds stand-ins for the outside
+# services for the whole program (tests/support/default_services.cpp).
 function(vorlash_test target dir)
-  cmake_parse_arguments(ARG "COUNTS_ALLOCATIONS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "COUNTS_ALLOCATIONS;SERVICE_DOUBLES" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   if(ARG_COUNTS_ALLOCATIONS)
     list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/allocation_counter.cpp)
+  endif()
+  if(ARG_SERVICE_DOUBLES)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/default_services.cpp)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)

@@ -9,6 +9,8 @@
 #include "game/startup_systems.hpp"
 #include "game/world_services.hpp"
 #include "services/ad_manager.hpp"
+#include "services/ads/ad_sdk_bootstrap.hpp"
+#include "services/analytics.hpp"
 #include "services/attribution_events.hpp"
 #include "services/notifications.hpp"
 #include "services/session_start_data.hpp"
@@ -20,6 +22,9 @@ void GI::game_init_before_splash_screen() {
   config = Player_Config();
   persistentRunData = PersistentRunData();
   load_or_create_save();
+  Analytics::SetUserCardProperty(AnalyticUserProperty::current_sc_wallet, static_cast<int64_t>(gold));
+  Analytics::SetUserCardProperty(AnalyticUserProperty::current_hc_wallet, static_cast<int64_t>(crystals));
+  Analytics::SetUserCardProperty(AnalyticUserProperty::current_lives, static_cast<int64_t>(lives));
   increase_sessions_count();
   VorlashNotifications::create_notification_channels();
   VorlashNotifications::cancel_all_displayed_notications();
@@ -36,6 +41,7 @@ void GI::game_init_after_scene_load(const Startup_Systems& systems) {
   attribution_sdk = host->add_component<AttributionSdk>();
   attribution_events = host->add_component<AttributionEvents>();
   analytics_session_start = host->add_component<SessionStartData>();
+  host->add_component<AdSdkBootstrap>();
   host->add_component<Played_Time_Counter>();
   remote_config = systems.add_configuration_source(*host);
 
@@ -43,7 +49,8 @@ void GI::game_init_after_scene_load(const Startup_Systems& systems) {
   world_system->prefetch_addr_routine("loading_screen", engine::AssetKind::Template);
   world_system->start_spawn_addressable_routine("vfx_player", {0, 0, 0});
   world_system->prefetch_addr_routine("Shop", engine::AssetKind::Template);
-  AdManager::initialise();
+  AdManager::Initialize();
+  Analytics::CatchAdImpressions();
   systems.build_localisation();
   scene_change_bracket = LoadingBracket::open();
 }

@@ -60,7 +60,7 @@ void GI::reset_static_state() {
   frost_nova_used = armageddon_used = invincibility_used = 0;
   RunDamage::reset();
   todaySessions = 0;
-  WaitingForWellDonePanel = WaitingForLevelUpEnd = false;
+  WaitingForWellDonePanel = WaitingForLevelUpEnd = WaitingForAdAdvise = false;
   WaitingForCompletedWorldPanel = 0;
   TemporaryXP = 0;
   TemporaryLevel = 0;

@@ -108,6 +108,8 @@ struct GI {
   // --- Hand-over from a finished run to the menu ---
   static inline bool WaitingForWellDonePanel = false;
   static inline bool WaitingForLevelUpEnd = false;
+  // The run ended with an interstitial: the menu that loads next shows its ad notice.
+  static inline bool WaitingForAdAdvise = false;
   static inline int32_t WaitingForCompletedWorldPanel = 0;
   static inline float TemporaryXP = 0;
   static inline int32_t TemporaryLevel = 0;

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/routine/scheduler.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "fmt/format.h"
 #include "fx/audio.hpp"
@@ -21,8 +24,8 @@
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/world_services.hpp"
+#include "services/ad_manager.hpp"
 #include "services/analytics.hpp"
-#include "services/interstitial_ads.hpp"
 
 namespace vorlash {
 namespace {
@@ -45,6 +48,29 @@ bool wants_run_end_interstitial(const Hero* player, engine::DateTime now) {
   if (GI::is_premium || !player || player->selected_world <= 5) return false;
   if (!(now > GI::last_interstitial_time.plus_seconds(GI::config.interstitial_cooldown * 60.0))) return false;
   return engine::Random::value() < GI::config.intestitial_rate;
+}
+
+// The run-end interstitial is shown when it is on screen within this many seconds of real time;
+// the player goes on to the menu without it otherwise.
+constexpr float kRunEndAdWaitSeconds = 3;
+
+engine::Routine give_up_run_end_ad_after(std::shared_ptr<bool> done) {
+  co_await engine::wait_seconds_unscaled(kRunEndAdWaitSeconds);
+  if (std::exchange(*done, true)) co_return;
+  engine::Log::info("Run End: no interstitial in time; on to the menu without it");
+  AdManager::CancelInterstitial();
+  GI::return_to_main_menu();
+}
+
+void play_run_end_interstitial() {
+  auto done = std::make_shared<bool>(false);
+  AdManager::PlayInterstitial("Run End", [done] {
+    if (std::exchange(*done, true)) return;
+    GI::return_to_main_menu();
+    engine::Bound<MenuScreens>::get().show_ad_notice();
+  });
+  if (*done) return;
+  if (GI::world_system) engine::start_routine(GI::world_system, give_up_run_end_ad_after(done));
 }
 
 }  // namespace
@@ -133,10 +159,7 @@ void GI::on_run_end(bool successful_run) {
   engine::DateTime now = engine::DateTime::utc_now();
   if (wants_run_end_interstitial(hero, now)) {
     last_interstitial_time = now;
-    engine::Bound<InterstitialAds>::get().play_interstitial("Run End", [] {
-      return_to_main_menu();
-      engine::Bound<MenuScreens>::get().show_ad_notice();
-    });
+    play_run_end_interstitial();
     return;
   }
   return_to_main_menu();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <fmt/format.h>
+
 #include "combat/perk_circle.hpp"
 #include "combat/weapon.hpp"
 #include "engine/core/log.hpp"

@@ -1,11 +1,11 @@
 #include "services/analytics.hpp"
 
 #include <array>
-#include <filesystem>
-#include <fstream>
 
+#include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
-#include "engine/platform/paths.hpp"
+#include "services/ad_manager.hpp"
+#include "services/analytics_service.hpp"
 
 namespace vorlash {
 namespace {
@@ -63,18 +63,7 @@ LocalState& state() {
   return s;
 }
 
-// One JSON line per event in the data directory; a write failure is logged once and ignored.
-void append_line(const nlohmann::json& line) {
-  const std::string& dir = engine::persistent_data_path();
-  if (dir.empty()) return;
-  std::ofstream out(std::filesystem::path(dir) / "analytics.jsonl", std::ios::app);
-  out << line.dump() << '\n';
-  static bool warned = false;
-  if (!out && !warned) {
-    warned = true;
-    engine::Log::errorf("ANALYTICS: [{}] Could not append to analytics.jsonl", dir);
-  }
-}
+AnalyticsService& service() { return engine::Bound<AnalyticsService>::get(); }
 
 void collect(AnalyticDataPackage package, AnalyticData data, nlohmann::json value, std::string_view kind) {
   auto i = static_cast<size_t>(package);
@@ -84,13 +73,13 @@ void collect(AnalyticDataPackage package, AnalyticData data, nlohmann::json valu
   state().packages[i][std::string(to_string(data))] = std::move(value);
 }
 
-void set_property(AnalyticUserProperty property, nlohmann::json value) {
+void set_property(AnalyticUserProperty property, const nlohmann::json& value) {
   std::string name(to_string(property));
   LocalState& s = state();
   s.card[name] = value;
   if (s.recent.size() >= kRecentSetsKept) s.recent.erase(s.recent.begin());
   s.recent.emplace_back(name, value);
-  append_line({{"type", "user_property"}, {"name", name}, {"value", std::move(value)}});
+  service().user_property(name, value);
 }
 
 std::string or_null(const std::string& value) { return value.empty() ? std::string("null") : value; }
@@ -113,14 +102,13 @@ void Analytics::SendCollectedData(AnalyticDataPackage analyticEvent) {
   if (i >= kPackageNames.size() || state().packages[i].empty()) return;
   ParameterSet& set = state().packages[i];
   engine::Log::infof("{} package sent with {} parameters.", to_string(analyticEvent), set.size());
-  nlohmann::json parameters(set);
-  append_line({{"type", "event"}, {"name", to_string(analyticEvent)}, {"parameters", std::move(parameters)}});
+  service().custom_event(to_string(analyticEvent), nlohmann::json(set));
   ++state().sent;
   set = ParameterSet();
 }
 
 void Analytics::SendRealTimeData(AnalyticData dataType, bool value) {
-  append_line({{"type", "event"}, {"name", to_string(dataType)}, {"parameters", {{to_string(dataType), value}}}});
+  service().custom_event(to_string(dataType), {{to_string(dataType), value}});
   ++state().sent;
 }
 
@@ -131,7 +119,28 @@ void Analytics::SetUserCardProperty(AnalyticUserProperty p, bool value) { set_pr
 void Analytics::SetUserCardProperty(AnalyticUserProperty p, int64_t value) { set_property(p, value); }
 void Analytics::SetUserCardProperty(AnalyticUserProperty p, double value) { set_property(p, value); }
 
-void Analytics::SendTheUserLevel(int index) { append_line({{"type", "level_up"}, {"level", index < 2 ? 1 : index}}); }
+void Analytics::SendTheUserLevel(int index) { service().level_up(index < 2 ? 1 : index); }
+
+void Analytics::SendTutorialStep(int step) {
+  engine::Log::infof("Tutorial step {}", step);
+  service().tutorial_step(step);
+}
+
+void Analytics::SendRealCurrencyPayment(const std::string& order_id, double price, const std::string& product_id,
+                                        const std::string& currency_code) {
+  service().payment(or_null(order_id), price, or_null(product_id), or_null(currency_code));
+}
+
+void Analytics::CatchAdImpressions() {
+  AdManager::RegisterAdImpressionListener([](const AdImpressionData& impression) {
+    constexpr auto pkg = AnalyticDataPackage::tp_ads_impression;
+    CollectData(pkg, AnalyticData::timpression_id, impression.adImpressionID);
+    CollectData(pkg, AnalyticData::tadtype, impression.adType);
+    CollectData(pkg, AnalyticData::tadnetwork, impression.adNetwork);
+    CollectData(pkg, AnalyticData::tadlocation, impression.adLocation);
+    SendCollectedData(pkg);
+  });
+}
 
 const Analytics::ParameterSet& Analytics::GetEventParameters(AnalyticDataPackage package) {
   static const ParameterSet empty;

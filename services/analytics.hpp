@@ -1,8 +1,7 @@
 #pragma once
 // The analytics facade: event packages collected parameter by parameter and sent as one event,
-// user-card properties, level-ups. The local back end keeps the user card in memory and appends
-// every event and property as one JSON line to analytics.jsonl in the data directory (nothing is
-// written when no data directory is set). Upload to a real service comes later.
+// user-card properties, level-ups, tutorial steps and real-money payments, all handed to the bound
+// AnalyticsService. The facade also keeps the user card as it stands, for the report.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -110,11 +109,19 @@ struct Analytics {
   static void SetUserCardProperty(AnalyticUserProperty userProperty, double value);
   // Reports a level-up: level 1 below index 2, else index.
   static void SendTheUserLevel(int index);
+  // A tutorial step: -1 start, 1 to 5 the steps, 0 skipped, -2 finished.
+  static void SendTutorialStep(int step);
+  static void SendRealCurrencyPayment(const std::string& order_id, double price, const std::string& product_id,
+                                      const std::string& currency_code);
+
+  // Registers the analytics impression catcher with the ad facade: every impression becomes a
+  // tp_ads_impression event. Start-up calls it once.
+  static void CatchAdImpressions();
 
   static const ParameterSet& GetEventParameters(AnalyticDataPackage package);
   static void ResetEventParameters(AnalyticDataPackage package);
 
-  // --- Local back end (tests and the report) ---
+  // --- What the facade keeps (tests and the report) ---
   // The user card as it stands; null when the property was never set.
   static nlohmann::json user_property(AnalyticUserProperty property);
   // The most recent property sets, oldest first (bounded, so a long session does not grow it).

@@ -39,7 +39,6 @@ TEST(Bindings, TheStartRefusesAnyInterfaceLeftUnboundAndNamesIt) {
   refuses_without<PowerBar>();
   refuses_without<RunStops>();
   refuses_without<MenuScreens>();
-  refuses_without<InterstitialAds>();
   // Every interface the program calls is among those above.
   app::ProcessBindings bindings;
   EXPECT_TRUE(engine::Bindings::unbound().empty());

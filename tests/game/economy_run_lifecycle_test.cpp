@@ -7,6 +7,7 @@
 #include "game/config/player_config.hpp"
 #include "game/records/worlds.hpp"
 #include "tests/game/world_fixture.hpp"
+#include "tests/support/service_doubles.hpp"
 
 namespace vorlash {
 namespace {
@@ -178,15 +179,19 @@ TEST_F(EconomyTest, RunEndInterstitialOnlyPastTheFirstWorld) {
     SCOPED_TRACE(c.world);
     shut_down();
     boot();
+    vorlash::test_support::ScriptedAdNetwork ads;
+    ads.interstitial_is_ready = true;
+    vorlash::test_support::TestBinding<vorlash::AdNetwork> bound_ads(ads);
+    vorlash::AdManager::Initialize();
     GI::config.intestitial_rate = 2;
     GI::is_premium = c.premium;
     Player* hero = spawn_hero();
     ASSERT_NE(hero, nullptr);
     hero->selected_world = c.world;
     GI::last_unlocked_world = 3;
-    const int played = bound.interstitials.played, notices = bound.menu.ad_notices;
+    const int notices = bound.menu.ad_notices;
     GI::on_run_end(false);
-    EXPECT_EQ(bound.interstitials.played - played, c.expect_ad ? 1 : 0);
+    EXPECT_EQ(ads.interstitials_shown.size(), c.expect_ad ? 1u : 0u);
     // The notice follows the advertisement.
     EXPECT_EQ(bound.menu.ad_notices - notices, c.expect_ad ? 1 : 0);
     EXPECT_EQ(GI::persistentRunData.current_health, 0);

@@ -15,7 +15,6 @@
 #include "game/gi.hpp"
 #include "game/loading_screen.hpp"
 #include "services/analytics.hpp"
-#include "services/notifications.hpp"
 #include "world/world_system.hpp"
 
 class StartupTest : public ::testing::Test {
@@ -30,7 +29,6 @@ class StartupTest : public ::testing::Test {
     vorlash::GI::reset_static_state();
     vorlash::WorldSystem::objects_to_load.clear();
     vorlash::Analytics::reset_local_state();
-    vorlash::VorlashNotifications::reset_local_state();
   }
   void TearDown() override {
     world.clear();

@@ -9,9 +9,11 @@
 #include "game/save/save_system.hpp"
 #include "game/startup_templates.hpp"
 #include "services/ad_manager.hpp"
+#include "services/analytics.hpp"
 #include "services/attribution_events.hpp"
 #include "services/session_start_data.hpp"
 #include "startup_fixture.hpp"
+#include "tests/support/service_doubles.hpp"
 #include "ui/i18n/i18n.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "world/remote_config.hpp"
@@ -46,6 +48,7 @@ class StartupPhasesTest : public StartupTest {
     GI::game_init_after_scene_load(vorlash::app::game_systems());
   }
   std::filesystem::path dir;
+  vorlash::test_support::BoundServiceDoubles services;
 };
 
 TEST_F(StartupPhasesTest, AFreshStartBootsThroughTheMenuAndClosesTheFirstBracket) {
@@ -54,9 +57,11 @@ TEST_F(StartupPhasesTest, AFreshStartBootsThroughTheMenuAndClosesTheFirstBracket
   EXPECT_FALSE(engine::Log::output_enabled());
   EXPECT_TRUE(log.contains("Sessions today: 1. Total sessions: 1"));
   EXPECT_EQ(GI::totalSessions, 1);
-  ASSERT_EQ(vorlash::VorlashNotifications::channels.size(), 1u);
-  EXPECT_EQ(vorlash::VorlashNotifications::channels[0].id, "vlh_notf_channel");
-  EXPECT_EQ(vorlash::VorlashNotifications::displayed_cleared, 1);
+  ASSERT_EQ(services.notifications.channels.size(), 1u);
+  EXPECT_EQ(services.notifications.channels[0].id, "vlh_notf_channel");
+  EXPECT_EQ(services.notifications.channels[0].name, "Vorlash");
+  EXPECT_EQ(services.notifications.channels[0].description, "Vorlash notification channel");
+  EXPECT_EQ(services.notifications.displayed_clears, 1);
 
   // Phase 3: the host and its services, and the first bracket.
   ASSERT_TRUE(GI::go);
@@ -82,7 +87,14 @@ TEST_F(StartupPhasesTest, AFreshStartBootsThroughTheMenuAndClosesTheFirstBracket
   EXPECT_EQ(GI::gold, 500);
   EXPECT_EQ(GI::crystals, 150);
   EXPECT_EQ(GI::config.recharge_life_time, 1800);
-  EXPECT_TRUE(std::filesystem::exists(dir / "analytics.jsonl"));
+  // The session counted on the user card, and the session start sent once the load was over (no
+  // probe address: offline, without a request).
+  EXPECT_EQ(vorlash::Analytics::user_property(vorlash::AnalyticUserProperty::cumulative_sessions), 1);
+  ASSERT_TRUE(tick_until([&] { return !services.attribution.events("tp_session_start").empty(); }, 10));
+  const nlohmann::json start = services.attribution.events("tp_session_start")[0];
+  EXPECT_EQ(start["device_status"], "offline");
+  EXPECT_EQ(start["resume_app"], false);
+  EXPECT_GT(start["load_duration_mili"].get<double>(), 0);
   // The perk hints quote the tuning, so they are built once it has loaded.
   EXPECT_TRUE(log.contains("Perks: hints built for the tuning in force"));
 }

@@ -26,6 +26,7 @@
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
+#include "services/ad_manager.hpp"
 #include "tests/support/recorded_bindings.hpp"
 #include "world/templates/room_templates.hpp"
 #include "world/world_system.hpp"
@@ -49,6 +50,7 @@ class WorldTest : public ::testing::Test {
   // A fresh process: static state, engine, templates, scenes and the host object.
   void boot() {
     vorlash::GI::reset_static_state();
+    vorlash::AdManager::reset();
     vorlash::WorldSystem::objects_to_load.clear();
     vorlash::WorldSystem::first_room.clear();
     engine::Input::reset();

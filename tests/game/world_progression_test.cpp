@@ -14,6 +14,7 @@
 #include "services/ad_manager.hpp"
 #include "services/analytics.hpp"
 #include "tests/game/world_fixture.hpp"
+#include "tests/support/service_doubles.hpp"
 #include "world/level_exit.hpp"
 #include "world/zone_start.hpp"
 
@@ -103,12 +104,13 @@ TEST_F(WorldProgressionTest, ARunStartResetsThePowerCountersMakesItsIdAndLoadsAn
     GI::armageddon_used = 1;
     GI::invincibility_used = 3;
     Analytics::ResetEventParameters(AnalyticDataPackage::run_started);
-    const int loads = AdManager::interstitial_loads;
+    test_support::ScriptedAdNetwork ads;
+    test_support::TestBinding<AdNetwork> bound_ads(ads);
     GI::last_unlocked_world = 1;
     resume_or_start_zone(c.zone);
     ASSERT_TRUE(wait_room());
     EXPECT_EQ(GI::frost_nova_used + GI::armageddon_used + GI::invincibility_used, c.resets ? 0 : 6);
-    EXPECT_EQ(AdManager::interstitial_loads, loads + 1);
+    EXPECT_EQ(ads.interstitial_loads, 1);
     const Analytics::ParameterSet& started = Analytics::GetEventParameters(AnalyticDataPackage::run_started);
     ASSERT_TRUE(started.count("run_id"));
     EXPECT_EQ(started.at("run_id"), GI::myGUID);

@@ -37,7 +37,8 @@ class MerchantTest : public PlayedRunTest {
   }
   // A rewarded video that is always ready and rewards when shown.
   void ads_reward() {
-    AdManager::rewarded_back_end = {[] { return true; }, [] { AdManager::ThrowRewardCallbacks(); }};
+    ads.rewarded_is_available = true;
+    ads.rewards_when_shown = true;
   }
   engine::ObjectRef trader;  // the merchant's figure in the room
   int perks() const {

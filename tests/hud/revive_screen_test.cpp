@@ -29,10 +29,8 @@ class ReviveScreenTest : public RunScreensTest {
     return ok;
   }
   // A rewarded video that is always ready and waits for the test to answer.
-  void ads_ready() {
-    AdManager::rewarded_back_end = {[] { return true; }, [this] { ++videos; }};
-  }
-  int videos = 0;
+  void ads_ready() { ads.rewarded_is_available = true; }
+  int videos() const { return static_cast<int>(ads.rewarded_shown.size()); }
 };
 
 TEST_F(ReviveScreenTest, CountdownRunsOnUnscaledTimeAndTheEndLosesTheRun) {
@@ -170,7 +168,7 @@ TEST_F(ReviveScreenTest, TheCountdownWaitsForTheVideoAndALateAnswerRevivesNobody
   GI::lives = 3;
   die_and_wait(true);
   click(revive().AdReviveButton);
-  EXPECT_EQ(videos, 1);
+  EXPECT_EQ(videos(), 1);
   EXPECT_TRUE(revive().ad_running());
   EXPECT_GT(GI::last_ad_revive_time.ticks, 0);
   seconds(8);

@@ -13,6 +13,7 @@
 #include "game/gi.hpp"
 #include "services/ad_manager.hpp"
 #include "tests/game/world_fixture.hpp"
+#include "tests/support/service_doubles.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
 #include "ui/hud/revive_screen.hpp"
@@ -25,6 +26,7 @@ class RunScreensTest : public WorldTest {
   void SetUp() override {
     vorlash::AdManager::reset();
     WorldTest::SetUp();
+    vorlash::AdManager::Initialize();
     vorlash::create_run_screens();
   }
   void TearDown() override {
@@ -38,6 +40,7 @@ class RunScreensTest : public WorldTest {
   void restart() {
     shut_down();
     boot();
+    vorlash::AdManager::Initialize();
     vorlash::load_or_create_save();
     vorlash::create_run_screens();
   }
@@ -97,6 +100,9 @@ class RunScreensTest : public WorldTest {
   // The real pause, revive and power screens over the recorders.
   engine::ScopedBinding<vorlash::RunStops> real_stops{vorlash::run_screen_bindings().stops};
   engine::ScopedBinding<vorlash::PowerBar> real_powers{vorlash::run_screen_bindings().powers};
+  // The ad network answers when the test says so; no video is available until it says so.
+  vorlash::test_support::ScriptedAdNetwork ads;
+  vorlash::test_support::TestBinding<vorlash::AdNetwork> bound_ads{ads};
 
   // Ticks for `seconds` of the clock's tick length (game or unscaled alike: one tick each).
   void seconds(float s) { ticks(static_cast<int>(std::lround(s / engine::Time::tick_length()))); }

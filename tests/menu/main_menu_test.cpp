@@ -3,8 +3,10 @@
 // and the panels a finished run leaves.
 #include "engine/core/date_time.hpp"
 #include "game/records/worlds.hpp"
-#include "services/notifications.hpp"
+#include "services/notification_service.hpp"
+#include "services/settings/terms_of_service.hpp"
 #include "tests/menu/menu_fixture.hpp"
+#include "tests/support/service_doubles.hpp"
 #include "ui/menu/campaign_screen.hpp"
 #include "ui/menu/main_screen.hpp"
 #include "ui/menu/menu_requests.hpp"
@@ -125,17 +127,20 @@ TEST_F(MainMenuTest, KeysAloneReachTheSettingsAndBack) {
 TEST_F(MainMenuTest, TheFirstStartAsksForTheTermsAndAgreeingSchedulesTheRemindersAndStartsTheTutorial) {
   const engine::DateTime now = engine::DateTime::from_civil(2026, 8, 1, 9);
   engine::DateTime::set_fake_now(now.ticks);
+  vorlash::test_support::RecordingNotifications notifications;
+  vorlash::test_support::TestBinding<vorlash::NotificationService> bound(notifications);
   start();  // no save: a new player
   ASSERT_TRUE(menu().terms_of_service->active_self());
   tap_key(engine::Key::Escape);
   EXPECT_TRUE(menu().terms_of_service->active_self()) << "the terms are agreed to, not closed";
   click(button(*menu().terms_of_service.get(), "agree_button"));
-  const auto& scheduled = vorlash::VorlashNotifications::scheduled;
+  EXPECT_TRUE(vorlash::TermsOfService::accepted());
+  const auto& scheduled = notifications.scheduled;
   ASSERT_EQ(scheduled.size(), 2u);
-  EXPECT_EQ(scheduled[0].title, "YOU'RE DOING GREAT! ✅");
-  EXPECT_EQ(scheduled[0].fire_time, now.plus_seconds(24 * 3600.0));
-  EXPECT_EQ(scheduled[1].text, "It's YOUR chance to Shoot'em all!!  👾 🔫");
-  EXPECT_EQ(scheduled[1].fire_time, now.plus_seconds(48 * 3600.0));
+  EXPECT_EQ(scheduled[0].notification.title, "YOU'RE DOING GREAT! ✅");
+  EXPECT_EQ(scheduled[0].notification.fire_time, now.plus_seconds(24 * 3600.0));
+  EXPECT_EQ(scheduled[1].notification.text, "It's YOUR chance to Shoot'em all!!  👾 🔫");
+  EXPECT_EQ(scheduled[1].notification.fire_time, now.plus_seconds(48 * 3600.0));
   ASSERT_TRUE(tick_until([] { return in_run() && GI::player; }));
   EXPECT_EQ(GI::current_world_index, 0) << "the tutorial";
 }
@@ -158,7 +163,7 @@ TEST_F(MainMenuTest, TheNoticeAfterARunEndAdvertisementWaitsForTheNextMenu) {
   click(button(*menu().ad_advise.get(), "shop_button"));
   EXPECT_FALSE(menu().ad_advise->active_self());
   EXPECT_EQ(shown(), "shop");
-  EXPECT_FALSE(vorlash::MenuRequests::take_ad_notice()) << "shown once";
+  EXPECT_FALSE(GI::WaitingForAdAdvise) << "shown once";
 }
 
 TEST_F(MainMenuTest, CrystalsShortOutsideARunOpenTheShop) {

@@ -35,8 +35,7 @@
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "services/ad_manager.hpp"
-#include "services/analytics.hpp"
-#include "services/notifications.hpp"
+#include "services/settings/terms_of_service.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "world/world_system.hpp"
 
@@ -189,8 +188,7 @@ class MenuTest : public ::testing::Test {
     eng.reset();
     vorlash::GI::reset_static_state();
     vorlash::AdManager::reset();
-    vorlash::Analytics::reset_local_state();
-    vorlash::VorlashNotifications::reset_local_state();
+    vorlash::TermsOfService::reset();
     vorlash::WorldSystem::objects_to_load.clear();
     vorlash::WorldSystem::first_room.clear();
     vorlash::Audio::SFXVolume = 1.0f;

@@ -136,10 +136,10 @@ TEST_F(RunUiTest, AnAdvertisementRerollWithoutAnAdvertisementChangesNothing) {
   ASSERT_TRUE(until_choosing());
   ASSERT_TRUE(screen->Ad_Reroll_Button->object().active_self());
   auto offer = screen->options;
-  int requests = AdManager::rewarded_requests;
   int rerolls = GI::persistentRunData.reroll_count;
+  engine::LogCapture log;
   tap(screen->Ad_Reroll_Button);
-  EXPECT_EQ(AdManager::rewarded_requests, requests + 1);
+  EXPECT_TRUE(log.contains("Ads: no rewarded video for 'Perk Ad Reroll'"));
   EXPECT_EQ(screen->options, offer);
   EXPECT_EQ(GI::persistentRunData.reroll_count, rerolls);
   EXPECT_EQ(screen->state(), State::Choosing);

@@ -28,8 +28,15 @@ namespace vorlash::test_support {
 
 class LoopbackServer {
  public:
-  LoopbackServer() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
+  // On a free port, or on `port` (a service that comes back where it was). With `serve` false
+  // the server listens only once serve() is called, so routes added before then are in place
+  // before any request thread can read them.
+  explicit LoopbackServer(int port = 0, bool serve_now = true) {
+    port_ = port > 0 ? (server_.bind_to_port("127.0.0.1", port) ? port : -1) : server_.bind_to_any_port("127.0.0.1");
+    if (serve_now) serve();
+  }
+  void serve() {
+    if (thread_.joinable()) return;
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // stop() before the accept loop runs would be lost and the join below would never return.
     for (int i = 0; i < 2000 && port_ > 0 && !server_.is_running(); ++i)
@@ -38,7 +45,7 @@ class LoopbackServer {
   ~LoopbackServer() {
     release();
     server_.stop();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -18,7 +18,6 @@
 #include "game/run_hud.hpp"
 #include "game/run_stops.hpp"
 #include "game/save/persistent_run_data.hpp"
-#include "services/interstitial_ads.hpp"
 
 namespace recorded {
 
@@ -92,14 +91,6 @@ struct Menu : vorlash::MenuScreens {
   void show_ad_notice() override { ++ad_notices; }
 };
 
-struct Interstitials : vorlash::InterstitialAds {
-  int played = 0;
-  void play_interstitial(const std::string&, std::function<void()> on_done) override {
-    ++played;
-    if (on_done) on_done();
-  }
-};
-
 // All of them, bound while it lives.
 struct Bindings {
   Offers offers;
@@ -107,14 +98,12 @@ struct Bindings {
   Powers powers;
   Stops stops;
   Menu menu;
-  Interstitials interstitials;
 
   engine::ScopedBinding<vorlash::OfferScreens> offers_binding{offers};
   engine::ScopedBinding<vorlash::RunHud> hud_binding{hud};
   engine::ScopedBinding<vorlash::PowerBar> powers_binding{powers};
   engine::ScopedBinding<vorlash::RunStops> stops_binding{stops};
   engine::ScopedBinding<vorlash::MenuScreens> menu_binding{menu};
-  engine::ScopedBinding<vorlash::InterstitialAds> interstitials_binding{interstitials};
 };
 
 }  // namespace recorded

@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "fmt/format.h"
+#include "game/economy_reports.hpp"
 #include "game/gi.hpp"
 #include "game/menu_screens.hpp"
 #include "game/save/persistent_run_data.hpp"
@@ -280,11 +281,10 @@ void LevelUpScreen::log_choice(Upgrade perk) {
   if (Player* p = Player::current())
     for (int32_t u = Upgrade_System::kFirstOffered; u < Upgrade::COUNT; ++u)
       if (p->run_upgrades[static_cast<size_t>(u)] > 0) starter = false;
-  if (starter) {
-    Analytics::CollectData(AnalyticDataPackage::run_started, AnalyticData::starter_perk,
-                           std::string(upgrade_name(perk)));
-    Analytics::SendCollectedData(AnalyticDataPackage::run_started);
-  }
+  if (starter)
+    Analytics::CollectData(AnalyticDataPackage::run_started, AnalyticData::starter_perk, static_cast<int64_t>(perk));
+  // Every pick sends what the run collected so far; an empty package sends nothing.
+  Analytics::SendCollectedData(AnalyticDataPackage::run_started);
   std::string& log = angel ? GI::angel_perks_chosen : GI::perks_chosen;
   std::string pick = angel ? fmt::format("'{}', ", upgrade_name(perk)) : fmt::format("{}, ", static_cast<int>(perk));
   if (log == kNoPerk)
@@ -342,6 +342,7 @@ void LevelUpScreen::reroll() {
     engine::Bound<MenuScreens>::get().open_shop();
     return;
   }
+  report_virtual_transaction(kCrystalsCurrency, GI::crystals, -int64_t{price}, "RerollChoosePerk");
   GI::crystals -= price;
   GI::persistentRunData.reroll_count += 1;
   update_crystal_text();

@@ -20,6 +20,7 @@
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
+#include "services/analytics.hpp"
 #include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/i18n/i18n.hpp"
@@ -186,7 +187,10 @@ void PauseScreen::on_return_to_menu_button_pressed() {
   // A double press (or a click and the key on the focused button) gives up once.
   if (gave_up_ || !is_shown()) return;
   gave_up_ = true;
-  if (GI::current_world_index == 0) engine::Log::info("Skipped the tutorial");
+  if (GI::current_world_index == 0) {
+    Analytics::SendTutorialStep(0);
+    engine::Log::info("Skipped the tutorial");
+  }
   GI::lose_life(1);
   hide();
   GI::on_run_end(false);

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/conditions.hpp"
 #include "game/config/player_config.hpp"
+#include "game/economy_reports.hpp"
 #include "game/gi.hpp"
 #include "game/menu_screens.hpp"
 #include "game/pending_death.hpp"
@@ -90,6 +91,9 @@ void ReviveScreen::update() {
     opened_for_ += engine::Time::unscaled_delta_time();
     if (opened_for_ >= kArmDelay) arm_buttons(true);
   }
+  // A video closed before its end pays nothing and answers nothing: once no ad is under way the
+  // offer goes on with its other choices.
+  if (ad_running_ && !AdManager::ad_in_progress()) ad_running_ = false;
   if (!ThisScreenOnFocus || ad_running_ || !app_focused_) return;
   ScreenDuration -= engine::Time::unscaled_delta_time();
   if (ScreenDuration > 0) {
@@ -139,6 +143,7 @@ void ReviveScreen::RevivePlayer(float lifePercentage) {
   if (!hero || !is_open()) return;
   int price = CrystalCostToRevive();
   engine::Log::infof("Revive: {} crystals of {}", price, GI::crystals);
+  report_virtual_transaction(kCrystalsCurrency, GI::crystals, -int64_t{std::min(price, GI::crystals)}, "RevivePlayer");
   GI::crystals = std::max(0, GI::crystals - price);
   heal_whole(*hero, lifePercentage);
   engine::Time::set_time_scale(1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -23,7 +24,6 @@
 #include "game/save/save_system.hpp"
 #include "player/player.hpp"
 #include "services/analytics.hpp"
-#include "services/notifications.hpp"
 #include "ui/i18n/i18n.hpp"
 #include "ui/menu/campaign_screen.hpp"
 #include "ui/menu/main_screen.hpp"
@@ -32,6 +32,7 @@
 #include "ui/menu/refill_lives_screen.hpp"
 #include "ui/menu/settings_screen.hpp"
 #include "ui/menu/talents_screen.hpp"
+#include "ui/menu/terms_of_service.hpp"
 #include "ui/menu/well_done_screen.hpp"
 #include "world/content_loader.hpp"
 
@@ -107,7 +108,7 @@ void MainMenu::start() {
     default: break;
   }
   // The advertisement that ended the last run closed while this menu was still loading.
-  if (MenuRequests::take_ad_notice()) show_ad_advise();
+  if (std::exchange(GI::WaitingForAdAdvise, false)) show_ad_advise();
   if (first_screen >= 0 && first_screen < kMenuScreenCount) switch_screens(first_screen);
 }
 
@@ -173,11 +174,7 @@ engine::Routine MainMenu::worlds_menu_routine() {
 void MainMenu::on_terms_of_service_button_pressed() {
   if (!is_active(terms_of_service)) return;
   set_active(terms_of_service, false);
-  const engine::DateTime now = engine::DateTime::utc_now();
-  VorlashNotifications::send_notification("YOU'RE DOING GREAT! ✅", "Come back to show your skills! 💥 🔫",
-                                          now.plus_seconds(24 * 3600.0));
-  VorlashNotifications::send_notification("👾 TONS of enemies awaiting 👾", "It's YOUR chance to Shoot'em all!!  👾 🔫",
-                                          now.plus_seconds(48 * 3600.0));
+  on_terms_of_service_accepted(engine::DateTime::utc_now());
   show_tutorial();
 }
 
@@ -231,7 +228,10 @@ void MainMenu::show_newLevel() {
   if (NewLevelScreen* screen = NewLevel.get(); screen && !screen->object().active_self()) screen->show();
 }
 
-void MainMenu::show_ad_advise() { set_active(ad_advise, true); }
+void MainMenu::show_ad_advise() {
+  engine::Log::info("Menu: the notice after the run-end advertisement");
+  set_active(ad_advise, true);
+}
 
 void MainMenu::go_to_link(const std::string& link) {
   // Only web pages: a link set on a button never opens a local program.

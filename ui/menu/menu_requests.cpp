@@ -1,6 +1,9 @@
 #include "ui/menu/menu_requests.hpp"
 
+#include <utility>
+
 #include "engine/core/log.hpp"
+#include "game/gi.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "ui/menu/menu_screen.hpp"
 
@@ -16,12 +19,11 @@ bool MenuRequests::open_shop() {
   return true;
 }
 
-void MenuRequests::show_ad_notice() { ad_notice_pending_ = true; }
-
-bool MenuRequests::take_ad_notice() {
-  bool pending = ad_notice_pending_;
-  ad_notice_pending_ = false;
-  return pending;
+void MenuRequests::show_ad_notice() {
+  engine::Log::info("Ad notice waits for the menu screens");
+  GI::WaitingForAdAdvise = true;
 }
+
+bool MenuRequests::take_ad_notice() { return std::exchange(GI::WaitingForAdAdvise, false); }
 
 }  // namespace vorlash

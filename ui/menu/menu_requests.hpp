@@ -2,7 +2,7 @@
 // What the run asks of the menu: the shop (not enough crystals outside a run) switches the menu to
 // its shop screen; in a run there is no shop panel yet, so the caller goes on as it was. The
 // notice after a run-end advertisement is asked while the menu scene is still loading, so it waits
-// here for the menu that the returning scene builds.
+// for the menu that the returning scene builds.
 #include "game/menu_screens.hpp"
 
 namespace vorlash {
@@ -12,11 +12,10 @@ class MenuRequests final : public MenuScreens {
   bool open_shop() override;
   void show_ad_notice() override;
 
-  // The menu asks once it is up: true once for the notices asked for since.
-  static bool take_ad_notice();
-
- private:
-  static inline bool ad_notice_pending_ = false;
+  // The menu screens ask once they are up: true once for the notices asked for since. The request
+  // waits in GI::WaitingForAdAdvise, as a finished run's results do, so the menu that the
+  // returning scene builds finds it.
+  bool take_ad_notice();
 };
 
 }  // namespace vorlash
