@@ -20,7 +20,7 @@ using nlohmann::json;
 
 constexpr const char* kIntensityNames[] = {"off", "half", "full"};
 // Past this size a settings file is not ours; it is not read.
-constexpr std::streamsize kMaxFileBytes = 64 * 1024;
+constexpr std::streamsize kMaxFileBytes = 64L * 1024;
 
 std::optional<Intensity> intensity_from(const json& j) {
   if (!j.is_string()) return std::nullopt;

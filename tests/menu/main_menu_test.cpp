@@ -31,7 +31,7 @@ class MainMenuTest : public MenuTest {
   static std::vector<std::string> visible() {
     std::vector<std::string> out;
     auto add = [&](const char* name, const engine::Object* o) {
-      if (o && o->active_self()) out.push_back(name);
+      if (o && o->active_self()) out.emplace_back(name);
     };
     add("main_screen", &menu().main_screen->object());
     add("campaign", &menu().campaign_screen->object());

@@ -5,6 +5,7 @@
 // keys and pad buttons through the input queue.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -129,7 +130,7 @@ class MenuTest : public ::testing::Test {
   void ticks(int n) {
     for (int i = 0; i < n; ++i) eng->tick();
   }
-  void seconds(float s) { ticks(static_cast<int>(s / engine::Time::tick_length() + 0.5f)); }
+  void seconds(float s) { ticks(static_cast<int>(std::lround(s / engine::Time::tick_length()))); }
 
   // A press and release at the centre of the object's rect.
   void click(const engine::Object& object) {

@@ -195,8 +195,8 @@ std::vector<std::string> check_i18n_table(const I18nTable& table) {
     present.insert(key);
     if (!is_key(key)) problems.push_back(fmt::format("{} is not a word in square brackets", key));
     if (text.empty()) problems.push_back(fmt::format("{} has an empty text", key));
-    auto filled =
-        std::find_if(filled_keys().begin(), filled_keys().end(), [&](const FilledKey& f) { return f.key == key; });
+    auto filled = std::find_if(filled_keys().begin(), filled_keys().end(),
+                               [&key = key](const FilledKey& f) { return f.key == key; });
     bool carries = text.find('^') != std::string::npos;
     if (filled == filled_keys().end() && carries)
       problems.push_back(fmt::format("{} carries a ^ that nothing fills", key));

@@ -82,7 +82,7 @@ void MainScreen::update_menu() {
   set_active(play_arrow, GI::last_unlocked_world == 1);
 
   int64_t total = GI::player_xp;
-  int32_t at = GI::player_level;
+  int32_t at = 0;
   // While the results of a run wait to be closed, the bar shows where it stood before: their stars
   // count it up from there, so it must not show the new total first and then fall back.
   const bool results_pending = GI::WaitingForWellDonePanel && GI::TemporaryXP < static_cast<float>(GI::player_xp);
@@ -166,8 +166,9 @@ engine::Routine MainScreen::AnimateExpBar() {
       break;
     }
     const int32_t base = at == 0 ? 0 : xp_threshold(at - 1);
-    const int32_t span = xp_threshold(at) - base;
-    GI::TemporaryXP += engine::Time::delta_time() * static_cast<float>(span / 3 * 3);
+    // A level fills in about three seconds; the rate is kept a whole multiple of three points.
+    const int32_t per_second = (xp_threshold(at) - base) / 3 * 3;
+    GI::TemporaryXP += engine::Time::delta_time() * static_cast<float>(per_second);
     if (GI::TemporaryXP >= static_cast<float>(xp_threshold(at))) {
       if (engine::ui::Slider* bar = xp_bar.get()) bar->set_value(0);
       GI::TemporaryLevel += 1;

@@ -249,7 +249,8 @@ ui::Button* small_button(engine::Transform* t, const std::string& name, Vec2 at,
 }
 
 // A volume bar whose arrows step it while it has the focus.
-ui::Slider* volume_slider(engine::Transform* t, const std::string& name, Vec2 at, std::function<void(float)> set) {
+ui::Slider* volume_slider(engine::Transform* t, const std::string& name, Vec2 at,
+                          const std::function<void(float)>& set) {
   ui::RectTransform* rt = ui::create_ui_object(name, t, ui::RectLayout::at({0.5f, 0.5f}, at, {360, 44}));
   ui::Image* back = hud::panel(rt, menu_look::kBar, 22);
   auto* slider = rt->object().add_component<ui::Slider>();
