@@ -220,6 +220,10 @@ nlohmann::ordered_json game_report() {
   gi["loading_addressables"] = GI::world_system ? GI::world_system->loading_addressables : 0;
   gi["remote_config"] = remote_config_state();
   gi["saving"] = saving_enabled() ? std::string("on") : "off: " + no_saving_reason;
+  const SaveTally& saves = save_tally();
+  gi["saves"] = {{"written", saves.written},
+                 {"failed", saves.failed},
+                 {"last_error", saves.failed > 0 ? nlohmann::ordered_json(saves.last_error) : nullptr}};
   return gi;
 }
 

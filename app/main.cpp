@@ -27,6 +27,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input_script.hpp"
 #include "engine/platform/engine.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/scene/scene_manager.hpp"
@@ -54,7 +55,7 @@ uint64_t entropy_seed() {
   return bits & ((uint64_t{1} << 53) - 1);
 }
 
-int run(const vorlash::app::Options& options) {
+int run(const vorlash::app::Options& options, std::optional<engine::InputScript> input) {
   using namespace engine;
   // --- Initialisation ---
   Log::set_forced_output(options.verbose);
@@ -121,11 +122,7 @@ int run(const vorlash::app::Options& options) {
     vorlash::app::start_game(options.zone, options.room, services.get());
   }
   if (options.scene != "sandbox") vorlash::install_perk_picker(*vorlash::perk_policy_from_name(options.perk_policy));
-  std::string io_error;
-  if (!vorlash::install_hero_io(eng, options.input, options.trace, options.record, &io_error)) {
-    std::fprintf(stderr, "vorlash: %s\n", io_error.c_str());
-    return 2;
-  }
+  vorlash::install_hero_io(eng, std::move(input), options.trace, options.record);
 
   if (options.screenshot_every > 0)
     vorlash::app::install_screenshot_strip(eng, options.screenshot, options.screenshot_every);
@@ -204,6 +201,15 @@ int run(const vorlash::app::Options& options) {
     if (title_ms) report["title_ms"] = std::round(*title_ms * 10) / 10;
     if (!vorlash::app::write_report(options.report, report)) status = 1;
   }
+  // Last, so that it is the line a script or a tester reads: a run that played on while nothing
+  // it did was kept has not succeeded.
+  if (const vorlash::SaveTally& saves = vorlash::save_tally(); saves.failed > 0 && (options.headless || bot)) {
+    std::fprintf(stderr,
+                 "vorlash: %d of %d saves failed (the last: %s); what was played after the last save that was written "
+                 "is not kept\n",
+                 saves.failed, saves.failed + saves.written, saves.last_error.c_str());
+    status = 1;
+  }
   return status;
 }
 
@@ -237,5 +243,16 @@ int main(int argc, char** argv) {
     engine::Log::set_forced_output(true);
     return vorlash::app::print_key(options.print_key, options.remote_config);
   }
-  return run(options);
+  // Read whole before anything starts: a bad line must stop the program before it has written a
+  // thing, not a minute into the replay.
+  std::optional<engine::InputScript> input;
+  if (!options.input.empty()) {
+    std::string why;
+    input = engine::InputScript::load(options.input, &why);
+    if (!input) {
+      std::fprintf(stderr, "vorlash: --input %s: %s\n", options.input.c_str(), why.c_str());
+      return 2;
+    }
+  }
+  return run(options, std::move(input));
 }

@@ -44,8 +44,8 @@ nlohmann::ordered_json perks_report() {
       if (int32_t n = hero->run_upgrades[static_cast<size_t>(u)]; n > 0) taken[std::string(upgrade_name(u))] = n;
   j["run_upgrades"] = std::move(taken);
   j["run_level"] = hero ? hero->run_level : 0;
-  LevelUpScreen* menu = run_ui().level_up_menu;
-  LevelUpScreen* merchant = run_ui().merchant_menu;
+  LevelUpScreen* menu = run_ui().level_up_menu.get();
+  LevelUpScreen* merchant = run_ui().merchant_menu.get();
   j["offers_shown"] = (menu ? menu->offers_shown : 0) + (merchant ? merchant->offers_shown : 0);
   j["perks_taken"] = (menu ? menu->perks_taken : 0) + (merchant ? merchant->perks_taken : 0);
   j["level_up_open"] = menu && menu->is_open();

@@ -220,8 +220,10 @@ std::string usage() {
          "rotated (default 256). settings.json in the data directory holds the player's switches\n"
          "\"analytics_upload\" and \"reminders\" (true or false).\n"
          "\n"
-         "Flags are checked before the game starts: a bad value, an unreadable input, an unwritable\n"
-         "output or an unusable data directory exits with status 2 and one line saying why.\n";
+         "Flags are checked before the game starts: a bad value, a missing or empty value (a value that\n"
+         "begins with -- counts as missing), an unreadable or malformed input, an unwritable output or\n"
+         "an unusable data directory exits with status 2 and one line saying why. A headless or bot\n"
+         "run whose saves failed ends with status 1 and a last line saying so.\n";
 }
 
 std::string version_text() { return fmt::format("vorlash {}\n", VORLASH_VERSION); }
@@ -447,11 +449,22 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       return r;
     }
     if (!inline_value) {
-      if (i + 1 >= args.size()) {
-        r.error = fmt::format("{} needs a value (see --help)", arg);
+      // A value that looks like the next flag is that flag: the value was left out. Were it taken,
+      // `--record --seed 5` would write a file called --seed. A path that does begin so is given as
+      // ./--name or --record=--name.
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        r.error = i + 1 >= args.size()
+                      ? fmt::format("{} needs a value (see --help)", arg)
+                      : fmt::format("{} needs a value, not the flag {} (see --help)", arg, args[i + 1]);
         return r;
       }
       value = args[++i];
+    }
+    // Only the remote address takes an empty value (it switches the remote source off); anywhere
+    // else an empty value would quietly mean the flag was not given.
+    if (value.empty() && arg != "--remote-config") {
+      r.error = fmt::format("{} needs a value, not an empty one (see --help)", arg);
+      return r;
     }
     if (arg == "--zone" && !o.room.empty()) {
       r.error = "--zone cannot be combined with --room (the room picks its zone)";

@@ -37,9 +37,9 @@ void PerkPicker::update() {
     return;
   }
   if (policy != PerkPolicy::First) return;
-  if (LevelUpScreen* merchant = run_ui().merchant_menu)
+  if (LevelUpScreen* merchant = run_ui().merchant_menu.get())
     if (engine::ui::Button* answer = merchant_answer(*merchant)) return press(&answer->object());
-  LevelUpScreen* menu = run_ui().level_up_menu;
+  LevelUpScreen* menu = run_ui().level_up_menu.get();
   if (!menu || menu->state() != LevelUpScreen::State::Choosing || menu->option_count == 0) return;
   press(menu->slots[0].root);
 }

@@ -102,7 +102,7 @@ bool ScreenPresser::tick_menu() {
 }
 
 bool ScreenPresser::level_up() {
-  LevelUpScreen* menu = run_ui().level_up_menu;
+  LevelUpScreen* menu = run_ui().level_up_menu.get();
   if (!menu || !menu->is_open()) return false;
   if (menu->state() != LevelUpScreen::State::Choosing || menu->option_count <= 0) {
     wait_ = kSettleTicks;
@@ -118,7 +118,7 @@ bool ScreenPresser::level_up() {
 }
 
 bool ScreenPresser::merchant() {
-  LevelUpScreen* menu = run_ui().merchant_menu;
+  LevelUpScreen* menu = run_ui().merchant_menu.get();
   if (!menu || !menu->is_open()) return false;
   if (wait_ > 0 && --wait_ > 0) return true;
   // The merchant sells for an advertisement: the bot watches one when a video is ready, takes

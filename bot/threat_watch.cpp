@@ -44,7 +44,7 @@ void ThreatWatch::begin_room() {
   movers_.clear();
 }
 
-Vec2 ThreatWatch::motion_of(const void* what, Vec2 at, float dt) {
+Vec2 ThreatWatch::motion_of(engine::ObjectId what, Vec2 at, float dt) {
   now_.push_back({what, at});
   if (dt <= 0) return {};
   // Each thing is in last_ at most once, and mostly just after the one found before it.
@@ -66,7 +66,7 @@ void ThreatWatch::look(float dt) {
     if (b.in_pool) return;
     engine::Vec3 p = b.transform().position();
     Vec2 at{p.x, p.y};
-    Mover m{.at = at, .v = motion_of(&b, at, dt), .radius = BulletEnemy::kHitRadius};
+    Mover m{.at = at, .v = motion_of(b.object().id(), at, dt), .radius = BulletEnemy::kHitRadius};
     // A shot that bursts on the ground hurts all about where it lands.
     if (b.profile.damage_in_area) m.radius = std::max(m.radius, b.profile.area_damage);
     if (b.profile.falling && b.angular_speed <= 0) {
@@ -86,7 +86,7 @@ void ThreatWatch::look(float dt) {
     Vec2 at{p.x, p.y};
     // A little beyond the touching distance, for the turn of speed the straight look misses.
     float reach = std::sqrt(std::max(e->distance_to_collision, 0.f)) + 0.2f;
-    movers_.push_back({.at = at, .v = motion_of(e, at, dt), .radius = reach, .body = true});
+    movers_.push_back({.at = at, .v = motion_of(e->object().id(), at, dt), .radius = reach, .body = true});
   }
   std::swap(last_, now_);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/scene/object.hpp"
 
 namespace vorlash {
 
@@ -45,12 +46,14 @@ class ThreatWatch {
   std::span<const Mover> movers() const { return movers_; }
 
  private:
+  // Known by object id, not address: a shot freed since the last look may leave its address to a
+  // new one, which must not inherit its motion.
   struct Seen {
-    const void* what = nullptr;
+    engine::ObjectId what{};
     engine::Vec2 at{};
   };
-  // Motion since the last look of the thing at `what`, now at `at` (none when first seen).
-  engine::Vec2 motion_of(const void* what, engine::Vec2 at, float dt);
+  // Motion since the last look of the thing `what`, now at `at` (none when first seen).
+  engine::Vec2 motion_of(engine::ObjectId what, engine::Vec2 at, float dt);
 
   std::vector<Seen> last_, now_;
   std::vector<Mover> movers_;

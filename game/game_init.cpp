@@ -3,7 +3,9 @@
 #include "engine/scene/world.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
+#include "game/pending_death.hpp"
 #include "game/played_time.hpp"
+#include "game/power_tutorials.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/startup_systems.hpp"
@@ -22,6 +24,8 @@ void GI::game_init_before_splash_screen() {
   config = Player_Config();
   persistentRunData = PersistentRunData();
   load_or_create_save();
+  settle_pending_death_note();
+  settle_power_tutorials_note();
   Analytics::SetUserCardProperty(AnalyticUserProperty::current_sc_wallet, static_cast<int64_t>(gold));
   Analytics::SetUserCardProperty(AnalyticUserProperty::current_hc_wallet, static_cast<int64_t>(crystals));
   Analytics::SetUserCardProperty(AnalyticUserProperty::current_lives, static_cast<int64_t>(lives));

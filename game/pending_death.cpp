@@ -1,13 +1,13 @@
 #include "game/pending_death.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.hpp"
 #include "game/gi.hpp"
 #include "game/save/persistent_run_data.hpp"
+#include "game/save/save_file.hpp"
 #include "game/save/save_system.hpp"
 
 namespace vorlash {
@@ -15,6 +15,7 @@ namespace vorlash {
 namespace {
 
 std::string note_path() { return save_directory() + "/pending_death"; }
+constexpr size_t kMaxNoteBytes = 4096;  // a room key and a count
 
 std::string this_room() {
   return GI::persistentRunData.level_name + "\n" + std::to_string(GI::persistentRunData.rooms_completed) + "\n";
@@ -36,12 +37,16 @@ void clear_pending_death() {
   std::filesystem::remove(note_path(), ec);
 }
 
+void settle_pending_death_note() {
+  if (saving_enabled()) settle_interrupted_write(note_path());
+}
+
 bool pending_death_in_this_room() {
   if (!saving_enabled() || GI::persistentRunData.current_health <= 0) return false;
-  std::ifstream in(note_path());
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return text == this_room();
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!read_regular_file(note_path(), bytes, why, kMaxNoteBytes)) return false;
+  return std::string(bytes.begin(), bytes.end()) == this_room();
 }
 
 }  // namespace vorlash

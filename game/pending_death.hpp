@@ -9,5 +9,7 @@ void note_pending_death();
 void clear_pending_death();
 // The note names the room the run record is in.
 bool pending_death_in_this_room();
+// Settles what a note write killed part-way left (start-up).
+void settle_pending_death_note();
 
 }  // namespace vorlash

@@ -1,13 +1,13 @@
 #include "game/power_tutorials.hpp"
 
 #include <array>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.hpp"
 #include "game/gi.hpp"
+#include "game/save/save_file.hpp"
 #include "game/save/save_system.hpp"
 
 namespace vorlash {
@@ -17,11 +17,15 @@ namespace {
 constexpr const char* kPowerNames[POWER_COUNT] = {"FROST_NOVA", "ARMAGEDDON", "INVINCIBILITY"};
 
 std::string note_path() { return save_directory() + "/power_tutorials"; }
+constexpr size_t kMaxNoteBytes = 4096;  // three power names
 
 std::array<bool, POWER_COUNT> read_note() {
   std::array<bool, POWER_COUNT> seen{};
   if (!saving_enabled()) return seen;
-  std::ifstream in(note_path());
+  std::vector<uint8_t> bytes;
+  std::string why;
+  if (!read_regular_file(note_path(), bytes, why, kMaxNoteBytes)) return seen;
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   while (std::getline(in, line))
     for (int i = 0; i < POWER_COUNT; ++i)
@@ -47,6 +51,10 @@ bool mark_power_tutorial_displayed(int32_t power) {
   if (write_file_atomically(note_path(), std::vector<uint8_t>(text.begin(), text.end()), error)) return true;
   engine::Log::errorf("Power tutorials: cannot write the note: {}", error);
   return false;
+}
+
+void settle_power_tutorials_note() {
+  if (saving_enabled()) settle_interrupted_write(note_path());
 }
 
 int32_t next_due_power_tutorial() {

@@ -13,5 +13,7 @@ bool power_tutorial_displayed(int32_t power);
 bool mark_power_tutorial_displayed(int32_t power);
 // The power whose tutorial is due, or -1.
 int32_t next_due_power_tutorial();
+// Settles what a note write killed part-way left (start-up).
+void settle_power_tutorials_note();
 
 }  // namespace vorlash

@@ -117,7 +117,7 @@ void GI::complete_level() {
 void GI::finished_run(bool successful_run) {
   engine::Log::infof("Finished {}", bool_text(successful_run));
   Hero* hero = player.get();
-  gold += hero ? hero->sc : 0;
+  add_saturated(gold, hero ? hero->sc : 0);
   get_xp(hero ? hero->accumulated_xp : 0);
   set_property(AnalyticUserProperty::current_sc_wallet, gold);
   set_property(AnalyticUserProperty::current_hc_wallet, crystals);

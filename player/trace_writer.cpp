@@ -38,12 +38,19 @@ void TraceWriter::close() {
 
 bool install_hero_io(engine::Engine& eng, const std::string& input_path, const std::string& trace_path,
                      const std::string& record_path, std::string* error) {
-  std::shared_ptr<engine::InputScript> script;
+  std::optional<engine::InputScript> script;
   if (!input_path.empty()) {
-    auto parsed = engine::InputScript::load(input_path, error);
-    if (!parsed) return false;
-    script = std::make_shared<engine::InputScript>(std::move(*parsed));
+    script = engine::InputScript::load(input_path, error);
+    if (!script) return false;
   }
+  install_hero_io(eng, std::move(script), trace_path, record_path);
+  return true;
+}
+
+void install_hero_io(engine::Engine& eng, std::optional<engine::InputScript> input, const std::string& trace_path,
+                     const std::string& record_path) {
+  std::shared_ptr<engine::InputScript> script;
+  if (input) script = std::make_shared<engine::InputScript>(std::move(*input));
   std::shared_ptr<TraceWriter> trace;
   if (!trace_path.empty()) {
     trace = std::make_shared<TraceWriter>();
@@ -69,7 +76,6 @@ bool install_hero_io(engine::Engine& eng, const std::string& input_path, const s
       if (trace) trace->write_frame(frame);
     };
   }
-  return true;
 }
 
 nlohmann::ordered_json player_report() {

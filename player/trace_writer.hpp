@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/input/input_script.hpp"
 
 namespace engine {
 class Engine;
@@ -32,6 +35,9 @@ class TraceWriter {
 // when the input file is missing or malformed (the program exits 2 then).
 bool install_hero_io(engine::Engine& eng, const std::string& input_path, const std::string& trace_path,
                      const std::string& record_path, std::string* error);
+// The same with the input already read (the program reads it before it starts anything).
+void install_hero_io(engine::Engine& eng, std::optional<engine::InputScript> input, const std::string& trace_path,
+                     const std::string& record_path);
 
 // The hero's state for the --report summary: position, dp, health, jump_count (null without hero).
 nlohmann::ordered_json player_report();

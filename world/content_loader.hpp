@@ -8,6 +8,7 @@
 // Player_Config (instantiated once in content_loader.cpp).
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/log.hpp"
 #include "engine/routine/routine.hpp"
@@ -33,20 +34,45 @@ inline engine::Routine ask_configuration_source(std::string key, std::shared_ptr
   }
 }
 
+// The built-in text of `key` in place of `text`, whose record cannot be used for `why` (logged
+// with the key), or that record itself when the key has no other text. `left` receives why the
+// record returned cannot be used, empty when it can.
+template <class T>
+Record_Handle<T> builtin_instead(const std::string& key, const std::string& text, const std::string& why,
+                                 Record_Handle<T> record, std::string* left) {
+  std::optional<std::string> builtin = builtin_text(key, GI::config);
+  if (!builtin || *builtin == text) {
+    engine::Log::errorf("Content: {} cannot be used ({}) and has no other text", key, why);
+    if (left) *left = why;
+    return record;
+  }
+  engine::Log::errorf("Content: {} cannot be used ({}); using the built-in text", key, why);
+  Record_Handle<T> fallback = parse_record<T>(*builtin);
+  if (left) *left = record_problem_of<T>(*builtin, fallback);
+  return fallback;
+}
+
 // A text that parses to a record the game cannot use is logged with its key and replaced by the
 // built-in text of that key, so a broken remote record costs that record, not the game.
 template <class T>
-Record_Handle<T> usable_or_builtin(const std::string& key, const std::string& text, Record_Handle<T> record) {
+Record_Handle<T> usable_or_builtin(const std::string& key, const std::string& text, Record_Handle<T> record,
+                                   std::string* left = nullptr) {
   std::string problem = record_problem_of<T>(text, record);
-  if (problem.empty()) return record;
-  std::optional<std::string> builtin = builtin_text(key, GI::config);
-  if (!builtin || *builtin == text) {
-    engine::Log::errorf("Content: {} cannot be used ({}) and has no other text", key, problem);
+  if (problem.empty()) {
+    if (left) left->clear();
     return record;
   }
-  engine::Log::errorf("Content: {} cannot be used ({}); using the built-in text", key, problem);
-  return parse_record<T>(*builtin);
+  if (text.empty()) problem = "there is no text for it";
+  return builtin_instead<T>(key, text, problem, std::move(record), left);
 }
+
+// A zone is played only when every room it names can be built, and a zone list only when every
+// zone it names can be played: these load the records named (through the cache) and set `why` to
+// the first that cannot be used, naming it.
+engine::Routine unplayable_part(std::shared_ptr<World> zone, std::shared_ptr<std::string> why);
+engine::Routine unplayable_part(Worlds zones, std::shared_ptr<std::string> why);
+template <class T>
+inline constexpr bool names_other_records = std::is_same_v<T, World> || std::is_same_v<T, Worlds>;
 
 // Marks the entry UNLOADED again when a loader that claimed it is stopped before it stored the
 // record (its owner died), so the loaders polling the key take over instead of waiting for ever.
@@ -95,8 +121,21 @@ engine::Routine WorldSystem::load_routine(std::string key, std::shared_ptr<Loade
     if (!slot->result || slot->result->empty()) engine::Log::error("Could not load key: " + key);
     // Empty text parses to a record of defaults, so callers always receive a record.
     const std::string text = slot->result ? *slot->result : std::string();
-    Record_Handle<T> record = usable_or_builtin<T>(key, text, parse_record<T>(text));
+    std::string problem;
+    Record_Handle<T> record = usable_or_builtin<T>(key, text, parse_record<T>(text), &problem);
+    if constexpr (names_other_records<T>) {
+      // A record whose parts cannot all be played is refused as a whole, like a broken one.
+      auto missing = std::make_shared<std::string>();
+      if (problem.empty()) co_await unplayable_part(record, missing);
+      if (!missing->empty()) {
+        record = builtin_instead<T>(key, text, *missing, std::move(record), &problem);
+        missing->clear();
+        if (problem.empty()) co_await unplayable_part(record, missing);
+        if (!missing->empty()) problem = *missing;
+      }
+    }
     store_loaded_record<T>(objects_to_load[key], record);
+    objects_to_load[key].problem = problem;
     result->obj = loaded_record<T>(objects_to_load[key]);
     co_return;
   }

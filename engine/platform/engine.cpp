@@ -128,6 +128,7 @@ Engine::~Engine() {
 Engine* Engine::current() { return current_engine(); }
 
 bool Engine::start() {
+  if (!config_.placement_file.empty()) discard_unfinished_placement(config_.placement_file);
   if (config_.headless) {
     renderer_ = std::make_unique<NullRenderer>(
         Vec2{static_cast<float>(config_.offscreen_width), static_cast<float>(config_.offscreen_height)});

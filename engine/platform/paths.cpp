@@ -1,5 +1,6 @@
 #include "engine/platform/paths.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -19,13 +20,23 @@ std::string& data_path() {
 // Empty when `dir` exists (or could be made) as a directory we may create files in.
 std::string why_unusable(const std::string& dir) {
   namespace fs = std::filesystem;
-  std::error_code made, probe;
+  std::error_code made, asked;
   fs::create_directories(dir, made);
-  if (!fs::is_directory(dir, probe)) {
-    if (fs::exists(dir, probe)) return "it is not a directory";
+  if (!fs::is_directory(dir, asked)) {
+    if (fs::exists(dir, asked)) return "it is not a directory";
     return "cannot create it: " + made.message();
   }
   if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::string("cannot write into it: ") + std::strerror(errno);
+  // The permission bits do not tell it all (root passes them for /proc and for a read-only
+  // mount): a file is made, written and removed to be sure.
+  std::string probe = dir + "/.vorlash-write-test-" + std::to_string(::getpid());
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return std::string("cannot write into it: ") + std::strerror(errno);
+  const char byte = 0;
+  int failure = ::write(fd, &byte, 1) == 1 ? 0 : (errno != 0 ? errno : EIO);
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  ::unlink(probe.c_str());
+  if (failure != 0) return std::string("cannot write into it: ") + std::strerror(failure);
   return {};
 }
 

@@ -48,9 +48,19 @@ WindowPlacement restore_placement(const WindowPlacement& saved, std::span<const 
   return out;
 }
 
+void discard_unfinished_placement(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::remove(path + "_", ec)) Log::infof("WINDOW: [{}_] Removed, left by an unfinished write", path);
+}
+
 std::optional<WindowPlacement> read_window_placement(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  // Opening a named pipe would wait for a writer for ever.
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    Log::warningf("WINDOW: [{}] Not a file; the window opens at its default", path);
+    return std::nullopt;
+  }
   std::ifstream in(path);
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
   auto whole = [&](const char* key, int& out) {

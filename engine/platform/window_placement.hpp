@@ -38,6 +38,8 @@ WindowPlacement default_placement(const PixelRect& usable, FrameSize frame);
 WindowPlacement restore_placement(const WindowPlacement& saved, std::span<const PixelRect> usable_areas,
                                   const WindowPlacement& fallback);
 
+// Removes the temporary file a write killed part-way left beside `path` (start-up).
+void discard_unfinished_placement(const std::string& path);
 // The remembered placement, or nothing for a missing or unreadable file (logged).
 std::optional<WindowPlacement> read_window_placement(const std::string& path);
 bool write_window_placement(const std::string& path, const WindowPlacement& placement);

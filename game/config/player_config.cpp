@@ -14,6 +14,12 @@ int32_t reachable_talent_total(const Player_Config& config) {
   return static_cast<int32_t>(std::min(top, len + (top - last) / config.inc_upgrade_cost));
 }
 
+bool experience_table_rises(const std::vector<int>& table) {
+  for (size_t i = 0; i < table.size(); ++i)
+    if (table[i] <= (i == 0 ? 0 : table[i - 1])) return false;
+  return true;
+}
+
 std::vector<int> Player_Config::default_perm_upgrade_cost() {
   std::vector<int> cost = {250, 350, 500};
   for (int price = 1000; price <= 23000; price += 500) cost.push_back(price);

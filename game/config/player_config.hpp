@@ -140,5 +140,8 @@ inline constexpr int kTalentSlots = 8;
 // The most talents a player can own under `config`: past it the next price no longer fits in a
 // 32-bit gold balance. Without a rising price beyond the table, the table's own length.
 int32_t reachable_talent_total(const Player_Config& config);
+// Whether a cumulative experience table rises from its first row on (every row above the one
+// before, the first above 0): a row that does not would grant levels for nothing, without end.
+bool experience_table_rises(const std::vector<int>& table);
 
 }  // namespace vorlash

@@ -30,6 +30,8 @@ enum class Loading_State { UNLOADED = 0, LOADING = 1, LOADED = 2 };
 struct Object_To_Load {
   Loading_State loading_state = Loading_State::UNLOADED;
   std::any Object;
+  // Why the record held cannot be used (nothing better was found for the key); empty when it can.
+  std::string problem;
 };
 
 // Stores a parsed record in an entry and marks it loaded.

@@ -7,7 +7,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "game/config/player_config_fields.hpp"
+#include "game/config/player_config_ranges.hpp"
+#include "game/records/content_limits.hpp"
 
 namespace vorlash {
 namespace {
@@ -35,6 +36,8 @@ std::string amount_problem(const char* name, double value) {
 
 std::string record_problem(std::string_view, const Worlds& worlds) {
   if (worlds.w.empty()) return "the zone list has no zones";
+  if (worlds.w.size() > static_cast<size_t>(kMaxZones))
+    return fmt::format("the zone list has {} zones, more than {}", worlds.w.size(), kMaxZones);
   for (size_t i = 0; i < worlds.w.size(); ++i)
     if (worlds.w[i].empty()) return fmt::format("zone {} has no key", i);
   return {};
@@ -42,16 +45,21 @@ std::string record_problem(std::string_view, const Worlds& worlds) {
 
 std::string record_problem(std::string_view, const World& world) {
   if (world.level_sequences.empty()) return "the zone has no level sequences";
+  if (world.level_sequences.size() > static_cast<size_t>(kMaxSequencesInZone))
+    return fmt::format("the zone has {} level sequences, more than {}", world.level_sequences.size(),
+                       kMaxSequencesInZone);
   for (size_t i = 0; i < world.level_sequences.size(); ++i) {
     const Level_Sequence& s = world.level_sequences[i];
     if (s.levels.empty()) return fmt::format("sequence {} has no rooms", i);
     for (const std::string& name : s.levels)
       if (name.empty()) return fmt::format("sequence {} names a room without a key", i);
     if (s.env.empty()) return fmt::format("sequence {} has no environment", i);
-    if (s.first < 0 || s.last < s.first)
+    if (s.first < 0 || s.last < s.first || s.last > kMaxRoomNumber)
       return fmt::format("sequence {} runs from room {} to room {}", i, s.first, s.last);
     if (std::string p = amount_problem("difficulty", s.difficulty); !p.empty())
       return fmt::format("sequence {}: {}", i, p);
+    if (s.difficulty > kMaxDifficulty)
+      return fmt::format("sequence {}: difficulty {:g} is more than {:g}", i, s.difficulty, kMaxDifficulty);
   }
   return {};
 }
@@ -67,6 +75,10 @@ std::string record_problem(std::string_view text, const Level& level) {
   for (int i : level.ice)
     if (i < 0 || i >= static_cast<int>(level.grounds.size()))
       return fmt::format("ice names ground {}, which is not there", i);
+  size_t placed = 0;
+  for (const Enemy_Placement& e : level.e) placed += e.p.size();
+  if (placed > kMaxPlacementsInRoom)
+    return fmt::format("the room places {} things, more than {}", placed, kMaxPlacementsInRoom);
   for (const Enemy_Placement& e : level.e) {
     if (e.n.empty()) return "a placement names nothing";
     for (const engine::Vec2& at : e.p)
@@ -85,23 +97,6 @@ std::string record_problem(std::string_view, const Remote_Enemy& enemy) {
   return {};
 }
 
-std::string record_problem(std::string_view, const Player_Config& config) {
-  std::string problem;
-  visit_player_config_fields(config, [&problem](const char* key, const auto& value) {
-    using V = std::decay_t<decltype(value)>;
-    if (!problem.empty()) return;
-    if constexpr (std::is_arithmetic_v<V>) {
-      problem = amount_problem(key, static_cast<double>(value));
-    } else if constexpr (std::is_same_v<V, std::vector<int>> || std::is_same_v<V, std::vector<float>>) {
-      for (auto v : value)
-        if (problem.empty()) problem = amount_problem(key, static_cast<double>(v));
-    }
-  });
-  if (!problem.empty()) return problem;
-  if (config.xp_to_level_up.empty() || config.xp_to_level_up_in_run.empty() || config.perm_upgrade_cost.empty())
-    return "an experience or price table is empty";
-  if (config.base_health <= 0) return "base_health is not above 0";
-  return {};
-}
+std::string record_problem(std::string_view, const Player_Config& config) { return tuning_problem(config); }
 
 }  // namespace vorlash

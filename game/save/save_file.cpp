@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/date_time.hpp"
 
 namespace vorlash {
@@ -27,17 +29,31 @@ bool dates_valid(const Save_Data& d) {
   return true;
 }
 
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// What a path is when it is not a plain file, in the words of the reason the loader logs.
+const char* not_a_file(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a directory, not a file";
+  if (S_ISFIFO(mode)) return "it is a named pipe, not a file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+  return "not a regular file";
+}
+
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::string& error, off_t max_bytes) {
+  // Without O_NONBLOCK a named pipe in the save's place would hold the open until some writer
+  // came, which never happens: the start would hang. Nothing but a regular file is read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     error = std::string("cannot open the file: ") + std::strerror(errno);
     return false;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSaveBytes) {
-    error = S_ISDIR(st.st_mode)    ? "it is a directory, not a file"
-            : !S_ISREG(st.st_mode) ? "not a regular file"
-                                   : "not a valid save: far larger than any save";
+  if (::fstat(fd, &st) != 0) {
+    error = std::string("cannot read the file: ") + std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_size > max_bytes) {
+    error = !S_ISREG(st.st_mode) ? not_a_file(st.st_mode) : fmt::format("far too large ({} bytes)", st.st_size);
     ::close(fd);
     return false;
   }
@@ -56,6 +72,10 @@ bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::st
 
 }  // namespace
 
+bool read_regular_file(const std::string& path, std::vector<uint8_t>& out, std::string& why, size_t max_bytes) {
+  return read_whole_file(path, out, why, static_cast<off_t>(max_bytes));
+}
+
 std::string save_problem(const Save_Data& data) {
   if (data.version != 1) return "version " + std::to_string(data.version) + " is not 1";
   if (!dates_valid(data)) return "a date is out of range";
@@ -64,7 +84,7 @@ std::string save_problem(const Save_Data& data) {
 
 std::optional<Save_Data> read_save_file(const std::string& path, std::string& why) {
   std::vector<uint8_t> bytes;
-  if (!read_whole_file(path, bytes, why)) return std::nullopt;
+  if (!read_whole_file(path, bytes, why, kMaxSaveBytes)) return std::nullopt;
   DecodeResult decoded = decode_save(bytes);
   if (!decoded.data) {
     why = "not a valid save: " + decoded.error;

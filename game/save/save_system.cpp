@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "fx/audio_player.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
+#include "game/records/content_limits.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/saved_state.hpp"
@@ -134,6 +136,11 @@ std::string parent_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+SaveTally& tally() {
+  static SaveTally counts;
+  return counts;
+}
+
 std::vector<uint8_t>& encode_buffer() {
   static std::vector<uint8_t> buffer;
   return buffer;
@@ -183,33 +190,91 @@ void from_save(const SavedSequences& saved, std::vector<Level_Sequence>& sequenc
   for (const SavedLevelSequence& s : *saved) sequences.push_back(from_save(s));
 }
 
-// Above these a saved count is not one play can reach. They bound what the run start and the
-// level-ups do with the file's numbers, so a hostile file cannot freeze or overflow them. A talent
-// slot holds at most every talent the prices allow; a run's perk stacks come from those and its
-// level-ups; a player level needs a row of the experience table. Counts below zero apply nothing
-// and are kept as they are.
+// Above these a saved number is not one play can reach. They bound what the run start, the
+// screens and the level-ups do with the file's numbers, so a hostile file can neither freeze nor
+// overflow them: every sum the game makes of two such numbers stays inside 32 bits. A talent slot
+// holds at most every talent the prices allow; a run's perk stacks come from those and its
+// level-ups; a player level needs a row of the experience table; zone, sequence and room numbers
+// stay inside what content may hold. No count of the game goes below zero.
+constexpr int32_t kMaxCount = 1'000'000'000;  // currencies, lives, experience, sessions, runs, uses
 constexpr size_t kMaxXpTableRows = 1000;
 constexpr int32_t kMaxRunLevel = 1000;
 constexpr int32_t kMaxRunStacks = kMaxRunLevel;
+constexpr int32_t kMaxRevives = 10'000;  // each costs more crystals than the last
+constexpr float kMaxHealth = 1e9f;
+constexpr float kMaxPlayedSeconds = 1e10f;  // some three centuries
 
-void cap(int32_t& value, int64_t top, std::string_view member) {
-  if (value <= top) return;
-  Log::warningf("Save: {} {} is beyond what play can reach; loaded as {}", member, value, top);
-  value = static_cast<int32_t>(top);
+void bound(int32_t& value, int64_t low, int64_t high, std::string_view member) {
+  if (value >= low && value <= high) return;
+  const int64_t loaded = std::clamp<int64_t>(value, low, high);
+  Log::warningf("Save: {} {} is beyond what play can reach; loaded as {}", member, value, loaded);
+  value = static_cast<int32_t>(loaded);
 }
 
-void bound_loaded_counts() {
-  const int32_t talents = reachable_talent_total(GI::config);
-  for (size_t i = 0; i < GI::upgrades.size(); ++i) cap(GI::upgrades[i], talents, fmt::format("upgrades[{}]", i));
-  std::vector<int32_t>& run = GI::persistentRunData.run_upgrades;
-  for (size_t i = 0; i < run.size(); ++i)
-    cap(run[i], int64_t{talents} + kMaxRunStacks, fmt::format("run_upgrades[{}]", i));
-  cap(GI::persistentRunData.run_level, kMaxRunLevel, "run_level");
+// NaN and the infinities become `fallback`.
+void bound(float& value, float low, float high, float fallback, std::string_view member) {
+  if (std::isfinite(value) && value >= low && value <= high) return;
+  const float loaded = std::isfinite(value) ? std::clamp(value, low, high) : fallback;
+  Log::warningf("Save: {} {} is beyond what play can reach; loaded as {}", member, value, loaded);
+  value = loaded;
+}
+
+void bound_loaded_numbers(float sfx_in_force, float music_in_force) {
+  PersistentRunData& run = GI::persistentRunData;
   std::vector<int>& table = GI::config.xp_to_level_up;
   if (table.size() > kMaxXpTableRows) {
     Log::warningf("Save: xp_to_level_up has {} rows; the first {} are kept", table.size(), kMaxXpTableRows);
     table.resize(kMaxXpTableRows);
   }
+  const struct {
+    std::string_view member;
+    int32_t& value;
+    int64_t high;
+  } counts[] = {
+      {"lives", GI::lives, kMaxCount},
+      {"crystals", GI::crystals, kMaxCount},
+      {"gold", GI::gold, kMaxCount},
+      {"SucessfullPurchases", GI::sucessfullPurchases, kMaxCount},
+      {"total_sessions", GI::totalSessions, kMaxCount},
+      {"today_sessions", GI::todaySessions, kMaxCount},
+      {"total_won_runs", GI::wonRuns, kMaxCount},
+      {"total_runs_completed", GI::totalRuns, kMaxCount},
+      {"player_level", GI::player_level, static_cast<int64_t>(table.size())},
+      {"player_xp", GI::player_xp, kMaxCount},
+      {"last_unlocked_level", GI::last_unlocked_world, kMaxZones - 1},
+      {"world_to_play", GI::world_to_play, kMaxZones - 1},
+      {"current_world_index", GI::current_world_index, kMaxZones - 1},
+      {"current_level", GI::current_level, kMaxRoomNumber},
+      {"current_level_sequence", GI::current_level_sequence, kMaxSequencesInZone - 1},
+      {"xp", run.xp, kMaxCount},
+      {"sc", run.sc, kMaxCount},
+      {"accumulated_xp", run.accumulated_xp, kMaxCount},
+      {"xp_not_leveled_up", run.xp_not_leveled_up, kMaxCount},
+      {"rooms_cleared_without_taking_damage", run.rooms_cleared_without_taking_damage, kMaxRoomNumber},
+      {"run_level", run.run_level, kMaxRunLevel},
+      {"rooms_completed", run.rooms_completed, kMaxRoomNumber},
+      {"reroll_count", run.reroll_count, kMaxCount},
+      {"revives_this_run", GI::revives_this_run, kMaxRevives},
+  };
+  for (const auto& c : counts) bound(c.value, 0, c.high, c.member);
+  run.current_level_sequence = GI::current_level_sequence;
+  for (size_t i = 0; i < GI::power_uses_left.size(); ++i)
+    bound(GI::power_uses_left[i], 0, kMaxCount, fmt::format("powerUsesLeft[{}]", i));
+  const int32_t talents = reachable_talent_total(GI::config);
+  for (size_t i = 0; i < GI::upgrades.size(); ++i) bound(GI::upgrades[i], 0, talents, fmt::format("upgrades[{}]", i));
+  for (size_t i = 0; i < run.run_upgrades.size(); ++i)
+    bound(run.run_upgrades[i], 0, int64_t{talents} + kMaxRunStacks, fmt::format("run_upgrades[{}]", i));
+  for (size_t i = 0; i < run.level_sequences.size(); ++i) {
+    Level_Sequence& s = run.level_sequences[i];
+    const std::string name = fmt::format("level_sequences[{}]", i);
+    bound(s.first, 0, kMaxRoomNumber, name + ".first");
+    bound(s.last, s.first, kMaxRoomNumber, name + ".last");
+    bound(s.difficulty, 0, kMaxDifficulty, 1, name + ".difficulty");
+  }
+  bound(run.current_health, 0, kMaxHealth, 0, "current_health");
+  bound(GI::time_that_the_player_played_the_game, 0, kMaxPlayedSeconds, 0, "total_played_time");
+  bound(Audio::SFXVolume, 0, 1, sfx_in_force, "SFXVolume");
+  bound(Audio::MusicVolume, 0, 1, music_in_force, "MusicVolume");
 }
 
 }  // namespace
@@ -244,17 +309,22 @@ void apply_save_data(const Save_Data& d, engine::DateTime now) {
   GI::todaySessions = keeps_today_sessions(now, from_save(d.last_session_date)) ? d.today_sessions : 0;
   GI::current_level_sequence = d.current_level_sequence;
   GI::persistentRunData.current_level_sequence = d.current_level_sequence;
+  const float sfx_in_force = Audio::SFXVolume, music_in_force = Audio::MusicVolume;
   Audio::SFXVolume = d.SFXVolume;
   Audio::MusicVolume = d.MusicVolume;
+  // A table that is empty or does not rise would break the level-ups; keep the one in force then.
+  if (d.xp_to_level_up && !d.xp_to_level_up->empty()) {
+    std::vector<int> saved(d.xp_to_level_up->begin(), d.xp_to_level_up->end());
+    if (experience_table_rises(saved))
+      GI::config.xp_to_level_up = std::move(saved);
+    else
+      Log::warning("Save: xp_to_level_up does not rise; the table in force is kept");
+  }
+  bound_loaded_numbers(sfx_in_force, music_in_force);
   if (Audio::audioPlayer) {
     Audio::audioPlayer->SetMusicVolume(Audio::MusicVolume);
     Audio::audioPlayer->SetSFXVolume(Audio::SFXVolume);
   }
-  // An empty table would break every level-up; keep the built-in one then.
-  if (d.xp_to_level_up && !d.xp_to_level_up->empty()) {
-    GI::config.xp_to_level_up.assign(d.xp_to_level_up->begin(), d.xp_to_level_up->end());
-  }
-  bound_loaded_counts();
   if (GI::last_recorded_time.year() <= 2021) {  // a save without real timers
     GI::last_life_time = now;
     GI::last_recorded_time = now;
@@ -269,7 +339,9 @@ void reset_saved_members() {
 bool write_file_atomically(const std::string& p, const std::vector<uint8_t>& bytes, std::string& error) {
   std::string t = temp_path(p);
   std::string b = backup_path(p);
-  int fd = ::open(t.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Made new each time: whatever stands at T (a pipe would block the open) is not written through.
+  ::unlink(t.c_str());
+  int fd = ::open(t.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = "cannot create " + t + ": " + errno_text();
     return false;
@@ -306,6 +378,21 @@ bool write_file_atomically(const std::string& p, const std::vector<uint8_t>& byt
   return true;
 }
 
+void settle_interrupted_write(const std::string& p) {
+  if (std::string t = temp_path(p); exists(t)) {
+    Log::infof("Save: removing {} left by an interrupted write", t);
+    ::unlink(t.c_str());
+  }
+  std::string b = backup_path(p);
+  if (!exists(b)) return;
+  if (exists(p)) {
+    Log::infof("Save: removing {}, the previous copy kept by an interrupted write", b);
+    ::unlink(b.c_str());
+  } else if (::rename(b.c_str(), p.c_str()) == 0) {
+    Log::infof("Save: {} restored from {} left by an interrupted write", p, b);
+  }
+}
+
 bool save_save() {
   if (!saving_enabled()) {
     static bool told = false;  // once per process: every room end would repeat it
@@ -319,13 +406,26 @@ bool save_save() {
   std::string error;
   if (!write_file_atomically(save_path(), bytes, error)) {
     Log::errorf("Save: {}; the previous save is kept", error);
+    ++tally().failed;
+    tally().last_error = std::move(error);
     return false;
   }
+  ++tally().written;
   return true;
 }
 
+const SaveTally& save_tally() { return tally(); }
+
 void load_save(const std::string& path) {
-  if (try_load(path)) return;
+  if (try_load(path)) {
+    // A save killed between keeping the old file and removing it leaves that copy beside a good
+    // save; the good one is newer.
+    if (std::string b = backup_path(save_path()); path == save_path() && exists(b)) {
+      Log::infof("Save: removing {}, the previous save kept by an interrupted save", b);
+      ::unlink(b.c_str());
+    }
+    return;
+  }
   move_aside(path);
   if (path != backup_path(save_path()) && recover_backup()) return;
   create_save();

@@ -22,6 +22,14 @@ std::string save_path();  // P
 
 // Writes the game's state to P. Returns false (logged, P untouched) when the file cannot be written.
 bool save_save();
+// The saves of this process: a run whose saves failed has lost what it played since the last good
+// one, which a headless or bot run must not end by reporting as success.
+struct SaveTally {
+  int written = 0;
+  int failed = 0;          // writes tried and failed (not the saves of a game that runs without saving)
+  std::string last_error;  // of the last failed write
+};
+const SaveTally& save_tally();
 // Loads P, or recovers the backup B, or creates a new save state when neither is a valid save.
 void load_or_create_save();
 // Loads one file; a file that is not a valid save is moved aside and the loader falls back as above.
@@ -40,5 +48,9 @@ bool keeps_today_sessions(engine::DateTime now, engine::DateTime last_session);
 // Writes bytes to `path` + "_", syncs it and renames it over `path`, keeping the old file as
 // `path` + "__" until the new one is in place. Returns false and sets `error` on failure.
 bool write_file_atomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+// What a write of `path` killed part-way leaves, settled: the half-written `path` + "_" is
+// removed, and the kept previous `path` + "__" is removed beside a `path` or takes its place when
+// there is none. For the small notes written as above; the save itself is settled by its loader.
+void settle_interrupted_write(const std::string& path);
 
 }  // namespace vorlash

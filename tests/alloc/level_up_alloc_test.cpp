@@ -36,10 +36,10 @@ TEST_F(LevelUpAlloc, TheRouletteAllocatesNothingWhileItRolls) {
   GI::last_unlocked_world = 1;
   vorlash::resume_or_start_zone(1);
   ASSERT_TRUE(tick_until([&] {
-    LevelUpScreen* s = vorlash::run_ui().level_up_menu;
+    LevelUpScreen* s = vorlash::run_ui().level_up_menu.get();
     return s && s->state() == LevelUpScreen::State::Choosing;
   }));
-  LevelUpScreen* s = vorlash::run_ui().level_up_menu;
+  LevelUpScreen* s = vorlash::run_ui().level_up_menu.get();
   GI::crystals = 1000;
   s->reroll();
   ASSERT_EQ(s->state(), LevelUpScreen::State::Rolling);

@@ -5,7 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <variant>
 
+#include <sys/stat.h>
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/date_time.hpp"
@@ -65,10 +70,15 @@ std::vector<uint8_t> repeated_negative_ids() {
   return w.bytes();
 }
 
+// Killed outright after a minute: a start that blocks for ever (a pipe for a save) must fail the
+// case, not hang the test.
 ProgramResult start_zone(const fs::path& dir, const std::string& extra = "") {
-  return run_vorlash("--headless --verbose --seed 1 --zone 1 --frames 120 --data-dir " + dir.string() + " --report " +
+  return run_command("timeout -s KILL 60 " + vorlash_binary() +
+                     " --headless --verbose --seed 1 --zone 1 --frames 120 --data-dir " + dir.string() + " --report " +
                      (dir / "r.json").string() + " " + extra);
 }
+
+void make_pipe(const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path; }
 
 TEST(HostileSaves, LoadAndAStartFinishQuicklyWithTheRightOutcome) {
   const int32_t talents = vorlash::reachable_talent_total(vorlash::Player_Config{});
@@ -95,9 +105,10 @@ TEST(HostileSaves, LoadAndAStartFinishQuicklyWithTheRightOutcome) {
          d.today_sessions = INT32_MAX;
          put_bytes(dir / "save.sav", vorlash::encode_save(d));
        },
-       [](const fs::path&, const ProgramResult&, const nlohmann::json& report) {
-         EXPECT_EQ(report["gi"]["totalSessions"], INT32_MAX);
-         EXPECT_EQ(report["gi"]["todaySessions"], INT32_MAX);
+       [](const fs::path&, const ProgramResult& r, const nlohmann::json& report) {
+         EXPECT_NE(r.output.find("total_sessions 2147483647 is beyond what play can reach"), std::string::npos);
+         EXPECT_EQ(report["gi"]["totalSessions"], 1'000'000'001) << "bounded, then this session counted";
+         EXPECT_EQ(report["gi"]["todaySessions"], 1'000'000'001);
          EXPECT_EQ(report["gi"]["gold"], 1234) << "the save itself loaded";
        }},
       {"repeated negative object ids",
@@ -117,6 +128,43 @@ TEST(HostileSaves, LoadAndAStartFinishQuicklyWithTheRightOutcome) {
          EXPECT_EQ(report["gi"]["gold"], 500);
          EXPECT_EQ(bytes_of(dir / "save.sav.bad"), std::vector<uint8_t>(300, 0xAA)) << "the main file's bytes";
          EXPECT_EQ(bytes_of(dir / "save.sav__.bad"), std::vector<uint8_t>(200, 0xBB));
+       }},
+      {"a named pipe as the save, a good backup beside it",
+       [](const fs::path& dir) {
+         make_pipe(dir / "save.sav");
+         put_bytes(dir / "save.sav__", vorlash::encode_save(plain_save()));
+       },
+       [](const fs::path& dir, const ProgramResult& r, const nlohmann::json& report) {
+         EXPECT_NE(r.output.find("save.sav cannot be loaded: it is a named pipe, not a file"), std::string::npos);
+         EXPECT_TRUE(fs::is_fifo(dir / "save.sav.bad")) << "kept aside, not deleted";
+         EXPECT_EQ(report["gi"]["gold"], 1234) << "the backup's state";
+       }},
+      {"a named pipe as the backup, no save", [](const fs::path& dir) { make_pipe(dir / "save.sav__"); },
+       [](const fs::path& dir, const ProgramResult& r, const nlohmann::json& report) {
+         EXPECT_NE(r.output.find("save.sav__ cannot be loaded: it is a named pipe"), std::string::npos);
+         EXPECT_TRUE(fs::is_fifo(dir / "save.sav__.bad"));
+         EXPECT_EQ(report["gi"]["gold"], 500) << "a new save state";
+       }},
+      {"what writes killed part-way leave beside the save, the notes and the window's place",
+       [](const fs::path& dir) {
+         put_bytes(dir / "save.sav", vorlash::encode_save(plain_save()));
+         Save_Data older = plain_save();
+         older.gold = 99;
+         put_bytes(dir / "save.sav__", vorlash::encode_save(older));
+         put_bytes(dir / "pending_death_", std::vector<uint8_t>(7, 'x'));
+         put_bytes(dir / "pending_death__", std::vector<uint8_t>(7, 'y'));
+         { std::ofstream(dir / "power_tutorials__") << "FROST_NOVA\n"; }
+         put_bytes(dir / "power_tutorials_", std::vector<uint8_t>(3, 'z'));
+         { std::ofstream(dir / "window.json_") << "{\"x\": 1"; }
+       },
+       [](const fs::path& dir, const ProgramResult&, const nlohmann::json& report) {
+         EXPECT_EQ(report["gi"]["gold"], 1234) << "the newer save, not the kept copy";
+         for (const char* left : {"save.sav__", "pending_death_", "pending_death__", "power_tutorials_",
+                                  "power_tutorials__", "window.json_"})
+           EXPECT_FALSE(fs::exists(dir / left)) << left;
+         // The only whole copy of a note takes its place (the death's is then dropped by the new run).
+         std::vector<uint8_t> seen = bytes_of(dir / "power_tutorials");
+         EXPECT_EQ(std::string(seen.begin(), seen.end()), "FROST_NOVA\n");
        }},
       {"a stale temporary file beside a good save",
        [](const fs::path& dir) {
@@ -144,6 +192,59 @@ TEST(HostileSaves, LoadAndAStartFinishQuicklyWithTheRightOutcome) {
   }
 }
 
+// A run in progress whose every number sits at a 32-bit end (or is not a number at all) resumes
+// and plays: the screens that show the zone and the room, the level-ups, the run's end all do
+// their sums on numbers the load has bounded to what play can reach. The sanitizer build would
+// report the overflows; the log names every number it bounded.
+TEST(HostileSaves, ARunInProgressWithEveryNumberAtAnEndResumesAndPlays) {
+  const struct Case {
+    const char* name;
+    int32_t whole;
+    float real;
+  } cases[] = {{"the lowest", INT32_MIN, -std::numeric_limits<float>::infinity()},
+               {"the highest", INT32_MAX, std::numeric_limits<float>::infinity()},
+               {"not numbers", -1, std::numeric_limits<float>::quiet_NaN()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Save_Data d = plain_save();
+    for (const vorlash::SaveField& f : vorlash::save_fields()) {
+      if (f.name == "version") continue;
+      if (auto whole = std::get_if<int32_t Save_Data::*>(&f.field)) d.** whole = c.whole;
+      if (auto real = std::get_if<float Save_Data::*>(&f.field)) d.** real = c.real;
+      if (auto list = std::get_if<vorlash::IntArray Save_Data::*>(&f.field))
+        d.** list = std::vector<int32_t>(f.name == "xp_to_level_up" ? 35 : 73, c.whole);
+    }
+    d.level_sequences = std::vector<vorlash::SavedLevelSequence>{
+        {"env_forest_1", c.whole, c.whole, c.real, std::vector<std::optional<std::string>>{"1_2", "1_3"}}};
+    d.level_name = "1_2";
+    // A run in progress, resumed at start, which needs health and a life.
+    d.current_health = 250;
+    if (d.lives <= 0) d.lives = 3;
+    fs::path dir = fresh_dir("hostile_numbers");
+    put_bytes(dir / "save.sav", vorlash::encode_save(d));
+    ProgramResult r = run_command("timeout -s KILL 60 " + vorlash_binary() +
+                                  " --headless --verbose --seed 1 --frames 400 --data-dir " + dir.string() +
+                                  " --report " + (dir / "r.json").string());
+    ASSERT_EQ(r.status, 0) << r.output.substr(0, 3000);
+    EXPECT_EQ(r.output.find("runtime error:"), std::string::npos) << r.output.substr(0, 3000);
+    EXPECT_NE(r.output.find("Game was loaded"), std::string::npos) << "the file itself is a save";
+    for (const char* member : {"current_world_index", "rooms_completed", "gold", "run_level", "revives_this_run",
+                               "level_sequences[0].first"}) {
+      EXPECT_NE(r.output.find(fmt::format("Save: {} {} is beyond what play can reach", member, c.whole)),
+                std::string::npos)
+          << member;
+    }
+    nlohmann::json report = read_json(dir / "r.json");
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["scene_name"], "run");
+    EXPECT_TRUE(report["player"].is_object()) << "the run resumed";
+    for (const char* number : {"current_world_index", "rooms_completed", "current_level"}) {
+      EXPECT_GE(report["world"][number].get<int64_t>(), 0) << number;
+      EXPECT_LE(report["world"][number].get<int64_t>(), 1000) << number;
+    }
+  }
+}
+
 TEST(HostileSaves, DumpSaveJudgesAFileAsTheLoaderDoes) {
   fs::path dir = fresh_dir("hostile_dump");
   Save_Data other_version = plain_save();
@@ -153,6 +254,7 @@ TEST(HostileSaves, DumpSaveJudgesAFileAsTheLoaderDoes) {
   bad_date.last_ad_reroll_time = {engine::DateTime::kMaxTicks + 1, 1};
   put_bytes(dir / "date.sav", vorlash::encode_save(bad_date));
   fs::create_directory(dir / "folder.sav");
+  make_pipe(dir / "pipe.sav");
   put_bytes(dir / "good.sav", vorlash::encode_save(plain_save()));
   struct Case {
     const char* file;
@@ -162,13 +264,54 @@ TEST(HostileSaves, DumpSaveJudgesAFileAsTheLoaderDoes) {
       {"v2.sav", 1, "not a valid save: version 2 is not 1"},
       {"date.sav", 1, "not a valid save: a date is out of range"},
       {"folder.sav", 1, "it is a directory"},
+      {"pipe.sav", 1, "it is a named pipe, not a file"},
       {"good.sav", 0, "\"gold\": 1234"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    ProgramResult r = run_vorlash("--dump-save " + (dir / c.file).string());
+    ProgramResult r = run_command("timeout -s KILL 30 " + vorlash_binary() + " --dump-save " + (dir / c.file).string());
     EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
+// A folder where the save writes its new copy first: every save fails, as on a full or read-only
+// disk, and the save on disk stays as it was.
+TEST(FailedSaves, AHeadlessOrBotRunWhoseSavesFailedEndsWithStatusOneAndSaysSoLast) {
+  const struct Case {
+    const char* name;
+    std::string args;
+  } cases[] = {
+      {"the autoplay player's run", "--bot --bot-fresh --zone 1 --seed 1"},
+      {"a headless start of a zone", "--zone 1 --seed 1 --frames 120"},
+  };
+  for (const Case& c : cases) {
+    for (bool broken : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (broken ? ", saves failing" : ", saves working"));
+      fs::path dir = fresh_dir("failed_saves");
+      const std::vector<uint8_t> before = vorlash::encode_save(plain_save());
+      put_bytes(dir / "save.sav", before);
+      if (broken) fs::create_directory(dir / "save.sav_");
+      ProgramResult r = run_vorlash("--headless " + c.args + " --data-dir " + dir.string() + " --report " +
+                                    (dir / "r.json").string());
+      nlohmann::json saves = read_json(dir / "r.json")["gi"]["saves"];
+      ASSERT_TRUE(saves.is_object()) << r.output.substr(0, 2000);
+      EXPECT_GT(saves["written"].get<int>() + saves["failed"].get<int>(), 0) << "the run saved";
+      if (!broken) {
+        EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
+        EXPECT_EQ(saves["failed"], 0);
+        EXPECT_TRUE(saves["last_error"].is_null());
+        continue;
+      }
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(saves["written"], 0);
+      EXPECT_NE(saves["last_error"].get<std::string>().find("save.sav_"), std::string::npos) << saves;
+      std::string last = r.output.substr(r.output.find_last_of('\n', r.output.size() - 2) + 1);
+      EXPECT_EQ(last, fmt::format("vorlash: {0} of {0} saves failed (the last: {1}); what was played after the last "
+                                  "save that was written is not kept\n",
+                                  saves["failed"].get<int>(), saves["last_error"].get<std::string>()));
+      EXPECT_EQ(bytes_of(dir / "save.sav"), before) << "the previous save is kept";
+    }
   }
 }
 
@@ -196,6 +339,20 @@ TEST(BadCommandLines, EachExitsTwoWithOneLineNamingTheFlagAndWritesNothing) {
       {"--remote-config file:///etc/passwd", "--remote-config needs an http:// or https:// address"},
       {"--data-dir " + d + "/file", "--data-dir " + d + "/file: it is not a directory"},
       {"--data-dir " + d + "/file/sub", "--data-dir " + d + "/file/sub: cannot create it: Not a directory"},
+      // Root passes every permission check on /proc; only a write tells.
+      {"--data-dir /proc", "--data-dir /proc: cannot write into it"},
+      {"--data-dir ''", "--data-dir needs a value, not an empty one"},
+      {"--data-dir=", "--data-dir needs a value, not an empty one"},
+      {"--report ''", "--report needs a value, not an empty one"},
+      // A missing value does not take the next flag for one (a file named --seed or --verbose here).
+      {"--record --seed 5", "--record needs a value, not the flag --seed"},
+      {"--trace --verbose", "--trace needs a value, not the flag --verbose"},
+      {"--balance --bot --zone 1", "--balance needs a value, not the flag --bot"},
+      {"--screenshot --frames 3", "--screenshot needs a value, not the flag --frames"},
+      {"--seed --zone 1", "--seed needs a value, not the flag --zone"},
+      // The whole replay is read before the program starts anything: the data folder is not made.
+      {"--data-dir " + d + "/fresh --input " + d + "/file",
+       "--input " + d + "/file: input line 1: bad frame number: x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -82,6 +82,67 @@ TEST(RemoteRecords, EveryRecordKindOfTheWrongShapeFallsBackToItsBuiltInText) {
   EXPECT_GT(report["world"]["enemies"].get<int>(), 0) << "the built-in room has its enemies";
 }
 
+// Texts of the right shape that still cannot be played: a zone naming a room there is none of, a
+// zone list naming zones there are none of, tuning no play means, a room crowded past any room.
+// Each is refused as a whole for its key's built-in record, the log naming the key and why, and
+// zone 1 is played from the built-in content.
+TEST(RemoteRecords, ContentOfTheRightShapeThatCannotBePlayedIsRefusedAsAWhole) {
+  // A hundred placements of two hundred bats each: each list is short enough to be read.
+  std::string crowded = R"({"entr":{"x":-8,"y":1},"exit":{"x":8,"y":1},"grounds":[{"x":0,"y":-3,"z":40,"w":6}],"e":[)";
+  for (int i = 0; i < 100; ++i) {
+    crowded += std::string(i ? "," : "") + R"({"n":"e_bat","p":[)";
+    for (int k = 0; k < 200; ++k) crowded += std::string(k ? "," : "") + R"({"x":1,"y":4})";
+    crowded += "]}";
+  }
+  crowded += "]}";
+  nlohmann::json crowded_rooms;
+  for (const char* room : {"1_1", "1_2", "1_3", "1_4"}) crowded_rooms[room] = crowded;
+  const struct Case {
+    const char* name;
+    nlohmann::json values;
+    std::string logged;
+  } cases[] = {
+      {"a zone naming a room there is none of",
+       {{"w1-1", R"({"level_sequences":[{"env":"env_forest_1","first":1,"last":10,"difficulty":1,)"
+                 R"("levels":["1_1","zz_1"]}]})"}},
+       "Content: w1-1 cannot be used (room zz_1 cannot be built: there is no text for it); using the built-in text"},
+      {"a zone list naming zones there are none of",
+       {{"worlds", R"({"w":["nope","nope2"]})"}},
+       "Content: worlds cannot be used (zone 0 (nope) cannot be played: there is no text for it); using the "
+       "built-in text"},
+      {"a shot rate no tuning means",
+       {{"player_config", R"({"base_attack_speed":1e30})"}},
+       "Content: player_config cannot be used (base_attack_speed is 1e+30, outside 0.05 to 20); using the built-in "
+       "text"},
+      {"a run-experience table that does not rise",
+       {{"player_config", R"({"xp_to_level_up_in_run":[50,50,50,50,50,50,50,50,50,50]})"}},
+       "Content: player_config cannot be used (xp_to_level_up_in_run does not rise from entry to entry); using the "
+       "built-in text"},
+      {"a room crowded past any room", crowded_rooms,
+       "cannot be used (the room places 20000 things, more than 256); using the built-in text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer server;
+    serve(server, c.values);
+    fs::path dir = fresh_dir("remote_unplayable");
+    ProgramResult r = play_zone_one(dir, server.url("/config"));
+    ASSERT_EQ(r.status, 0) << r.output.substr(0, 2000);
+    EXPECT_NE(r.output.find(c.logged), std::string::npos) << r.output.substr(0, 4000);
+    nlohmann::json report = read_json(dir / "r.json");
+    EXPECT_EQ(report["gi"]["remote_config"], "remote");
+    EXPECT_EQ(report["gi"]["Last_world_index"], 20) << "the built-in zone list";
+    EXPECT_EQ(report["scene_name"], "run");
+    const std::string room = report["world"]["level_name"];
+    EXPECT_TRUE(room == "1_1" || room == "1_2" || room == "1_3" || room == "1_4") << room;
+    EXPECT_GT(report["world"]["enemies"].get<int>(), 0) << "a built room with its enemies";
+    EXPECT_LT(report["world"]["enemies"].get<int>(), 100);
+    ASSERT_TRUE(report["player"].is_object());
+    EXPECT_GE(report["player"]["run_level"].get<int>(), 0);
+    EXPECT_LT(report["perks"]["run_level"].get<int>(), 5) << "no level-ups for nothing";
+  }
+}
+
 // The answer comes long after a headless run would have spent its ticks; the run waits for it.
 TEST(RemoteRecords, AHeadlessRunWaitsForALateAnswerAndPlaysTheSameOnAnyMachine) {
   nlohmann::json values;

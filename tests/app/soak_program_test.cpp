@@ -95,4 +95,42 @@ TEST(SoakProgram, RoomsOfEveryZoneInTurnKeepTheSaveReadableAndTheMemoryFlat) {
   for (size_t i = 0; i < zones.size(); ++i) EXPECT_EQ(zones[i], 1 + static_cast<int>(i) % last_zone) << "run " << i;
 }
 
+// Fresh runs without a head start die often and early: many run ends, deaths under open screens,
+// level-ups in the room that killed the hero, each seed its own. Every run end takes the hero rig
+// and its screens away while the bot that pressed them plays on, so this is where a screen held
+// past its life shows (the sanitizer build reports it; the release build crashes or hangs).
+TEST(SoakProgram, ManyShortRunsOverSeveralSeedsEndCleanly) {
+#if defined(__SANITIZE_ADDRESS__)
+  const std::vector<int> seeds = {24};
+  constexpr int kShortRooms = 30;
+#else
+  const std::vector<int> seeds = {24, 7, 11, 23};
+  constexpr int kShortRooms = 100;
+#endif
+  for (int seed : seeds) {
+    SCOPED_TRACE(seed);
+    fs::path dir = fresh_dir("short_soak_" + std::to_string(seed));
+    ProgramResult r =
+        run_command(small_quarantine() + vorlash_binary() + " --headless --bot --bot-fresh --zone 1 --seed " +
+                    std::to_string(seed) + " --soak-rooms " + std::to_string(kShortRooms) + " --data-dir " +
+                    (dir / "data").string() + " --report " + (dir / "r.json").string() + " --balance " +
+                    (dir / "b.jsonl").string());
+    ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+      EXPECT_EQ(r.output.find(report), std::string::npos) << r.output;
+    nlohmann::json soak = read_json(dir / "r.json")["soak"];
+    EXPECT_EQ(soak["rooms"], kShortRooms);
+    EXPECT_EQ(soak["saves_read"], kShortRooms);
+    std::ifstream in(dir / "b.jsonl");
+    int runs = 0, lost = 0;
+    for (std::string line; std::getline(in, line);) {
+      nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+      if (!j.contains("result")) continue;
+      ++runs;
+      lost += j["result"] == "lost";
+    }
+    EXPECT_GT(lost, kShortRooms / 5) << "short runs: the hero died in many of " << runs;
+  }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // The content loader: one request per key, cooperating loaders, take-over, failures and empty text.
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/core/log.hpp"
 #include "startup_fixture.hpp"
@@ -13,14 +15,16 @@ using vorlash::WorldSystem;
 namespace {
 
 // A source that answers from the built-in texts after `delay_frames`, failing the first
-// `failures` requests, and counts what it was asked.
+// `failures` requests, and counts what it was asked, key by key.
 class CountingSource : public vorlash::RemoteConfig {
  public:
   int asks = 0;
+  std::map<std::string, int> asked;
   int delay_frames = 3;
   int failures = 0;
   engine::Routine get_data(std::string key, std::shared_ptr<Json_Container_For_Corotines> cont) override {
     ++asks;
+    ++asked[key];
     for (int i = 0; i < delay_frames; ++i) co_await engine::next_frame();
     if (failures > 0) {
       --failures;
@@ -70,7 +74,8 @@ TEST_F(ContentLoaderTest, TwoLoadersOfOneKeyAskOnceAndShareTheRecordWithinTwoPol
   start("w1-1", first);
   start("w1-1", second);
   ASSERT_TRUE(tick_until([&] { return first.done && second.done; }, 120));
-  EXPECT_EQ(source->asks, 1);
+  EXPECT_EQ(source->asked["w1-1"], 1);
+  EXPECT_EQ(source->asked["1_3"], 1) << "the zone's rooms are loaded with it, once";
   ASSERT_NE(first.result->obj, nullptr);
   EXPECT_EQ(first.result->obj, second.result->obj);  // the same shared record
   EXPECT_FALSE(first.result->obj->level_sequences.empty());
@@ -81,10 +86,11 @@ TEST_F(ContentLoaderTest, TwoLoadersOfOneKeyAskOnceAndShareTheRecordWithinTwoPol
   start("w1-1", third);
   EXPECT_TRUE(third.done);
   EXPECT_EQ(third.result->obj, first.result->obj);
-  EXPECT_EQ(source->asks, 1);
+  EXPECT_EQ(source->asked["w1-1"], 1);
 }
 
 TEST_F(ContentLoaderTest, TheZoneListIsACopyForEveryCaller) {
+  source->delay_frames = 0;  // the list loads every zone and room it names
   Load<vorlash::Worlds> a, b;
   start("worlds", a);
   ASSERT_TRUE(tick_until([&] { return a.done; }, 60));

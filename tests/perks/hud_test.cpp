@@ -17,7 +17,7 @@ void expect_pair(const ShadowedText& t, const std::string& value) {
 }  // namespace
 
 TEST_F(RunUiTest, DamageMovesTheBarAndTheBandCatchesUp) {
-  HUD* hud = ui.hud;
+  HUD* hud = ui.hud.get();
   float full = hero->max_health();
   tick();
   expect_pair(hud->health_text, std::to_string(static_cast<int>(full)));
@@ -37,7 +37,7 @@ TEST_F(RunUiTest, DamageMovesTheBarAndTheBandCatchesUp) {
 }
 
 TEST_F(RunUiTest, GoldCountsUpOnGameTimeAndStopsWhilePaused) {
-  HUD* hud = ui.hud;
+  HUD* hud = ui.hud.get();
   hud->set_gold(0);
   hud->play_gold_gain_animation(50);
   tick(60 * 5);  // 5 s: 25 units at 0.2 s each
@@ -58,7 +58,7 @@ TEST_F(RunUiTest, GoldCountsUpOnGameTimeAndStopsWhilePaused) {
 }
 
 TEST_F(RunUiTest, ALongFrameOfGoldStopsAtTheTarget) {
-  HUD* hud = ui.hud;
+  HUD* hud = ui.hud.get();
   hud->set_gold(100);
   hud->play_gold_gain_animation(105);
   engine::Time::set_time_scale(100);  // one tick of play is worth eight units
@@ -75,7 +75,7 @@ TEST_F(RunUiTest, ALongFrameOfGoldStopsAtTheTarget) {
 }
 
 TEST_F(RunUiTest, ExperienceFillsAcrossTwoLevelUpsWithTheirPerks) {
-  HUD* hud = ui.hud;
+  HUD* hud = ui.hud.get();
   int need0 = hero->get_xp_needed_to_level_up(0), need1 = hero->get_xp_needed_to_level_up(1);
   hero->xp_earned_this_zone = need0 + need1 + need1 / 2;
   hud->play_xp_gain_animation(2, 0.5f);
@@ -93,7 +93,7 @@ TEST_F(RunUiTest, ExperienceFillsAcrossTwoLevelUpsWithTheirPerks) {
 }
 
 TEST_F(RunUiTest, ThePerkPopupLeavesAfterTwoSecondsEvenWhilePaused) {
-  HUD* hud = ui.hud;
+  HUD* hud = ui.hud.get();
   hud->PauseGame(true);
   hud->StartAnimationSelectedPerk(SHOTGUN);
   expect_pair(hud->SelectedPerkTitle, "SHOTGUN PART");
@@ -108,7 +108,7 @@ TEST_F(RunUiTest, ThePerkPopupLeavesAfterTwoSecondsEvenWhilePaused) {
 }
 
 TEST_F(RunUiTest, RoomAndZoneLabelsAndThePauseButton) {
-  HUD* hud = ui.hud;
+  HUD* hud = ui.hud.get();
   GI::current_world_index = 7;
   GI::persistentRunData.rooms_completed = 3;
   hud->refresh_room_labels();
@@ -157,7 +157,7 @@ TEST_F(RunUiTest, TheKeysThatPlayNeverWorkThePauseButton) {
 }
 
 TEST_F(RunUiTest, TheLabelsFollowTheNextRoomWithTheSameHud) {
-  HUD* hud = ui.hud;
+  HUD* hud = ui.hud.get();
   tick();
   expect_pair(hud->room_label, "ROOM " + std::to_string(GI::persistentRunData.rooms_completed + 1));
   GI::persistentRunData.rooms_completed += 1;
@@ -168,7 +168,7 @@ TEST_F(RunUiTest, TheLabelsFollowTheNextRoomWithTheSameHud) {
 }
 
 TEST_F(RunUiTest, TheGoldShownIsTheRunsAndCountsUpToEachRoomsTakings) {
-  HUD* hud = ui.hud;
+  HUD* hud = ui.hud.get();
   GI::gold = 500;  // the bank, which is not this run's
   hero->sc = 12;
   hero->gain_all_gold_animation_immediately();

@@ -224,7 +224,7 @@ TEST_F(RunUiTest, OverlaysResumePlayOnlyWhenTheLastCloses) {
 
 TEST_F(RunUiTest, TheMerchantWithoutAnAdvertisementKeepsItsPerkHidden) {
   ui.merchant_menu->ShowMerchantScreen();
-  LevelUpScreen* m = ui.merchant_menu;
+  LevelUpScreen* m = ui.merchant_menu.get();
   EXPECT_EQ(m->slots[1].text->text, "?????");
   EXPECT_EQ(m->slots[1].text_shadow->text, "?????");
   EXPECT_FALSE(m->slots[0].root->active_self());

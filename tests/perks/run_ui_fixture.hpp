@@ -28,7 +28,7 @@ class RunUiTest : public HeroTest {
     ui = vorlash::build_run_ui(&rig->transform());
     hero->run_start();
     ASSERT_TRUE(settle());
-    screen = ui.level_up_menu;
+    screen = ui.level_up_menu.get();
   }
   void TearDown() override {
     vorlash::forget_run_ui();

@@ -1,10 +1,13 @@
 // The save system against the game instance: real files in a temporary data directory.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include "engine/core/log.hpp"
 #include "engine/scene/world.hpp"
@@ -41,10 +44,16 @@ class SaveSystem : public ::testing::Test {
     engine::DateTime::set_fake_now(0);
     reset_game_state();
   }
-  // A record as the game would write it, with a later-than-2021 timer so loads keep it.
+  // A record as the game would write it, with a later-than-2021 timer so loads keep it, and
+  // numbers play can reach (the codec's record carries the 32-bit extremes, which a load bounds).
   Save_Data written_record() {
     Save_Data d = test::mid_run_save();
     d.last_session_date = {now_.ticks, 1};
+    d.lives = 3;
+    d.crystals = 98'765;
+    d.gold = 1'234'567;
+    d.player_level = 3;
+    for (int i = 0; i < 73; ++i) (*d.upgrades)[i] = i * 3;
     return d;
   }
   void write_save(const Save_Data& d) { test::write_bytes(save_path(), encode_save(d)); }
@@ -75,7 +84,8 @@ TEST_F(SaveSystem, LoadThenSaveKeepsEveryField) {
   write_save(original);
   engine::LogCapture log;
   load_or_create_save();
-  EXPECT_TRUE(log.contains("Game was loaded. Lives == -3"));
+  EXPECT_TRUE(log.contains("Game was loaded. Lives == 3"));
+  EXPECT_EQ(log.count_of("beyond what play can reach"), 0u);
   EXPECT_FALSE(is_new_state());
   EXPECT_EQ(GI::current_level_sequence, 2);
   EXPECT_EQ(GI::persistentRunData.current_level_sequence, 2);
@@ -231,6 +241,25 @@ TEST_F(SaveSystem, AWriteFailureLeavesTheSaveUntouched) {
   EXPECT_FALSE(save_save());
   EXPECT_EQ(log.count_of("the previous save is kept"), 1u);
   EXPECT_EQ(test::read_bytes(save_path()), before);
+}
+
+TEST_F(SaveSystem, APipeWhereTheTemporaryFileGoesIsReplacedNotWrittenThrough) {
+  write_save(written_record());
+  ASSERT_EQ(::mkfifo((save_path() + "_").c_str(), 0644), 0);
+  GI::gold = 4321;
+  auto saving = std::async(std::launch::async, [] { return save_save(); });
+  if (saving.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Let the blocked open go through, so the test ends.
+    int reader = ::open((save_path() + "_").c_str(), O_RDONLY | O_NONBLOCK);
+    saving.wait();
+    ::close(reader);
+    FAIL() << "the save waited for a reader of the pipe";
+  }
+  EXPECT_TRUE(saving.get());
+  reset_game_state();
+  load_or_create_save();
+  EXPECT_EQ(GI::gold, 4321);
+  EXPECT_FALSE(fs::exists(save_path() + "_"));
 }
 
 TEST_F(SaveSystem, VolumesComeFromThePlayerOrTheSettingsInForce) {

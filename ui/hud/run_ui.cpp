@@ -259,16 +259,6 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
   return s;
 }
 
-// On the rig: when the rig goes (the menu clears the hero away), the interface it carried is
-// forgotten with it, so nothing reads its screens after they are gone.
-class ForgetsRunUi : public engine::Component {
- public:
-  HUD* hud = nullptr;
-  void on_destroy() override {
-    if (g_run_ui.hud == hud) forget_run_ui();
-  }
-};
-
 }  // namespace
 
 LevelUpScreen* build_level_up_screen(engine::Transform* parent, bool merchant) {
@@ -278,15 +268,14 @@ LevelUpScreen* build_level_up_screen(engine::Transform* parent, bool merchant) {
 HUD* build_hud(engine::Transform* parent) { return make_hud(parent); }
 
 RunUi build_run_ui(engine::Transform* rig) {
-  RunUi out;
-  out.hud = make_hud(rig);
-  out.merchant_menu = make_level_up_screen(rig, true);
-  out.level_up_menu = make_level_up_screen(rig, false);
-  out.hud->level_up_screen = out.level_up_menu;
-  out.level_up_menu->hud = out.hud;
-  out.merchant_menu->hud = out.hud;
+  HUD* made_hud = make_hud(rig);
+  LevelUpScreen* merchant = make_level_up_screen(rig, true);
+  LevelUpScreen* level_up = make_level_up_screen(rig, false);
+  made_hud->level_up_screen = level_up;
+  level_up->hud = made_hud;
+  merchant->hud = made_hud;
+  RunUi out{.hud = made_hud, .level_up_menu = level_up, .merchant_menu = merchant};
   g_run_ui = out;
-  rig->object().add_component<ForgetsRunUi>()->hud = out.hud;
 
   run_screen_bindings().offers.attach(out);
   run_screen_bindings().hud.attach(out);

@@ -9,10 +9,12 @@ namespace vorlash {
 class HUD;
 class LevelUpScreen;
 
+// Weak handles: the screens go with the hero rig at the end of a run, while whoever asks for them
+// (the bot, the report, the perk picker) lives on.
 struct RunUi {
-  HUD* hud = nullptr;
-  LevelUpScreen* level_up_menu = nullptr;
-  LevelUpScreen* merchant_menu = nullptr;
+  engine::Ref<HUD> hud;
+  engine::Ref<LevelUpScreen> level_up_menu;
+  engine::Ref<LevelUpScreen> merchant_menu;
 };
 
 // Builds the three under `rig` and attaches them to the run's screen bindings.
@@ -20,7 +22,7 @@ RunUi build_run_ui(engine::Transform* rig);
 // Registers the "player" template as the hero rig with this interface on it (the rig's own folder
 // sits below the interface's).
 void register_player_with_run_ui();
-// The interface built last (null parts before any).
+// The interface built last (null parts before any, and once its rig has gone).
 RunUi& run_ui();
 // Forgets the interface built last (the rig is going away).
 void forget_run_ui();
