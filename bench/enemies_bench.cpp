@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/bindings.hpp"
 #include "combat/bullet.hpp"
 #include "combat/weapon.hpp"
 #include "enemies/bullet_enemy.hpp"
@@ -44,7 +43,6 @@ struct BusyRoom {
 void run_busy_room(benchmark::State& state, BusyRoom room) {
   vorlash::GI::reset_static_state();
   vorlash::GI::level.clear_room_lists();
-  vorlash::app::ProcessBindings bindings;  // as the program binds its screens
   engine::Engine eng(engine::EngineConfig{.headless = true});
   eng.start();
   engine::AssetStore::instance().clear();

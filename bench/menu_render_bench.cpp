@@ -11,7 +11,6 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/bindings.hpp"
 #include "app/game_app.hpp"
 #include "engine/core/date_time.hpp"
 #include "engine/core/log.hpp"
@@ -62,7 +61,6 @@ void BM_RenderMenu(benchmark::State& state) {
   vorlash::set_save_directory(data_dir.string());
   write_save();
 
-  vorlash::app::ProcessBindings bindings;
   engine::Engine eng(
       engine::EngineConfig{.headless = false, .window_width = 1280, .window_height = 720, .window_size_given = true});
   if (!eng.start()) {
@@ -100,6 +98,7 @@ void BM_RenderMenu(benchmark::State& state) {
   }
   sdl->set_counting(true);
   sdl->reset_stats();
+  const uint64_t rasterised_before = sdl->text_cache().rasterisations();
   double draw_seconds = 0;
   for (auto _ : state) {
     eng.tick();
@@ -117,6 +116,9 @@ void BM_RenderMenu(benchmark::State& state) {
   state.counters["edge_tiles"] = static_cast<double>(s.edge_tiles) / frames;
   state.counters["triangles"] = static_cast<double>(s.triangles) / frames;
   state.counters["copies"] = static_cast<double>(s.copies) / frames;
+  state.counters["geometry_calls"] = static_cast<double>(s.geometry_calls) / frames;
+  // A still screen draws its texts from the cache; a line rasterised each frame is a fault.
+  state.counters["rasterised"] = static_cast<double>(sdl->text_cache().rasterisations() - rasterised_before) / frames;
   std::filesystem::remove_all(data_dir);
 }
 BENCHMARK(BM_RenderMenu)

@@ -2,7 +2,6 @@
 // on a floor with two platforms, headless.
 #include <benchmark/benchmark.h>
 
-#include "app/bindings.hpp"
 #include "bot/nav_bot.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/collider.hpp"
@@ -23,7 +22,6 @@ void box(engine::Vec2 at, engine::Vec2 size, int layer) {
 }
 
 void BM_HeroTick(benchmark::State& state) {
-  vorlash::app::ProcessBindings bindings;  // as the program binds its screens
   engine::Engine eng(engine::EngineConfig{.headless = true});
   eng.start();
   box({0, -1}, {4000, 2}, engine::kLayerGround);
@@ -49,7 +47,6 @@ namespace {
 // The hero driven by the navigation bot across a floor with a platform stair and back: the bot's
 // decision plus the hero's tick, headless. The route is planned once before timing.
 void BM_HeroWithNavBotTick(benchmark::State& state) {
-  vorlash::app::ProcessBindings bindings;  // as the program binds its screens
   engine::Engine eng(engine::EngineConfig{.headless = true});
   eng.start();
   box({0, -1}, {60, 2}, engine::kLayerGround);

@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/bindings.hpp"
 #include "app/game_app.hpp"
 #include "bot/perk_picker.hpp"
 #include "engine/core/log.hpp"
@@ -103,7 +102,6 @@ void BM_RenderBusyRoom(benchmark::State& state) {
     return;
   }
 
-  vorlash::app::ProcessBindings bindings;  // as the program binds its screens
   engine::Engine eng(
       engine::EngineConfig{.headless = false, .window_width = 1280, .window_height = 720, .window_size_given = true});
   if (!eng.start()) {

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 
-#include "app/bindings.hpp"
 #include "app/game_app.hpp"
 #include "bot/auto_player.hpp"
 #include "bot/perk_picker.hpp"
@@ -33,7 +32,6 @@ void BM_BotPlaysZoneOne(benchmark::State& state) {
     engine::set_persistent_data_path(data.string());
     vorlash::set_save_directory(data.string());
     engine::Random::seed(1);
-    vorlash::app::ProcessBindings bindings;  // as the program binds its screens
     engine::Engine eng(engine::EngineConfig{.headless = true});
     eng.start();
     engine::SceneManager::reset();

@@ -270,12 +270,19 @@ ui::Slider* volume_slider(engine::Transform* t, const std::string& name, Vec2 at
   return slider;
 }
 
-// An "off" mark over a switch.
-engine::ObjectRef off_mark(engine::Transform* parent, menu_kit::TextList& texts) {
+// A switch's off look: the switch greyed out, its caption moved aside but still readable, and a red
+// "off" tag beside it (a see-through cover let the caption and the tag run into each other; a tag on
+// the corner went under the focus ring).
+engine::ObjectRef off_mark(engine::Transform* parent, menu_kit::TextList& texts, const std::string& caption_key) {
   ui::RectTransform* off = ui::create_ui_object("off", parent, ui::RectLayout::stretch());
-  hud::panel(off, Color::rgb(10, 10, 14, 190), 22)->blocks_pointers = false;
-  menu_kit::key_label(texts, &off->transform(), "off_text", {0, 0}, menu_look::kSmallType, Color::rgb(255, 110, 100),
-                      "[off]", 220);
+  ui::Image* cover = hud::panel(off, Color::rgb(44, 46, 58), 12);
+  cover->blocks_pointers = false;
+  menu_kit::plain_key_label(texts, &off->transform(), "off_caption", {-44, 0}, menu_look::kSmallType,
+                            Color::rgb(140, 144, 160), caption_key, 210);
+  ui::RectTransform* tag =
+      ui::create_ui_object("off_tag", &off->transform(), ui::RectLayout::at({1, 0.5f}, {-44, 0}, {68, 32}));
+  hud::panel(tag, Color::rgb(196, 58, 54), 16)->blocks_pointers = false;
+  menu_kit::plain_key_label(texts, &tag->transform(), "off_text", {0, 0}, 20, Color::white(), "[off]", 68);
   off->object().set_active(false);
   return &off->object();
 }
@@ -307,20 +314,20 @@ SettingsScreen* build_settings_screen(engine::Transform* parent, std::function<v
 
   // --- Left column: sound, display, effects ---
   heading(texts, t, "audio", kCaptionLeft, kHeadingY, "[set_audio]");
-  ui::Button* sfx = menu_kit::plain_key_button(texts, t, "sfx_switch", {0.5f, 0.5f}, {kCaptionLeft + 130, -235},
-                                               {260, 70}, menu_look::kButton, "[btn_sound_fx]", menu_look::kSmallType);
+  ui::Button* sfx = menu_kit::plain_key_button(texts, t, "sfx_switch", {0.5f, 0.5f}, {kCaptionLeft + 160, -235},
+                                               {320, 70}, menu_look::kButton, "[btn_sound_fx]", menu_look::kSmallType);
   sfx->on_click.add(act(&SettingsScreen::toggle_sfx));
   screen->sfx_button = sfx;
-  screen->SFXButtonOff = off_mark(&sfx->transform(), texts);
-  screen->sfx_slider = volume_slider(t, "sfx_volume", {kCaptionLeft + 490, -235}, [self](float v) {
+  screen->SFXButtonOff = off_mark(&sfx->transform(), texts, "[btn_sound_fx]");
+  screen->sfx_slider = volume_slider(t, "sfx_volume", {kCaptionLeft + 560, -235}, [self](float v) {
     if (SettingsScreen* s = self.get()) s->set_SFXVolume(v);
   });
-  ui::Button* music = menu_kit::plain_key_button(texts, t, "music_switch", {0.5f, 0.5f}, {kCaptionLeft + 130, -155},
-                                                 {260, 70}, menu_look::kButton, "[btn_music]", menu_look::kSmallType);
+  ui::Button* music = menu_kit::plain_key_button(texts, t, "music_switch", {0.5f, 0.5f}, {kCaptionLeft + 160, -155},
+                                                 {320, 70}, menu_look::kButton, "[btn_music]", menu_look::kSmallType);
   music->on_click.add(act(&SettingsScreen::toggle_music));
   screen->music_button = music;
-  screen->MusicButtonOff = off_mark(&music->transform(), texts);
-  screen->music_slider = volume_slider(t, "music_volume", {kCaptionLeft + 490, -155}, [self](float v) {
+  screen->MusicButtonOff = off_mark(&music->transform(), texts, "[btn_music]");
+  screen->music_slider = volume_slider(t, "music_volume", {kCaptionLeft + 560, -155}, [self](float v) {
     if (SettingsScreen* s = self.get()) s->set_MusicVolume(v);
   });
 
