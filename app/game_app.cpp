@@ -22,6 +22,7 @@
 #include "fx/visual_effects_player.hpp"
 #include "game/gi.hpp"
 #include "game/records/record_json.hpp"
+#include "game/run_outcome.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/startup_templates.hpp"
@@ -29,6 +30,7 @@
 #include "player/player_template.hpp"
 #include "player/trace_writer.hpp"
 #include "ui/hud/perk_icons.hpp"
+#include "ui/hud/power_icons.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
@@ -54,6 +56,7 @@ void register_game() {
   register_player_template();
   register_player_with_run_ui();
   register_perk_icons();
+  register_power_icons();
   register_menu_sprites();
   register_shop_template();
   SettingsScreen::application_version = VORLASH_VERSION;
@@ -227,7 +230,16 @@ nlohmann::ordered_json game_report() {
   return gi;
 }
 
+nlohmann::ordered_json run_report() {
+  nlohmann::ordered_json run;
+  run["state"] = RunOutcome::state_name(RunOutcome::state);
+  run["rooms_cleared"] = RunOutcome::rooms_cleared;
+  run["cause"] = RunOutcome::cause.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(RunOutcome::cause);
+  return run;
+}
+
 nlohmann::ordered_json full_report(nlohmann::ordered_json engine_part) {
+  engine_part["run"] = run_report();
   engine_part["gi"] = game_report();
   engine_part["world"] = world_report();
   engine_part["player"] = player_report();

@@ -39,7 +39,10 @@ inline std::string no_saving_reason;
 bool title_interactive();
 // The game instance's part of the report.
 nlohmann::ordered_json game_report();
-// The whole report of a game run: the engine's part plus "gi", "world" and "player".
+// How the run stands or ended: state (menu, playing, won, lost, abandoned), rooms_cleared in
+// the run, and the cause of its end (null while none ended).
+nlohmann::ordered_json run_report();
+// The whole report of a game run: the engine's part plus "run", "gi", "world" and "player".
 nlohmann::ordered_json full_report(nlohmann::ordered_json engine_part);
 
 }  // namespace vorlash::app

@@ -196,6 +196,8 @@ int run(const vorlash::app::Options& options, std::optional<engine::InputScript>
   if (!options.report.empty()) {
     nlohmann::ordered_json report = vorlash::app::engine_report();
     if (options.scene != "sandbox") report = vorlash::app::full_report(std::move(report));
+    engine::Vec2 out = eng.output_size();
+    report["camera"] = vorlash::app::camera_report(out.x, out.y);
     if (soak) report["soak"] = soak->report();
     report["services"] = services->report();
     if (title_ms) report["title_ms"] = std::round(*title_ms * 10) / 10;

@@ -6,6 +6,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/view/camera.hpp"
 
 namespace vorlash::app {
 
@@ -24,6 +25,13 @@ nlohmann::ordered_json engine_report() {
               {"warning", Log::count(LogLevel::Warning)},
               {"error", Log::count(LogLevel::Error)}};
   return r;
+}
+
+nlohmann::ordered_json camera_report(float width, float height) {
+  const engine::Camera* cam = engine::Camera::main();
+  if (!cam || !(width >= 1) || !(height >= 1)) return nullptr;
+  engine::Rect shown = cam->view(1).view_rect({width, height});
+  return {{"x", shown.min.x}, {"y", shown.min.y}, {"width", shown.size().x}, {"height", shown.size().y}};
 }
 
 bool write_report(const std::string& path, const nlohmann::ordered_json& report) {

@@ -4,15 +4,18 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/time.hpp"
 #include "engine/scene/scene_manager.hpp"
 #include "engine/scene/world.hpp"
 #include "fmt/format.h"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
+#include "game/run_outcome.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/upgrade.hpp"
@@ -31,6 +34,9 @@ namespace {
 constexpr int kSettleTicks = 3;         // a new room's bodies land before the bot plans on them
 constexpr int kMenuTicks = 5;           // the menu has started and shown before the next run starts
 constexpr int kClosingTicks = 60 * 60;  // the last results closed and the bar counted up
+// Why the bot gave a run up.
+constexpr std::string_view kRoomNotLoaded = "bot_room_not_loaded";
+constexpr std::string_view kRoomNotFinished = "bot_room_not_finished";
 
 // Figures a person reads: sums of floats print as 584.0999908 otherwise.
 double thousandths(double v) { return std::round(v * 1000.0) / 1000.0; }
@@ -166,6 +172,8 @@ void AutoPlayer::tick() {
         watch_hero();
         return;
       }
+      // A hit-stop's ticks are not play: the room's budget counts game time.
+      if (engine::Time::held_ticks_left() > 0) return;
       return play();
     case Phase::Closing: return close_results();
     case Phase::Done: return;
@@ -241,15 +249,19 @@ void AutoPlayer::watch_hero() {
 void AutoPlayer::play() {
   watch_hero();
   // The game ended the run during the last tick: the zone completed, or the hero died unrevived.
-  if (GI::totalRuns != total_runs_) return end_run(GI::wonRuns != won_runs_ ? "won" : "lost");
+  if (GI::totalRuns != total_runs_) {
+    const bool won = GI::wonRuns != won_runs_;
+    // The zone's last exit ends the run in the tick it is touched, before the exit watch below
+    // could count its room.
+    if (won && !room_done_) count_room();
+    return end_run(won ? "won" : "lost");
+  }
   ++ticks_;
 
   if (!room_done_) {
     Level_Exit* exit = exit_ ? exit_->get_component<Level_Exit>() : nullptr;
     if (!exit || exit->has_collided()) {
-      ++current_.rooms_cleared;
-      ++rooms_cleared_;
-      room_done_ = true;
+      count_room();
       fight_.release_keys();
       wait_ = 0;
       if (config_.soak_rooms > 0 && rooms_cleared_ >= config_.soak_rooms) {
@@ -270,6 +282,7 @@ void AutoPlayer::play() {
     }
     if (++wait_ > config_.room_ticks) {
       engine::Log::errorf("BOT: run {} abandoned: the next room did not come up", played_ + 1);
+      RunOutcome::end(RunState::abandoned, kRoomNotLoaded);
       end_run("abandoned");
       GI::return_to_main_menu();
     }
@@ -281,6 +294,7 @@ void AutoPlayer::play() {
                        GI::persistentRunData.level_name, wait_ - 1, GI::level.enemys.size(),
                        fight_.nav().failure().empty() ? "" : "; ", fight_.nav().failure());
     fight_.release_keys();
+    RunOutcome::end(RunState::abandoned, kRoomNotFinished);
     end_run("abandoned");
     GI::return_to_main_menu();
     return;
@@ -290,6 +304,12 @@ void AutoPlayer::play() {
     return;
   }
   fight_.step();
+}
+
+void AutoPlayer::count_room() {
+  ++current_.rooms_cleared;
+  ++rooms_cleared_;
+  room_done_ = true;
 }
 
 void AutoPlayer::stop_without_life() {

@@ -87,6 +87,8 @@ class AutoPlayer {
   void play();
   void watch_hero();
   void end_run(const char* result);
+  // The room in play is done: its exit was touched.
+  void count_room();
   void stop_without_life();
   // After the last run: back in the menu, the results closed and the bar counted up.
   void close_results();

@@ -42,6 +42,8 @@ void FightBot::begin_room(engine::Vec2 exit) {
 void FightBot::step() {
   Player* hero = Player::current();
   if (!hero) return;
+  // The next tick is a hit-stop: nothing moves in it, so there is nothing to decide; the keys stay.
+  if (engine::Time::held_ticks_left() > 0) return;
   if (GI::level.enemys.empty()) return go_to_exit();
   HeroState s = nav_.read_hero(*hero);
   float dt = engine::Time::delta_time() > 0 ? engine::Time::delta_time() : nav_.motion().dt;

@@ -11,6 +11,7 @@
 #include "engine/physics/components/physics.hpp"
 #include "engine/scene/world.hpp"
 #include "fx/audio.hpp"
+#include "fx/damage_text.hpp"
 #include "fx/visual_effects.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
@@ -224,7 +225,12 @@ void Weapon::hit(Unit& u, float multiplier, DamageSource source) {
   }
   tally.damage_dealt += damage;
   RunDamage::add(source, damage);
-  u.take_damage(damage, false);
+  if (last_crit_) {
+    Damage_Text::CritScope crit;
+    u.take_damage(damage, false);
+  } else {
+    u.take_damage(damage, false);
+  }
   if (!u.is_alive()) ++tally.kills;
 }
 

@@ -83,6 +83,7 @@ class BulletEnemyLook : public engine::Look {
  public:
   explicit BulletEnemyLook(engine::Color core) : core_(core) {}
   void draw(engine::WorldPainter& p) override;
+  engine::Color core() const { return core_; }
 
  private:
   engine::Color core_;

@@ -44,14 +44,16 @@ Vec2 channel_offset(const Look_Part& part, const Look_Pose& pose) {
 
 Color part_colour(const Look_Part& part, const Look_Definition& look, const Look_Pose& pose) {
   Color c = part.from_palette ? look.palette[part.palette_index] : part.colour;
-  // A tint other than white is a flash (hit blink, wind-up): the palette takes on its colour.
-  if (part.from_palette && !(pose.tint == Color::white())) c = mix(c, pose.tint, 0.6f);
+  // A tint other than white is a flash (hit blink, wind-up): the palette leans toward its colour,
+  // not so far that the kind's own colours are lost.
+  if (part.from_palette && !(pose.tint == Color::white())) c = mix(c, pose.tint.with_alpha(c.a), 0.45f);
   if (part.channel == Look_Channel::FLASH) c = mix(c, look.flash, pose.windup);
   return c;
 }
 
+// `grow` > 0 draws the part that much larger all round in `outline` instead (the outline pass).
 void draw_part(WorldPainter& p, const Look_Part& part, const Look_Definition& look, const Look_Pose& pose,
-               const Placer& place) {
+               const Placer& place, float grow = 0, Color outline = {}) {
   const float r = pose.radius;
   Vec2 move = channel_offset(part, pose);
   Vec2 at = part.at, size = part.size;
@@ -65,20 +67,32 @@ void draw_part(WorldPainter& p, const Look_Part& part, const Look_Definition& lo
     size = size * pose.windup;
   }
   if (part.moving_point < 0) at = at + move;
-  Color colour = part_colour(part, look, pose);
+  const bool outlining = grow > 0;
+  Color colour = outlining ? outline : part_colour(part, look, pose);
   std::array<Vec2, Look_Part::kMaxPoints> pts;
-  for (size_t i = 0; i < part.point_count; ++i)
+  Vec2 middle{};
+  for (size_t i = 0; i < part.point_count; ++i) {
     pts[i] =
         place(part.points[i] + (part.moving_point < 0 || static_cast<int>(i) == part.moving_point ? move : Vec2{}));
+    middle += pts[i] / static_cast<float>(part.point_count);
+  }
+  // A polygon grows about its middle: each corner moves out by `grow`.
+  if (outlining && part.shape == Look_Shape::POLYGON)
+    for (size_t i = 0; i < part.point_count; ++i) pts[i] = pts[i] + (pts[i] - middle).normalized() * (grow * 1.4f);
+  const float g = grow;
   switch (part.shape) {
-    case Look_Shape::CIRCLE: p.circle(place(at), size.x * r, colour); break;
-    case Look_Shape::ELLIPSE: p.ellipse(place(at), size * r, colour); break;
-    case Look_Shape::BOX: p.rect(place(at), size * r, colour, part.width * r); break;
+    case Look_Shape::CIRCLE: p.circle(place(at), size.x * r + g, colour); break;
+    case Look_Shape::ELLIPSE: p.ellipse(place(at), size * r + Vec2{g, g}, colour); break;
+    case Look_Shape::BOX: p.rect(place(at), size * r + Vec2{2 * g, 2 * g}, colour, part.width * r + g); break;
     case Look_Shape::POLYGON: p.polygon(std::span<const Vec2>(pts.data(), part.point_count), colour); break;
-    case Look_Shape::LINE: p.line(pts[0], pts[1], part.width * r, colour); break;
-    case Look_Shape::CAPSULE: p.capsule(pts[0], pts[1], part.width * r, colour); break;
-    case Look_Shape::RING: p.circle_outline(place(at), size.x * r, colour, part.width * r); break;
+    case Look_Shape::LINE: p.line(pts[0], pts[1], part.width * r + 2 * g, colour); break;
+    case Look_Shape::CAPSULE: p.capsule(pts[0], pts[1], part.width * r + g, colour); break;
+    case Look_Shape::RING: p.circle_outline(place(at), size.x * r, colour, part.width * r + 2 * g); break;
     case Look_Shape::EYE:
+      if (outlining) {
+        p.circle(place(at), size.x * r + g, colour);
+        break;
+      }
       // The iris looks forward on both sides of a mirrored pair.
       p.circle(place(at), size.x * r, Color::white());
       p.circle(place(at) + Vec2{-0.3f * size.x * r, 0}, 0.55f * size.x * r, colour);
@@ -98,6 +112,15 @@ void draw_creature(WorldPainter& p, const Look_Definition& look, const Look_Pose
   const Placer ahead{r, 1, std::cos(lean), std::sin(lean), centre, pivot};
   Placer mirrored = ahead;
   mirrored.side = -1;
+  // First the whole figure a little larger in a dark rim, so every kind stands out from any
+  // backdrop, pale or dark, then the figure over it.
+  const float pixel = 1.f / std::max(p.to_pixels(1), 1e-3f);
+  const float grow = std::max(kOutlinePixels * pixel, 0.02f * r);
+  const Color rim = mix(look.dark_colour, Color::rgb(10, 8, 14), 0.6f).with_alpha(pose.tint.a);
+  for (const Look_Part& part : look.parts) {
+    draw_part(p, part, look, pose, ahead, grow, rim);
+    if (part.mirror) draw_part(p, part, look, pose, mirrored, grow, rim);
+  }
   for (const Look_Part& part : look.parts) {
     draw_part(p, part, look, pose, ahead);
     if (part.mirror) draw_part(p, part, look, pose, mirrored);

@@ -20,7 +20,10 @@ struct Look_Pose {
   engine::Color tint = engine::Color::white();
 };
 
-// Draws `look` in the painter's current frame.
+// The dark rim drawn round every figure, in pixels.
+constexpr float kOutlinePixels = 1.6f;
+
+// Draws `look` in the painter's current frame: its rim, then its parts.
 void draw_creature(engine::WorldPainter& p, const Look_Definition& look, const Look_Pose& pose);
 
 class CreatureLook : public engine::Look {
@@ -30,6 +33,8 @@ class CreatureLook : public engine::Look {
   // The enemy whose wind-up the look shows; it owns the look's object, so it outlives it.
   const Enemy* telegraph_source = nullptr;
   void draw(engine::WorldPainter& p) override;
+  const Look_Definition& definition() const { return *look_; }
+  float radius() const { return radius_; }
 
  private:
   float windup() const;

@@ -63,11 +63,22 @@ void Droppable_Movement::update() {
 void CoinLook::draw(engine::WorldPainter& p) {
   float turn = std::fabs(std::cos(static_cast<float>(engine::Time::time()) * 3.14159265f));  // 180 degrees a second
   float w = 0.2f * std::max(turn, 0.15f);
-  // A pickup has a dark edge round its gold, heavier in high contrast.
-  const float edge = Comfort::high_contrast ? 0.06f : 0.025f;
-  p.ellipse({0, 0.2f}, {w + edge, 0.2f + edge}, engine::Color::rgb(40, 24, 0));
+  // A dark rim keeps it apart from any ground (heavier and darker in high contrast), and a glint
+  // runs across its face now and then.
+  const float rim = Comfort::high_contrast ? 0.06f : 0.035f;
+  p.ellipse({0, 0.2f}, {w + rim, 0.2f + rim},
+            Comfort::high_contrast ? engine::Color::rgb(40, 24, 0) : engine::Color::rgb(110, 70, 10));
   p.ellipse({0, 0.2f}, {w, 0.2f}, engine::Color::rgb(200, 140, 20));
   p.ellipse({0, 0.2f}, {w * 0.7f, 0.15f}, engine::Color::rgb(255, 215, 60));
+  float glint = std::fmod(static_cast<float>(engine::Time::time()) * 0.8f + transform().position().x * 0.37f, 1.f);
+  if (glint < 0.3f) {
+    float k = glint / 0.3f;
+    engine::Vec2 at{w * 0.5f * (2 * k - 1), 0.2f + 0.08f * (1 - 2 * k)};
+    float r = 0.07f * std::sin(k * 3.14159265f);
+    p.polygon({at + engine::Vec2{0, r * 1.6f}, at + engine::Vec2{r * 0.45f, 0}, at + engine::Vec2{0, -r * 1.6f},
+               at + engine::Vec2{-r * 0.45f, 0}},
+              engine::Color::white());
+  }
 }
 
 void register_coin_template() {

@@ -104,6 +104,14 @@ TelegraphMark* Enemy::telegraph() const {
   return o ? o->get_component<TelegraphMark>() : nullptr;
 }
 
+engine::Rect Enemy::picture_bounds() const {
+  engine::Vec3 at = transform().position();
+  // The body's radius is half the capsule's height; legs, wings and crowns reach past it.
+  float r = m_collider ? m_collider->height() * 0.5f : 0.5f;
+  if (is_flying) return {{at.x - 1.6f * r, at.y - 1.3f * r}, {at.x + 1.6f * r, at.y + 1.3f * r}};
+  return {{at.x - 1.5f * r, at.y}, {at.x + 1.5f * r, at.y + 2.4f * r}};
+}
+
 void Enemy::start() {
   ground_only = verify_has_behavior(IGNORE_PLATFORMS);
   m_transform = &transform();

@@ -131,6 +131,8 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   engine::Color rest_tint() const;
   // Its warning mark, or null for kinds without one.
   TelegraphMark* telegraph() const;
+  // About where its picture reaches now, in world units: the camera frames a boss by it.
+  engine::Rect picture_bounds() const;
   void start() override;
   void on_destroy() override;
   bool is_alive() const override { return !is_dead && !object().is_destroyed(); }
@@ -202,6 +204,8 @@ class Enemy : public Tunable_Enemy, public Enemy_Definition {
   void break_ice();
   void start_bullet(engine::Vec3 at, engine::Vec3 direction, engine::Vec3 target_point, bool main);
   void leave_room_list();
+  // The death's burst, in the kind's own colours and of its size.
+  void burst_in_own_colours(engine::Vec3 at);
 };
 
 // Shows effect `name` at `at` (under `parent` when given); `lifetime` 0 keeps the recipe's. An

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 
+#include "enemies/creature_looks.hpp"
 #include "enemies/enemy.hpp"
 #include "enemies/health_bar_enemy.hpp"
 #include "engine/assets/asset_store.hpp"
@@ -12,7 +13,9 @@
 #include "engine/scene/world.hpp"
 #include "fx/audio.hpp"
 #include "fx/damage_text.hpp"
+#include "fx/feedback.hpp"
 #include "fx/visual_effects.hpp"
+#include "fx/visual_effects_player.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
@@ -54,7 +57,8 @@ void Enemy::take_damage(float value, bool /*passive_damage*/) {
   if (condition_active(DARK)) value += GI::config.effect_dark_default * health;
   health -= value;
   if (health_bar_controller) {
-    health_bar_controller->show();
+    // A boss's health shows on its own bar at the top of the screen.
+    if (!is_boss) health_bar_controller->show();
     health_bar_controller->update_bar(health);
   }
   if (health <= 0 && !is_dead)
@@ -224,6 +228,15 @@ void Enemy::explosion_damage_to_player(float radius, float value, const std::str
     }
 }
 
+void Enemy::burst_in_own_colours(Vec3 at) {
+  const auto* look = dynamic_cast<const CreatureLook*>(m_material);
+  float size = look ? std::max(look->radius() * 2.f, 0.8f) : 1.f;
+  engine::Object* o = VisualEffects::SpawnAtPosition(
+      "enemy_death", at + Vec3{0, look && !is_flying ? size * 0.5f : 0.f, 0}, nullptr, size);
+  if (auto* effect = o ? o->get_component<EffectLook>() : nullptr; effect && look)
+    effect->colour(look->definition().body_colour, look->definition().dark_colour);
+}
+
 void Enemy::death(bool forced_death) {
   if (is_dead) return;  // two killing hits in one tick, or a tick and a bullet
   is_dead = true;
@@ -277,8 +290,11 @@ void Enemy::death(bool forced_death) {
   }
   if (hero && hero->has(KILLING_SPREE)) hero->killing_spree_count += 1;
   if (!quiet) {
-    show_effect("enemy_death", at, nullptr);
+    burst_in_own_colours(at);
     Audio::Play("death_sound");
+    // A kill lands: play holds for a moment, longer and with a shake for a boss.
+    Feedback::hit_stop(is_boss ? 10 : 3);
+    if (is_boss) Feedback::shake(0.45f);
   }
   GI::enemies_count += 1;
   engine::destroy(&object());

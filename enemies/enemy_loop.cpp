@@ -128,7 +128,6 @@ void Enemy::handle_ranged_behavior(bool look_the_player) {
     fire_t = time_shoot_counter;
     time_to_shoot = time_shoot_counter;
     if (time_to_shoot <= 0) time_to_shoot = dt > 0 ? dt * 0.5f : 1e-4f;
-    if (m_material) m_material->tint = engine::Color::rgb(255, 240, 150);  // the wind-up flash
   }
   if (time_to_shoot > 0) {
     time_to_shoot -= dt;

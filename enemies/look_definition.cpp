@@ -191,6 +191,13 @@ void read_palette(Checker& c, const json& palette, Palette_Names& names, Look_De
     look.palette[look.palette_count++] = colour.value_or(Color::white());
     names.push_back(it.key());
   }
+  auto named = [&](std::string_view name, uint8_t fallback, Color otherwise) {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return look.palette[i];
+    return fallback < look.palette_count ? look.palette[fallback] : otherwise;
+  };
+  look.body_colour = named("body", 0, look.body_colour);
+  look.dark_colour = named("dark", 1, look.dark_colour);
 }
 
 void read_body(Checker& c, const json& body, const Palette_Names& names, Look_Definition& look) {

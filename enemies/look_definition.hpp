@@ -44,6 +44,10 @@ struct Look_Definition {
   std::array<engine::Color, kMaxColours> palette{};
   uint8_t palette_count = 0;
   engine::Color flash = engine::Color::rgb(255, 240, 150);
+  // The palette's "body" and "dark" colours (the first two when it has neither): a death bursts
+  // in them, and the outline that keeps the kind apart from any backdrop is drawn in the dark one.
+  engine::Color body_colour = engine::Color::rgb(140, 140, 150);
+  engine::Color dark_colour = engine::Color::rgb(60, 60, 70);
   float bob_speed = 0, bob_amount = 0;
   float lean = 0;  // degrees the body tips forward at the height of a wind-up
 };

@@ -1,6 +1,7 @@
 #pragma once
-// A warning where a big attack is about to land: a ring of the attack's reach that fills as the
-// moment nears, so the hero can read it and step out. An enemy that needs one makes it at start-up
+// A warning where a big attack is about to land: a strip along the ground as wide as the attack's
+// reach, under the hero's feet, that fills as the moment nears, so the hero can read it and step
+// out. An enemy that needs one makes it at start-up
 // and reuses it; it goes with the enemy or the room.
 #include "engine/core/math.hpp"
 #include "engine/view/look.hpp"
@@ -13,7 +14,7 @@ class TelegraphMark : public engine::Look {
   float duration = 1;
   float elapsed = 0;
 
-  // Shows the ring at `at` for `seconds`, after which it hides itself.
+  // Shows the strip on the ground below `at` for `seconds`, after which it hides itself.
   void show(engine::Vec3 at, float reach, float seconds);
   void hide();
   bool showing() const;

@@ -11,7 +11,7 @@
 
 namespace vorlash {
 
-enum class EffectKind : uint8_t { Burst, Ring, Puff, Sparkle, Flash, Glow, Cube, Bolt };
+enum class EffectKind : uint8_t { Burst, Ring, Puff, Sparkle, Flash, Glow, Cube, Bolt, Shatter, Nova };
 
 struct EffectRecipe {
   std::string_view name;
@@ -34,10 +34,20 @@ class EffectLook : public engine::Look {
   static constexpr float kHeld = 1e9f;  // the lifetime of an effect its owner ends
   bool in_pool = false;
 
+  // Draws this showing in `main` and `accent` instead of the recipe's colours (a death in the
+  // colours of who died).
+  void colour(engine::Color main, engine::Color accent);
+  engine::Color main_colour() const { return main_; }
+  engine::Color accent_colour() const { return accent_; }
+
   void update() override;
   void draw(engine::WorldPainter& painter) override;
   float age() const;
   float duration() const { return lifetime > 0 ? lifetime : (recipe ? recipe->duration : 0.f); }
+
+ private:
+  friend class VisualEffectsPlayer;
+  engine::Color main_, accent_;
 };
 
 class VisualEffectsPlayer : public engine::Component {

@@ -55,6 +55,24 @@ std::optional<engine::Rect> Active_Level::extent_of(std::span<const engine::Vec4
   return r;
 }
 
+engine::Rect Active_Level::inside_of(std::span<const engine::Vec4> grounds, const engine::Rect& extent) {
+  // A wall may stand a little in from the extent's side (on a floor that reaches past it).
+  constexpr float kSideSlack = 1.f, kTopSlack = 2.f;
+  engine::Rect r = extent;
+  float left = extent.min.x, right = extent.max.x;
+  for (const engine::Vec4& g : grounds) {
+    float x0 = g.x - g.z * 0.5f, x1 = g.x + g.z * 0.5f, top = g.y + g.w * 0.5f;
+    if (top < extent.max.y - kTopSlack) continue;
+    if (x0 <= extent.min.x + kSideSlack) left = std::max(left, x1);
+    if (x1 >= extent.max.x - kSideSlack) right = std::min(right, x0);
+  }
+  if (left < right) {
+    r.min.x = left;
+    r.max.x = right;
+  }
+  return r;
+}
+
 void Active_Level::clear_room_lists() {
   enemys.clear();
   platforms.clear();

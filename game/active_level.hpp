@@ -35,12 +35,18 @@ class Active_Level {
   // What the camera may show of the room (extent_of its blocks); unset for a room without ground,
   // whose view is then not held in.
   std::optional<engine::Rect> extent;
+  // The part of the extent between the side walls' inner faces (the play space sideways); unset
+  // with the extent.
+  std::optional<engine::Rect> inside;
 
   // The drawn extent of ground blocks (centre x, y, width z, height w): sideways the outer sides of
   // the outermost blocks (the walls), at the bottom the floor's underside, which is the lowest
   // line that the blocks cover about as fully as any line does (walls that reach deeper than the
   // floor and pits through it do not count), at the top the highest block. Unset without blocks.
   static std::optional<engine::Rect> extent_of(std::span<const engine::Vec4> grounds);
+  // `extent` narrowed to the inner faces of its side walls: on each side the blocks that reach the
+  // extent's side and nearly its top; a side without such a block keeps the extent's side.
+  static engine::Rect inside_of(std::span<const engine::Vec4> grounds, const engine::Rect& extent);
 
   // Empties the four containers and opens the room-clear latch (room entry).
   void clear_room_lists();

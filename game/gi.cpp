@@ -1,10 +1,12 @@
 #include "game/gi.hpp"
 
+#include "fx/feedback.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/hero.hpp"
 #include "game/records/worlds.hpp"
 #include "game/run_damage.hpp"
+#include "game/run_outcome.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/saved_state.hpp"
 
@@ -36,6 +38,7 @@ void GI::add_on_finish_load(std::function<void()> callback) {
 }
 
 void GI::reset_static_state() {
+  Feedback::reset();
   go = {};
   world_system = nullptr;
   remote_config = nullptr;
@@ -49,6 +52,7 @@ void GI::reset_static_state() {
   player = {};
   loading_screen = {};
   reset_saved_members();
+  RunOutcome::reset();
   current_world.reset();
   current_level_sequence = 0;
   Last_world_index = 0;

@@ -171,6 +171,9 @@ struct GI {
   static void unlock_power_by_world(int worldIndex);
   static void increase_power_uses(int power, int uses);
   static bool is_last_level();
+  // The room in play, from 1 within the zone: what the HUD and the pause screen call "ROOM n".
+  // Not rooms_completed + 1, which leaves out the first room a save ever completes.
+  static int32_t room_in_play() { return current_level > 1 ? current_level : 1; }
   static void CreateNewGUID();
   static std::string GetPerkSetString(const std::string& value);
   static int calculate_the_run_time();

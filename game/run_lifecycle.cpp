@@ -21,6 +21,7 @@
 #include "game/menu_screens.hpp"
 #include "game/power_bar.hpp"
 #include "game/records/worlds.hpp"
+#include "game/run_outcome.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
 #include "game/world_services.hpp"
@@ -84,6 +85,7 @@ void GI::complete_level() {
   else
     persistentRunData.room_zero_completed = true;
 
+  RunOutcome::room_cleared();
   Hero* hero = player.get();
   if (hero) hero->spawned_coins = 0;
   persistentRunData.CopyData();
@@ -116,6 +118,8 @@ void GI::complete_level() {
 
 void GI::finished_run(bool successful_run) {
   engine::Log::infof("Finished {}", bool_text(successful_run));
+  RunOutcome::end(successful_run ? RunState::won : RunState::lost,
+                  successful_run ? RunOutcome::kZoneCleared : RunOutcome::kReviveDeclined);
   Hero* hero = player.get();
   add_saturated(gold, hero ? hero->sc : 0);
   get_xp(hero ? hero->accumulated_xp : 0);
@@ -127,6 +131,8 @@ void GI::finished_run(bool successful_run) {
 }
 
 void GI::on_run_end(bool successful_run) {
+  // A run that ends here without finishing first was left from the pause screen.
+  RunOutcome::end(successful_run ? RunState::won : RunState::abandoned, RunOutcome::kGaveUp);
   totalRuns += 1;
   if (successful_run) wonRuns += 1;
   set_property(AnalyticUserProperty::total_runs_completed, totalRuns);

@@ -11,7 +11,8 @@ void AimLine::draw(engine::WorldPainter& painter) {
   float length = d.length();
   if (length < 0.05f) return;
   engine::Vec2 u = d / length, across = engine::Vec2{-u.y, u.x} * 0.045f;
-  engine::Color c = on_target ? engine::Color::rgb(255, 90, 70, 150) : engine::Color::rgb(255, 255, 255, 50);
+  // In a light shade of the hero's own blue: red on screen means danger to the hero, and this is its.
+  engine::Color c = on_target ? engine::Color::rgb(120, 195, 255, 170) : engine::Color::rgb(255, 255, 255, 50);
   // Dashes, so the line reads as a sight and not as a shot; each one a single triangle that points
   // the way the shot goes.
   constexpr float kDash = 0.5f, kGap = 0.35f;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/time.hpp"
 #include "engine/render/sprite_library.hpp"
 #include "player/player.hpp"
 #include "player/unit_animator.hpp"
@@ -31,11 +32,17 @@ void HeroLook::update() {
 }
 
 void HeroLook::draw(engine::WorldPainter& g) {
+  Player* hero = Player::current();
+  if (hero && hero->health <= 0) return;
   HeroPose pose{
       .grounded = !animator || animator->get_bool("grounded"), .rising = rising_, .stride_phase = stride_phase_};
-  if (Player* hero = Player::current(); hero && hero->is_aiming())
-    pose.aim_deg = animator ? animator->get_float("aim") : 0.f;
-  draw_hero(g, pose, {tinted(body, tint), tinted(skin, tint), tinted(dark, tint)});
+  if (hero && hero->is_aiming()) pose.aim_deg = animator ? animator->get_float("aim") : 0.f;
+  Color shade = tint;
+  float flash = hero ? hero->hurt_flash() : 0.f;
+  // After the flash, blinks eight times a second through the recovery.
+  if (hero && flash <= 0 && hero->recovering() && std::fmod(engine::Time::time() * 8, 1.0) < 0.5) shade.a *= 0.3f;
+  auto paint = [&](Color base) { return mix(tinted(base, shade), Color::white().with_alpha(shade.a), flash); };
+  draw_hero(g, pose, {paint(body), paint(skin), paint(dark)});
 }
 
 void draw_hero(engine::WorldPainter& g, const HeroPose& pose, const HeroColours& colours) {
@@ -92,6 +99,7 @@ void HeroHealthBarLook::late_update() {
 }
 
 void HeroHealthBarLook::draw(engine::WorldPainter& g) {
+  if (fraction <= 0) return;  // fallen
   const float w = 0.9f, h = 0.1f;
   g.rect({0, 0}, {w + 0.04f, h + 0.04f}, Color::rgb(20, 20, 24));
   g.rect({-w * 0.5f * (1 - fraction), 0}, {w * fraction, h}, Color::rgb(80, 200, 90));
@@ -108,7 +116,7 @@ struct Icon {
 };
 // One badge per condition, in enum order.
 constexpr Icon kIcons[CONDITIONS_COUNT] = {
-    {Color::rgb(150, 110, 90), 'W'},  {Color::rgb(90, 140, 230), 'S'},  {Color::rgb(250, 220, 80), 'I'},
+    {Color::rgb(150, 110, 90), 'W'},  {Color::rgb(90, 140, 230), 'S'},  {Color::rgb(215, 240, 255), 'I'},
     {Color::rgb(200, 30, 40), 'B'},   {Color::rgb(120, 200, 50), 'T'},  {Color::rgb(250, 120, 30), 'F'},
     {Color::rgb(150, 220, 250), 'C'}, {Color::rgb(90, 170, 60), 'P'},   {Color::rgb(250, 240, 90), 'Z'},
     {Color::rgb(255, 250, 200), 'H'}, {Color::rgb(110, 60, 160), 'D'},  {Color::rgb(240, 200, 40), '*'},
@@ -125,6 +133,8 @@ void HeroConditionIconsLook::late_update() {
     stacks[static_cast<size_t>(c)] = hero->conditions[static_cast<size_t>(c)];
     if (c != FROZEN && hero->condition_active(c)) shown |= 1u << c;
   }
+  // The recovery after a hit shows as the figure's blinking.
+  if (hero->recovering()) shown &= ~(1u << INVINCIBLE);
   transform().set_position(hero->transform().position() + engine::Vec3{0, 1.95f, -0.01f});
 }
 

@@ -14,6 +14,11 @@ namespace vorlash {
 
 class UnitAnimator;
 
+// The hero's own colours, its clothes and its skin: what is the hero's on screen (its aim, its
+// death's burst) is drawn in them.
+inline constexpr engine::Color kHeroBody = engine::Color::rgb(60, 120, 220);
+inline constexpr engine::Color kHeroSkin = engine::Color::rgb(250, 214, 170);
+
 // The figure's pose in one picture: what HeroLook reads from the animator and the hero each frame,
 // or what a still picture of the hero (the desktop icon) chooses.
 struct HeroPose {
@@ -23,12 +28,14 @@ struct HeroPose {
   std::optional<float> aim_deg;  // the gun's angle while aiming
 };
 struct HeroColours {
-  engine::Color body = engine::Color::rgb(60, 120, 220);
-  engine::Color skin = engine::Color::rgb(250, 214, 170);
+  engine::Color body = kHeroBody;
+  engine::Color skin = kHeroSkin;
   engine::Color dark = engine::Color::rgb(40, 40, 52);
 };
 void draw_hero(engine::WorldPainter& painter, const HeroPose& pose, const HeroColours& colours);
 
+// Hit, the figure flashes white and then blinks through its recovery; fallen, it is gone (its
+// death bursts where it stood).
 class HeroLook : public engine::Look {
  public:
   UnitAnimator* animator = nullptr;

@@ -44,7 +44,8 @@ void Player::on_destroy() {
 }
 
 void Player::update() {
-  if (GI::is_loading || engine::Time::is_paused()) {
+  // A fallen hero waits for the revive screen or the run's end.
+  if (GI::is_loading || engine::Time::is_paused() || health <= 0) {
     hold_controls(engine::Time::delta_time());
     return;
   }

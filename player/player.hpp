@@ -11,6 +11,7 @@
 #include "combat/shoots.hpp"
 #include "engine/core/math.hpp"
 #include "engine/physics/components/collider.hpp"
+#include "engine/routine/routine.hpp"
 #include "engine/scene/object.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
@@ -141,6 +142,17 @@ class Player : public Hero {
   // autoplay player counts its deaths by it.
   int32_t death_menu_count = 0;
 
+  // --- How a hit shows (per room) ---
+  // The figure flashes white for a moment after a hit (unscaled time, so the flash shows through
+  // the hit-stop) and blinks through its recovery (game time).
+  static constexpr float kHurtFlashSeconds = 0.1f;
+  static constexpr float kKnockbackSpeed = 7;  // units/s away from the nearest enemy
+  // Between the lethal hit and the revive screen: play runs slowly while the hero bursts.
+  static constexpr float kDeathSeconds = 0.5f;
+  static constexpr float kDeathPace = 0.3f;
+  double hurt_flash_until = -1;
+  float recovering_until = -1;
+
   // --- Component hooks ---
   void awake() override;
   void start() override;
@@ -190,6 +202,9 @@ class Player : public Hero {
   float sc_mult() const;
   void take_damage(float amount, bool passive_damage) override;
   void death_menu();
+  // The share of the hit's flash still showing, 1 just after a hit down to 0.
+  float hurt_flash() const;
+  bool recovering() const;
   void add_condition(int32_t condition, float duration) override;
   // SLOW_RESIST, BLEED_RESIST and TOXIC_RESIST turn their condition away.
   bool resists(int32_t condition) const;
@@ -258,6 +273,9 @@ class Player : public Hero {
 
  private:
   void per_frame_step(float dt);
+  // What a landed blow shows: flash, knockback, number, hit-stop and shake.
+  void show_hit(float taken, bool passive_damage);
+  engine::Routine open_revive_after_death(bool show_ad);
   void fire_step(float dt);
   void set_target(Unit& candidate);
   void fire_volley();

@@ -11,6 +11,7 @@
 #include "game/power_bar.hpp"
 #include "game/run_stops.hpp"
 #include "player/player.hpp"
+#include "player/power_keys.hpp"
 
 namespace vorlash {
 
@@ -89,9 +90,7 @@ void PlayerController_PC::update() {
   auto power_key = [hero](bool pressed, int32_t power) {
     if (pressed && !engine::Bound<PowerBar>::get().press(power)) hero->use_power(power);
   };
-  power_key(Controls::went_down(Action::Power1) || Input::went_down(PadButton::LeftShoulder), FROST_NOVA);
-  power_key(Controls::went_down(Action::Power2) || Input::went_down(PadButton::RightShoulder), ARMAGEDDON);
-  power_key(Controls::went_down(Action::Power3) || Input::went_down(PadButton::Y), INVINCIBILITY);
+  for (int32_t p = 0; p < POWER_COUNT; ++p) power_key(power_key_went_down(p), p);
 }
 
 void PlayerController_PC::on_destroy() {

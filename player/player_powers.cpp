@@ -5,6 +5,7 @@
 #include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "fx/visual_effects.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/power.hpp"
@@ -39,6 +40,7 @@ void Player::use_power(int32_t powerIndex) {
 
 void Player::use_frostnova() {
   GI::frost_nova_used += 1;
+  VisualEffects::SpawnAtPosition("frost_nova", transform().position() + engine::Vec3{0, 0.8f, 0});
   float d = duration_of(FROST_NOVA);
   for (const engine::Ref<Unit>& ref : GI::level.enemys)
     if (Unit* u = ref.get(); u && u->is_alive()) u->add_condition(COLD, d);

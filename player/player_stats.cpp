@@ -7,15 +7,19 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/routine/scheduler.hpp"
 #include "engine/view/look.hpp"
 #include "fx/audio.hpp"
 #include "fx/damage_text.hpp"
+#include "fx/feedback.hpp"
 #include "fx/visual_effects.hpp"
+#include "fx/visual_effects_player.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/offer_screens.hpp"
 #include "game/run_hud.hpp"
 #include "game/run_stops.hpp"
+#include "player/hero_look.hpp"
 #include "player/player.hpp"
 
 namespace vorlash {
@@ -101,6 +105,7 @@ void Player::take_damage(float amount, bool passive_damage) {
   Audio::Play("take_damage");
   took_damage_this_level = true;
   health -= f * amount;
+  show_hit(f * amount, passive_damage);
   if (health <= 0) {
     if (has(LAST_CHANCE) && !last_chance && !passive_damage) {
       last_chance = true;
@@ -124,8 +129,54 @@ void Player::death_menu() {
   ++death_menu_count;
   engine::Log::info("Player: died");
   bool show_ad = engine::Random::range(1, 11) > 6;
+  // The fall plays for a moment, slowly, before anything opens over it.
+  engine::Time::slow_down(kDeathPace, kDeathSeconds);
+  Feedback::shake(0.35f);
+  if (engine::Object* burst = VisualEffects::SpawnAtPosition("hero_death", position() + engine::Vec3{0, 0.7f, 0}))
+    if (auto* look = burst->get_component<EffectLook>()) look->colour(kHeroBody, kHeroSkin);
+  engine::start_routine(this, open_revive_after_death(show_ad));
+}
+
+engine::Routine Player::open_revive_after_death(bool show_ad) {
+  co_await engine::wait_seconds_unscaled(kDeathSeconds);
+  if (health > 0) co_return;        // risen meanwhile (a room change, a test)
   engine::Time::set_time_scale(0);  // the game stands still behind the revive offer
   engine::Bound<RunStops>::get().open_revive(show_ad);
+}
+
+float Player::hurt_flash() const {
+  double left = hurt_flash_until - engine::Time::unscaled_time();
+  return left > 0 ? static_cast<float>(std::min(1.0, left / kHurtFlashSeconds)) : 0.f;
+}
+
+bool Player::recovering() const { return now() < recovering_until && condition_active(INVINCIBLE); }
+
+void Player::show_hit(float taken, bool passive_damage) {
+  if (Damage_Text* text = GI::level.get_free_text())
+    text->init(transform().position() + engine::Vec3{0, 1.5f, 0}, std::to_string(static_cast<int>(taken)),
+               DamageStyle::Hurt);
+  if (passive_damage) return;
+  hurt_flash_until = engine::Time::unscaled_time() + kHurtFlashSeconds;
+  recovering_until = now() + time_to_recover;
+  // Knocked a little away from the nearest enemy, unless held in place; a room without enemies
+  // (a hazard's blow) leaves the hero where it stands.
+  if (!condition_active(FROZEN) && !condition_active(ROOTER) && !condition_active(STUNNER)) {
+    engine::Vec3 at = transform().position();
+    float nearest = 1e9f, away = 0;
+    for (const engine::Ref<Unit>& u : GI::level.enemys)
+      if (const Unit* e = u.get(); e && e->is_alive()) {
+        float d = std::fabs(e->position().x - at.x);
+        if (d < nearest) {
+          nearest = d;
+          away = e->position().x > at.x ? -1.f : 1.f;
+        }
+      }
+    if (away != 0) dp.x = away * kKnockbackSpeed;
+  }
+  // A blow lands harder the more of the hero it takes.
+  float share = std::clamp(taken / std::max(max_health(), 1.f), 0.f, 1.f);
+  Feedback::hit_stop(3 + static_cast<int>(std::lround(share * 12)));
+  Feedback::shake(0.12f + share * 0.9f);
 }
 
 bool Player::resists(int32_t condition) const {

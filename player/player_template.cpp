@@ -18,6 +18,7 @@
 #include "engine/view/camera.hpp"
 #include "player/aim_line.hpp"
 #include "player/camera_follow_player.hpp"
+#include "player/edge_markers.hpp"
 #include "player/hero_look.hpp"
 #include "player/player.hpp"
 #include "player/player_controller_mobile.hpp"
@@ -165,6 +166,10 @@ engine::Object* build_player_rig(engine::Vec3 position, engine::Transform* paren
   auto* shield_look = shields->add_component<RotatingShields>();
   shield_look->sorting_order = 15;
   shields->set_active(false);
+  engine::Object* markers = engine::create_object("edge_markers", r);
+  // In front of the hero's health bar, so nothing of the world covers a pointer.
+  markers->transform().set_position({0, 0, -6});
+  markers->add_component<EdgeMarkers>()->sorting_order = 30;
   engine::Object* aim = engine::create_object("aim_line", r);
   auto* aim_line = aim->add_component<AimLine>();
   aim_line->sorting_order = 5;

@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev libpng-dev zlib1g-dev libsystemd-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth mono-mcs mono-runtime dbus dbus-bin python3 python3-dbusmock
+  xvfb xauth openbox xdotool mono-mcs mono-runtime dbus dbus-bin python3 python3-dbusmock
   clang libclang-rt-14-dev clang-format clang-tidy
   dpkg-dev file help2man librsvg2-bin desktop-file-utils appstream lintian jq
 )

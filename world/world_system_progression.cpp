@@ -17,6 +17,7 @@
 #include "game/power_bar.hpp"
 #include "game/power_tutorials.hpp"
 #include "game/run_hud.hpp"
+#include "game/run_outcome.hpp"
 #include "game/run_stops.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
@@ -107,6 +108,7 @@ engine::Routine WorldSystem::run_routine() {
   if (GI::ux_mode == UX_Mode::NORMAL && run.current_health > 0 && !GI::player) {
     // The process was restarted during a run: the saved room, with the saved remaining rooms.
     resumed = true;
+    RunOutcome::begin(run.rooms_completed);
     if (!run.level_sequences.empty())
       sequences = run.level_sequences;
     else
@@ -114,7 +116,10 @@ engine::Routine WorldSystem::run_routine() {
     GI::current_level_sequence = run.current_level_sequence;
     room = run.level_name;
   } else {
-    if (!GI::player) clear_run_data(run);
+    if (!GI::player) {
+      clear_run_data(run);
+      RunOutcome::begin(0);
+    }
     if (GI::current_level_sequence < 0 || GI::current_level_sequence >= static_cast<int32_t>(sequences.size())) {
       engine::Log::errorf("play_world: the zone has no sequence {}", GI::current_level_sequence);
       room_bracket.close();
@@ -180,6 +185,8 @@ engine::Routine WorldSystem::load_level_with_scene_already_loaded(std::shared_pt
   start_spawn_addressable_routine("level_exit", {level->exit.x, level->exit.y, 0});
   GI::level.exit = level->exit;
   GI::level.extent = Active_Level::extent_of(level->grounds);
+  GI::level.inside =
+      GI::level.extent ? std::optional(Active_Level::inside_of(level->grounds, *GI::level.extent)) : std::nullopt;
   increment_loading_addr();
   engine::start_routine(this, spawn_addressables_for_platforms(stem_of(env) + "platform", level->plat));
   increment_loading_addr();

@@ -22,6 +22,15 @@ class Time {
   static void set_time_scale(float scale) { state().time_scale = scale < 0 ? 0 : scale; }
   // Play counts as stopped at or below this scale.
   static bool is_paused() { return state().time_scale <= 0.001f; }
+  // Play's pace on top of the time scale, for how a blow feels: a hold of whole ticks (a hit-stop)
+  // or a slow motion over unscaled seconds. The time scale stays the screens' own, so a screen that
+  // stops play and starts it again neither ends nor restarts one of these. A new hold or slow motion
+  // keeps the longer of itself and the one under way. Both take effect from the next tick.
+  static void hold_ticks(int ticks);
+  static void slow_down(float pace, float seconds);
+  // This tick's pace: 0 in a hold, the slow motion's pace, or 1.
+  static float pace() { return state().pace; }
+  static int held_ticks_left() { return state().hold_left; }
   // Ticks run so far; the first tick is frame 1.
   static uint64_t frame_count() { return state().frame; }
   static float tick_length() { return state().tick; }
@@ -33,7 +42,9 @@ class Time {
  private:
   struct State {
     float tick = 1.f / 60.f;
-    float delta = 0, unscaled_delta = 0, time_scale = 1;
+    float delta = 0, unscaled_delta = 0, time_scale = 1, pace = 1;
+    int hold_left = 0;
+    float slow_pace = 1, slow_left = 0;
     double time = 0, unscaled_time = 0;
     uint64_t frame = 0;
   };

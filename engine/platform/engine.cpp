@@ -209,38 +209,111 @@ bool Engine::open_window() {
     }
   }
   p.fullscreen = p.fullscreen || config_.fullscreen;
+  no_window_manager_ = x11::without_window_manager();
 
   // Everything is drawn in order, so the window needs no depth or stencil buffer. Without one a
   // software rasteriser also drops what an opaque shape covers whole and fills rectangles fast.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (p.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // With no window manager to make it fullscreen, the window opens windowed and covers the display.
+  if (p.fullscreen && !no_window_manager_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(config_.title.c_str(), p.x, p.y, p.width, p.height, flags);
   if (!window_) {
     Log::errorf("WINDOW: Could not open a window: {}", SDL_GetError());
     return false;
   }
   placement_ = p;
-  // Once the window manager has framed the window its real frame is known; refit the first
-  // window to it.
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (!saved && !config_.window_size_given && !p.fullscreen &&
-      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
-    placement_ = default_placement(usable[0], {left, top, right, bottom});
-    SDL_SetWindowSize(window_, placement_.width, placement_.height);
-    SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+  if (p.fullscreen) {
+    if (no_window_manager_) cover_display(true);
+    Log::infof("WINDOW: {}x{} at {},{}, fullscreen", placement_.width, placement_.height, placement_.x, placement_.y);
+    return true;
   }
-  Log::infof("WINDOW: {}x{} at {},{}{}", placement_.width, placement_.height, placement_.x, placement_.y,
-             placement_.fullscreen ? ", fullscreen" : "");
+  settling_ = {.active = true,
+               .refit = !saved && !config_.window_size_given,
+               .asked_x = p.x,
+               .asked_y = p.y,
+               .deadline_ms = SDL_GetTicks64() + 2000,
+               .usable = usable[0]};
+  settle_window();
   return true;
 }
 
+void Engine::ask_window_position(int x, int y) {
+  SDL_SetWindowPosition(window_, x, y);
+  settling_.asked_x = x;
+  settling_.asked_y = y;
+  settling_.answered = false;
+}
+
+void Engine::settle_window() {
+  if (!settling_.active || !window_ || x11::window_lost()) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  const bool framed =
+      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0;
+  // A manager's word counts once it has framed the window and answered with a move or resize.
+  const bool judged = no_window_manager_ || (framed && settling_.answered);
+  if (SDL_GetTicks64() >= settling_.deadline_ms) return finish_settling();
+  if (!judged) return;
+  if (settling_.refit && framed) {
+    // The first window is as large as fits with the frame it really has.
+    settling_.refit = false;
+    WindowPlacement fitted = default_placement(settling_.usable, {left, top, right, bottom});
+    if (fitted.width != placement_.width || fitted.height != placement_.height || fitted.x != placement_.x ||
+        fitted.y != placement_.y) {
+      placement_.width = fitted.width;
+      placement_.height = fitted.height;
+      placement_.x = fitted.x;
+      placement_.y = fitted.y;
+      SDL_SetWindowSize(window_, placement_.width, placement_.height);
+    }
+  }
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  if (x == placement_.x && y == placement_.y && w == placement_.width && h == placement_.height)
+    return finish_settling();
+  if (settling_.corrections >= 3) return finish_settling();
+  // The first request put the frame where the drawing area belonged, its frame unknown then. SDL
+  // allows for a known frame, so asking again usually does; where it still misses, the next
+  // request is moved by what it missed by.
+  int ask_x = placement_.x, ask_y = placement_.y;
+  if (settling_.corrections > 0) {
+    ask_x = settling_.asked_x - (x - placement_.x);
+    ask_y = settling_.asked_y - (y - placement_.y);
+  }
+  ++settling_.corrections;
+  ask_window_position(ask_x, ask_y);
+}
+
+void Engine::finish_settling() {
+  settling_.active = false;
+  Log::infof("WINDOW: {}x{} at {},{}", placement_.width, placement_.height, placement_.x, placement_.y);
+  track_window();
+}
+
+void Engine::cover_display(bool on) {
+  covering_display_ = on;
+  placement_.fullscreen = on;
+  if (on) {
+    SDL_Rect b{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &b) != 0 || b.w <= 0 || b.h <= 0) return;
+    SDL_SetWindowPosition(window_, b.x, b.y);
+    SDL_SetWindowSize(window_, b.w, b.h);
+    SDL_RaiseWindow(window_);
+  } else {
+    SDL_SetWindowSize(window_, placement_.width, placement_.height);
+    SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+  }
+}
+
 void Engine::track_window() {
-  if (!window_ || x11::window_lost()) return;
+  // A window still settling is where it is asked to be; the one that covers the display keeps
+  // the windowed placement it came from.
+  if (!window_ || x11::window_lost() || settling_.active) return;
   Uint32 flags = SDL_GetWindowFlags(window_);
-  placement_.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
-  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  placement_.fullscreen = covering_display_ || (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  if (covering_display_ || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) return;
   WindowPlacement before = placement_;
   SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
   SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
@@ -353,6 +426,12 @@ void Engine::set_window_icon(const Image& icon) {
 
 void Engine::toggle_fullscreen() {
   if (!window_) return;
+  if (no_window_manager_) {
+    // SDL would only believe it fullscreen and draw the display's size into the window as it is.
+    track_window();
+    cover_display(!covering_display_);
+    return;
+  }
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   placement_.fullscreen = !full;
@@ -448,13 +527,17 @@ void Engine::poll_events() {
           case SDL_WINDOWEVENT_MINIMIZED: world_.broadcast_application_pause(true); break;
           case SDL_WINDOWEVENT_RESTORED: world_.broadcast_application_pause(false); break;
           case SDL_WINDOWEVENT_MOVED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED: track_window(); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            settling_.answered = true;
+            track_window();
+            break;
           default: break;
         }
         break;
       default: break;
     }
   }
+  settle_window();
 }
 
 uint64_t Engine::run(const std::function<bool()>& should_stop) {

@@ -105,6 +105,12 @@ class Engine {
   void close_pad(int instance_id);
   void draw_frame(Renderer& renderer, float alpha);
   bool open_window();
+  // Asks again until the window manager has put the new window's drawing area where it belongs.
+  void settle_window();
+  void finish_settling();
+  void ask_window_position(int x, int y);
+  // Fullscreen where no window manager makes it: the window covers its display itself.
+  void cover_display(bool on);
   void track_window();
   void remember_window();
   // The display connection is gone: run the quit hooks and the destroys (the game saves there).
@@ -124,6 +130,21 @@ class Engine {
   std::vector<_SDL_GameController*> pads_;
   bool quit_requested_ = false;
   WindowPlacement placement_;
+  // A new window until its drawing area stands where it should. A window manager may place the
+  // frame where the drawing area was asked to go, and its frame is known only once it framed the
+  // window: until then the remembered spot would drift by the title bar at every start.
+  struct Settling {
+    bool active = false;
+    bool refit = false;     // the first window: fitted again to the usable area with its real frame
+    bool answered = false;  // the window moved or changed size since the last request
+    int asked_x = 0, asked_y = 0;
+    int corrections = 0;
+    uint64_t deadline_ms = 0;
+    PixelRect usable;
+  };
+  Settling settling_;
+  bool no_window_manager_ = false;
+  bool covering_display_ = false;
 };
 
 }  // namespace engine

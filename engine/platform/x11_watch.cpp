@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/log.hpp"
 
@@ -94,6 +95,19 @@ void unwatch() {
   s = Watch{};
 }
 
+bool without_window_manager() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return false;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  // A window manager is the one client that redirects the root window's children to itself.
+  XWindowAttributes root{};
+  bool managed =
+      !XGetWindowAttributes(d, DefaultRootWindow(d), &root) || (root.all_event_masks & SubstructureRedirectMask);
+  XCloseDisplay(d);
+  return !managed;
+}
+
 #else
 
 bool watch(SDL_Window*, std::function<void()>) { return false; }
@@ -101,6 +115,7 @@ bool window_lost() { return false; }
 void note_event(const SDL_Event&) {}
 void drain() {}
 void unwatch() {}
+bool without_window_manager() { return false; }
 
 #endif
 

@@ -22,5 +22,8 @@ void note_event(const SDL_Event& event);
 // arrive while the handlers are still in place (before SDL shuts its video down).
 void drain();
 void unwatch();
+// The display is an X one that no window manager runs on (none announces itself): nothing frames,
+// moves or resizes windows there but their own client.
+bool without_window_manager();
 
 }  // namespace engine::x11

@@ -17,6 +17,12 @@ float Camera2D::view_height() const {
   return 2.f * dist * std::tan(fov * 0.5f * kDegToRad);
 }
 
+float Camera2D::distance_for_height(float height, float fov_deg) {
+  float fov = std::isfinite(fov_deg) ? std::clamp(fov_deg, 0.01f, 179.f) : kDefaultFovDeg;
+  if (!std::isfinite(height) || height <= 0) return kDefaultDistance;
+  return height / (2.f * std::tan(fov * 0.5f * kDegToRad));
+}
+
 Rect Camera2D::view_rect(Vec2 viewport_size) const {
   float h = view_height();
   float aspect = viewport_size.y > 0 ? viewport_size.x / viewport_size.y : 1.f;

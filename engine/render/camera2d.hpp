@@ -1,6 +1,7 @@
 #pragma once
-// The side-view camera: a rig position in world units, a vertical field of view and a distance.
-// The view is centred 10 units below the rig, and its height is 2 · distance · tan(fov / 2), so
+// The side-view camera: a rig position in world units, the camera's offset from it, a vertical
+// field of view and a distance. The view is centred on rig + offset (by default 10 units below the
+// rig), and its height is 2 · distance · tan(fov / 2), so
 // the narrow field of view of the game (3–4°) reads as a near-orthographic view. Screens are
 // pixel viewports with y down; the world has y up.
 //
@@ -17,10 +18,13 @@ struct Camera2D {
   static constexpr float kViewBelowRig = 10.f;
 
   Vec2 rig;
+  Vec2 offset{0, -kViewBelowRig};
   float fov_deg = kDefaultFovDeg;
   float distance = kDefaultDistance;
 
-  Vec2 view_center() const { return {rig.x, rig.y - kViewBelowRig}; }
+  Vec2 view_center() const { return rig + offset; }
+  // The distance at which a view of `fov_deg` is `height` world units tall.
+  static float distance_for_height(float height, float fov_deg);
   // World units from the bottom to the top of the view; fov is kept within (0.01°, 179°).
   float view_height() const;
   float view_width(float aspect) const { return view_height() * aspect; }

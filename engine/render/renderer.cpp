@@ -1,5 +1,7 @@
 #include "engine/render/renderer.hpp"
 
+#include <atomic>
+
 namespace engine {
 namespace {
 
@@ -22,6 +24,11 @@ size_t count_code_points(std::string_view s) {
 }  // namespace
 
 float Renderer::line_height(float pixel_size, bool) { return approximate_line_height(pixel_size); }
+
+uint64_t Renderer::next_serial() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Renderer::draw_rich_text(std::string_view markup, Vec2 pos, float pixel_size, Color color, TextAlign h,
                               TextAlign v, bool bold) {

@@ -22,6 +22,10 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
 
+  // Tells renderers apart for what caches their measures: no two in a process share one, even
+  // when one is made where another was freed.
+  uint64_t serial() const { return serial_; }
+
   virtual void begin_frame(Color clear) = 0;
   virtual void end_frame() = 0;
   // Size of the drawing surface in pixels (whole numbers).
@@ -89,6 +93,10 @@ class Renderer {
   void outline_circle(Vec2 center, float radius, Color color, float thickness, Roundness curve = Roundness::Sharp) {
     outline_ellipse(center, {radius, radius}, color, thickness, 0, curve);
   }
+
+ private:
+  static uint64_t next_serial();
+  const uint64_t serial_ = next_serial();
 
  protected:
   // Line spacing for `pixel_size`, used to stack rich-text lines; implementations with real fonts

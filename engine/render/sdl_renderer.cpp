@@ -445,9 +445,9 @@ void SdlRenderer::flush() {
   batch_.clear();
 }
 
-void SdlRenderer::wait_copy(SDL_Texture* texture, const SDL_FRect& dst) {
+void SdlRenderer::wait_copy(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color color) {
   if (waiting_copies_.size() >= kMaxWaitingCopies) flush_all();
-  waiting_copies_.push_back({texture, dst});
+  waiting_copies_.push_back({texture, dst, color});
 }
 
 void SdlRenderer::clear_waiting_under(SDL_FPoint min, SDL_FPoint max) {
@@ -462,7 +462,12 @@ void SdlRenderer::clear_waiting_under(SDL_FPoint min, SDL_FPoint max) {
 }
 
 void SdlRenderer::send_copies() {
-  for (const WaitingCopy& w : waiting_copies_) SDL_RenderCopyF(renderer_, w.texture, nullptr, &w.dst);
+  // One texture may wait in two colours; SDL takes the colour when the copy is queued.
+  for (const WaitingCopy& w : waiting_copies_) {
+    SDL_SetTextureColorMod(w.texture, w.color.r, w.color.g, w.color.b);
+    SDL_SetTextureAlphaMod(w.texture, w.color.a);
+    SDL_RenderCopyF(renderer_, w.texture, nullptr, &w.dst);
+  }
   waiting_copies_.clear();
 }
 
@@ -686,8 +691,8 @@ void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, C
   // Glyphs are white shapes tinted by the colour, so a veiled glyph is one of the veiled colour.
   SDL_Color c = to_sdl(color);
   if (veiled_) c = veiled(c);
-  const uint32_t tint =
-      static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 | static_cast<uint32_t>(c.b) << 8 | c.a;
+  const uint8_t tint = static_cast<uint8_t>((c.r != 255 || c.g != 255 || c.b != 255 ? TextCache::kTintColour : 0) |
+                                            (c.a != 255 ? TextCache::kTintAlpha : 0));
   for_each_line(utf8, [&](std::string_view line) {
     const TextCache::Line& l = text_.line(line, px, bold, true, tint);
     if (l.texture) {
@@ -696,7 +701,7 @@ void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, C
       SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(l.texture_width),
                     static_cast<float>(l.texture_height)};
       if (counting_) count_copy(dst);
-      wait_copy(l.texture, dst);
+      wait_copy(l.texture, dst, c);
     }
     y += skip;
   });

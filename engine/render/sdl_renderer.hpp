@@ -128,10 +128,11 @@ class SdlRenderer final : public Renderer {
   struct WaitingCopy {
     SDL_Texture* texture;
     SDL_FRect dst;
+    SDL_Color color;
   };
   // Below the text cache's size, so that no waiting line's texture can be evicted before it is sent.
   static constexpr size_t kMaxWaitingCopies = 64;
-  void wait_copy(SDL_Texture* texture, const SDL_FRect& dst);
+  void wait_copy(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color color);
   // Before a shape inside `min`..`max` joins the batch.
   void clear_waiting_under(SDL_FPoint min, SDL_FPoint max);
   void send_copies();

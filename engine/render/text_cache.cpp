@@ -11,12 +11,12 @@ namespace {
 constexpr std::string_view kRegularFont = "fonts/DejaVuSans.ttf";
 constexpr std::string_view kBoldFont = "fonts/DejaVuSans-Bold.ttf";
 
-uint64_t hash_line(std::string_view text, int pixel_size, bool bold) {
+uint64_t hash_line(std::string_view text, int pixel_size, bool bold, uint8_t tint) {
   uint64_t h = 1469598103934665603ull;  // FNV-1a
   auto mix = [&h](uint8_t byte) { h = (h ^ byte) * 1099511628211ull; };
   for (char c : text) mix(static_cast<uint8_t>(c));
   for (int i = 0; i < 4; ++i) mix(static_cast<uint8_t>(pixel_size >> (i * 8)));
-  mix(bold ? 1 : 0);
+  mix(static_cast<uint8_t>((bold ? 1 : 0) | tint << 1));
   return h;
 }
 
@@ -76,28 +76,17 @@ int TextCache::line_skip(int pixel_size, bool bold) {
   return skip;
 }
 
-TextCache::Entry& TextCache::find_or_add(std::string_view text, int pixel_size, bool bold, bool textured,
-                                         uint32_t tint) {
-  uint64_t h = hash_line(text, pixel_size, bold);
+TextCache::Entry& TextCache::find_or_add(std::string_view text, int pixel_size, bool bold, uint8_t tint) {
+  uint64_t h = hash_line(text, pixel_size, bold, tint);
   ++clock_;
   Entry* victim = &entries_[0];
-  Entry* undrawn = nullptr;  // the same line, measured but not yet drawn
   for (size_t i = 0; i < used_; ++i) {
     Entry& e = entries_[i];
-    if (e.hash == h && e.pixel_size == pixel_size && e.bold == bold && e.text == text) {
-      const bool drawn = e.line.texture || e.failed;
-      if (!textured || (drawn && e.tint == tint)) {
-        e.last_used = clock_;
-        return e;
-      }
-      if (!drawn) undrawn = &e;
+    if (e.hash == h && e.pixel_size == pixel_size && e.bold == bold && e.tint == tint && e.text == text) {
+      e.last_used = clock_;
+      return e;
     }
     if (e.last_used < victim->last_used) victim = &e;
-  }
-  if (undrawn) {
-    undrawn->last_used = clock_;
-    undrawn->tint = tint;
-    return *undrawn;
   }
   if (used_ < entries_.size()) victim = &entries_[used_++];
   if (victim->line.texture) SDL_DestroyTexture(victim->line.texture);
@@ -105,8 +94,8 @@ TextCache::Entry& TextCache::find_or_add(std::string_view text, int pixel_size, 
   e.hash = h;
   e.pixel_size = pixel_size;
   e.bold = bold;
-  e.failed = false;
   e.tint = tint;
+  e.failed = false;
   e.text.assign(text);  // reuses the slot's capacity
   e.line = Line{};
   e.last_used = clock_;
@@ -135,9 +124,6 @@ void TextCache::rasterise(Entry& e) {
     return;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(texture, static_cast<uint8_t>(e.tint >> 24), static_cast<uint8_t>(e.tint >> 16),
-                         static_cast<uint8_t>(e.tint >> 8));
-  SDL_SetTextureAlphaMod(texture, static_cast<uint8_t>(e.tint));
   e.line.texture = texture;
   e.line.texture_width = w;
   e.line.texture_height = h;
@@ -145,8 +131,8 @@ void TextCache::rasterise(Entry& e) {
 }
 
 const TextCache::Line& TextCache::line(std::string_view text, int pixel_size, bool bold, bool want_texture,
-                                       uint32_t tint) {
-  Entry& e = find_or_add(text, pixel_size, bold, want_texture, tint);
+                                       uint8_t tint) {
+  Entry& e = find_or_add(text, pixel_size, bold, tint);
   if (want_texture && !e.line.texture && !e.failed) rasterise(e);
   return e.line;
 }

@@ -1,9 +1,7 @@
 #pragma once
 // The UI fonts (DejaVu Sans and its bold, from the embedded files) and a least-recently-used cache
-// of single text lines: their measured size and, once drawn, a white texture of the line tinted in
-// one colour. A line drawn in two colours (a label and its drop shadow) has a texture per colour:
-// tinting one texture by turns makes SDL's software renderer remap it, and allocate, at every
-// change. Steady frames with unchanged texts neither rasterise nor allocate.
+// of single text lines: their measured size and, once drawn, a white texture of the line that
+// draws tint per call. Steady frames with unchanged texts neither rasterise nor allocate.
 // Sizes are whole pixels (the font's em size).
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -18,7 +16,7 @@ namespace engine {
 
 class TextCache {
  public:
-  static constexpr size_t kCapacity = 512;  // cached lines (in each colour they are drawn in)
+  static constexpr size_t kCapacity = 256;  // cached lines
   static constexpr size_t kFontSlots = 12;  // open (size, weight) faces
   static constexpr int kMaxPixelSize = 512;
 
@@ -37,10 +35,15 @@ class TextCache {
   // False when the embedded fonts could not be opened (logged once); text then draws nothing.
   bool fonts_ok() const { return fonts_ok_; }
 
-  // One line (no "\n"). With `want_texture` the line is rasterised if it is not yet, tinted in
-  // `tint` (RGBA); the texture may still be null for an empty line or a failure. The reference
-  // lives until the next call.
-  const Line& line(std::string_view text, int pixel_size, bool bold, bool want_texture, uint32_t tint = 0xffffffffu);
+  // One line (no "\n"). With `want_texture` the line is rasterised if it is not yet; the
+  // texture may still be null for an empty line or a failure. The reference lives until the
+  // next call.
+  // `tint` (kTintColour, kTintAlpha) keeps a texture of the line apart for each way it is drawn:
+  // a software renderer rebuilds a texture's blitter whenever its drawing switches between plain,
+  // coloured and transparent, so a label and its shadow sharing one texture would cost that every
+  // frame.
+  static constexpr uint8_t kTintColour = 1, kTintAlpha = 2;
+  const Line& line(std::string_view text, int pixel_size, bool bold, bool want_texture, uint8_t tint = 0);
   int line_skip(int pixel_size, bool bold);
 
   // Drops every texture (after a lost render device); sizes stay cached.
@@ -53,8 +56,8 @@ class TextCache {
     uint64_t hash = 0;
     int pixel_size = 0;
     bool bold = false;
+    uint8_t tint = 0;
     bool failed = false;
-    uint32_t tint = 0;
     std::string text;
     Line line;
     uint64_t last_used = 0;
@@ -67,8 +70,7 @@ class TextCache {
   };
 
   TTF_Font* font(int pixel_size, bool bold);
-  // With `textured` only an entry of `tint` (or one not yet drawn, which takes it) answers.
-  Entry& find_or_add(std::string_view text, int pixel_size, bool bold, bool textured, uint32_t tint);
+  Entry& find_or_add(std::string_view text, int pixel_size, bool bold, uint8_t tint);
   void rasterise(Entry& e);
 
   SDL_Renderer* renderer_;

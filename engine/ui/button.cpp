@@ -17,6 +17,7 @@ void Button::before_draw() {
 void Button::on_pointer_down(const PointerData&) {
   armed_ = interactable;
   if (!interactable) return;
+  if (takes_key_focus) Navigation::focus(this);
   pressed_ = true;
   over_ = true;
   on_press.invoke();

@@ -6,6 +6,7 @@
 
 #include "engine/input/input.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine::ui {
@@ -115,14 +116,15 @@ NavigationInput Navigation::read_input() {
   last_stick_ = stick;
   auto pushed = [](float now, float before, float sign) { return now * sign > 0.5f && before * sign <= 0.5f; };
   NavigationInput in;
-  if (Input::went_down(Key::Left) || Input::went_down(PadButton::DpadLeft) || pushed(stick.x, last.x, -1))
+  auto key = [](Key arrow, Key letter) { return Input::went_down(arrow) || Input::went_down(letter); };
+  if (key(Key::Left, Key::A) || Input::went_down(PadButton::DpadLeft) || pushed(stick.x, last.x, -1))
     in.direction = {-1, 0};
-  else if (Input::went_down(Key::Right) || Input::went_down(PadButton::DpadRight) || pushed(stick.x, last.x, 1))
+  else if (key(Key::Right, Key::D) || Input::went_down(PadButton::DpadRight) || pushed(stick.x, last.x, 1))
     in.direction = {1, 0};
   // The canvas's y grows downwards, the stick's upwards.
-  else if (Input::went_down(Key::Up) || Input::went_down(PadButton::DpadUp) || pushed(stick.y, last.y, 1))
+  else if (key(Key::Up, Key::W) || Input::went_down(PadButton::DpadUp) || pushed(stick.y, last.y, 1))
     in.direction = {0, -1};
-  else if (Input::went_down(Key::Down) || Input::went_down(PadButton::DpadDown) || pushed(stick.y, last.y, -1))
+  else if (key(Key::Down, Key::S) || Input::went_down(PadButton::DpadDown) || pushed(stick.y, last.y, -1))
     in.direction = {0, 1};
   in.next = Input::went_down(Key::Tab);
   in.submit = Input::went_down(Key::Enter) || Input::went_down(Key::Space) || Input::went_down(PadButton::A);
@@ -160,8 +162,15 @@ void Navigation::draw(Renderer& renderer) {
     Rect r = Canvas::canvas_to_pixels(g_candidates[i].rect);
     float pad = 8 * Canvas::scale();
     float thickness = std::fmax(2.f, 6 * Canvas::scale());
-    renderer.outline_rect({{r.min.x - pad, r.min.y - pad}, {r.max.x + pad, r.max.y + pad}}, Color::white(), thickness,
-                          24 * Canvas::scale());
+    Rect ring{{r.min.x - pad, r.min.y - pad}, {r.max.x + pad, r.max.y + pad}};
+    // The ring follows the button's own outline, a little outside it.
+    const Image* shape = b->target_graphic ? b->target_graphic.get() : b->object().get_component<Image>();
+    if (shape && shape->shape == ImageShape::Ellipse) {
+      renderer.outline_ellipse(ring.center(), ring.size() * 0.5f, Color::white(), thickness);
+      return;
+    }
+    float radius = shape ? shape->corner_radius * Canvas::scale() + pad : 24 * Canvas::scale();
+    renderer.outline_rect(ring, Color::white(), thickness, radius);
     return;
   }
 }

@@ -4,10 +4,12 @@
 // and only where a press at the button's centre would reach it (a loading screen or a panel over
 // it hides it from the keys as from the mouse).
 //   Tab                          the next button in the screen's order (wrapping)
-//   arrow keys, d-pad, stick     the nearest button in that direction (the stick once per push
-//                                past half way), unless the focused button's on_direction takes it
-//   Enter, Space, pad A          a whole click on the focused button
-// Without a focused button the first one takes focus, so a lone button answers at once.
+//   arrow keys, W A S D, d-pad,  the nearest button in that direction (the stick once per push
+//   stick                        past half way), unless the focused button's on_direction takes it
+//   Enter, Space, pad A          a whole click on the focused button, and on it alone
+// Without a focused button the first one takes focus, so a lone button answers at once; a press
+// of the pointer on a button moves the focus there, so keys, pad and pointer share one focus and
+// a screen shows one ring. A screen may put the focus where it should start (focus()).
 #include <cstddef>
 #include <vector>
 

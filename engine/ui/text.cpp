@@ -18,14 +18,42 @@ Vec2 Text::anchor_in(const Rect& r) const {
   return {place(h_align, r.min.x, r.max.x), place(v_align, r.min.y, r.max.y)};
 }
 
+Rect Text::laid_out_rect(const DrawArea& area) const {
+  Vec2 at = anchor_in(area.pixels);
+  Vec2 size = fitted_.size;
+  auto start = [](TextAlign align, float anchor, float extent) {
+    return align == TextAlign::Start ? anchor : align == TextAlign::End ? anchor - extent : anchor - extent * 0.5f;
+  };
+  Vec2 min{start(h_align, at.x, size.x), start(v_align, at.y, size.y)};
+  return {min, min + size};
+}
+
+const FittedText& Text::layout(Renderer& renderer, const DrawArea& area) {
+  LayoutKey key{
+      renderer.serial(), area.pixels.size(), font_size * area.pixel_scale.y, min_font_scale, bold, rich_text, wrap};
+  if (key == key_ && keyed_text_ == text) return fitted_;
+  key_ = key;
+  keyed_text_.assign(text);
+  FitRequest request{.text = text,
+                     .box = key.box,
+                     .pixel_size = key.pixel_size,
+                     .min_pixel_size = key.pixel_size * min_font_scale,
+                     .bold = bold,
+                     .rich = rich_text,
+                     .wrap = wrap};
+  fitted_ = fit_text(renderer, request, laid_out_);
+  return fitted_;
+}
+
 void Text::draw(Renderer& renderer, const DrawArea& area) {
   float pixel_size = font_size * area.pixel_scale.y;
   if (text.empty() || color.a <= 0 || !std::isfinite(pixel_size) || pixel_size <= 0) return;
+  const FittedText& fitted = layout(renderer, area);
   Vec2 pos = anchor_in(area.pixels);
   if (rich_text)
-    renderer.draw_rich_text(text, pos, pixel_size, color, h_align, v_align, bold);
+    renderer.draw_rich_text(laid_out_, pos, fitted.pixel_size, color, h_align, v_align, bold);
   else
-    renderer.draw_text(text, pos, pixel_size, color, h_align, v_align, bold);
+    renderer.draw_text(laid_out_, pos, fitted.pixel_size, color, h_align, v_align, bold);
 }
 
 }  // namespace engine::ui

@@ -33,6 +33,10 @@ struct DrawArea {
   Vec2 pixel_scale{1, 1};
 };
 
+// The area the widgets of `object` draw into at the current output size, as the canvas hands it
+// to them (tests and layout checks).
+DrawArea draw_area_of(const Object& object);
+
 class Widget : public Component {
  public:
   virtual void before_draw() {}

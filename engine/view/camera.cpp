@@ -1,5 +1,6 @@
 #include "engine/view/camera.hpp"
 
+#include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
 
 namespace engine {
@@ -9,12 +10,30 @@ Camera* Camera::main() {
   return w ? w->find_component<Camera>() : nullptr;
 }
 
+void Camera::frame(Vec2 new_offset, float new_distance, bool snap) {
+  uint64_t tick = Time::frame_count();
+  if (framed_tick_ != tick) {
+    previous_offset_ = offset;
+    previous_distance_ = distance;
+    framed_tick_ = tick;
+  }
+  offset = new_offset;
+  distance = new_distance;
+  if (snap) {
+    previous_offset_ = offset;
+    previous_distance_ = distance;
+  }
+}
+
 Camera2D Camera::view(float alpha) const {
   Vec3 p = lerp(transform().previous_position(), transform().position(), alpha);
+  // Only what was framed this tick moves between the ticks; an older framing stands.
+  bool moving = framed_tick_ == Time::frame_count();
   Camera2D c;
   c.rig = p.xy();
+  c.offset = (moving ? previous_offset_ + (offset - previous_offset_) * alpha : offset) + shake;
   c.fov_deg = field_of_view;
-  c.distance = distance;
+  c.distance = moving ? previous_distance_ + (distance - previous_distance_) * alpha : distance;
   return c;
 }
 

@@ -1,6 +1,7 @@
-// The window's manners, through the real program on a virtual X server without a window manager:
-// its first size, what it remembers between runs, and the end of a window destroyed or killed
-// from outside. The X tool plays the other client (tests/support/x11_window_tool.cpp).
+// The window's manners, through the real program on a virtual X server, without a window manager
+// and under one (openbox): its first size, what it remembers between runs, fullscreen, and the end
+// of a window destroyed or killed from outside. The X tool plays the other client
+// (tests/support/x11_window_tool.cpp); xdotool presses keys as a person would.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/png_io.hpp"
 #include "run_program.hpp"
 
 namespace {
@@ -192,6 +194,93 @@ TEST(Window, DestroyedOrKilledFromOutsideTheGameEndsCleanlyAndSaves) {
     auto save = nlohmann::json::parse(dump.output, nullptr, false);
     EXPECT_GT(save["current_health"].get<int>(), 0) << "the run in progress is kept";
   }
+}
+
+// Under a window manager the window opens where it was left, start after start (the manager frames
+// it after it was placed, and must not push it down by its title bar every time), and the first
+// window fits the screen with its frame.
+TEST(Window, UnderAWindowManagerItOpensWhereItWasLeftAndFitsWithItsFrame) {
+  ASSERT_TRUE(has_xvfb()) << "xvfb-run is needed for the window tests";
+  ASSERT_EQ(run_command("command -v openbox").status, 0) << "openbox plays the window manager";
+  auto dir = fresh_dir("managed_window");
+  std::string d = dir.string();
+  std::string script = "openbox > " + d + "/openbox.log 2>&1 &\n$TOOL managed > /dev/null\n";
+  for (const char* run : {"first", "second", "third"})
+    script += run_and_measure(run, d, "") + "echo " + run + "_saved=$(tr -d ' \\n' < " + d + "/window.json)\n";
+  script += "$VORLASH --verbose --data-dir " + d + " --frames 100000000 > " + d +
+            "/framed.log 2>&1 & P=$!\n"
+            "for i in $(seq 600); do grep -q 'WINDOW: [0-9]' " +
+            d + "/framed.log && break; sleep 0.1; done\necho frame=$($TOOL frame Vorlash)\nkill -TERM $P; wait $P\n";
+  ProgramResult r = run_on_display(dir, "1920x1080", script);
+  SCOPED_TRACE(r.output);
+  int w = 0, h = 0, x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(field(r.output, "first").c_str(), "%d %d %d %d", &w, &h, &x, &y), 4);
+  EXPECT_EQ(w * 9, h * 16) << "16:9";
+  int left = 0, top = 0, right = 0, bottom = 0;
+  ASSERT_EQ(std::sscanf(field(r.output, "frame").c_str(), "%d %d %d %d", &left, &top, &right, &bottom), 4);
+  EXPECT_GT(top, 0) << "the manager drew a title bar";
+  EXPECT_GE(x - left, 0);
+  EXPECT_GE(y - top, 0) << "the title bar on the screen";
+  EXPECT_LE(x + w + right, 1920);
+  EXPECT_LE(y + h + bottom, 1080) << "the bottom edge on the screen";
+  EXPECT_GT(w, 1824) << "as large as the real frame allows, not the guess";
+  for (const char* run : {"second", "third"}) EXPECT_EQ(field(r.output, run), field(r.output, "first")) << run;
+  const std::string saved = "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+                            ",\"width\":" + std::to_string(w) + ",\"height\":" + std::to_string(h) +
+                            ",\"fullscreen\":false}";
+  for (const char* run : {"first_saved", "second_saved", "third_saved"})
+    EXPECT_EQ(field(r.output, run), saved) << "the drawing area's place is kept: " << run;
+  for (const char* run : {"first_status", "second_status", "third_status"}) EXPECT_EQ(field(r.output, run), "0");
+}
+
+// Without a window manager nothing makes a window fullscreen but the game itself: F11 makes the
+// window cover the screen and the picture fills it (centred, not cut), and F11 again brings the
+// window back as it was.
+TEST(Window, WithoutAWindowManagerF11CoversTheScreenAndTheWholePictureShows) {
+  ASSERT_TRUE(has_xvfb()) << "xvfb-run is needed for the window tests";
+  ASSERT_EQ(run_command("command -v xdotool").status, 0) << "xdotool presses the keys";
+  auto dir = fresh_dir("f11_unmanaged");
+  std::string d = dir.string();
+  std::string script =
+      "$VORLASH --verbose --data-dir " + d + " --frames 100000000 > " + d +
+      "/game.log 2>&1 & P=$!\n"
+      "for i in $(seq 600); do grep -q 'WINDOW: [0-9]' " +
+      d +
+      "/game.log && break; sleep 0.1; done\n"
+      "echo windowed=$($TOOL geometry Vorlash)\n"
+      "W=$(xdotool search --name Vorlash | head -1)\n"
+      "xdotool windowfocus --sync $W; xdotool key F11\n"
+      "for i in $(seq 100); do [ \"$($TOOL geometry Vorlash)\" = '1920 1080 0 0' ] && break; sleep 0.1; done\n"
+      // A software GL presents the new size a few frames late on a busy machine.
+      "sleep 3\necho full=$($TOOL geometry Vorlash)\n$TOOL shot Vorlash " +
+      d +
+      "/full.png > /dev/null\n"
+      "xdotool key F11\n"
+      "for i in $(seq 100); do [ \"$($TOOL geometry Vorlash)\" != '1920 1080 0 0' ] && break; sleep 0.1; done\n"
+      "echo back=$($TOOL geometry Vorlash)\nkill -TERM $P; wait $P; echo status=$?\n";
+  ProgramResult r = run_on_display(dir, "1920x1080", script);
+  SCOPED_TRACE(r.output);
+  EXPECT_EQ(field(r.output, "full"), "1920 1080 0 0");
+  EXPECT_EQ(field(r.output, "back"), field(r.output, "windowed"));
+  EXPECT_EQ(field(r.output, "status"), "0");
+  engine::Image shot;
+  ASSERT_TRUE(engine::read_png((dir / "full.png").string(), shot));
+  // The title's PLAY button, green, stands in the middle of the picture: a frame drawn at another
+  // size than the window's would be cut and stand off it.
+  long sum = 0, count = 0;
+  for (int yy = 0; yy < shot.height; yy += 2)
+    for (int xx = 0; xx < shot.width; xx += 2) {
+      const uint8_t* p = &shot.pixels[(static_cast<size_t>(yy) * shot.width + xx) * 4];
+      if (p[1] > 150 && p[0] < 130 && p[2] < 130) {
+        sum += xx;
+        ++count;
+      }
+    }
+  ASSERT_GT(count, 100) << "the PLAY button shows";
+  EXPECT_NEAR(static_cast<double>(sum) / static_cast<double>(count), shot.width / 2.0, 4.0);
+  auto saved = read_json(dir / "window.json");
+  EXPECT_EQ(saved["fullscreen"], false);
+  EXPECT_EQ(saved["width"], 1824) << "the windowed size is kept";
 }
 
 // A desktop ties a window to its launcher by the window's class, and the task bar shows the

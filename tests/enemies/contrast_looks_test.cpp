@@ -1,6 +1,7 @@
 // Shots and pickups are told apart by their edges as well as their colours: drawn on a mid-grey
 // ground, an enemy's orb wears a dark ring always, and in high contrast its glow gives way to a
-// heavier ring; a coin is edged dark, more heavily in high contrast.
+// heavier ring; a coin is edged darker than its gold, more heavily and in near black in high
+// contrast.
 #include <functional>
 
 #include "enemies/bullet_enemy.hpp"
@@ -19,11 +20,11 @@ namespace {
 constexpr int kSide = 200;
 constexpr float kPixelsPerUnit = 200;  // a unit fills the frame: the orb's radius is 40 pixels
 
-// Pixels darker than the grey ground by far: an edge.
-size_t dark_pixels(const engine::Image& img) {
+// Pixels darker than the grey ground by far (below `level` on average): an edge.
+size_t dark_pixels(const engine::Image& img, int level = 50) {
   size_t n = 0;
   for (size_t i = 0; i + 3 < img.pixels.size(); i += 4)
-    if (img.pixels[i] + img.pixels[i + 1] + img.pixels[i + 2] < 3 * 50) ++n;
+    if (img.pixels[i] + img.pixels[i + 1] + img.pixels[i + 2] < 3 * level) ++n;
   return n;
 }
 
@@ -72,9 +73,11 @@ TEST_F(EnemyTest, ShotsAndPickupsAreEdgedInDarkAndHeavierInHighContrast) {
 
   engine::Object* coin = engine::create_object("coin_look");
   auto* coin_look = coin->add_component<CoinLook>();
-  Counts coin_plain = both(*coin_look, false), coin_contrast = both(*coin_look, true);
-  EXPECT_GT(coin_plain.dark, 50u);
-  EXPECT_GT(coin_contrast.dark, coin_plain.dark * 3 / 2);
+  // Its everyday rim is a deep brown against the gold; in high contrast a wider, near-black one.
+  const size_t coin_rim = dark_pixels(draw(*coin_look), 70);
+  Counts coin_contrast = both(*coin_look, true);
+  EXPECT_GT(coin_rim, 50u);
+  EXPECT_GT(coin_contrast.dark, coin_rim * 3 / 2);
 }
 
 }  // namespace

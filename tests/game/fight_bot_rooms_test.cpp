@@ -153,6 +153,8 @@ TEST_P(FightBotRoomsTest, EveryRoomEndsClearedOrWithTheHeroDeadNeverStuck) {
     bot.begin_room(GI::level.exit);
     Outcome outcome = Outcome::Stuck;
     for (int used = 0; used < kRoomTicks; ++used) {
+      // A hit-stop's ticks are not play: the budget counts game time.
+      while (engine::Time::held_ticks_left() > 0) eng->tick();
       if (completed()) {
         outcome = Outcome::Cleared;
         cleared_ticks += used;
@@ -170,12 +172,15 @@ TEST_P(FightBotRoomsTest, EveryRoomEndsClearedOrWithTheHeroDeadNeverStuck) {
       ++cleared;
       continue;
     }
-    if (outcome == Outcome::Dead)
+    if (outcome == Outcome::Dead) {
       ++dead;
-    else
+      // The fall plays out and the run takes the death as the game does, before the next room.
+      ticks(static_cast<int>(Player::kDeathSeconds * 60) + 2);
+    } else {
       stuck.push_back(fmt::format("{}: the bot {} at ({:.1f}, {:.1f}){}{}; left:{}", room.key,
                                   fight_mode_name(bot.mode()), hero->position().x, hero->position().y,
                                   bot.nav().failure().empty() ? "" : ", ", bot.nav().failure(), enemies_left()));
+    }
     move_on();
     ASSERT_TRUE(tick_until(completed, 240)) << room.key << " did not complete with the hero on its exit";
   }

@@ -104,6 +104,7 @@ TEST_F(HeroDamageTest, LastChanceOnceThenDeathEndsTheRunOnce) {
   hero->take_damage(full * 2, false);
   hero->take_damage(full * 2, true);  // a burn tick in the same frame
   EXPECT_EQ(hero->death_menu_count, 1);
+  tick(32);  // the fall plays before the revive is offered
   EXPECT_EQ(bound.stops.revives, 1);
   EXPECT_EQ(GI::lives, lives - 1);
 }
@@ -113,6 +114,12 @@ TEST_F(HeroDamageTest, AReviveScreenStopsTheGameInsteadOfEndingTheRun) {
   bound.stops.on_revive = [&](bool) { shown = true; };
   int lives = GI::lives;
   hero->take_damage(full * 2, false);
+  // The fall plays for half a second first, slowly: nothing opens and play still runs.
+  tick(29);
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(engine::Time::is_paused());
+  EXPECT_LT(engine::Time::pace(), 0.5f) << "in slow motion";
+  tick(3);
   EXPECT_TRUE(shown);
   EXPECT_TRUE(engine::Time::is_paused());
   EXPECT_EQ(GI::lives, lives);

@@ -20,6 +20,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/touch_controls.hpp"
 #include "engine/ui/widget.hpp"
+#include "fx/feedback.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
@@ -47,9 +48,13 @@ class HeroTest : public ::testing::Test {
     engine::ui::TouchControls::reset();
     eng = std::make_unique<engine::Engine>(engine::EngineConfig{.headless = true});
     eng->start();
+    // The rules are counted in ticks here; a hit-stop would hold some of them (its own tests
+    // switch it back on).
+    vorlash::Feedback::scale = 0;
     ASSERT_TRUE(engine::Bindings::check()) << "the fixture leaves an interface unbound";
   }
   void TearDown() override {
+    vorlash::Feedback::scale = 1;
     eng.reset();
     std::filesystem::remove_all(save_dir_);
     engine::Input::reset();

@@ -4,10 +4,13 @@
 
 #include "combat/perk_catalogue.hpp"
 #include "engine/scene/world.hpp"
+#include "engine/ui/navigation.hpp"
 #include "fx/audio.hpp"
+#include "game/run_outcome.hpp"
 #include "game/save/save_file.hpp"
 #include "game/save/save_system.hpp"
 #include "tests/hud/run_screens_fixture.hpp"
+#include "ui/hud/screen_kit.hpp"
 #include "ui/i18n/i18n.hpp"
 
 namespace vorlash {
@@ -74,7 +77,7 @@ TEST_F(PauseScreenTest, EscapeStartAndFocusLossOpenItAndTheRoomStandsStill) {
 
 TEST_F(PauseScreenTest, ShowsWhereTheRunStandsAndThePerksOnRarityBoxes) {
   start_zone(7);
-  GI::persistentRunData.rooms_completed = 3;
+  GI::current_level = 4;
   hero().run_upgrades[MORE_DAMAGE] = 4;  // a stat perk: not listed
   hero().run_upgrades[RICOCHET] = 2;
   hero().run_upgrades[GATLING] = 1;
@@ -83,7 +86,7 @@ TEST_F(PauseScreenTest, ShowsWhereTheRunStandsAndThePerksOnRarityBoxes) {
   ASSERT_TRUE(pause().is_shown());
   EXPECT_EQ(pause().World_text.text->text, "World 2 - Zone 2");
   EXPECT_EQ(pause().World_text.shadow->text, "World 2 - Zone 2");
-  EXPECT_EQ(pause().Room_text.text->text, "Room 4");
+  EXPECT_EQ(pause().Room_text.text->text, "ROOM 4");
   EXPECT_TRUE(pause().returnButton->object().active_self());
   ASSERT_EQ(pause().PerkIcons_list.size(), 3u);
   const Upgrade listed[] = {RICOCHET, GATLING, HOLY_ESSENCE};
@@ -125,7 +128,7 @@ TEST_F(PauseScreenTest, TutorialSaysSoAndOffersNoGivingUp) {
   start_zone(0);
   pause_game(true);
   ASSERT_TRUE(pause().is_shown());
-  EXPECT_EQ(pause().World_text.text->text, "Tutorial");
+  EXPECT_EQ(pause().World_text.text->text, "TUTORIAL");
   EXPECT_FALSE(pause().returnButton->object().active_self());
 }
 
@@ -165,8 +168,11 @@ TEST_F(PauseScreenTest, GivingUpTwiceCostsOneLifeAndBanksNothing) {
   hero().sc = 120;
   hero().accumulated_xp = 300;
   tap_key(Key::Escape);
-  const engine::ui::Button* give_up = pause().returnButton;
-  engine::Vec2 at = give_up->object().get_component<engine::ui::RectTransform>()->rect().center();
+  click(pause().returnButton);
+  ASSERT_TRUE(pause().confirming()) << "GIVE UP asks first";
+  EXPECT_EQ(GI::lives, 4);
+  const engine::ui::Button* quit = pause().quitToMenuButton;
+  engine::Vec2 at = quit->object().get_component<engine::ui::RectTransform>()->rect().center();
   for (int i = 0; i < 2; ++i) {
     engine::Input::queue_pointer({engine::PointerPhase::Down, 0, at});
     engine::Input::queue_pointer({engine::PointerPhase::Up, 0, at});
@@ -181,6 +187,47 @@ TEST_F(PauseScreenTest, GivingUpTwiceCostsOneLifeAndBanksNothing) {
   EXPECT_EQ(GI::wonRuns, won);
   EXPECT_EQ(GI::persistentRunData.current_health, 0);
   EXPECT_FALSE(pause().is_shown());
+}
+
+// By keys alone: GIVE UP asks "Quit to Menu?" with the focus on going on; Escape takes the
+// question back, RESUME GAME goes back to the room, QUIT TO MENU gives the run up.
+TEST_F(PauseScreenTest, GivingUpAsksFirstAndTheKeysAnswer) {
+  using engine::ui::Navigation;
+  I18N::init_i18n_data();
+  start_zone(1);
+  GI::lives = 4;
+  auto onto_give_up = [&] {
+    tap_key(Key::Escape);
+    ASSERT_TRUE(pause().is_shown());
+    for (int i = 0; i < 4 && Navigation::focused() != pause().returnButton; ++i) tap_key(Key::Right);
+    ASSERT_EQ(Navigation::focused(), pause().returnButton);
+    tap_key(Key::Enter);
+    ASSERT_TRUE(pause().confirming());
+    EXPECT_EQ(pause().confirmText.text->text, "Quit to Menu?\nAll progress will be lost");
+    EXPECT_EQ(hud::caption_of(pause().quitToMenuButton->object())->text, "QUIT TO MENU");
+    EXPECT_EQ(hud::caption_of(pause().resumeGameButton->object())->text, "RESUME GAME");
+    EXPECT_EQ(Navigation::focused(), pause().resumeGameButton) << "the focus starts on going on";
+  };
+  onto_give_up();
+  tap_key(Key::Escape);
+  EXPECT_FALSE(pause().confirming()) << "Escape takes the question back";
+  EXPECT_TRUE(pause().is_shown());
+  EXPECT_EQ(Navigation::focused(), pause().returnButton);
+  tap_key(Key::Enter);
+  ASSERT_TRUE(pause().confirming());
+  tap_key(Key::Enter);  // RESUME GAME
+  EXPECT_FALSE(pause().is_shown());
+  EXPECT_FALSE(Time::is_paused()) << "back in the room";
+  EXPECT_EQ(GI::lives, 4);
+  ticks(2);
+  onto_give_up();
+  tap_key(Key::Left);
+  ASSERT_EQ(Navigation::focused(), pause().quitToMenuButton);
+  tap_key(Key::Enter);
+  ASSERT_TRUE(tick_until([] { return engine::SceneManager::active_scene() == 0; }, 300));
+  EXPECT_EQ(GI::lives, 3);
+  EXPECT_EQ(RunOutcome::state, RunState::abandoned);
+  EXPECT_EQ(RunOutcome::cause, RunOutcome::kGaveUp);
 }
 
 TEST_F(PauseScreenTest, TheResumedRunOfARestartOpensPaused) {

@@ -1,6 +1,9 @@
 // The revive screen in the headless game, opened as the hero's death opens it: the countdown on
 // unscaled time, the rising crystal price, when the advertisement button shows and what a late
 // answer of the advertisement may do, and declining (a life lost, the run lost).
+#include <functional>
+
+#include "engine/ui/navigation.hpp"
 #include "game/conditions.hpp"
 #include "game/config/player_config.hpp"
 #include "tests/hud/run_screens_fixture.hpp"
@@ -11,6 +14,10 @@ namespace {
 using engine::Time;
 
 class ReviveScreenTest : public RunScreensTest {
+ public:
+  using RunScreensTest::tap_key;
+  using RunScreensTest::tap_pad;
+
  protected:
   // The death path: the hero at or below zero, then the revive offer.
   void die(bool show_ad = false, float health = 0) {
@@ -62,6 +69,56 @@ TEST_F(ReviveScreenTest, CountdownRunsOnUnscaledTimeAndTheEndLosesTheRun) {
   EXPECT_EQ(GI::lives, 3);
   EXPECT_EQ(GI::gold, gold + 40);
   EXPECT_EQ(GI::persistentRunData.current_health, 0);
+}
+
+// With an empty purse the keys are not stuck: the revive is dimmed, the focus starts on what can
+// be taken, Enter on the revive says why nothing happens, and Escape or the pad's B decline.
+TEST_F(ReviveScreenTest, WithoutCrystalsTheFocusStartsOnAChoiceThatCanBeTakenAndEscapeOrBDeclines) {
+  using engine::Key;
+  using engine::PadButton;
+  using engine::ui::Navigation;
+  struct Case {
+    const char* what;
+    bool ad;
+    std::function<void(ReviveScreenTest&)> decline;
+  } cases[] = {
+      {"Escape, with no advertisement", false, [](ReviveScreenTest& t) { t.tap_key(Key::Escape); }},
+      {"the pad's B, with the advertisement", true,
+       [](ReviveScreenTest& t) {
+         engine::Input::queue_pad_connection(true);
+         t.tap_pad(PadButton::B);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_zone(1);
+    GI::CreateNewGUID();  // the advertisement is considered once a run
+    ads_ready();
+    GI::config.ad_revive_rate = c.ad ? 1.f : 0.f;
+    GI::last_ad_revive_time = {};
+    GI::crystals = 0;
+    GI::lives = 3;
+    die_and_wait(c.ad);
+    ASSERT_TRUE(revive().is_open());
+    EXPECT_FALSE(revive().revive_affordable());
+    EXPECT_NE(revive().ReviveButton->normal_tint, engine::Color::white()) << "dimmed";
+    ticks(1);
+    EXPECT_EQ(Navigation::focused(), c.ad ? revive().AdReviveButton : revive().QuitButton);
+    tap_key(Key::Up);  // onto the revive: the buttons of the row above
+    tap_key(Key::Left);
+    ASSERT_EQ(Navigation::focused(), revive().ReviveButton);
+    tap_key(Key::Enter);
+    EXPECT_TRUE(revive().is_open()) << "no revive without the price";
+    EXPECT_TRUE(revive().notice_shown());
+    EXPECT_EQ(revive().notice.text->text, "not enough crystals");
+    EXPECT_EQ(videos(), 0);
+    c.decline(*this);
+    EXPECT_FALSE(revive().is_open()) << "declined";
+    ASSERT_TRUE(back_in_menu());
+    EXPECT_EQ(GI::lives, 2);
+    engine::Input::queue_pad_connection(false);
+    ticks(2);
+  }
 }
 
 TEST_F(ReviveScreenTest, CrystalRevivesCostMoreEachTimeAndAnAdReviveRaisesThePriceToo) {
@@ -251,6 +308,8 @@ TEST_F(ReviveScreenTest, TwoDeadlyHitsInOneTickOpenItOnceAndTheReviveHealsWhole)
   GI::crystals = 50;
   hero().take_damage(hero().max_health() * 3, false);
   hero().take_damage(hero().max_health() * 3, false);
+  EXPECT_FALSE(revive().is_open()) << "the fall plays first";
+  ticks(32);
   ASSERT_TRUE(revive().is_open());
   EXPECT_EQ(hero().death_menu_count, 1);
   EXPECT_TRUE(Time::is_paused());

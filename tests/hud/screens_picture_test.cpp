@@ -6,8 +6,10 @@
 #include "tests/hud/run_screens_fixture.hpp"
 #include "ui/hud/level_up_screen.hpp"
 #include "ui/hud/perk_icons.hpp"
+#include "ui/hud/power_icons.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
+#include "ui/menu/menu_sprites.hpp"
 
 namespace vorlash {
 namespace {
@@ -21,6 +23,9 @@ class ScreensPictureTest : public RunScreensTest, public ::testing::WithParamInt
  protected:
   void SetUp() override {
     RunScreensTest::SetUp();
+    forget_run_ui();  // the screens of a rig an earlier test built are gone
+    register_power_icons();
+    register_menu_sprites();  // the pause screen's gear
     // The same game on an engine whose off-screen frames have this test's shape.
     shut_down();
     boot();
@@ -76,6 +81,10 @@ TEST_P(ScreensPictureTest, EachScreenAtThisShape) {
   press_on(*pause().PerkIcons_list[2].PerkInstance.get());
   picture("pause");
   release_on(*pause().PerkIcons_list[2].PerkInstance.get());
+  I18N::init_i18n_data();
+  click(pause().returnButton);
+  ASSERT_TRUE(pause().confirming());
+  picture("give_up_question");
   pause_game(false);
   ticks(1);
 
@@ -85,6 +94,11 @@ TEST_P(ScreensPictureTest, EachScreenAtThisShape) {
   engine::Bound<RunStops>::get().open_revive(true);
   seconds(1.5f);
   std::string path = picture("revive");
+  GI::crystals = 0;
+  revive().update_crystal_amount();
+  click(revive().ReviveButton);
+  ASSERT_TRUE(revive().notice_shown());
+  picture("revive_without_crystals");
 
   // Every button of the open screen lies inside the frame.
   engine::Rect frame = engine::ui::Canvas::canvas_rect();

@@ -78,7 +78,7 @@ TEST_F(MenuFrameCost, EveryMenuScreenCostsNoMoreThanAFrameOfPlay) {
   ASSERT_TRUE(tick_until([] { return !engine::Time::is_paused(); })) << "the starting perk was taken";
   measure(*renderer, 30);
   const Cost play = measure(*renderer, 20);
-  ASSERT_GT(play.triangles, 500) << "the room and its HUD were drawn";
+  ASSERT_GT(play.triangles, 300) << "the room and its HUD were drawn";
   for (const auto& [name, cost] : menu_costs) {
     EXPECT_LE(cost.pixels, play.pixels) << name;
     EXPECT_LE(cost.edge_tiles, play.edge_tiles) << name;

@@ -1,7 +1,8 @@
 // Pictures of the menu's six screens, the results panel and the new-level screen at a wide and a
 // squarer screen, drawn off screen by the game's renderer and written to the build folder for
-// people to look at. Each picture is checked for what a player would notice first: every button of
-// the screen inside the frame, and no label showing a bare localisation key.
+// people to look at, with the terms a new player meets first. Each picture is checked for what a
+// player would notice first: every button of the screen inside the frame, no label showing a bare
+// localisation key, and no label overflowing its rect.
 #include <filesystem>
 
 #include "engine/render/image.hpp"
@@ -28,7 +29,8 @@ class MenuPictures : public MenuTest, public ::testing::WithParamInterface<Scree
     check_on_screen(name);
     return path;
   }
-  // What is shown keeps inside the frame and says no key.
+  // What is shown keeps inside the frame, says no key, and every label fits its rect as the
+  // renderer lays it out with the real font (wrapped or shrunk no further than its floor).
   void check_on_screen(const std::string& name) {
     engine::Rect frame = engine::ui::Canvas::canvas_rect();
     visit(menu().object(), [&](const engine::Object& o) {
@@ -36,6 +38,10 @@ class MenuPictures : public MenuTest, public ::testing::WithParamInterface<Scree
       if (auto* text = o.get_component<engine::ui::Text>()) {
         EXPECT_FALSE(text->text.size() > 2 && text->text.front() == '[' && text->text.back() == ']')
             << name << ": " << o.name << " shows " << text->text;
+        if (!text->text.empty()) {
+          EXPECT_TRUE(text->layout(*eng->renderer(), engine::ui::draw_area_of(o)).fits)
+              << name << ": " << o.name << " overflows with \"" << text->text << "\"";
+        }
       }
       if (o.get_component<engine::ui::Button>()) {
         engine::Rect r = o.get_component<engine::ui::RectTransform>()->rect();
@@ -83,6 +89,13 @@ TEST_P(MenuPictures, EveryScreenAndPanel) {
   menu().NewLevel->show();
   ticks(2);
   picture("new_level");
+}
+
+// A new player's first sight: the terms over the menu, their long declaration wrapped in its box.
+TEST_P(MenuPictures, TheTermsOnAFirstStart) {
+  start(GetParam());  // no save
+  ASSERT_TRUE(menu().terms_of_service->active_self());
+  picture("terms");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuPictures, ::testing::Values(ScreenShape{1920, 1080}, ScreenShape{1440, 1080}),

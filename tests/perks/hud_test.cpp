@@ -110,7 +110,7 @@ TEST_F(RunUiTest, ThePerkPopupLeavesAfterTwoSecondsEvenWhilePaused) {
 TEST_F(RunUiTest, RoomAndZoneLabelsAndThePauseButton) {
   HUD* hud = ui.hud.get();
   GI::current_world_index = 7;
-  GI::persistentRunData.rooms_completed = 3;
+  GI::current_level = 4;
   hud->refresh_room_labels();
   expect_pair(hud->zone_label, "ZONE 2-2");
   expect_pair(hud->room_label, "ROOM 4");
@@ -159,11 +159,11 @@ TEST_F(RunUiTest, TheKeysThatPlayNeverWorkThePauseButton) {
 TEST_F(RunUiTest, TheLabelsFollowTheNextRoomWithTheSameHud) {
   HUD* hud = ui.hud.get();
   tick();
-  expect_pair(hud->room_label, "ROOM " + std::to_string(GI::persistentRunData.rooms_completed + 1));
-  GI::persistentRunData.rooms_completed += 1;
+  expect_pair(hud->room_label, "ROOM " + std::to_string(GI::room_in_play()));
+  GI::current_level = GI::room_in_play() + 1;
   GI::current_world_index = 3;
   tick();
-  expect_pair(hud->room_label, "ROOM " + std::to_string(GI::persistentRunData.rooms_completed + 1));
+  expect_pair(hud->room_label, "ROOM " + std::to_string(GI::current_level));
   expect_pair(hud->zone_label, "ZONE 1-3");
 }
 
@@ -182,20 +182,4 @@ TEST_F(RunUiTest, TheGoldShownIsTheRunsAndCountsUpToEachRoomsTakings) {
   hero->sc = 30;
   hero->gain_all_gold_animation_immediately();
   expect_pair(hud->gold, "30");
-}
-
-TEST(WrapWords, BreaksAtSpacesWithinTheWidth) {
-  struct Case {
-    const char* in;
-    size_t width;
-    const char* out;
-  };
-  const Case cases[] = {
-      {"", 10, ""},
-      {"short", 10, "short"},
-      {"one two three four", 8, "one two\nthree\nfour"},
-      {"averyveryverylongword x", 5, "averyveryverylongword\nx"},
-      {"kept\nbreaks stay", 6, "kept\nbreaks\nstay"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(wrap_words(c.in, c.width), c.out) << c.in;
 }

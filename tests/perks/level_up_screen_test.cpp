@@ -6,6 +6,7 @@
 #include "app/offer_stats.hpp"
 #include "engine/core/date_time.hpp"
 #include "engine/core/log.hpp"
+#include "engine/ui/navigation.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "services/ad_manager.hpp"
 #include "tests/perks/run_ui_fixture.hpp"
@@ -50,7 +51,7 @@ TEST_F(RunUiTest, AHeldPressShowsTheHintAndChoosesNothing) {
   engine::Vec2 at = centre_of(screen->slots[2].root);
   engine::Input::queue_pointer({engine::PointerPhase::Down, 1, at});
   tick(18);  // 0.3 s
-  EXPECT_EQ(screen->hint->text, wrap_words(I18N::get_localized_string(Upgrade_System::hint(screen->options[2])), 70));
+  EXPECT_EQ(screen->hint->text, I18N::get_localized_string(Upgrade_System::hint(screen->options[2])));
   EXPECT_EQ(screen->hint_shadow->text, screen->hint->text);
   engine::Input::queue_pointer({engine::PointerPhase::Up, 1, at});
   tick();
@@ -96,6 +97,77 @@ TEST_F(RunUiTest, RerollsCostCrystalsAndAShortPurseOpensTheShop) {
   EXPECT_EQ(screen->options, offer);
   EXPECT_EQ(screen->state(), State::Choosing);
   EXPECT_EQ(screen->offers_shown, 3);
+}
+
+// Keys, as a player without a mouse works the screen with an empty purse: the focus is on one
+// thing at a time, the hint tells of the card it is on, and Enter on the reroll takes no card.
+TEST_F(RunUiTest, KeysActOnTheFocusedButtonAloneAndAnUnaffordableRerollTakesNoCard) {
+  using engine::Key;
+  using engine::ui::Navigation;
+  auto key = [&](Key k) {
+    engine::Input::queue_key(k, true);
+    tick();
+    engine::Input::queue_key(k, false);
+    tick();
+  };
+  auto hint_of = [&](int i) {
+    return std::string(I18N::get_localized_string(Upgrade_System::hint(screen->options[static_cast<size_t>(i)])));
+  };
+  GI::crystals = 0;
+  GI::persistentRunData.reroll_count = 0;
+  engine::Bound<OfferScreens>::get().open_level_ups(1);
+  ASSERT_TRUE(until_choosing());
+  tick();
+  ASSERT_EQ(screen->focused(), 0) << "the focus starts on the first card";
+  EXPECT_EQ(screen->hint->text, hint_of(0));
+  EXPECT_FALSE(screen->reroll_affordable());
+  EXPECT_NE(screen->reroll_text->color, screen->price_color) << "a price the purse cannot pay is dimmed";
+  key(Key::Right);
+  EXPECT_EQ(screen->focused(), 1);
+  EXPECT_EQ(screen->hint->text, hint_of(1)) << "the hint follows the focus";
+  EXPECT_EQ(screen->hint_shadow->text, screen->hint->text);
+  key(Key::Down);
+  EXPECT_EQ(Navigation::focused(), screen->Reroll_Button) << "one focus: the reroll";
+  EXPECT_EQ(screen->focused(), -1) << "and no card";
+  EXPECT_EQ(screen->hint->text, "");
+  const auto offer = screen->options;
+  const int stacks = total_stacks();
+  key(Key::Enter);
+  EXPECT_EQ(total_stacks(), stacks) << "Enter on the reroll took a card";
+  EXPECT_EQ(screen->state(), State::Choosing);
+  EXPECT_EQ(screen->options, offer);
+  EXPECT_EQ(GI::crystals, 0);
+  EXPECT_EQ(bound.menu.shops, 1) << "the shop is asked for";
+  ASSERT_TRUE(screen->notice_shown()) << "and with no shop to open, the screen says why nothing happened";
+  EXPECT_EQ(screen->notice->text, "not enough crystals");
+  for (int i = 0; i < 120; ++i) tick();
+  EXPECT_FALSE(screen->notice_shown()) << "a short notice";
+  // Space on a card takes that card, and only it.
+  key(Key::Up);
+  key(Key::Left);
+  ASSERT_EQ(screen->focused(), 0);
+  Upgrade first = screen->options[0];
+  const int before = hero->run_upgrades[first];
+  key(Key::Space);
+  EXPECT_EQ(hero->run_upgrades[first], before + 1);
+  EXPECT_EQ(total_stacks(), stacks + 1);
+  EXPECT_EQ(screen->state(), State::Closed);
+}
+
+// A press of the pointer moves the one focus too: the ring and the hint go to the pressed card.
+TEST_F(RunUiTest, APointerPressMovesTheFocusAndTheHint) {
+  engine::Bound<OfferScreens>::get().open_level_ups(1);
+  ASSERT_TRUE(until_choosing());
+  tick();
+  engine::Vec2 at = centre_of(screen->slots[2].root);
+  engine::Input::queue_pointer({engine::PointerPhase::Down, 1, at});
+  tick(18);  // held: the hint, no choice
+  EXPECT_EQ(screen->focused(), 2);
+  EXPECT_EQ(screen->hint->text, I18N::get_localized_string(Upgrade_System::hint(screen->options[2])));
+  engine::Input::queue_pointer({engine::PointerPhase::Up, 1, at});
+  tick();
+  EXPECT_EQ(screen->state(), State::Choosing);
+  EXPECT_EQ(screen->focused(), 2) << "the keys go on from where the pointer left the focus";
 }
 
 TEST_F(RunUiTest, PricesBelowZeroAreReadAsZeroAndARerollNeverTakesCrystalsBelowZero) {

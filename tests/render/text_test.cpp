@@ -3,6 +3,7 @@
 
 #include "engine/core/log.hpp"
 #include "tests/render/offscreen.hpp"
+#include "tests/support/allocation_counter.hpp"
 
 using namespace engine;
 using render_test::color_near;
@@ -109,19 +110,28 @@ TEST_F(TextTest, AlignmentPlacesTheBlockAroundTheAnchor) {
   }
 }
 
-TEST_F(TextTest, SteadyFramesDoNotRasteriseAgain) {
+TEST_F(TextTest, SteadyFramesDoNotRasteriseAgainNorAllocate) {
+  // Drawn as the window draws, without reading the picture back.
   auto frame = [&] {
-    draw_frame(*renderer, kBg, [](Renderer& r) {
-      r.draw_text("Lvl. 3", {10, 10}, 30, Color::white());
-      r.draw_text("Lvl. 3", {10, 60}, 30, Color::rgb(255, 0, 0));  // same line, other colour
-      r.draw_rich_text("<color=#AAF572>+2</color> lives", {10, 110}, 30, Color::white());
-    });
+    Renderer& r = *renderer;
+    r.begin_frame(kBg);
+    r.draw_text("Lvl. 3", {10, 10}, 30, Color::white());
+    r.draw_text("Lvl. 3", {10, 60}, 30, Color::rgb(255, 0, 0));     // same line, other colour
+    r.draw_text("Lvl. 3", {12, 62}, 30, Color::rgb(255, 80, 0));    // and a third
+    r.draw_text("Lvl. 3", {14, 64}, 30, Color::rgb(0, 0, 0, 200));  // its shadow, see-through
+    r.draw_rich_text("<color=#AAF572>+2</color> lives", {10, 110}, 30, Color::white());
+    r.end_frame();
   };
   frame();
   uint64_t after_first = renderer->text_cache().rasterisations();
-  // "Lvl. 3" in each of its colours (one tint per texture: tinting one by turns remaps it), "+2", " lives".
-  EXPECT_EQ(after_first, 4u);
+  // "Lvl. 3" once plain, once coloured (both colours), once see-through; "+2"; " lives".
+  EXPECT_EQ(after_first, 5u);
+  frame();
+  // A label drawn plain, coloured and see-through in turn every frame keeps a texture for each
+  // way, so the software rasteriser never rebuilds one's blitter (which allocates).
+  long before = test_support::allocation_count();
   for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(test_support::allocation_count() - before, 0);
   EXPECT_EQ(renderer->text_cache().rasterisations(), after_first);
 }
 
@@ -183,7 +193,10 @@ TEST_F(TextTest, CaptionsWaitBesideLaterShapesButNeverUnderThem) {
   auto caption_ink = [](const Image& img, int left) {
     int white = 0;
     for (int y = 20; y < 60; ++y)
-      for (int x = left; x < left + 80; ++x) white += img.pixel(x, y).r > 200 && img.pixel(x, y).g > 200;
+      for (int x = left; x < left + 80; ++x) {
+        const Rgba8 p = img.pixel(x, y);
+        white += p.r > 200 && p.g > 200 && p.b > 200;
+      }
     return white;
   };
   renderer->set_counting(true);
@@ -192,7 +205,7 @@ TEST_F(TextTest, CaptionsWaitBesideLaterShapesButNeverUnderThem) {
     for (int i = 0; i < 4; ++i) {
       const float left = 10 + 95.f * static_cast<float>(i);
       r.fill_rect({{left, 20}, {left + 80, 60}}, button, 6);
-      r.draw_text("Ab", {left + 40, 40}, 24, Color::white());
+      r.draw_text("Ab", {left + 40, 40}, 24, i == 3 ? Color::rgb(255, 255, 0) : Color::rgb(255, 255, 254));
     }
     r.fill_rect({{10, 20}, {90, 60}}, cover);  // over the first caption
     r.push_clip({{300, 100}, {400, 200}});     // away from every caption
@@ -203,6 +216,12 @@ TEST_F(TextTest, CaptionsWaitBesideLaterShapesButNeverUnderThem) {
   EXPECT_EQ(renderer->stats().geometry_calls, 3u);
   EXPECT_EQ(caption_ink(img, 10), 0);
   EXPECT_TRUE(color_near(img.pixel(50, 40), cover));
-  for (int i = 1; i < 4; ++i) EXPECT_GT(caption_ink(img, 10 + 95 * i), 20) << "caption " << i;
+  // Captions 1 and 2 share a texture with 3, which waits beside them in another colour.
+  for (int i = 1; i < 3; ++i) EXPECT_GT(caption_ink(img, 10 + 95 * i), 20) << "caption " << i << " is not white";
+  int yellow = 0;
+  for (int y = 20; y < 60; ++y)
+    for (int x = 295; x < 375; ++x)
+      yellow += img.pixel(x, y).r > 200 && img.pixel(x, y).g > 200 && img.pixel(x, y).b < 80;
+  EXPECT_GT(yellow, 20);
   EXPECT_TRUE(color_near(img.pixel(350, 150), button));
 }

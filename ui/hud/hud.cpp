@@ -24,25 +24,6 @@ namespace vorlash {
 
 using engine::Time;
 
-std::string wrap_words(std::string_view text, size_t max_chars) {
-  std::string out(text);
-  size_t line_start = 0, last_space = std::string::npos;
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\n') {
-      line_start = i + 1;
-      last_space = std::string::npos;
-      continue;
-    }
-    if (out[i] == ' ') last_space = i;
-    if (i - line_start >= max_chars && last_space != std::string::npos && last_space > line_start) {
-      out[last_space] = '\n';
-      line_start = last_space + 1;
-      last_space = std::string::npos;
-    }
-  }
-  return out;
-}
-
 // --- ShadowedText ---
 
 void ShadowedText::set(std::string_view value) {
@@ -174,8 +155,11 @@ void HUD::write_level() {
   int32_t level = hero ? hero->run_level + 1 : 1;
   if (level == last_level_written_) return;
   last_level_written_ = level;
-  char line[32] = "Lvl. ";
-  auto [end, ec] = std::to_chars(line + 5, line + sizeof line, level);
+  if (level_prefix_.empty()) level_prefix_ = I18N::get_localized_string("[lvl]");
+  char line[64];
+  const size_t prefix = std::min(level_prefix_.size(), sizeof line - 12);
+  std::copy_n(level_prefix_.data(), prefix, line);
+  auto [end, ec] = std::to_chars(line + prefix, line + sizeof line, level);
   (void)ec;
   run_level.set({line, static_cast<size_t>(end - line)});
 }
@@ -259,7 +243,7 @@ void HUD::step_gold(float dt) {
 void HUD::StartAnimationSelectedPerk(int32_t perkIndex) {
   if (!Upgrade_System::row(perkIndex)) return;
   SelectedPerkTitle.set(I18N::get_localized_string(Upgrade_System::name(perkIndex)));
-  SelectedPerkDescription.set(wrap_words(I18N::get_localized_string(Upgrade_System::hint(perkIndex)), 46));
+  SelectedPerkDescription.set(I18N::get_localized_string(Upgrade_System::hint(perkIndex)));
   if (SelectedPerkImage) {
     std::string_view name = upgrade_name(perkIndex);
     SelectedPerkImage->sprite.assign(name.data(), name.size());
@@ -275,7 +259,7 @@ void HUD::PauseGame(bool pause) { pause_game(pause); }
 bool HUD::is_paused() const { return RunScreens::pause_open(); }
 
 void HUD::refresh_room_labels() {
-  // "ZONE 1-3": the world and its zone; "ROOM 4": rooms done in this run plus the one in play.
+  // "ZONE 1-3": the world and its zone; "ROOM 4": the room in play.
   int32_t index = GI::current_world_index;
   std::string zone = I18N::get_localized_string("[zone]");
   if (index <= 0) {
@@ -284,8 +268,8 @@ void HUD::refresh_room_labels() {
     zone += std::to_string((index - 1) / 5 + 1) + "-" + std::to_string((index - 1) % 5 + 1);
   }
   zone_label.set(zone);
-  room_label.set("ROOM " + std::to_string(GI::persistentRunData.rooms_completed + 1));
-  labelled_rooms_ = GI::persistentRunData.rooms_completed;
+  room_label.set(I18N::get_localized_string("[room]") + std::to_string(GI::room_in_play()));
+  labelled_room_ = GI::room_in_play();
   labelled_zone_ = index;
 }
 
@@ -307,8 +291,7 @@ void HUD::update() {
   step_gold(dt);
   write_level();
   // The HUD stays with the hero from room to room, so it follows the next room itself.
-  if (GI::persistentRunData.rooms_completed != labelled_rooms_ || GI::current_world_index != labelled_zone_)
-    refresh_room_labels();
+  if (GI::room_in_play() != labelled_room_ || GI::current_world_index != labelled_zone_) refresh_room_labels();
   if (popup_left_ > 0) {
     popup_left_ -= Time::unscaled_delta_time();
     if (popup_left_ <= 0 && PopupSelectedPerk) PopupSelectedPerk->set_active(false);

@@ -25,9 +25,6 @@ namespace vorlash {
 
 class LevelUpScreen;
 
-// Breaks `text` into lines of at most `max_chars` at spaces (labels break only at "\n").
-std::string wrap_words(std::string_view text, size_t max_chars);
-
 // A label and its drop shadow, always written together.
 struct ShadowedText {
   engine::ui::Text* text = nullptr;
@@ -117,8 +114,9 @@ class HUD : public engine::Component {
   float gold_wait_ = 0;
   double popup_left_ = 0;
   int32_t last_level_written_ = -1;
+  std::string level_prefix_;  // "Lvl. ", read once so the level writes without allocating
   int64_t shown_health_ = -1;
-  int32_t labelled_rooms_ = -1;
+  int32_t labelled_room_ = -1;
   int32_t labelled_zone_ = -1;
 };
 

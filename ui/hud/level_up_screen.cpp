@@ -10,12 +10,12 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
-#include "engine/input/input.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
+#include "engine/ui/navigation.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "fmt/format.h"
@@ -58,6 +58,12 @@ void set_sprite(ui::Image* image, int32_t perk) {
   image->sprite.assign(name.data(), name.size());
 }
 
+void place_button(ui::Button* b, float x) {
+  if (!b) return;
+  auto* rt = b->object().get_component<ui::RectTransform>();
+  rt->set_anchored_position({x, rt->anchored_position().y});
+}
+
 void place(ui::Image* image, float up) {
   if (image) image->object().get_component<ui::RectTransform>()->set_anchored_position({0, -up});
 }
@@ -97,7 +103,6 @@ void LevelUpScreen::ShowRoullete(bool angel_offer, bool canReroll, bool canAdRer
   stop_.take();
   if (Player* p = Player::current()) p->reset_mobile_input();
   EndAnimation = false;
-  focus_ = 0;
   roll(angel_offer, canReroll, canAdReroll);
   update_crystal_text();
   set_hint(-1);
@@ -125,7 +130,8 @@ void LevelUpScreen::roll(bool angel_offer, bool showRerollButton, bool showAdRer
     show(hint ? &hint->object() : nullptr, true);
     show(hint_shadow ? &hint_shadow->object() : nullptr, true);
     state_ = State::Choosing;
-    set_focus(0);
+    hinted_focus_ = nullptr;
+    log_offer();
     return;
   }
   start_roulette();
@@ -232,7 +238,17 @@ void LevelUpScreen::finish_roulette() {
     if (s.button) s.button->interactable = true;
   EndAnimation = false;
   state_ = State::Choosing;
-  set_focus(focus_);
+  hinted_focus_ = nullptr;  // the hint is written for the focus on the next frame
+  log_offer();
+}
+
+void LevelUpScreen::log_offer() const {
+  std::string names;
+  for (int32_t i = 0; i < option_count; ++i) {
+    if (i > 0) names += ", ";
+    names += upgrade_name(options[static_cast<size_t>(i)]);
+  }
+  engine::Log::infof("Level-up: {} to choose from: {}", option_count, names);
 }
 
 void LevelUpScreen::ActivateRerollButtons(bool canReroll, bool canAdReroll) {
@@ -245,6 +261,8 @@ void LevelUpScreen::ActivateRerollButtons(bool canReroll, bool canAdReroll) {
     ad = engine::DateTime::utc_now() > ready && draw < GI::config.ad_reroll_rate;
   }
   show(Ad_Reroll_Button, ad);
+  // A reroll without its advertisement twin stands in the middle.
+  place_button(Reroll_Button, ad ? -kRerollSpread : 0);
 }
 
 // --- Choosing ---
@@ -321,6 +339,9 @@ void LevelUpScreen::hide() {
   show(slots[2].root, true);
   state_ = State::Closed;
   clicked_perk_index = -1;
+  notice_left_ = 0;
+  show(notice ? &notice->object() : nullptr, false);
+  show(notice_shadow ? &notice_shadow->object() : nullptr, false);
   stop_.give_back();
 }
 
@@ -339,9 +360,11 @@ void LevelUpScreen::reroll() {
   if (state_ != State::Choosing) return;
   int32_t price = reroll_price();
   if (GI::crystals < price) {
-    engine::Bound<MenuScreens>::get().open_shop();
+    engine::Log::infof("Level-up: a reroll costs {} crystals, the purse holds {}", price, GI::crystals);
+    if (!engine::Bound<MenuScreens>::get().open_shop()) show_notice(kNotEnoughCrystals);
     return;
   }
+  engine::Log::infof("Level-up: rerolled for {} crystals of {}", price, GI::crystals);
   report_virtual_transaction(kCrystalsCurrency, GI::crystals, -int64_t{price}, "RerollChoosePerk");
   GI::crystals -= price;
   GI::persistentRunData.reroll_count += 1;
@@ -367,6 +390,11 @@ void LevelUpScreen::write_reroll_price() {
   price_.assign(digits, end);
   if (reroll_text) reroll_text->set_text(price_);
   if (reroll_text_shadow) reroll_text_shadow->set_text(price_);
+  // A price the purse cannot pay is dimmed, the gem with it.
+  const bool affordable = reroll_affordable();
+  const engine::Color dim = Color::rgb(120, 130, 150);
+  if (reroll_text) reroll_text->color = affordable ? price_color : dim;
+  if (reroll_gem) reroll_gem->color = affordable ? gem_color : dim.with_alpha(0.6f);
 }
 
 void LevelUpScreen::update_crystal_text() {
@@ -376,6 +404,7 @@ void LevelUpScreen::update_crystal_text() {
   std::string_view v(digits, static_cast<size_t>(end - digits));
   if (crystal) crystal->set_text(v);
   if (crystal_shadow) crystal_shadow->set_text(v);
+  write_reroll_price();
 }
 
 // --- Merchant ---
@@ -457,42 +486,47 @@ void LevelUpScreen::show_slot_texts(int32_t i, bool shown) {
   show(s.text_shadow ? &s.text_shadow->object() : nullptr, shown);
 }
 
-void LevelUpScreen::set_focus(int32_t i) {
-  focus_ = option_count > 0 ? std::clamp(i, 0, option_count - 1) : 0;
-  for (int32_t k = 0; k < 3; ++k) {
-    Slot& s = slots[static_cast<size_t>(k)];
-    show(s.focus ? &s.focus->object() : nullptr, k == focus_ && state_ == State::Choosing);
-  }
+bool LevelUpScreen::reroll_affordable() const { return GI::crystals >= reroll_price(); }
+
+int32_t LevelUpScreen::focused() const {
+  const ui::Button* f = ui::Navigation::focused();
+  for (int32_t k = 0; k < option_count; ++k)
+    if (f && slots[static_cast<size_t>(k)].button == f) return k;
+  return -1;
 }
 
-void LevelUpScreen::step_keys() {
-  using engine::Input;
-  using engine::Key;
-  using engine::PadButton;
-  bool confirm = Input::went_down(Key::Enter) || Input::went_down(Key::Space) || Input::went_down(PadButton::A);
-  if (state_ == State::Rolling) {
-    if (confirm) OnEndAnimation();
-    return;
-  }
-  if (state_ != State::Choosing) return;
-  if (Input::went_down(Key::Left) || Input::went_down(Key::A) || Input::went_down(PadButton::DpadLeft))
-    set_focus(focus_ - 1);
-  if (Input::went_down(Key::Right) || Input::went_down(Key::D) || Input::went_down(PadButton::DpadRight))
-    set_focus(focus_ + 1);
-  if (Input::went_down(Key::Up) || Input::went_down(PadButton::DpadUp)) set_hint(focus_);
-  if (Input::went_down(PadButton::X) && Reroll_Button && Reroll_Button->object().active_self()) return reroll();
-  if (confirm && focus_ < option_count) {
-    Upgrade perk = options[static_cast<size_t>(focus_)];
-    log_choice(perk);
-    get_perk(focus_);
-  }
+void LevelUpScreen::follow_focus() {
+  // Whatever moved the focus (keys, pad, a press), the hint tells of the card it is on now.
+  const ui::Button* f = ui::Navigation::focused();
+  if (f == hinted_focus_) return;
+  hinted_focus_ = f;
+  set_hint(focused());
+}
+
+void LevelUpScreen::show_notice(std::string_view text) {
+  if (notice) notice->set_text(text);
+  if (notice_shadow) notice_shadow->set_text(text);
+  show(notice ? &notice->object() : nullptr, true);
+  show(notice_shadow ? &notice_shadow->object() : nullptr, true);
+  notice_left_ = kNoticeSeconds;
+}
+
+bool LevelUpScreen::notice_shown() const { return notice && notice->object().active_self(); }
+
+void LevelUpScreen::step_notice() {
+  if (notice_left_ <= 0) return;
+  notice_left_ -= engine::Time::unscaled_delta_time();
+  if (notice_left_ > 0) return;
+  show(notice ? &notice->object() : nullptr, false);
+  show(notice_shadow ? &notice_shadow->object() : nullptr, false);
 }
 
 void LevelUpScreen::update() {
   if (state_ == State::Closed || merchant) return;
   if (screen && !screen->active_self()) return;
   if (state_ == State::Rolling && !stop_.held()) return;  // opened during loading, not yet rolled
-  step_keys();
+  step_notice();
+  if (state_ == State::Choosing) follow_focus();
   if (state_ == State::Rolling) step_roulette(engine::Time::unscaled_delta_time());
 }
 

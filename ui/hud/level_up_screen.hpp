@@ -4,10 +4,14 @@
 // once, no reroll), and in a second instance the merchant (one hidden perk shown after a rewarded
 // advertisement). Play stands still while it is open; everything on it runs on unscaled time.
 // Options are chosen by pointer (press and release within 0.2 s; a longer hold only reads the
-// hint), or with left/right and Enter, or the pad's d-pad and A.
+// hint), or by keys and pad through the interface's one focus (engine/ui/navigation): the arrows
+// or the d-pad move it over the cards and the buttons, Enter, Space or A press what it is on, and
+// the hint under the cards tells of the card it is on. A reroll the purse cannot pay shows its
+// price dimmed; pressing it opens the shop, or says there are not enough crystals.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "combat/perk_catalogue.hpp"
 #include "engine/scene/object.hpp"
@@ -31,6 +35,9 @@ class LevelUpScreen : public engine::Component {
   static constexpr float kRollFrequency = 3;
   static constexpr std::array<float, 3> kSlotEnds = {1.0f, 1.5f, 2.0f};
   static constexpr double kClickSeconds = 0.2;
+  static constexpr double kNoticeSeconds = 1.6;  // unscaled
+  static constexpr float kRerollSpread = 230;    // the two rerolls' distance from the middle
+  static constexpr std::string_view kNotEnoughCrystals = "not enough crystals";
 
   enum class State : uint8_t { Closed, Rolling, Choosing, Merchant };
 
@@ -41,7 +48,6 @@ class LevelUpScreen : public engine::Component {
     engine::ui::Image* image = nullptr;    // the real perk once landed
     engine::ui::Image* image_2 = nullptr;  // the roulette's decoy
     engine::ui::Image* border = nullptr;
-    engine::ui::Image* focus = nullptr;  // keyboard and pad selection
     engine::ui::Button* button = nullptr;
   };
 
@@ -68,6 +74,11 @@ class LevelUpScreen : public engine::Component {
   engine::ui::Text* crystal_shadow = nullptr;
   engine::ui::Text* reroll_text = nullptr;
   engine::ui::Text* reroll_text_shadow = nullptr;
+  engine::ui::Image* reroll_gem = nullptr;
+  // A short word over the reroll row ("not enough crystals").
+  engine::ui::Text* notice = nullptr;
+  engine::ui::Text* notice_shadow = nullptr;
+  engine::Color price_color{}, gem_color{};  // the reroll price's when the purse holds it
   engine::ui::Button* Reroll_Button = nullptr;
   engine::ui::Button* Ad_Reroll_Button = nullptr;
   engine::ui::Button* BtnEndAnimation = nullptr;
@@ -97,7 +108,10 @@ class LevelUpScreen : public engine::Component {
   bool is_open() const { return state_ != State::Closed; }
   State state() const { return state_; }
   int32_t reroll_price() const;
-  int32_t focused() const { return focus_; }
+  bool reroll_affordable() const;
+  // The card the focus is on, or -1.
+  int32_t focused() const;
+  bool notice_shown() const;
   // The roulette's clock (tests).
   float roll_timer() const { return timer_; }
 
@@ -120,9 +134,11 @@ class LevelUpScreen : public engine::Component {
   void write_reroll_price();
   void set_hint(int32_t option);
   void show_slot_texts(int32_t i, bool shown);
-  void step_keys();
-  void set_focus(int32_t i);
+  void follow_focus();
+  void show_notice(std::string_view text);
+  void step_notice();
   void log_choice(Upgrade perk);
+  void log_offer() const;
 
   State state_ = State::Closed;
   TimeStop stop_;
@@ -130,7 +146,8 @@ class LevelUpScreen : public engine::Component {
   bool first_step_ = false;
   bool show_reroll_ = false;
   bool show_ad_reroll_ = false;
-  int32_t focus_ = 0;
+  const engine::ui::Button* hinted_focus_ = nullptr;  // the focus the hint was last written for
+  double notice_left_ = 0;
   std::array<bool, 3> landed_{};
   std::array<float, 3> up_{};    // the main image's height above the slot's centre
   std::array<float, 3> up_2_{};  // the decoy's

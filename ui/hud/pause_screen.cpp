@@ -11,6 +11,7 @@
 #include "engine/input/input.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/event_trigger.hpp"
+#include "engine/ui/navigation.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "fx/audio.hpp"
 #include "fx/audio_player.hpp"
@@ -44,6 +45,12 @@ constexpr int kSmallColumns = 14;
 constexpr float kSmallSpacing = 96;
 constexpr float kSmallSize = 86;
 constexpr float kFirstRowY = -200;
+
+// A button's caption and its shadow.
+void set_caption(ui::Button& button, std::string_view text) {
+  for (engine::Transform* child : button.transform().children())
+    if (auto* label = child->object().get_component<ui::Text>()) label->set_text(text);
+}
 
 // The pause key (the player's) closes it as it opened it; Escape always does, as on every screen.
 bool pause_key_went_down() {
@@ -83,13 +90,14 @@ void PauseScreen::show() {
   stop_.take();
   const int32_t zone_index = GI::current_world_index;
   if (zone_index == 0) {
-    World_text.set("Tutorial");
+    World_text.set(I18N::get_localized_string("[tutorial]"));
     returnButton->object().set_active(false);
   } else {
     returnButton->object().set_active(true);
-    World_text.set(fmt::format("World {0} - Zone {1}", (zone_index - 1) / 5 + 1, (zone_index - 1) % 5 + 1));
+    World_text.set(fmt::format("{}{} - {}{}", I18N::get_localized_string("[world]"), (zone_index - 1) / 5 + 1,
+                               I18N::get_localized_string("[zone_subtitle]"), (zone_index - 1) % 5 + 1));
   }
-  Room_text.set(fmt::format("Room {0}", GI::persistentRunData.rooms_completed + 1));
+  Room_text.set(I18N::get_localized_string("[room]") + std::to_string(GI::room_in_play()));
   if (Player* hero = Player::current())
     for (int32_t i = kFirstListedPerk; i <= kLastListedPerk; ++i)
       if (int32_t count = hero->run_upgrades[static_cast<size_t>(i)]; count > 0) AddPerk(i, count);
@@ -101,8 +109,10 @@ void PauseScreen::show() {
   PerkDescription_text->set_text("");
   hinted_by_focus_ = -1;
   gave_up_ = false;
+  close_confirmation();
   shown_frame_ = engine::Time::frame_count();
   if (engine::Object* s = screen.get()) s->set_active(true);
+  engine::Log::info("Pause: shown");
 }
 
 bool PauseScreen::hidden_this_tick() const { return hidden_frame_ == engine::Time::frame_count(); }
@@ -113,6 +123,7 @@ void PauseScreen::hide() {
     s->set_active(false);
     hidden_frame_ = engine::Time::frame_count();
   }
+  close_confirmation();
   for (PerkIcon& icon : PerkIcons_list) icon.RemoveIcon();
   PerkIcons_list.clear();
   PerkDescription_text->set_text("");
@@ -183,6 +194,29 @@ void PauseScreen::show_hint(int32_t upgrade) {
   PerkDescription_text->set_text(hint == title ? title : title + ": " + hint);
 }
 
+void PauseScreen::ask_to_give_up() {
+  engine::Object* panel = confirmPanel.get();
+  if (!panel || !is_shown() || confirming()) return;
+  // Localised as it opens, like every screen's texts.
+  confirmText.set(I18N::get_localized_string("[quit_to_menu_panel]"));
+  set_caption(*quitToMenuButton, I18N::get_localized_string("[btn_quit_to_menu]"));
+  set_caption(*resumeGameButton, I18N::get_localized_string("[btn_resume_game]"));
+  panel->set_active(true);
+  confirm_frame_ = engine::Time::frame_count();
+  engine::Log::info("Pause: asked whether to give the run up");
+  // Going on is the choice that loses nothing.
+  ui::Navigation::focus(resumeGameButton);
+}
+
+void PauseScreen::close_confirmation() {
+  if (engine::Object* panel = confirmPanel.get()) panel->set_active(false);
+}
+
+bool PauseScreen::confirming() const {
+  engine::Object* panel = confirmPanel.get();
+  return panel && panel->active_self() && is_shown();
+}
+
 void PauseScreen::on_return_to_menu_button_pressed() {
   // A double press (or a click and the key on the focused button) gives up once.
   if (gave_up_ || !is_shown()) return;
@@ -214,6 +248,15 @@ void PauseScreen::set_MusicVolume(float value) {
 
 void PauseScreen::update() {
   if (!is_shown() || RunScreens::settings_open()) return;
+  // Escape, Start or the pad's B over the question go back to the pause screen.
+  if (confirming()) {
+    if (engine::Time::frame_count() != confirm_frame_ &&
+        (pause_key_went_down() || engine::Input::went_down(engine::PadButton::B))) {
+      close_confirmation();
+      ui::Navigation::focus(returnButton);
+    }
+    return;
+  }
   // Escape or Start again goes back to the room; the press that opened the screen does not.
   if (engine::Time::frame_count() != shown_frame_ && pause_key_went_down()) {
     pause_game(false);
@@ -271,13 +314,14 @@ void pause_game(bool pause) {
 namespace {
 
 // A square switch with a caption and an "off" mark over it.
-ui::Button* sound_switch(engine::Transform* parent, const char* name, float x, const char* caption,
+ui::Button* sound_switch(engine::Transform* parent, const char* name, float x, const std::string& caption,
                          engine::ObjectRef& off_mark) {
   ui::Button* b =
       hud::caption_button(parent, name, {0.5f, 0.5f}, {x, 380}, {150, 130}, Color::rgb(60, 90, 130), caption, 40);
   ui::RectTransform* off = ui::create_ui_object("off", &b->transform(), ui::RectLayout::stretch());
   hud::panel(off, Color::rgb(10, 10, 14, 170), 22)->blocks_pointers = false;
-  hud::shadow_label(&off->transform(), "off_text", {0, 38}, 32, Color::rgb(255, 90, 80), "OFF", 190);
+  hud::shadow_label(&off->transform(), "off_text", {0, 38}, 32, Color::rgb(255, 90, 80),
+                    I18N::get_localized_string("[off]"), 190);
   off_mark = &off->object();
   off->object().set_active(false);
   return b;
@@ -305,29 +349,54 @@ PauseScreen* build_pause_screen(engine::Transform* canvas) {
       ui::create_label(b, "PerkDescription_text", {0, 255}, 40, Color::rgb(210, 225, 255), "", 1400);
 
   engine::Ref<PauseScreen> self(pause);
-  pause->sfxButton = sound_switch(b, "sfx_switch", -590, "SFX", pause->SFXButtonOff);
+  pause->sfxButton = sound_switch(b, "sfx_switch", -590, I18N::get_localized_string("[btn_sfx]"), pause->SFXButtonOff);
   pause->sfxButton->on_click.add([self] {
     if (PauseScreen* p = self.get())
       p->set_SFXVolume((Audio::audioPlayer ? Audio::audioPlayer->GetSFXVolume() : Audio::SFXVolume) == 0 ? p->sfx_on()
                                                                                                          : 0);
   });
-  pause->musicButton = sound_switch(b, "music_switch", -375, "MUSIC", pause->MusicButtonOff);
+  pause->musicButton =
+      sound_switch(b, "music_switch", -375, I18N::get_localized_string("[btn_music]"), pause->MusicButtonOff);
   pause->musicButton->on_click.add([self] {
     if (PauseScreen* p = self.get())
       p->set_MusicVolume(
           (Audio::audioPlayer ? Audio::audioPlayer->GetMusicVolume() : Audio::MusicVolume) == 0 ? p->music_on() : 0);
   });
-  pause->resumeButton =
-      hud::caption_button(b, "resume_button", {0.5f, 0.5f}, {80, 380}, {380, 130}, Color::rgb(70, 170, 90), "RESUME");
+  pause->resumeButton = hud::caption_button(b, "resume_button", {0.5f, 0.5f}, {80, 380}, {380, 130},
+                                            Color::rgb(70, 170, 90), I18N::get_localized_string("[btn_resume]"));
   pause->resumeButton->on_click.add([] { pause_game(false); });
-  pause->returnButton =
-      hud::caption_button(b, "returnButton", {0.5f, 0.5f}, {500, 380}, {380, 130}, Color::rgb(190, 70, 60), "GIVE UP");
+  pause->returnButton = hud::caption_button(b, "returnButton", {0.5f, 0.5f}, {500, 380}, {380, 130},
+                                            Color::rgb(190, 70, 60), I18N::get_localized_string("[btn_give_up]"));
   pause->returnButton->on_click.add([self] {
+    if (PauseScreen* p = self.get()) p->ask_to_give_up();
+  });
+
+  // The question over the whole screen: nothing of the pause screen answers while it is up.
+  ui::RectTransform* ask = ui::create_ui_object("quit_to_menu_panel", &page->transform(), ui::RectLayout::stretch());
+  hud::panel(ask, Color::rgb(0, 0, 0, 140));
+  ui::RectTransform* ask_box =
+      ui::create_ui_object("panel", &ask->transform(), ui::RectLayout::at({0.5f, 0.5f}, {}, {1000, 520}));
+  ui::Image* ask_image = hud::panel(ask_box, Color::rgb(34, 30, 46, 250), 36);
+  ask_image->outline_color = Color::rgb(220, 120, 100);
+  ask_image->outline_thickness = 4;
+  engine::Transform* q = &ask_box->transform();
+  pause->confirmText = hud::shadow_label(q, "quit_to_menu_text", {0, -90}, 60, Color::white(), "", 900);
+  for (ui::Text* t : {pause->confirmText.text, pause->confirmText.shadow})
+    t->object().get_component<ui::RectTransform>()->size_delta = {900, 200};  // two lines
+  pause->quitToMenuButton = hud::caption_button(q, "quit_to_menu_button", {0.5f, 0.5f}, {-230, 150}, {400, 130},
+                                                Color::rgb(190, 70, 60), "[btn_quit_to_menu]", 48);
+  pause->quitToMenuButton->on_click.add([self] {
     if (PauseScreen* p = self.get()) p->on_return_to_menu_button_pressed();
   });
-  // The settings open over the pause screen and come back to it.
+  pause->resumeGameButton = hud::caption_button(q, "resume_game_button", {0.5f, 0.5f}, {230, 150}, {400, 130},
+                                                Color::rgb(70, 170, 90), "[btn_resume_game]", 48);
+  pause->resumeGameButton->on_click.add([] { pause_game(false); });
+  pause->confirmPanel = &ask->object();
+  ask->object().set_active(false);
+  // The settings open over the pause screen and come back to it; the gear sits in the row of the
+  // sound switches, so the keys pass it on the way between them and RESUME.
   pause->settingsButton =
-      hud::caption_button(b, "settings_button", {0.5f, 0.5f}, {650, -400}, {110, 110}, Color::rgb(60, 70, 95), "");
+      hud::caption_button(b, "settings_button", {0.5f, 0.5f}, {-205, 380}, {130, 130}, Color::rgb(60, 70, 95), "");
   ui::RectTransform* gear =
       ui::create_ui_object("gear", &pause->settingsButton->transform(), ui::RectLayout::stretch(16));
   auto* gear_image = gear->object().add_component<ui::Image>();

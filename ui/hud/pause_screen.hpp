@@ -1,7 +1,8 @@
 #pragma once
 // The pause screen over the room: where the run stands (world and room), the perks collected so
 // far on boxes coloured by rarity with their hint while an icon is touched or has the key focus,
-// the two sound switches, resuming, and giving up the run (a life lost, nothing banked).
+// the two sound switches, resuming, and giving up the run (a life lost, nothing banked) once the
+// player has said so twice: GIVE UP asks first ("Quit to Menu?"), with the focus on going on.
 //
 // The component sits on the always-active root of the in-run screens; show and hide switch the
 // screen object under it, so its update still runs (keys, focus loss) while the screen is hidden.
@@ -50,6 +51,11 @@ class PauseScreen : public engine::Component {
   engine::ui::Button* settingsButton = nullptr;
   engine::ui::Button* sfxButton = nullptr;
   engine::ui::Button* musicButton = nullptr;
+  // The question before giving up.
+  engine::ObjectRef confirmPanel;
+  hud::ShadowText confirmText;
+  engine::ui::Button* quitToMenuButton = nullptr;
+  engine::ui::Button* resumeGameButton = nullptr;
   engine::ObjectRef SFXButtonOff;
   engine::ObjectRef MusicButtonOff;
   engine::Transform* PerkLayoutGroup = nullptr;
@@ -62,6 +68,10 @@ class PauseScreen : public engine::Component {
   void hide();
   void AddPerk(int32_t newupgrade, int32_t Qt);
   void on_return_to_menu_button_pressed();
+  // GIVE UP: asks before the run is given up.
+  void ask_to_give_up();
+  void close_confirmation();
+  bool confirming() const;
   void set_SFXVolume(float value);
   void set_MusicVolume(float value);
   // The volumes a switch turned back on restores (the last ones above 0).
@@ -79,7 +89,8 @@ class PauseScreen : public engine::Component {
   TimeStop stop_;
   uint64_t shown_frame_ = 0;
   uint64_t hidden_frame_ = UINT64_MAX;
-  bool gave_up_ = false;  // this showing's give-up already ran
+  bool gave_up_ = false;        // this showing's give-up already ran
+  uint64_t confirm_frame_ = 0;  // the question came up in this tick
   int32_t hinted_by_focus_ = -1;
   // What a switch turned back on restores.
   float sfx_on_ = 1;

@@ -150,7 +150,7 @@ void draw_heart(Pen& g) {
 }
 
 void draw_glyph(Pen& g, const PerkGlyph& row) {
-  const int n = static_cast<unsigned char>(row.count);
+  const int n = row.count;
   switch (row.figure) {
     case G::Sword:
       g.line(-0.5f, -0.5f, 0.5f, 0.5f, 0.14f);

@@ -68,7 +68,7 @@ enum class Glyph : uint8_t {
 
 struct PerkGlyph {
   Glyph figure = Glyph::Blank;
-  int8_t count = 1;  // repeats or the figure's variant
+  int16_t count = 1;  // repeats or the figure's variant; negative turns it round
   engine::Color color = engine::Color::white();
 };
 

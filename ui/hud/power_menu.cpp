@@ -1,19 +1,28 @@
 #include "ui/hud/power_menu.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/event_trigger.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/safe_area.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/touch_controls.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
 #include "game/power_tutorials.hpp"
 #include "player/player.hpp"
+#include "player/power_keys.hpp"
+#include "ui/hud/power_icons.hpp"
+#include "ui/i18n/i18n.hpp"
+#include "ui/i18n/key_names.hpp"
 
 namespace vorlash {
 
@@ -23,9 +32,8 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kPowerNames[POWER_COUNT] = {"FROST_NOVA", "ARMAGEDDON", "INVINCIBILITY"};
-constexpr Color kPowerColors[POWER_COUNT] = {Color{0.35f, 0.75f, 1.0f, 1}, Color{1.0f, 0.45f, 0.2f, 1},
-                                             Color{1.0f, 0.85f, 0.3f, 1}};
+// Uses a purchase buys.
+constexpr int32_t kUsesBought = 3;
 constexpr float kAfterUseCooldown = 1;  // seconds of game time between two uses
 
 void set_active(const engine::ObjectRef& ref, bool active) {
@@ -57,7 +65,7 @@ void PowerButton::SetPower(Power p, float cooldown_seconds, int32_t uses) {
   if (cooldownFill) cooldownFill->fill_amount = 0;
   set_usable(!locked_);
   SetUsesText(usesLeft);
-  if (image && valid_power(p)) image->sprite = kPowerNames[p];
+  if (image && valid_power(p)) image->sprite = power_name(p);
 }
 
 void PowerButton::SetUsesText(int32_t value) {
@@ -160,9 +168,15 @@ bool PowerMenu::shop_open() const {
 }
 
 void PowerMenu::update() {
-  // Shown only in a run, and only once some power is unlocked.
+  // Play stands still under the tutorial, so the hero's controls do not see the power's own key;
+  // it works the arrowed button here, as a tap or Enter on it does.
+  if (tutorial_power_ >= 0 && power_key_went_down(tutorial_power_))
+    if (PowerButton* b = powerButtons[static_cast<size_t>(tutorial_power_)]) b->OnPowerUse();
+  // Shown only in a run, and only once some power is unlocked; and only over play (its tutorial
+  // and its shop aside): the screens that stop play have their buttons where the bar stands.
   bool any_unlocked = std::any_of(GI::unlocked_powers.begin(), GI::unlocked_powers.end(), [](bool u) { return u; });
-  bool visible = wanted_ && any_unlocked && Player::current() != nullptr;
+  bool over_play = !engine::Time::is_paused() || tutorial_power_ >= 0 || shop_open();
+  bool visible = wanted_ && any_unlocked && Player::current() != nullptr && over_play;
   if (engine::Object* b = bar.get(); b && b->active_self() != visible) b->set_active(visible);
   if (!visible && shop_open()) close_power_shop();
   if (!visible && tutorial_power_ >= 0) end_tutorial(tutorial_power_);
@@ -171,11 +185,10 @@ void PowerMenu::update() {
 void PowerMenu::open_power_shop(int powerIndex) {
   if (!valid_power(powerIndex)) return;
   shop_power_ = powerIndex;
-  shopPowerText.set(kPowerNames[powerIndex]);
+  shopPowerText.set(power_name(powerIndex));  // the enum's name, as the game has always titled it
   crystalsText->set_text(std::to_string(GI::crystals));
   crystalsCostText.set(std::to_string(power_price(powerIndex)));
-  shopPowerIcon->sprite = kPowerNames[powerIndex];
-  shopPowerIcon->color = kPowerColors[powerIndex];
+  shopPowerIcon->sprite = power_name(powerIndex);
   if (!shop_open()) {
     // Buying is not done in the middle of a fight: the room waits while the panel is open.
     scale_before_shop_ = engine::Time::time_scale();
@@ -193,13 +206,29 @@ void PowerMenu::close_power_shop() {
 void PowerMenu::on_buy_button_click(int powerIndex) {
   close_power_shop();
   if (!valid_power(powerIndex)) return;
-  if (GI::try_spend_crystals(power_price(powerIndex))) GI::increase_power_uses(powerIndex, 3);
+  if (GI::try_spend_crystals(power_price(powerIndex))) GI::increase_power_uses(powerIndex, kUsesBought);
+}
+
+std::string PowerMenu::tutorial_line(int power) {
+  // The player is told to press what they play with: the power's key, its pad button, or a tap.
+  switch (ui::TouchControls::last_input()) {
+    case ui::InputKind::Keys: {
+      const std::optional<engine::Key> key = Controls::bindings.first(power_keys(power).action);
+      // A power the player left without a key is used by its pad button or a tap.
+      if (key) return I18N::get_filled("[power_prompt_press]", key_caption(*key));
+      break;
+    }
+    case ui::InputKind::Pad: return I18N::get_filled("[power_prompt_press]", power_keys(power).pad_label);
+    case ui::InputKind::Touch: break;
+  }
+  return I18N::get_localized_string("[power_prompt_tap]");
 }
 
 void PowerMenu::show_tutorial(int buttonIndex) {
   if (!valid_power(buttonIndex)) return;
   engine::Time::set_time_scale(0);
   tutorial_power_ = buttonIndex;
+  tutorialText.set(tutorial_line(buttonIndex));
   set_active(tutorialArrows[static_cast<size_t>(buttonIndex)], true);
   set_active(tutorialBlackScreen, true);
   // The lone focusable button, so Enter, Space or the pad's A use the power as a touch does.
@@ -233,10 +262,10 @@ engine::ObjectRef badge(engine::Transform* parent, const char* name, Vec2 anchor
 
 PowerButton* build_power_button(engine::Transform* bar, int p, Vec2 position) {
   ui::RectTransform* rt =
-      ui::create_ui_object(kPowerNames[p], bar, ui::RectLayout::at({1, 0.5f}, position, {130, 130}));
+      ui::create_ui_object(std::string(power_name(p)), bar, ui::RectLayout::at({0.5f, 1}, position, {130, 130}));
   ui::Image* back = hud::panel(rt, Color::rgb(20, 26, 40, 220), 65);
   back->shape = ui::ImageShape::Ellipse;
-  back->outline_color = kPowerColors[p];
+  back->outline_color = power_color(p);
   back->outline_thickness = 6;
   auto* pb = rt->object().add_component<PowerButton>();
   pb->back = back;
@@ -246,7 +275,6 @@ PowerButton* build_power_button(engine::Transform* bar, int p, Vec2 position) {
   auto* touch = rt->object().add_component<ui::EventTrigger>();
   ui::RectTransform* picture = ui::create_ui_object("image", &rt->transform(), ui::RectLayout::stretch(18));
   pb->image = picture->object().add_component<ui::Image>();
-  pb->image->color = kPowerColors[p];
   pb->image->blocks_pointers = false;
   ui::RectTransform* fill = ui::create_ui_object("cooldown", &rt->transform(), ui::RectLayout::stretch(6));
   pb->cooldownFill = fill->object().add_component<ui::Image>();
@@ -261,7 +289,8 @@ PowerButton* build_power_button(engine::Transform* bar, int p, Vec2 position) {
   ui::Image* lock_image = hud::panel(lock, Color::rgb(10, 10, 14, 200), 65);
   lock_image->shape = ui::ImageShape::Ellipse;
   lock_image->blocks_pointers = false;
-  hud::shadow_label(&lock->transform(), "lock_text", {0, 0}, 25, Color::rgb(200, 200, 210), "LOCKED", 130);
+  hud::shadow_label(&lock->transform(), "lock_text", {0, 0}, 25, Color::rgb(200, 200, 210),
+                    I18N::get_localized_string("[locked]"), 130);
   pb->lockSign = &lock->object();
   engine::Ref<PowerButton> ref(pb);
   // One press, one use: while the key button is on, the touch goes through it.
@@ -284,15 +313,19 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
   // The dark overlay lies under the bar, so the arrowed button stays pressable above it.
   ui::RectTransform* dark = ui::create_ui_object("tutorialBlackScreen", &root->transform(), ui::RectLayout::stretch());
   hud::panel(dark, Color::rgb(0, 0, 0, 180));
-  hud::shadow_label(&dark->transform(), "tutorial_text", {0, -60}, 64, Color::rgb(250, 220, 120),
-                    "A new power! Tap it to use it.", 1500);
+  menu->tutorialText =
+      hud::shadow_label(&dark->transform(), "tutorial_text", {0, -60}, 64, Color::rgb(250, 220, 120), "", 1500);
   menu->tutorialBlackScreen = &dark->object();
   dark->object().set_active(false);
 
-  ui::RectTransform* bar = ui::create_ui_object("bar", &root->transform(), ui::RectLayout::stretch());
+  // The buttons sit in a row at the foot of the screen, in the safe area, over the ground below
+  // the room's floor and between the touch controls of the two lower corners: off the field of
+  // play and clear of its right edge, where enemies come in.
+  ui::RectTransform* bar = ui::create_ui_object("power_bar", canvas, ui::RectLayout::stretch());
+  bar->object().add_component<ui::SafeAreaSetter>()->UpdateSafeArea();
   menu->bar = &bar->object();
   for (int p = 0; p < POWER_COUNT; ++p) {
-    Vec2 position{-105, -300 + 150 * static_cast<float>(p)};
+    Vec2 position{150 * static_cast<float>(p - 1), -100};
     PowerButton* pb = build_power_button(&bar->transform(), p, position);
     pb->RegisterUseEvent([](int power) {
       if (Hero* hero = GI::player.get()) hero->use_power(power);
@@ -305,14 +338,15 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
     });
     menu->powerButtons[static_cast<size_t>(p)] = pb;
     ui::RectTransform* arrow = ui::create_ui_object(
-        "tutorial_arrow", &bar->transform(), ui::RectLayout::at({1, 0.5f}, {position.x - 150, position.y}, {120, 120}));
-    hud::shadow_label(&arrow->transform(), "arrow", {0, 0}, 110, Color::rgb(255, 220, 80), ">", 120);
+        "tutorial_arrow", &bar->transform(), ui::RectLayout::at({0.5f, 1}, {position.x, position.y - 140}, {120, 120}));
+    hud::shadow_label(&arrow->transform(), "arrow", {0, 0}, 110, Color::rgb(255, 220, 80), "v", 120);
     menu->tutorialArrows[static_cast<size_t>(p)] = &arrow->object();
     arrow->object().set_active(false);
   }
   bar->object().set_active(false);
 
-  ui::RectTransform* shop = ui::create_ui_object("powerShopObject", &root->transform(), ui::RectLayout::stretch());
+  // Over the bar: nothing of it answers while the panel is up.
+  ui::RectTransform* shop = ui::create_ui_object("powerShopObject", canvas, ui::RectLayout::stretch());
   hud::panel(shop, Color::rgb(0, 0, 0, 150))->veil = true;  // dims the room without a layer of its own
   ui::RectTransform* box =
       ui::create_ui_object("panel", &shop->transform(), ui::RectLayout::at({0.5f, 0.5f}, {}, {900, 620}));
@@ -325,19 +359,22 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
       ui::create_ui_object("shopPowerIcon", b, ui::RectLayout::at({0.5f, 0.5f}, {0, -90}, {150, 150}));
   menu->shopPowerIcon = icon->object().add_component<ui::Image>();
   menu->shopPowerIcon->blocks_pointers = false;
-  hud::shadow_label(b, "uses_text", {0, 30}, 44, Color::white(), "+3 uses", 860);
+  hud::shadow_label(b, "uses_text", {0, 30}, 44, Color::white(),
+                    I18N::get_filled("[power_uses_bought]", std::to_string(kUsesBought)), 860);
   menu->crystalsText = ui::create_label(b, "crystalsText", {0, 100}, 40, Color::rgb(150, 220, 255), "", 860);
-  hud::shadow_label(b, "owned_caption", {-150, 100}, 40, Color::rgb(150, 220, 255), "Crystals:", 300);
+  hud::shadow_label(b, "owned_caption", {-150, 100}, 40, Color::rgb(150, 220, 255),
+                    I18N::get_localized_string("[crystals_owned]"), 300);
   menu->shopBuyButton =
       hud::caption_button(b, "shopBuyButton", {0.5f, 0.5f}, {-150, 220}, {380, 130}, Color::rgb(70, 170, 90), "");
-  hud::shadow_label(&menu->shopBuyButton->transform(), "buy_caption", {-80, 0}, 50, Color::white(), "BUY", 200);
+  hud::shadow_label(&menu->shopBuyButton->transform(), "buy_caption", {-80, 0}, 50, Color::white(),
+                    I18N::get_localized_string("[btn_buy]"), 200);
   menu->crystalsCostText =
       hud::shadow_label(&menu->shopBuyButton->transform(), "crystalsCostText", {80, 0}, 56, Color::white(), "", 200);
   menu->shopBuyButton->on_click.add([self] {
     if (PowerMenu* m = self.get()) m->on_buy_button_click(m->shop_power());
   });
   menu->shopCloseButton = hud::caption_button(b, "shopCloseButton", {0.5f, 0.5f}, {230, 220}, {300, 130},
-                                              Color::rgb(120, 120, 130), "CLOSE");
+                                              Color::rgb(120, 120, 130), I18N::get_localized_string("[btn_close]"));
   menu->shopCloseButton->on_click.add([self] {
     if (PowerMenu* m = self.get()) m->close_power_shop();
   });

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/scene/object.hpp"
 #include "engine/ui/button.hpp"
@@ -64,6 +65,7 @@ class PowerMenu : public engine::Component {
   // A key or pad button for `power`: the bar's button is pressed when the bar is shown.
   bool press(int power);
   engine::ObjectRef tutorialBlackScreen;
+  hud::ShadowText tutorialText;
   std::array<engine::ObjectRef, POWER_COUNT> tutorialArrows{};
   engine::ObjectRef powerShopObject;
   engine::ui::Button* shopBuyButton = nullptr;
@@ -81,6 +83,8 @@ class PowerMenu : public engine::Component {
   void show_powers(bool value);
   // The tutorial of `powerIndex` ends when its button is used.
   void end_tutorial(int powerIndex);
+  // What the tutorial says, for the kind of input the player plays with.
+  static std::string tutorial_line(int power);
 
   bool is_visible() const;
   bool shop_open() const;

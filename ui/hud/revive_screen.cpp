@@ -9,6 +9,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/navigation.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/conditions.hpp"
 #include "game/config/player_config.hpp"
@@ -16,11 +18,13 @@
 #include "game/gi.hpp"
 #include "game/menu_screens.hpp"
 #include "game/pending_death.hpp"
+#include "game/run_outcome.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "player/player.hpp"
 #include "services/ad_manager.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/run_screens.hpp"
+#include "ui/i18n/i18n.hpp"
 
 namespace vorlash {
 
@@ -36,11 +40,17 @@ int ReviveScreen::CrystalCostToRevive() const {
   return std::max(0, GI::config.base_revive_cost + GI::config.inc_revive_cost * GI::revives_this_run);
 }
 
+bool ReviveScreen::revive_affordable() const { return GI::crystals >= CrystalCostToRevive(); }
+
 void ReviveScreen::update_crystal_amount() {
   CrystalsWithPlayerText->set_text(std::to_string(GI::crystals));
   std::string price = std::to_string(CrystalCostToRevive());
   CrystalsToReviveText->set_text(price);
   CrystalsToReviveTextShadow->set_text(price);
+  // Dimmed while the purse cannot pay: the button still answers, with the shop or a word why not.
+  const bool affordable = revive_affordable();
+  ReviveButton->normal_tint = affordable ? Color::white() : Color{0.5f, 0.5f, 0.56f, 1};
+  CrystalsToReviveText->color = affordable ? price_color : Color::rgb(150, 150, 165);
 }
 
 void ReviveScreen::SetReviveMenu(bool showAdButton) {
@@ -60,6 +70,9 @@ void ReviveScreen::SetReviveMenu(bool showAdButton) {
   alreadyOfferedAdRevive = true;
   ad_offer_run_ = GI::myGUID;
   AdReviveButton->object().set_active(show_ad);
+  // A revive without its advertisement twin stands in the middle.
+  auto* revive_place = ReviveButton->object().get_component<ui::RectTransform>();
+  revive_place->set_anchored_position({show_ad ? -kButtonSpread : 0.f, revive_place->anchored_position().y});
   if (Player* hero = Player::current()) hero->reset_mobile_input();
   ScreenDuration = kDuration;
   ThisScreenOnFocus = true;
@@ -83,13 +96,32 @@ void ReviveScreen::show_counter() {
 
 void ReviveScreen::arm_buttons(bool armed) {
   for (ui::Button* b : {ReviveButton, AdReviveButton, QuitButton}) b->interactable = armed;
+  if (!armed) return;
+  // The keys start on a choice that can be taken: the revive the purse pays, else the
+  // advertisement, else declining.
+  ui::Button* first = revive_affordable()                      ? ReviveButton
+                      : AdReviveButton->object().active_self() ? AdReviveButton
+                                                               : QuitButton;
+  ui::Navigation::focus(first);
 }
+
+void ReviveScreen::show_notice(std::string_view text) {
+  notice.set(text);
+  notice.set_active(true);
+  notice_left_ = kNoticeSeconds;
+}
+
+bool ReviveScreen::notice_shown() const { return notice.text && notice.text->object().active_self(); }
 
 void ReviveScreen::update() {
   if (!is_open()) return;
+  const float dt = engine::Time::unscaled_delta_time();
+  if (notice_left_ > 0 && (notice_left_ -= dt) <= 0) notice.set_active(false);
   if (opened_for_ < kArmDelay) {
-    opened_for_ += engine::Time::unscaled_delta_time();
+    opened_for_ += dt;
     if (opened_for_ >= kArmDelay) arm_buttons(true);
+  } else if (engine::Input::went_down(engine::Key::Escape) || engine::Input::went_down(engine::PadButton::B)) {
+    return OnReviveScreenQuitButtonPressed();
   }
   // A video closed before its end pays nothing and answers nothing: once no ad is under way the
   // offer goes on with its other choices.
@@ -100,6 +132,7 @@ void ReviveScreen::update() {
     show_counter();
     return;
   }
+  RunOutcome::note_cause(RunOutcome::kReviveTimedOut);
   EndRunBecauseThePlayerDiedAndDidNotRevive();
 }
 
@@ -115,6 +148,7 @@ void ReviveScreen::OpenShop() {
   // Without a shop to open there is nothing to wait for: the countdown goes on.
   if (!engine::Bound<MenuScreens>::get().open_shop()) {
     engine::Log::info("Revive: not enough crystals and no shop to buy them in");
+    show_notice(kNotEnoughCrystals);
     return;
   }
   ThisScreenOnFocus = false;
@@ -173,7 +207,9 @@ void ReviveScreen::OnAdReviveButtonClick() {
       },
       [self, token] {
         ReviveScreen* s = self.get();
-        if (s && s->offer_ == token && s->is_open()) s->EndRunBecauseThePlayerDiedAndDidNotRevive();
+        if (!s || s->offer_ != token || !s->is_open()) return;
+        RunOutcome::note_cause(RunOutcome::kReviveAdFailed);
+        s->EndRunBecauseThePlayerDiedAndDidNotRevive();
       });
 }
 
@@ -205,6 +241,8 @@ void ReviveScreen::close() {
   clear_pending_death();
   ad_running_ = false;
   ++offer_;  // whatever still answers belongs to an ended offer
+  notice_left_ = 0;
+  notice.set_active(false);
   if (engine::Object* s = screen.get()) s->set_active(false);
 }
 
@@ -221,7 +259,8 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   box_image->outline_color = Color::rgb(220, 110, 100);
   box_image->outline_thickness = 4;
   engine::Transform* b = &box->transform();
-  hud::shadow_label(b, "title", {0, -370}, 80, Color::rgb(255, 120, 100), "YOU DIED", 1000);
+  hud::shadow_label(b, "title", {0, -370}, 80, Color::rgb(255, 120, 100), I18N::get_localized_string("[you_died]"),
+                    1000);
 
   ui::RectTransform* ring =
       ui::create_ui_object("RadialFillBackground", b, ui::RectLayout::at({0.5f, 0.5f}, {0, -150}, {260, 260}));
@@ -242,13 +281,15 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   revive->CounterValueText = counter.text;
   revive->CounterValueText_Shadow = counter.shadow;
 
-  hud::shadow_label(b, "owned_caption", {-60, 40}, 44, Color::rgb(150, 220, 255), "Crystals:", 400);
+  hud::shadow_label(b, "owned_caption", {-60, 24}, 44, Color::rgb(150, 220, 255),
+                    I18N::get_localized_string("[crystals_owned]"), 400);
   revive->CrystalsWithPlayerText =
-      ui::create_label(b, "CrystalsWithPlayerText", {130, 40}, 44, Color::rgb(150, 220, 255), "", 200);
+      ui::create_label(b, "CrystalsWithPlayerText", {130, 24}, 44, Color::rgb(150, 220, 255), "", 200);
 
-  revive->ReviveButton =
-      hud::caption_button(b, "ReviveButton", {0.5f, 0.5f}, {-230, 190}, {440, 150}, Color::rgb(60, 140, 210), "");
-  hud::shadow_label(&revive->ReviveButton->transform(), "revive_caption", {0, -34}, 46, Color::white(), "REVIVE", 440);
+  revive->ReviveButton = hud::caption_button(b, "ReviveButton", {0.5f, 0.5f}, {-ReviveScreen::kButtonSpread, 190},
+                                             {440, 150}, Color::rgb(60, 140, 210), "");
+  hud::shadow_label(&revive->ReviveButton->transform(), "revive_caption", {0, -34}, 46, Color::white(),
+                    I18N::get_localized_string("[revive]"), 440);
   ui::RectTransform* diamond = ui::create_ui_object("DiamondImage", &revive->ReviveButton->transform(),
                                                     ui::RectLayout::at({0.5f, 0.5f}, {-60, 32}, {50, 50}));
   revive->DiamondImage = diamond->object().add_component<ui::Image>();
@@ -261,18 +302,23 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
                                             Color::white(), "", 160);
   revive->CrystalsToReviveText = price.text;
   revive->CrystalsToReviveTextShadow = price.shadow;
+  revive->price_color = price.text->color;
+  revive->notice = hud::shadow_label(b, "notice", {0, 84}, 34, Color::rgb(255, 150, 120), "", 900);
+  revive->notice.set_active(false);
   revive->ReviveButton->on_click.add([self] {
     if (ReviveScreen* s = self.get()) s->OnReviveButtonClick();
   });
 
-  revive->AdReviveButton = hud::caption_button(b, "AdReviveButton", {0.5f, 0.5f}, {230, 190}, {440, 150},
-                                               Color::rgb(230, 160, 40), "FREE REVIVE\n(watch an ad)", 40);
+  revive->AdReviveButton =
+      hud::caption_button(b, "AdReviveButton", {0.5f, 0.5f}, {ReviveScreen::kButtonSpread, 190}, {440, 150},
+                          Color::rgb(230, 160, 40), I18N::get_localized_string("[btn_free_revive]"), 40);
   revive->AdReviveButton->on_click.add([self] {
     if (ReviveScreen* s = self.get()) s->OnAdReviveButtonClick();
   });
 
-  revive->QuitButton = hud::caption_button(b, "QuitButton", {0.5f, 0.5f}, {0, 350}, {360, 110},
-                                           Color::rgb(110, 100, 110), "NO THANKS", 44);
+  revive->QuitButton =
+      hud::caption_button(b, "QuitButton", {0.5f, 0.5f}, {0, 350}, {360, 110}, Color::rgb(110, 100, 110),
+                          I18N::get_localized_string("[btn_no_thanks]"), 44);
   revive->QuitButton->on_click.add([self] {
     if (ReviveScreen* s = self.get()) s->OnReviveScreenQuitButtonPressed();
   });

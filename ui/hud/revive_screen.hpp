@@ -5,8 +5,12 @@
 //
 // Each opening is one offer with its own token: a late answer of the advertisement that belongs
 // to an offer already ended is ignored, and the countdown waits while an advertisement runs.
+// A revive the purse cannot pay is dimmed and the key focus starts on a choice that can be taken;
+// pressing it anyway opens the shop, or says there are not enough crystals. Escape and the pad's
+// B decline.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/object.hpp"
 #include "engine/ui/button.hpp"
@@ -22,6 +26,9 @@ class ReviveScreen : public engine::Component {
   // The buttons wait this long (unscaled) after opening: a jump pressed as the hero dies must not
   // buy a revive through the key focus.
   static constexpr float kArmDelay = 0.5f;
+  static constexpr float kNoticeSeconds = 1.6f;
+  static constexpr float kButtonSpread = 230;  // the two revives' distance from the middle
+  static constexpr std::string_view kNotEnoughCrystals = "not enough crystals";
 
   engine::ObjectRef screen;
   float ScreenDuration = kDuration;  // seconds left
@@ -38,8 +45,12 @@ class ReviveScreen : public engine::Component {
   engine::ui::Button* ReviveButton = nullptr;
   engine::ui::Button* AdReviveButton = nullptr;
   engine::ui::Button* QuitButton = nullptr;
+  hud::ShadowText notice;  // "not enough crystals"
+  engine::Color price_color{};
 
   bool is_open() const;
+  bool revive_affordable() const;
+  bool notice_shown() const;
   bool ad_running() const { return ad_running_; }
   uint32_t offer() const { return offer_; }
 
@@ -63,12 +74,14 @@ class ReviveScreen : public engine::Component {
   void close();
   void show_counter();
   void arm_buttons(bool armed);
+  void show_notice(std::string_view text);
   float opened_for_ = 0;
   bool app_focused_ = true;
   bool ad_running_ = false;
   uint32_t offer_ = 0;        // token of the current offer; 0 before the first
   std::string ad_offer_run_;  // the run (its id) whose advertisement offer was considered
   int shown_counter_ = -1;
+  float notice_left_ = 0;
 };
 
 ReviveScreen* build_revive_screen(engine::Transform* canvas);

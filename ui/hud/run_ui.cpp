@@ -17,6 +17,7 @@
 #include "game/hero.hpp"
 #include "player/player.hpp"
 #include "player/player_template.hpp"
+#include "ui/hud/boss_bar.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
 #include "ui/hud/run_screen_bindings.hpp"
@@ -72,7 +73,7 @@ ui::Button* button(engine::Transform* parent, const char* name, const ui::RectLa
   img->outline_color = Color::rgb(255, 255, 255, 200);
   img->outline_thickness = 5;
   auto* b = img->object().add_component<ui::Button>();
-  label(&img->transform(), "label", ui::RectLayout::stretch(), font, Color::white()).set(text);
+  label(&img->transform(), "label", ui::RectLayout::stretch(18), font, Color::white()).set(text);
   return b;
 }
 
@@ -128,7 +129,12 @@ HUD* make_hud(engine::Transform* rig) {
   hud->gold = label(root, "gold", ui::RectLayout::at({1, 0}, {-362, 64}, {220, 60}, {0, 0.5f}), 46,
                     Color::rgb(255, 220, 90), engine::TextAlign::Start);
   hud->pause_button = button(root, "pause_button", ui::RectLayout::at({1, 0}, {-80, 70}, {100, 100}),
-                             Color::rgb(40, 50, 80, 200), "II", 48);
+                             Color::rgb(40, 50, 80, 200), "", 48);
+  // The pause sign: two bars, drawn (letters would be a word to translate).
+  for (float x : {-14.f, 14.f})
+    panel(&hud->pause_button->transform(), "pause_bar", ui::RectLayout::at({0.5f, 0.5f}, {x, 0}, {14, 44}),
+          Color::white(), 4)
+        ->blocks_pointers = false;
   hud->pause_button->on_click.add([hud] { hud->PauseGame(!hud->is_paused()); });
   hud->pause_button->takes_key_focus = false;  // Escape and Start pause; Space jumps
 
@@ -182,16 +188,11 @@ void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
     img->blocks_pointers = false;
     (k == 0 ? slot.image : slot.image_2) = img;
   }
-  ShadowedText name = label(&frame->transform(), "option_text", ui::RectLayout::at({0.5f, 1}, {0, -120}, {410, 120}),
+  // Inside the card's border with room to spare: a long name wraps or shrinks to this.
+  ShadowedText name = label(&frame->transform(), "option_text", ui::RectLayout::at({0.5f, 1}, {0, -120}, {380, 120}),
                             46, Color::white());
   slot.text = name.text;
   slot.text_shadow = name.shadow;
-  ui::Image* focus = panel(&frame->transform(), "focus", ui::RectLayout::stretch(-14), Color::clear(), 44);
-  focus->outline_color = Color::rgb(255, 255, 255);
-  focus->outline_thickness = 8;
-  focus->blocks_pointers = false;
-  slot.focus = focus;
-  focus->object().set_active(false);
 }
 
 LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
@@ -218,24 +219,36 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
   s->crystal_shadow = crystals.shadow;
 
   if (!merchant) {
-    s->Reroll_Button = button(root, "Reroll_Button", ui::RectLayout::at({0.5f, 0.5f}, {-230, 420}, {400, 120}),
+    s->Reroll_Button = button(root, "Reroll_Button",
+                              ui::RectLayout::at({0.5f, 0.5f}, {-LevelUpScreen::kRerollSpread, 420}, {400, 120}),
                               Color::rgb(50, 110, 200), "", 40);
-    label(&s->Reroll_Button->transform(), "title", ui::RectLayout::at({0.5f, 0.5f}, {-50, 0}, {220, 60}), 40,
+    // The caption left, the gem and the price right; a long price shrinks into its room.
+    label(&s->Reroll_Button->transform(), "title", ui::RectLayout::at({0.5f, 0.5f}, {-70, 0}, {220, 60}), 40,
           Color::white())
-        .set("REROLL");
+        .set(I18N::get_localized_string("[btn_reroll]"));
     ui::Image* price_gem = panel(&s->Reroll_Button->transform(), "gem",
-                                 ui::RectLayout::at({0.5f, 0.5f}, {90, 0}, {34, 34}), Color::rgb(120, 220, 255), 6);
+                                 ui::RectLayout::at({0.5f, 0.5f}, {62, 0}, {34, 34}), Color::rgb(120, 220, 255), 6);
     price_gem->blocks_pointers = false;
+    s->reroll_gem = price_gem;
+    s->gem_color = price_gem->color;
     ShadowedText price = label(&s->Reroll_Button->transform(), "reroll_text",
-                               ui::RectLayout::at({0.5f, 0.5f}, {150, 0}, {100, 60}), 40, Color::rgb(150, 230, 255));
+                               ui::RectLayout::at({0.5f, 0.5f}, {86, 0}, {100, 60}, {0, 0.5f}), 40,
+                               Color::rgb(150, 230, 255), engine::TextAlign::Start);
     s->reroll_text = price.text;
     s->reroll_text_shadow = price.shadow;
+    s->price_color = price.text->color;
+    ShadowedText notice =
+        label(root, "notice", ui::RectLayout::at({0.5f, 0.5f}, {0, 316}, {900, 60}), 40, Color::rgb(255, 150, 120));
+    s->notice = notice.text;
+    s->notice_shadow = notice.shadow;
+    notice.set_active(false);
     s->Reroll_Button->on_click.add([s] { s->reroll(); });
-    s->Ad_Reroll_Button = button(root, "Ad_Reroll_Button", ui::RectLayout::at({0.5f, 0.5f}, {230, 420}, {400, 120}),
-                                 Color::rgb(60, 170, 90), "FREE REROLL", 40);
+    s->Ad_Reroll_Button = button(root, "Ad_Reroll_Button",
+                                 ui::RectLayout::at({0.5f, 0.5f}, {LevelUpScreen::kRerollSpread, 420}, {400, 120}),
+                                 Color::rgb(60, 170, 90), I18N::get_localized_string("[btn_free_reroll]"), 40);
     s->Ad_Reroll_Button->on_click.add([s] { s->ad_reroll(); });
     s->BtnEndAnimation = button(root, "BtnEndAnimation", ui::RectLayout::at({0.5f, 0.5f}, {0, 420}, {300, 110}),
-                                Color::rgb(90, 90, 110), "SKIP", 40);
+                                Color::rgb(90, 90, 110), I18N::get_localized_string("[btn_skip]"), 40);
     s->BtnEndAnimation->on_click.add([s] { s->OnEndAnimation(); });
   } else {
     ui::Image* m = panel(root, "merchantScreen", ui::RectLayout::stretch(), Color::clear());
@@ -246,13 +259,13 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
     label(&placeholder->transform(), "question", ui::RectLayout::stretch(), 200, Color::rgb(255, 220, 120)).set("?");
     s->perkMerchantPlaceholder = &placeholder->object();
     s->adButton = button(root, "adButton", ui::RectLayout::at({0.5f, 0.5f}, {200, 420}, {380, 120}),
-                         Color::rgb(60, 170, 90), "WATCH AD", 42);
+                         Color::rgb(60, 170, 90), I18N::get_localized_string("[btn_watch_ad]"), 42);
     s->adButton->on_click.add([s] { s->on_watch_add_button_pressed(); });
     s->skipButton = button(root, "skipButton", ui::RectLayout::at({0.5f, 0.5f}, {-200, 420}, {300, 120}),
-                           Color::rgb(90, 90, 110), "SKIP", 42);
+                           Color::rgb(90, 90, 110), I18N::get_localized_string("[btn_skip]"), 42);
     s->skipButton->on_click.add([s] { s->hide(); });
     s->continueButton = button(root, "continueButton", ui::RectLayout::at({0.5f, 0.5f}, {0, 420}, {380, 120}),
-                               Color::rgb(50, 110, 200), "CONTINUE", 42);
+                               Color::rgb(50, 110, 200), I18N::get_localized_string("[btn_continue]"), 42);
     s->continueButton->on_click.add([s] { s->merchant_continue(); });
   }
   back->object().set_active(false);
@@ -269,6 +282,7 @@ HUD* build_hud(engine::Transform* parent) { return make_hud(parent); }
 
 RunUi build_run_ui(engine::Transform* rig) {
   HUD* made_hud = make_hud(rig);
+  build_boss_bar(rig);
   LevelUpScreen* merchant = make_level_up_screen(rig, true);
   LevelUpScreen* level_up = make_level_up_screen(rig, false);
   made_hud->level_up_screen = level_up;
@@ -282,9 +296,28 @@ RunUi build_run_ui(engine::Transform* rig) {
   return out;
 }
 
+namespace {
+
+// The touch buttons the hero's rig draws, captioned from the text table (the rig's layer has none).
+void localise_touch_buttons(engine::Transform& t) {
+  static constexpr std::pair<std::string_view, const char*> kCaptions[] = {{"jump_button", "[btn_jump]"},
+                                                                           {"dash_button", "[btn_dash]"},
+                                                                           {"levitate_button", "[btn_fly]"},
+                                                                           {"stomp_button", "[btn_stomp]"}};
+  for (const auto& [name, key] : kCaptions)
+    if (t.object().name == name)
+      for (engine::Transform* child : t.children())
+        if (auto* caption = child->object().get_component<ui::Text>())
+          caption->set_text(I18N::get_localized_string(key));
+  for (engine::Transform* child : t.children()) localise_touch_buttons(*child);
+}
+
+}  // namespace
+
 void register_player_with_run_ui() {
   engine::AssetStore::instance().register_template("player", [](engine::Vec3 position, engine::Transform* parent) {
     engine::Object* rig = build_player_rig(position, parent);
+    localise_touch_buttons(rig->transform());
     build_run_ui(&rig->transform());
     return rig;
   });

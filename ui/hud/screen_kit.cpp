@@ -1,9 +1,12 @@
 #include "ui/hud/screen_kit.hpp"
 
+#include <algorithm>
+
 namespace vorlash::hud {
 
 namespace ui = engine::ui;
 using engine::Color;
+using engine::Vec2;
 
 const std::string& ShadowText::get() const {
   static const std::string empty;
@@ -36,7 +39,12 @@ ui::Button* caption_button(engine::Transform* parent, const std::string& name, e
   image->outline_thickness = 4;
   auto* button = rt->object().add_component<ui::Button>();
   button->target_graphic = image;
-  if (!caption.empty()) shadow_label(&rt->transform(), "caption", {0, 0}, font_size, Color::white(), caption, size.x);
+  // The caption keeps clear of the outline; a longer one wraps or shrinks into what is left.
+  if (!caption.empty()) {
+    ShadowText label = shadow_label(&rt->transform(), "caption", {0, 0}, font_size, Color::white(), caption, size.x);
+    Vec2 room{size.x - 2 * std::max(18.f, size.y * 0.12f), size.y - 2 * std::max(10.f, size.y * 0.08f)};
+    for (ui::Text* t : {label.text, label.shadow}) t->object().get_component<ui::RectTransform>()->size_delta = room;
+  }
   return button;
 }
 

@@ -21,6 +21,10 @@ struct ShadowText {
     if (shadow) shadow->set_text(value);
   }
   const std::string& get() const;
+  void set_active(bool active) const {
+    if (text) text->object().set_active(active);
+    if (shadow) shadow->object().set_active(active);
+  }
 };
 
 engine::ui::Image* panel(engine::ui::RectTransform* rt, engine::Color color, float corner_radius = 0);

@@ -37,6 +37,18 @@ const std::string* remembered_key(const engine::ui::Text& label) {
 
 std::string number_text(float value) { return fmt::format("{}", value); }
 
+std::string fill_in(std::string_view text, std::string_view fill) {
+  std::string out;
+  out.reserve(text.size() + fill.size());
+  for (char ch : text) {
+    if (ch == '^')
+      out += fill;
+    else
+      out += ch;
+  }
+  return out;
+}
+
 }  // namespace
 
 void I18N::init_i18n_data() {
@@ -120,15 +132,13 @@ std::string I18N::TryReplace(const std::string& key, std::string value) {
     fill = std::to_string((GI::current_world_index - 1) % 5 + 1);
   else
     return value;
-  std::string out;
-  out.reserve(value.size() + fill.size());
-  for (char ch : value) {
-    if (ch == '^')
-      out += fill;
-    else
-      out += ch;
-  }
-  return out;
+  return fill_in(value, fill);
+}
+
+std::string I18N::get_filled(const std::string& key, std::string_view fill) {
+  const std::string* text = find_text(key);
+  if (!text) return get_localized_string(key);  // logs it
+  return fill_in(*text, fill);
 }
 
 void LocalizedTextsUpdater::update_all_texts() {

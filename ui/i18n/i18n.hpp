@@ -38,6 +38,8 @@ struct I18N {
   static void update_text(engine::ui::Text& label);
   // `value` with every "^" replaced by the live value of `key`'s placeholder; other keys unchanged.
   static std::string TryReplace(const std::string& key, std::string value);
+  // The text of a key whose "^" the screen fills itself (a key's or a pad button's name).
+  static std::string get_filled(const std::string& key, std::string_view fill);
 
   // The stored text of a key, unfilled and without copying it; null when the table has none. For
   // labels written every frame (the top bar's "FULL").

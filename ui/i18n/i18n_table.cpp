@@ -184,6 +184,8 @@ const std::vector<FilledKey>& filled_keys() {
       {"[u_hint_SNEAKY]", false},
       {"[selected_world]", true},
       {"[selected_zone]", true},
+      {"[power_prompt_press]", true},
+      {"[power_uses_bought]", true},
   };
   return keys;
 }
