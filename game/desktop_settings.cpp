@@ -92,7 +92,9 @@ std::string DesktopSettings::to_json(const DesktopSettings& s) {
             {"shake", kIntensityNames[static_cast<int>(s.shake)]},
             {"flashes", kIntensityNames[static_cast<int>(s.flashes)]},
             {"high_contrast", s.high_contrast},
-            {"ui_scale", s.ui_scale}};
+            {"ui_scale", s.ui_scale},
+            {"analytics_upload", s.analytics_upload},
+            {"reminders", s.reminders}};
   return j.dump(2) + "\n";
 }
 
@@ -111,11 +113,14 @@ DesktopSettings DesktopSettings::from_json(const std::string& text, std::string&
     else
       note(problems, fmt::format("{} is not off, half or full", name));
   }
-  if (j.contains("high_contrast")) {
-    if (j["high_contrast"].is_boolean())
-      s.high_contrast = j["high_contrast"].get<bool>();
+  for (auto [name, field] :
+       {std::pair{"high_contrast", &s.high_contrast}, std::pair{"analytics_upload", &s.analytics_upload},
+        std::pair{"reminders", &s.reminders}}) {
+    if (!j.contains(name)) continue;
+    if (j[name].is_boolean())
+      *field = j[name].get<bool>();
     else
-      note(problems, "high_contrast is not true or false");
+      note(problems, fmt::format("{} is not true or false", name));
   }
   if (j.contains("ui_scale")) {
     const json& v = j["ui_scale"];

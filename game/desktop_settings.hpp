@@ -1,7 +1,8 @@
 #pragma once
 // The settings a desktop player expects beyond the game's two volumes (which live in the save):
 // key bindings, how much the screen shakes and flashes, high-contrast shots, pickups and hazards,
-// and the interface's size. They are kept in settings.json in the data directory and written at
+// the interface's size, and the two service switches (sending play data, reminders), which the
+// services read from the same file at their start. They are kept in settings.json in the data directory and written at
 // once on every change. A file that cannot be read leaves the defaults, and one value that is
 // wrong leaves that value's default; both are logged. Fullscreen is the window's own state, kept
 // with its size and place (window.json).
@@ -22,6 +23,8 @@ struct DesktopSettings {
   Intensity flashes = Intensity::Full;
   bool high_contrast = false;
   float ui_scale = 1;
+  bool analytics_upload = true;
+  bool reminders = true;
 
   bool operator==(const DesktopSettings&) const = default;
 

@@ -11,11 +11,11 @@
 #include "game/power.hpp"
 #include "game/run_stops.hpp"
 #include "tests/menu/menu_fixture.hpp"
+#include "ui/hud/level_up_screen.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
 #include "ui/hud/revive_screen.hpp"
 #include "ui/hud/run_screens.hpp"
-#include "ui/hud/level_up_screen.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
 #include "ui/menu/main_screen.hpp"
@@ -53,8 +53,8 @@ std::vector<std::string> unmarked_labels() {
     const std::string words = words_of(t.text);
     for (int32_t p = 0; p < vorlash::POWER_COUNT; ++p)
       if (words == vorlash::power_name(p)) return;
-    const bool has_letter =
-        std::any_of(words.begin(), words.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    const bool has_letter = std::any_of(words.begin(), words.end(),
+                                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
     if (has_letter && words.size() > 1 && t.text.find(kOpen) == std::string::npos)
       out.push_back(t.object().name + ": " + t.text);
   });

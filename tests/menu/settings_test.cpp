@@ -1,7 +1,7 @@
 // The settings screen worked by pointer and keys: the sound switches and volumes (kept in the
 // save), the keys of every action rebound by pressing the new key and then played with, the
-// effect strengths, contrast and interface size (kept in settings.json), and the same screen
-// over the paused room.
+// effect strengths, contrast and interface size (kept in settings.json), the services' switches,
+// and the same screen over the paused room.
 #include <fstream>
 
 #include "bot/perk_picker.hpp"
@@ -9,7 +9,9 @@
 #include "fx/comfort.hpp"
 #include "game/controls.hpp"
 #include "game/desktop_settings.hpp"
+#include "services/settings/service_settings.hpp"
 #include "tests/menu/menu_fixture.hpp"
+#include "tests/support/service_doubles.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/run_screens.hpp"
@@ -162,6 +164,27 @@ TEST_F(SettingsTest, EffectStrengthsContrastAndInterfaceSizeAreKeptInTheSettings
   EXPECT_EQ(DesktopSettings::current(), file) << "a new process reads them back";
 }
 
+// The two switches of the services: thrown at once through the services' switchboard, and written
+// where the services read them at their next start.
+TEST_F(SettingsTest, ThePlayDataAndRemindersSwitchesReachTheServicesNowAndAtTheNextStart) {
+  vorlash::test_support::RecordingSwitchboard switchboard;
+  vorlash::test_support::TestBinding<vorlash::ServiceSwitchboard> bound(switchboard);
+  open_settings();
+  EXPECT_EQ(caption(screen().play_data_button.get()), "ON");
+  click(screen().play_data_button.get());
+  click(screen().reminders_button.get());
+  EXPECT_EQ(caption(screen().play_data_button.get()), "OFF");
+  EXPECT_EQ(caption(screen().reminders_button.get()), "OFF");
+  EXPECT_EQ(switchboard.thrown,
+            (std::vector<std::pair<std::string, bool>>{{"analytics_upload", false}, {"reminders", false}}));
+  const vorlash::ServiceSwitches next_start = vorlash::read_service_switches(data_dir.string());
+  EXPECT_FALSE(next_start.analytics_upload);
+  EXPECT_FALSE(next_start.reminders);
+  click(screen().reminders_button.get());
+  EXPECT_TRUE(vorlash::read_service_switches(data_dir.string()).reminders);
+  EXPECT_FALSE(from_file().analytics_upload) << "the other switch is kept";
+}
+
 TEST_F(SettingsTest, ASettingsFileWithAWrongValueKeepsTheRest) {
   struct Case {
     const char* name;
@@ -183,6 +206,11 @@ TEST_F(SettingsTest, ASettingsFileWithAWrongValueKeepsTheRest) {
        [](const DesktopSettings& s) {
          EXPECT_EQ(s.keys.action_of(Key::A), Action::Jump);
          EXPECT_FALSE(s.keys.of(Action::RunLeft)[0] == Key::A) << "one action per key";
+       }},
+      {"a switch that is not true or false", R"({"reminders": "no", "analytics_upload": false})", true,
+       [](const DesktopSettings& s) {
+         EXPECT_TRUE(s.reminders);
+         EXPECT_FALSE(s.analytics_upload);
        }},
       {"not JSON", "{{{", true, [](const DesktopSettings& s) { EXPECT_EQ(s, DesktopSettings{}); }},
   };

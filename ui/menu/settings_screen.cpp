@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/binding.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/engine.hpp"
@@ -14,6 +15,7 @@
 #include "fx/audio_player.hpp"
 #include "game/desktop_settings.hpp"
 #include "game/save/save_system.hpp"
+#include "services/settings/service_switchboard.hpp"
 #include "ui/i18n/i18n.hpp"
 #include "ui/i18n/key_names.hpp"
 #include "ui/menu/main_menu.hpp"
@@ -147,6 +149,20 @@ void SettingsScreen::toggle_contrast() {
   write_settings();
 }
 
+void SettingsScreen::toggle_play_data() {
+  DesktopSettings& s = DesktopSettings::current();
+  s.analytics_upload = !s.analytics_upload;
+  write_settings();
+  engine::Bound<ServiceSwitchboard>::get().set_analytics_upload(s.analytics_upload);
+}
+
+void SettingsScreen::toggle_reminders() {
+  DesktopSettings& s = DesktopSettings::current();
+  s.reminders = !s.reminders;
+  write_settings();
+  engine::Bound<ServiceSwitchboard>::get().set_reminders(s.reminders);
+}
+
 void SettingsScreen::step_ui_scale(int steps) {
   DesktopSettings& s = DesktopSettings::current();
   // Whole steps from 1, so repeated presses never drift off the marks.
@@ -217,6 +233,8 @@ void SettingsScreen::refresh_captions() {
   caption_key(shake_button, intensity_key(s.shake));
   caption_key(flashes_button, intensity_key(s.flashes));
   caption_key(contrast_button, s.high_contrast ? "[on]" : "[off]");
+  caption_key(play_data_button, s.analytics_upload ? "[on]" : "[off]");
+  caption_key(reminders_button, s.reminders ? "[on]" : "[off]");
   ui_scale_value.set(fmt::format("{}%", static_cast<int>(std::lround(s.ui_scale * 100))));
   for (size_t a = 0; a < kActionCount; ++a)
     for (size_t slot = 0; slot < kKeysPerAction; ++slot) {
@@ -387,8 +405,19 @@ SettingsScreen* build_settings_screen(engine::Transform* parent, std::function<v
       screen->key_buttons[a][slot] = b;
     }
   }
+  // Under the keys: the services' two switches in the first key column, and beside them the reset
+  // and the version.
+  for (const Choice& c : {Choice{"play_data_button", "[set_play_data]", 330, &SettingsScreen::play_data_button,
+                                 &SettingsScreen::toggle_play_data},
+                          Choice{"reminders_button", "[set_reminders]", 400, &SettingsScreen::reminders_button,
+                                 &SettingsScreen::toggle_reminders}}) {
+    row_caption(texts, t, std::string(c.name) + "_caption", kRightCaptionLeft, c.y, c.caption);
+    ui::Button* b = small_button(t, c.name, {kRightCaptionLeft + 480, c.y}, {150, 60}, menu_look::kQuietButton, "");
+    b->on_click.add(act(c.action));
+    screen->*c.button = b;
+  }
   screen->reset_keys_button =
-      menu_kit::plain_key_button(texts, t, "reset_keys_button", {0.5f, 0.5f}, {kRightCaptionLeft + 640, 330}, {470, 70},
+      menu_kit::plain_key_button(texts, t, "reset_keys_button", {0.5f, 0.5f}, {kRightCaptionLeft + 720, 330}, {310, 64},
                                  menu_look::kWarmButton, "[set_reset_keys]", menu_look::kSmallType);
   screen->reset_keys_button->on_click.add(act(&SettingsScreen::reset_keys));
 
@@ -401,8 +430,8 @@ SettingsScreen* build_settings_screen(engine::Transform* parent, std::function<v
       menu_kit::plain_key_button(texts, t, "privacy_button", {0.5f, 1}, {260, -60}, {460, 66}, menu_look::kQuietButton,
                                  "[btn_privacy_policy]", menu_look::kSmallType);
   privacy->on_click.add([] { MainMenu::go_to_link(SettingsScreen::kPrivacyPolicyLink); });
-  screen->version = menu_kit::value_label(t, "version", {kRightCaptionLeft + 640, 400}, menu_look::kSmallType * 0.9f,
-                                          menu_look::kSoftText, 470);
+  screen->version = menu_kit::value_label(t, "version", {kRightCaptionLeft + 720, 400}, menu_look::kSmallType * 0.9f,
+                                          menu_look::kSoftText, 310);
   ui::Button* back = menu_kit::key_button(texts, t, "back_button", {0, 1}, {190, -60}, {300, 90},
                                           menu_look::kQuietButton, "[btn_return]", 44);
   back->on_click.add([self] {

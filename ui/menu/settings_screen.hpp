@@ -36,6 +36,7 @@ class SettingsScreen : public MenuScreen {
   engine::Ref<engine::ui::Slider> sfx_slider, music_slider;
   engine::Ref<engine::ui::Button> sfx_button, music_button;
   engine::Ref<engine::ui::Button> fullscreen_button, shake_button, flashes_button, contrast_button;
+  engine::Ref<engine::ui::Button> play_data_button, reminders_button;
   engine::Ref<engine::ui::Button> smaller_button, larger_button, reset_keys_button, back_button;
   hud::ShadowText ui_scale_value;
   std::array<std::array<engine::Ref<engine::ui::Button>, kKeysPerAction>, kActionCount> key_buttons{};
@@ -60,6 +61,9 @@ class SettingsScreen : public MenuScreen {
   void cycle_shake();
   void cycle_flashes();
   void toggle_contrast();
+  // The services' switches: written with the rest and thrown at once.
+  void toggle_play_data();
+  void toggle_reminders();
   void step_ui_scale(int steps);
   void reset_keys();
   // Waits for the next key to bind to `slot` of `action`.
