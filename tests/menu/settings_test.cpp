@@ -101,7 +101,8 @@ TEST_F(SettingsTest, AKeyIsReboundByPressingTheNewOneAndAConflictIsSwapped) {
   click(key_button(Action::Power1, 0));
   tap_key(Key::Backspace);
   EXPECT_FALSE(vorlash::Controls::bindings.of(Action::Power1)[0].has_value());
-  EXPECT_EQ(caption(key_button(Action::Power1, 0)), "-");
+  EXPECT_EQ(caption(key_button(Action::Power1, 0)), "");
+  EXPECT_TRUE(find(key_button(Action::Power1, 0)->object(), "empty_slot")->active_self()) << "a dash for no key";
 
   click(screen().reset_keys_button.get());
   EXPECT_EQ(vorlash::Controls::bindings, vorlash::KeyBindings::defaults());

@@ -239,10 +239,14 @@ void SettingsScreen::refresh_captions() {
   for (size_t a = 0; a < kActionCount; ++a)
     for (size_t slot = 0; slot < kKeysPerAction; ++slot) {
       const bool waiting = capture_ && capture_->first == static_cast<Action>(a) && capture_->second == slot;
+      const std::optional<engine::Key> key = s.keys.keys[a][slot];
       if (waiting)
         caption_key(key_buttons[a][slot], "[set_press_key]");
       else
-        caption_text(key_buttons[a][slot], key_caption(s.keys.keys[a][slot]));
+        caption_text(key_buttons[a][slot], key ? key_caption(*key) : std::string());
+      if (ui::Button* b = key_buttons[a][slot].get())
+        for (engine::Transform* child : b->transform().children())
+          if (child->object().name == "empty_slot") child->object().set_active(!waiting && !key);
     }
 }
 
@@ -398,7 +402,11 @@ SettingsScreen* build_settings_screen(engine::Transform* parent, std::function<v
     for (size_t slot = 0; slot < kKeysPerAction; ++slot) {
       const float x = kRightCaptionLeft + 480 + 160 * static_cast<float>(slot);
       ui::Button* b = small_button(t, std::string(action_name(action)) + "_key_" + std::to_string(slot + 1), {x, y},
-                                   {150, 60}, menu_look::kQuietButton, "-");
+                                   {150, 60}, menu_look::kQuietButton, "");
+      // An empty slot shows a drawn dash: a dozen of them as text would cost a dozen copies a frame.
+      ui::RectTransform* dash =
+          ui::create_ui_object("empty_slot", &b->transform(), ui::RectLayout::at({0.5f, 0.5f}, {}, {26, 6}));
+      hud::panel(dash, menu_look::kSoftText, 3)->blocks_pointers = false;
       b->on_click.add([self, action, slot] {
         if (SettingsScreen* s = self.get()) s->capture_key(action, slot);
       });
