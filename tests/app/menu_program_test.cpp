@@ -111,10 +111,12 @@ TEST(MenuProgram, TheSafeAreaFlagInsetsTheScreens) {
 
 TEST(MenuProgram, TheBotsLastRunEndsOnTheResultsAndTheBarCountingUpToTheNewLevel) {
   fs::path dir = fresh_dir("bot_results");
-  ProgramResult r = run_vorlash("--headless --bot --zone 1 --seed 3 --bot-revive always --data-dir " +
+  ProgramResult r = run_vorlash("--headless --bot --zone 1 --seed 1 --bot-revive always --data-dir " +
                                 (dir / "data").string() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   nlohmann::json report = read_json(dir / "r.json");
+  // A run the bot gives up banks nothing and shows no results, as the player's giving up does.
+  ASSERT_TRUE(report["run"]["state"] == "won" || report["run"]["state"] == "lost") << report["run"];
   const nlohmann::json& menu = report["menu"];
   ASSERT_TRUE(menu.is_object()) << report.dump(1);
   EXPECT_EQ(menu["results"], nlohmann::json({{"shown", 1}, {"closed", 1}}));
