@@ -148,7 +148,7 @@ void LevelUpScreen::generate_perks(bool angel_offer) {
     bool used = i < option_count;
     show(s.root, used);
     if (!used) continue;
-    std::string title = I18N::get(Upgrade_System::name(options[static_cast<size_t>(i)]));
+    std::string title = I18N::get_localized_string(Upgrade_System::name(options[static_cast<size_t>(i)]));
     if (s.text) s.text->set_text(title);
     if (s.text_shadow) s.text_shadow->set_text(title);
     set_sprite(s.image, options[static_cast<size_t>(i)]);
@@ -446,7 +446,7 @@ void LevelUpScreen::on_watch_add_button_pressed() {
     Upgrade revealed = offer.perks[static_cast<size_t>(offer.count - 1)];
     self->options[2] = revealed;
     Slot& middle = self->slots[1];
-    std::string title = I18N::get(Upgrade_System::name(revealed));
+    std::string title = I18N::get_localized_string(Upgrade_System::name(revealed));
     if (middle.text) middle.text->set_text(title);
     if (middle.text_shadow) middle.text_shadow->set_text(title);
     set_sprite(middle.image, revealed);
@@ -475,7 +475,7 @@ void LevelUpScreen::merchant_continue() {
 void LevelUpScreen::set_hint(int32_t option) {
   std::string text;
   if (option >= 0 && option < option_count)
-    text = I18N::get(Upgrade_System::hint(options[static_cast<size_t>(option)]));
+    text = I18N::get_localized_string(Upgrade_System::hint(options[static_cast<size_t>(option)]));
   if (hint) hint->set_text(text);
   if (hint_shadow) hint_shadow->set_text(text);
 }

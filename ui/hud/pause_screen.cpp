@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "fx/audio.hpp"
 #include "fx/audio_player.hpp"
+#include "game/controls.hpp"
 #include "game/gi.hpp"
 #include "game/pending_death.hpp"
 #include "game/save/persistent_run_data.hpp"
@@ -24,6 +25,7 @@
 #include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/i18n/i18n.hpp"
+#include "ui/menu/settings_screen.hpp"
 
 namespace vorlash {
 
@@ -50,8 +52,10 @@ void set_caption(ui::Button& button, std::string_view text) {
     if (auto* label = child->object().get_component<ui::Text>()) label->set_text(text);
 }
 
+// The pause key (the player's) closes it as it opened it; Escape always does, as on every screen.
 bool pause_key_went_down() {
-  return engine::Input::went_down(engine::Key::Escape) || engine::Input::went_down(engine::PadButton::Start);
+  return Controls::went_down(Action::Pause) || engine::Input::went_down(engine::Key::Escape) ||
+         engine::Input::went_down(engine::PadButton::Start);
 }
 
 }  // namespace
@@ -86,13 +90,14 @@ void PauseScreen::show() {
   stop_.take();
   const int32_t zone_index = GI::current_world_index;
   if (zone_index == 0) {
-    World_text.set("Tutorial");
+    World_text.set(I18N::get_localized_string("[tutorial]"));
     returnButton->object().set_active(false);
   } else {
     returnButton->object().set_active(true);
-    World_text.set(fmt::format("World {0} - Zone {1}", (zone_index - 1) / 5 + 1, (zone_index - 1) % 5 + 1));
+    World_text.set(fmt::format("{}{} - {}{}", I18N::get_localized_string("[world]"), (zone_index - 1) / 5 + 1,
+                               I18N::get_localized_string("[zone_subtitle]"), (zone_index - 1) % 5 + 1));
   }
-  Room_text.set(fmt::format("Room {0}", GI::room_in_play()));
+  Room_text.set(I18N::get_localized_string("[room]") + std::to_string(GI::room_in_play()));
   if (Player* hero = Player::current())
     for (int32_t i = kFirstListedPerk; i <= kLastListedPerk; ++i)
       if (int32_t count = hero->run_upgrades[static_cast<size_t>(i)]; count > 0) AddPerk(i, count);
@@ -184,8 +189,8 @@ void PauseScreen::lay_out_icons() {
 
 void PauseScreen::show_hint(int32_t upgrade) {
   if (!Upgrade_System::row(upgrade)) return;
-  std::string title = I18N::get(Upgrade_System::name(upgrade));
-  std::string hint = I18N::get(Upgrade_System::hint(upgrade));
+  std::string title = I18N::get_localized_string(Upgrade_System::name(upgrade));
+  std::string hint = I18N::get_localized_string(Upgrade_System::hint(upgrade));
   PerkDescription_text->set_text(hint == title ? title : title + ": " + hint);
 }
 
@@ -193,9 +198,9 @@ void PauseScreen::ask_to_give_up() {
   engine::Object* panel = confirmPanel.get();
   if (!panel || !is_shown() || confirming()) return;
   // Localised as it opens, like every screen's texts.
-  confirmText.set(I18N::get("[quit_to_menu_panel]"));
-  set_caption(*quitToMenuButton, I18N::get("[btn_quit_to_menu]"));
-  set_caption(*resumeGameButton, I18N::get("[btn_resume_game]"));
+  confirmText.set(I18N::get_localized_string("[quit_to_menu_panel]"));
+  set_caption(*quitToMenuButton, I18N::get_localized_string("[btn_quit_to_menu]"));
+  set_caption(*resumeGameButton, I18N::get_localized_string("[btn_resume_game]"));
   panel->set_active(true);
   confirm_frame_ = engine::Time::frame_count();
   engine::Log::info("Pause: asked whether to give the run up");
@@ -242,7 +247,7 @@ void PauseScreen::set_MusicVolume(float value) {
 }
 
 void PauseScreen::update() {
-  if (!is_shown()) return;
+  if (!is_shown() || RunScreens::settings_open()) return;
   // Escape, Start or the pad's B over the question go back to the pause screen.
   if (confirming()) {
     if (engine::Time::frame_count() != confirm_frame_ &&
@@ -309,13 +314,14 @@ void pause_game(bool pause) {
 namespace {
 
 // A square switch with a caption and an "off" mark over it.
-ui::Button* sound_switch(engine::Transform* parent, const char* name, float x, const char* caption,
+ui::Button* sound_switch(engine::Transform* parent, const char* name, float x, const std::string& caption,
                          engine::ObjectRef& off_mark) {
   ui::Button* b =
       hud::caption_button(parent, name, {0.5f, 0.5f}, {x, 380}, {150, 130}, Color::rgb(60, 90, 130), caption, 40);
   ui::RectTransform* off = ui::create_ui_object("off", &b->transform(), ui::RectLayout::stretch());
   hud::panel(off, Color::rgb(10, 10, 14, 170), 22)->blocks_pointers = false;
-  hud::shadow_label(&off->transform(), "off_text", {0, 38}, 32, Color::rgb(255, 90, 80), "OFF", 190);
+  hud::shadow_label(&off->transform(), "off_text", {0, 38}, 32, Color::rgb(255, 90, 80),
+                    I18N::get_localized_string("[off]"), 190);
   off_mark = &off->object();
   off->object().set_active(false);
   return b;
@@ -343,23 +349,24 @@ PauseScreen* build_pause_screen(engine::Transform* canvas) {
       ui::create_label(b, "PerkDescription_text", {0, 255}, 40, Color::rgb(210, 225, 255), "", 1400);
 
   engine::Ref<PauseScreen> self(pause);
-  pause->sfxButton = sound_switch(b, "sfx_switch", -590, "SFX", pause->SFXButtonOff);
+  pause->sfxButton = sound_switch(b, "sfx_switch", -590, I18N::get_localized_string("[btn_sfx]"), pause->SFXButtonOff);
   pause->sfxButton->on_click.add([self] {
     if (PauseScreen* p = self.get())
       p->set_SFXVolume((Audio::audioPlayer ? Audio::audioPlayer->GetSFXVolume() : Audio::SFXVolume) == 0 ? p->sfx_on()
                                                                                                          : 0);
   });
-  pause->musicButton = sound_switch(b, "music_switch", -375, "MUSIC", pause->MusicButtonOff);
+  pause->musicButton =
+      sound_switch(b, "music_switch", -375, I18N::get_localized_string("[btn_music]"), pause->MusicButtonOff);
   pause->musicButton->on_click.add([self] {
     if (PauseScreen* p = self.get())
       p->set_MusicVolume(
           (Audio::audioPlayer ? Audio::audioPlayer->GetMusicVolume() : Audio::MusicVolume) == 0 ? p->music_on() : 0);
   });
-  pause->resumeButton =
-      hud::caption_button(b, "resume_button", {0.5f, 0.5f}, {80, 380}, {380, 130}, Color::rgb(70, 170, 90), "RESUME");
+  pause->resumeButton = hud::caption_button(b, "resume_button", {0.5f, 0.5f}, {80, 380}, {380, 130},
+                                            Color::rgb(70, 170, 90), I18N::get_localized_string("[btn_resume]"));
   pause->resumeButton->on_click.add([] { pause_game(false); });
-  pause->returnButton =
-      hud::caption_button(b, "returnButton", {0.5f, 0.5f}, {500, 380}, {380, 130}, Color::rgb(190, 70, 60), "GIVE UP");
+  pause->returnButton = hud::caption_button(b, "returnButton", {0.5f, 0.5f}, {500, 380}, {380, 130},
+                                            Color::rgb(190, 70, 60), I18N::get_localized_string("[btn_give_up]"));
   pause->returnButton->on_click.add([self] {
     if (PauseScreen* p = self.get()) p->ask_to_give_up();
   });
@@ -386,6 +393,18 @@ PauseScreen* build_pause_screen(engine::Transform* canvas) {
   pause->resumeGameButton->on_click.add([] { pause_game(false); });
   pause->confirmPanel = &ask->object();
   ask->object().set_active(false);
+  // The settings open over the pause screen and come back to it; the gear sits in the row of the
+  // sound switches, so the keys pass it on the way between them and RESUME.
+  pause->settingsButton =
+      hud::caption_button(b, "settings_button", {0.5f, 0.5f}, {-205, 380}, {130, 130}, Color::rgb(60, 70, 95), "");
+  ui::RectTransform* gear =
+      ui::create_ui_object("gear", &pause->settingsButton->transform(), ui::RectLayout::stretch(16));
+  auto* gear_image = gear->object().add_component<ui::Image>();
+  gear_image->sprite = "gear";
+  gear_image->blocks_pointers = false;
+  pause->settingsButton->on_click.add([] {
+    if (SettingsScreen* s = RunScreens::settings_screen()) s->show();
+  });
 
   pause->screen = &page->object();
   page->object().set_active(false);
