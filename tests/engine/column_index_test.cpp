@@ -51,8 +51,8 @@ TEST(ColumnIndex, VisitsEveryThingAQueryMayNeedInOrder) {
         float x = real(-60, 60), w = rng() % 8 == 0 ? real(20, 200) : real(0, 4);  // some long floors
         spans.push_back({x, x + w});
       }
-      if (round % 5 == 0) spans.push_back({NAN, 3});                          // listed everywhere
-      if (round % 7 == 0) spans.push_back({5, -5});                           // backwards: everywhere
+      if (round % 5 == 0) spans.push_back({NAN, 3});  // listed everywhere
+      if (round % 7 == 0) spans.push_back({5, -5});   // backwards: everywhere
       if (round % 9 == 0) spans.push_back({1e30f, std::numeric_limits<float>::infinity()});
       ColumnIndex index(spans, layout);
       ASSERT_EQ(index.size(), spans.size());

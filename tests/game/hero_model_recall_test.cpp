@@ -104,7 +104,9 @@ TEST_F(HeroModelRecallTest, KeptStepsAndIndexedBoxesPlayAsThePlainModel) {
     const char* key;
     const char* env;
   };
-  const Room rooms[] = {{"1_10", "env_forest_1"}, {"2_14", "env_graveyard_2"}, {"3_7", "env_dungeon_1"},
+  const Room rooms[] = {{"1_10", "env_forest_1"},
+                        {"2_14", "env_graveyard_2"},
+                        {"3_7", "env_dungeon_1"},
                         {"4_12", "env_frost_2"}};  // the last with ice and seven platforms
   std::mt19937 rng(3);
   for (const Room& r : rooms) {

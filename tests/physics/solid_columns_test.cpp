@@ -42,7 +42,8 @@ TEST(SolidColumns, ANarrowQueryFindsEverySlotNearItWithItsBounds) {
       auto it = placed.find(slot);
       if (it != placed.end() && pick(2) == 0) {
         float dx = real(-0.3f, 0.3f);  // a small step, as a walker takes
-        b = {{it->second.bounds.min.x + dx, it->second.bounds.min.y}, {it->second.bounds.max.x + dx, it->second.bounds.max.y}};
+        b = {{it->second.bounds.min.x + dx, it->second.bounds.min.y},
+             {it->second.bounds.max.x + dx, it->second.bounds.max.y}};
       } else {
         float x = real(-300, 300), w = pick(20) == 0 ? real(100, 700) : real(0, 3);  // some long floors
         float y = real(-20, 20);
@@ -53,8 +54,9 @@ TEST(SolidColumns, ANarrowQueryFindsEverySlotNearItWithItsBounds) {
       placed[slot] = {b, layer};
     }
     for (int q = 0; q < 4; ++q) {
-      float x = pick(3) == 0 && !placed.empty() ? std::next(placed.begin(), pick(static_cast<int>(placed.size())))->second.bounds.max.x
-                                                 : real(-320, 320);
+      float x = pick(3) == 0 && !placed.empty()
+                    ? std::next(placed.begin(), pick(static_cast<int>(placed.size())))->second.bounds.max.x
+                    : real(-320, 320);
       float reach = std::array<float, 5>{0, 0.2f, 0.5f, 0.999f, SolidColumns::kReach}[static_cast<size_t>(pick(5))];
       if (pick(2)) x += reach + real(-0.01f, 0.01f);  // right at the reach
       const auto* near = columns.near(x, reach);
