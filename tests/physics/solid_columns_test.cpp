@@ -71,8 +71,9 @@ TEST(SolidColumns, ANarrowQueryFindsEverySlotNearItWithItsBounds) {
         EXPECT_EQ(item.bounds.min.x, it->second.bounds.min.x);
         EXPECT_EQ(item.bounds.max.y, it->second.bounds.max.y);
       }
-      for (const auto& [slot, p] : placed) {
+      for (const auto& [placed_slot, p] : placed) {
         if (!within(p.bounds, x, reach)) continue;
+        const uint32_t slot = placed_slot;  // a copy the lambda may capture
         ASSERT_TRUE(std::any_of(near->begin(), near->end(), [&](const auto& i) { return i.slot == slot; }))
             << "slot " << slot << " at [" << p.bounds.min.x << ", " << p.bounds.max.x << "] is missed";
       }
