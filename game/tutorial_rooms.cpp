@@ -11,8 +11,8 @@ namespace vorlash {
 
 std::string_view tutorial_state_name(Tutorial_State state) {
   static constexpr std::array<std::string_view, kTutorialStateCount> kNames = {
-      "TUTORIAL_START", "MOVE", "GO_TO_EXIT", "JUMP", "HOLD_JUMP", "DOUBLE_JUMP", "SHOOT", "PORTAL_OPEN",
-      "UP_PLATFORM", "FALL_PLATFORM"};
+      "TUTORIAL_START", "MOVE",  "GO_TO_EXIT",  "JUMP",        "HOLD_JUMP",
+      "DOUBLE_JUMP",    "SHOOT", "PORTAL_OPEN", "UP_PLATFORM", "FALL_PLATFORM"};
   const auto i = static_cast<size_t>(state);
   return i < kNames.size() ? kNames[i] : std::string_view("TUTORIAL_START");
 }
@@ -48,8 +48,8 @@ void report_onboarding_step(std::string_view tutorial_name, Tutorial_State step,
   const std::string version = fmt::format("{}.{}.{}", GI::MAJOR_VERSION, GI::MINOR_VERSION, GI::PATCH_VERSION);
   AttributionEvents* events = GI::attribution_events.get();
   if (!events) {
-    engine::Log::errorf("Tutorial step {} of {} with no attribution events to report it to",
-                        tutorial_state_name(step), tutorial_name);
+    engine::Log::errorf("Tutorial step {} of {} with no attribution events to report it to", tutorial_state_name(step),
+                        tutorial_name);
     return;
   }
   events->initialize_onboarding_step(std::string(tutorial_name), std::string(tutorial_state_name(step)),

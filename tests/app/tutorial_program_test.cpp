@@ -87,7 +87,10 @@ TEST(TutorialProgram, EachRoomPlayedByKeysStepsThroughItsHints) {
         {kMountain, "JUMP", "1"},
         {kMountain, "HOLD_JUMP", "2"},
         {kMountain, "DOUBLE_JUMP", "3"}},
-       {{"room", 3}, {"state", "SHOOT"}, {"panel", "YOU SHOOT AUTOMATICALLY AT THE NEAREST ENEMY"}, {"arrow", nullptr}}},
+       {{"room", 3},
+        {"state", "SHOOT"},
+        {"panel", "YOU SHOOT AUTOMATICALLY AT THE NEAREST ENEMY"},
+        {"arrow", nullptr}}},
       // The gun shoots the two bats down; the portal hint comes when one is left.
       {"t3",
        "60 down D\n110 up D\n700 down D\n1000 up D\n",
@@ -131,8 +134,8 @@ TEST(TutorialProgram, TheFirstRoomWaitsForItsStartButtonWithTheJumpButtonKeptOut
   // Walking right past x 0 before START is pressed moves nothing on: no step, no event.
   auto dir = fresh_dir("tutorial_before_start");
   std::ofstream(dir / "keys.txt") << "60 down D\n140 up D\n";
-  ProgramResult r = run_vorlash("--headless --seed 3 --room t1 --frames 200 --data-dir " + dir.string() +
-                                " --input " + (dir / "keys.txt").string() + " --report " + (dir / "r.json").string());
+  ProgramResult r = run_vorlash("--headless --seed 3 --room t1 --frames 200 --data-dir " + dir.string() + " --input " +
+                                (dir / "keys.txt").string() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   nlohmann::json report = read_json(dir / "r.json");
   EXPECT_GT(report["player"]["x"].get<double>(), 0.0) << "the hero must have walked past x 0";

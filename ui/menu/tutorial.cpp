@@ -44,9 +44,9 @@ struct Step {
   Tutorial_State from;
   bool (*test)(const Player&);
   Tutorial_State to;
-  int analytics_step;    // sent before the panel changes; kNoStep for none
-  bool point_at_stick;   // the joystick's pointer comes up with the new panel
-  const char* number;    // of the onboarding step
+  int analytics_step;   // sent before the panel changes; kNoStep for none
+  bool point_at_stick;  // the joystick's pointer comes up with the new panel
+  const char* number;   // of the onboarding step
 };
 
 // Tested every frame while the room is up. The states not listed wait for the exit (or, at the
