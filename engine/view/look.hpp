@@ -17,6 +17,9 @@ class Look : public Component {
   // Far looks that set this are drawn clipped to the part of the screen that nearer looks do not
   // cover with opaque paint (see opaque_cover), so what is hidden is never filled.
   bool clip_to_uncovered = false;
+  // Drawn after the world, over the canvases below SceneRenderer::kOverCanvasesBelow (what is
+  // read while playing) and under the rest (screens that stop play): danger no label may hide.
+  bool over_interface = false;
   // Called once per drawn frame.
   virtual void draw(WorldPainter& painter) = 0;
   // A world rectangle the look fills with opaque paint every frame, where it stands now (so a look

@@ -55,6 +55,12 @@ class RunUiTest : public HeroTest {
     engine::Input::queue_pointer({engine::PointerPhase::Up, 1, at});
     tick();
   }
+  // Run levels gained as play gains them: "LEVEL UP" over the hero for its moment, then the
+  // roulette, which is rolling when this returns.
+  void gain_levels(int count) {
+    engine::Bound<vorlash::OfferScreens>::get().open_level_ups(count);
+    for (int i = 0; i < 60 && screen->state() == vorlash::LevelUpScreen::State::Announcing; ++i) tick();
+  }
   // Ticks until the roulette has landed (at most four seconds).
   bool until_choosing() {
     for (int i = 0; i < 240; ++i) {

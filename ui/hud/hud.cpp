@@ -18,6 +18,7 @@
 #include "ui/hud/level_up_screen.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/run_screens.hpp"
+#include "ui/hud/zone_title.hpp"
 #include "ui/i18n/i18n.hpp"
 
 namespace vorlash {
@@ -256,15 +257,9 @@ void HUD::PauseGame(bool pause) { pause_game(pause); }
 bool HUD::is_paused() const { return RunScreens::pause_open(); }
 
 void HUD::refresh_room_labels() {
-  // "ZONE 1-3": the world and its zone; "ROOM 4": the room in play.
+  // The zone as the pause screen names it; "ROOM 4": the room in play.
   int32_t index = GI::current_world_index;
-  std::string zone = I18N::get("[zone]");
-  if (index <= 0) {
-    zone += "0";
-  } else {
-    zone += std::to_string((index - 1) / 5 + 1) + "-" + std::to_string((index - 1) % 5 + 1);
-  }
-  zone_label.set(zone);
+  zone_label.set(zone_title(index));
   room_label.set("ROOM " + std::to_string(GI::room_in_play()));
   labelled_room_ = GI::room_in_play();
   labelled_zone_ = index;
@@ -282,7 +277,19 @@ void HUD::refresh_health() {
   health_text.set_number(now);
 }
 
+void HUD::make_way_for_titles() {
+  auto up = [](const engine::Ref<LevelUpScreen>& s) { return s && s->screen && s->screen->active_self(); };
+  bool hide = up(level_up_screen) || up(merchant_screen);
+  if (hide == labels_hidden_) return;
+  labels_hidden_ = hide;
+  zone_label.set_active(!hide);
+  room_label.set_active(!hide);
+  if (zone_backing) zone_backing->set_active(!hide);
+  if (hide && PopupSelectedPerk) PopupSelectedPerk->set_active(false);
+}
+
 void HUD::update() {
+  make_way_for_titles();
   float dt = Time::delta_time();
   step_xp(dt);
   step_gold(dt);

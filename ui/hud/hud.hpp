@@ -68,8 +68,10 @@ class HUD : public engine::Component {
   engine::ui::Image* SelectedPerkImage = nullptr;
   engine::Object* PopupSelectedPerk = nullptr;
   engine::ui::Button* pause_button = nullptr;
+  engine::Object* zone_backing = nullptr;  // the plate under the zone and room labels
   HealthBar* health_bar = nullptr;
   engine::Ref<LevelUpScreen> level_up_screen;
+  engine::Ref<LevelUpScreen> merchant_screen;
 
   // --- Tuning ---
   float exp_animation_speed = 15;  // bar fractions per second
@@ -103,6 +105,8 @@ class HUD : public engine::Component {
   void step_xp(float dt);
   void step_gold(float dt);
   void write_level();
+  // An offer's screen puts its title where the room's labels stand; they wait behind it.
+  void make_way_for_titles();
 
   // Experience animation: levels still to fill, the value the bar heads for, and where it is.
   int32_t xp_levels_left_ = 0;
@@ -117,6 +121,7 @@ class HUD : public engine::Component {
   int64_t shown_health_ = -1;
   int32_t labelled_room_ = -1;
   int32_t labelled_zone_ = -1;
+  bool labels_hidden_ = false;
 };
 
 // Builds the HUD on a canvas of its own under `parent`.

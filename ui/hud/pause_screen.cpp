@@ -23,6 +23,7 @@
 #include "services/analytics.hpp"
 #include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_screens.hpp"
+#include "ui/hud/zone_title.hpp"
 #include "ui/i18n/i18n.hpp"
 
 namespace vorlash {
@@ -85,13 +86,8 @@ bool PauseScreen::is_shown() const {
 void PauseScreen::show() {
   stop_.take();
   const int32_t zone_index = GI::current_world_index;
-  if (zone_index == 0) {
-    World_text.set("Tutorial");
-    returnButton->object().set_active(false);
-  } else {
-    returnButton->object().set_active(true);
-    World_text.set(fmt::format("World {0} - Zone {1}", (zone_index - 1) / 5 + 1, (zone_index - 1) % 5 + 1));
-  }
+  World_text.set(zone_title(zone_index));
+  returnButton->object().set_active(zone_index != 0);  // the tutorial is not given up
   Room_text.set(fmt::format("Room {0}", GI::room_in_play()));
   if (Player* hero = Player::current())
     for (int32_t i = kFirstListedPerk; i <= kLastListedPerk; ++i)

@@ -9,7 +9,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/mask.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
@@ -19,7 +18,9 @@
 #include "player/player_template.hpp"
 #include "ui/hud/boss_bar.hpp"
 #include "ui/hud/hud.hpp"
+#include "ui/hud/level_up_banner.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/reel_window.hpp"
 #include "ui/hud/run_screen_bindings.hpp"
 #include "ui/i18n/i18n.hpp"
 
@@ -77,6 +78,16 @@ ui::Button* button(engine::Transform* parent, const char* name, const ui::RectLa
   return b;
 }
 
+// The dark plates under the HUD's top clusters.
+const Color kBacking = Color::rgb(8, 12, 26, 150);
+const Color kNumberEdge = Color::rgb(12, 16, 28);
+
+ui::Image* backing(engine::Transform* parent, const char* name, const ui::RectLayout& layout) {
+  ui::Image* plate = panel(parent, name, layout, kBacking, 24);
+  plate->blocks_pointers = false;
+  return plate;
+}
+
 ui::Canvas* canvas(engine::Transform* parent, const char* name, int order) {
   engine::Object* o = engine::create_object(name, parent);
   auto* c = o->add_component<ui::Canvas>();
@@ -91,12 +102,21 @@ HUD* make_hud(engine::Transform* rig) {
   engine::Transform* root = &c->transform();
   auto* hud = c->object().add_component<HUD>();
 
-  // Top left: health, then the run level and its bar.
+  // Each cluster of the top row stands on a dark plate of its own, so its texts read over a bright
+  // sky or a busy room alike.
+  backing(root, "health_backing", ui::RectLayout::at({0, 0}, {20, 20}, {660, 146}, {0, 0}));
+  hud->zone_backing = &backing(root, "zone_backing", ui::RectLayout::at({0.5f, 0}, {0, 80}, {560, 124}))->object();
+  backing(root, "gold_backing", ui::RectLayout::at({1, 0}, {-285, 64}, {290, 84}));
+
+  // Top left: health, then the run level and its bar. The health number has a dark edge all round:
+  // it stands over the bright fill, the pale band of recent damage and the dark rest in turn.
   ui::RectTransform* hp = node("health_bar", root, ui::RectLayout::at({0, 0}, {40, 36}, {620, 50}, {0, 0}));
   hud->health_bar = hp->object().add_component<HealthBar>();
   hud->health_text = label(&hp->transform(), "health_value", ui::RectLayout::stretch(), 36, Color::white());
+  hud->health_text.text->outline_color = kNumberEdge;
+  hud->health_text.text->outline_width = 3;
   hud->run_level = label(root, "run_level", ui::RectLayout::at({0, 0}, {40, 100}, {220, 56}, {0, 0}), 42,
-                         Color::rgb(255, 236, 140), engine::TextAlign::Start);
+                         Color::rgb(190, 240, 255), engine::TextAlign::Start);
   ui::Image* track =
       panel(root, "xp_bar", ui::RectLayout::at({0, 0}, {250, 114}, {410, 28}, {0, 0}), Color::rgb(30, 30, 50, 220), 14);
   track->outline_color = Color::rgb(255, 255, 255, 180);
@@ -151,13 +171,12 @@ HUD* make_hud(engine::Transform* rig) {
 // --- Level-up screen ---
 
 void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
-  constexpr std::array<float, 3> kX = {-500, 0, 500};
+  const float x = static_cast<float>(i - 1) * LevelUpScreen::kCardSpacing;  // the screen lays them out as it opens
   LevelUpScreen::Slot& slot = s->slots[static_cast<size_t>(i)];
   // The card: its opaque inside and the rarity border round it, one image, so the border hides the
   // inside's square corners. A press, or the roulette's dimming, tints the border alone.
-  ui::Image* frame =
-      panel(parent, "option", ui::RectLayout::at({0.5f, 0.5f}, {kX[static_cast<size_t>(i)], -60}, {440, 540}),
-            Color::rgb(24, 26, 40), 36);
+  ui::Image* frame = panel(parent, "option", ui::RectLayout::at({0.5f, 0.5f}, {x, LevelUpScreen::kCardsY}, {440, 540}),
+                           Color::rgb(24, 26, 40), 36);
   frame->outline_color = Color::rgb(165, 170, 180);
   frame->outline_thickness = 12;
   frame->tint_outline_only = true;
@@ -167,10 +186,9 @@ void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
   slot.button->on_press.add([s, i] { s->clicked_perk_button(i); });
   slot.button->on_exit.add([s] { s->exited_button(); });
   slot.button->on_click.add([s, i] { s->choose_perk_release(i); });
-  ui::RectTransform* window = node("window", &frame->transform(), ui::RectLayout::at({0.5f, 0}, {0, 180}, {330, 290}));
-  window->object().add_component<ui::Mask>();
+  ReelWindow window = build_reel_window(&frame->transform(), ui::RectLayout::at({0.5f, 0}, {0, 180}, {330, 290}));
   for (int k = 0; k < 2; ++k) {
-    ui::Image* img = panel(&window->transform(), k == 0 ? "image" : "image_2",
+    ui::Image* img = panel(window.reel, k == 0 ? "image" : "image_2",
                            ui::RectLayout::at({0.5f, 0.5f}, {0, 0}, {250, 250}), Color::white());
     img->sprite.reserve(64);
     img->blocks_pointers = false;
@@ -192,6 +210,16 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
   s->screen = &back->object();
   engine::Transform* root = &back->transform();
   for (int i = 0; i < 3; ++i) make_slot(s, i, root);
+
+  // Over the cards, what the offer is.
+  ShadowedText title =
+      label(root, "title", ui::RectLayout::at({0.5f, 0.5f}, {0, -458}, {1300, 110}), 86, Color::rgb(235, 245, 255));
+  s->title = title.text;
+  s->title_shadow = title.shadow;
+  ShadowedText subtitle =
+      label(root, "subtitle", ui::RectLayout::at({0.5f, 0.5f}, {0, -382}, {1100, 50}), 36, Color::rgb(160, 200, 240));
+  s->subtitle = subtitle.text;
+  subtitle.shadow->object().set_active(false);  // small and light on the dark veil: no shadow needed
 
   ShadowedText hint =
       label(root, "hint", ui::RectLayout::at({0.5f, 0.5f}, {0, 280}, {1700, 110}), 40, Color::rgb(240, 240, 200));
@@ -274,6 +302,8 @@ RunUi build_run_ui(engine::Transform* rig) {
   LevelUpScreen* merchant = make_level_up_screen(rig, true);
   LevelUpScreen* level_up = make_level_up_screen(rig, false);
   made_hud->level_up_screen = level_up;
+  made_hud->merchant_screen = merchant;
+  level_up->banner = build_level_up_banner(rig);
   level_up->hud = made_hud;
   merchant->hud = made_hud;
   RunUi out{.hud = made_hud, .level_up_menu = level_up, .merchant_menu = merchant};

@@ -36,6 +36,14 @@ void I18N::init_i18n_data() {
                {"[boss_e_bud_green]", "VERDANT MATRIARCH"},
                {"[boss_e_giga_metalon]", "GIGA METALON"},
                {"[boss_e_frost_alpha_wolf]", "FROST ALPHA WOLF"},
+               // Over the level-up screen's cards.
+               {"[level_up]", "LEVEL UP"},
+               {"[starting_perk]", "STARTING PERK"},
+               {"[choose_perk_subtitle]", "CHOOSE A PERK"},
+               {"[angel_title]", "AN ANGEL'S GIFT"},
+               {"[angel_subtitle]", "TAKE ONE OF TWO"},
+               {"[merchant_title]", "TRAVELLING MERCHANT"},
+               {"[ad_perk_subtitle]", "WATCH AN AD FOR A PERK"},
                {"[quit_to_menu_panel]", "Quit to Menu?\nAll progress will be lost"},
                {"[btn_quit_to_menu]", "QUIT TO MENU"},
                {"[btn_resume_game]", "RESUME GAME"}};
