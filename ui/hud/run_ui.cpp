@@ -79,7 +79,7 @@ ui::Button* button(engine::Transform* parent, const char* name, const ui::RectLa
 }
 
 // The dark plates under the HUD's top clusters.
-const Color kBacking = Color::rgb(8, 12, 26, 150);
+const Color kBacking = Color::rgb(8, 12, 26, 165);
 const Color kNumberEdge = Color::rgb(12, 16, 28);
 
 ui::Image* backing(engine::Transform* parent, const char* name, const ui::RectLayout& layout) {
@@ -105,8 +105,8 @@ HUD* make_hud(engine::Transform* rig) {
   // Each cluster of the top row stands on a dark plate of its own, so its texts read over a bright
   // sky or a busy room alike.
   backing(root, "health_backing", ui::RectLayout::at({0, 0}, {20, 20}, {660, 146}, {0, 0}));
-  hud->zone_backing = &backing(root, "zone_backing", ui::RectLayout::at({0.5f, 0}, {0, 80}, {560, 124}))->object();
-  backing(root, "gold_backing", ui::RectLayout::at({1, 0}, {-285, 64}, {290, 84}));
+  hud->zone_backing = &backing(root, "zone_backing", ui::RectLayout::at({0.5f, 0}, {0, 80}, {480, 124}))->object();
+  backing(root, "gold_backing", ui::RectLayout::at({1, 0}, {-292, 64}, {306, 84}));
 
   // Top left: health, then the run level and its bar. The health number has a dark edge all round:
   // it stands over the bright fill, the pale band of recent damage and the dark rest in turn.

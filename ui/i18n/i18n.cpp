@@ -44,6 +44,8 @@ void I18N::init_i18n_data() {
                {"[angel_subtitle]", "TAKE ONE OF TWO"},
                {"[merchant_title]", "TRAVELLING MERCHANT"},
                {"[ad_perk_subtitle]", "WATCH AN AD FOR A PERK"},
+               {"[on]", "ON"},
+               {"[off]", "OFF"},
                {"[quit_to_menu_panel]", "Quit to Menu?\nAll progress will be lost"},
                {"[btn_quit_to_menu]", "QUIT TO MENU"},
                {"[btn_resume_game]", "RESUME GAME"}};
