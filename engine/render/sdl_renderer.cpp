@@ -536,6 +536,44 @@ void SdlRenderer::fill_vertical_gradient(const Rect& rect, Color top, Color bott
   gradient_strips(x0, x1, band1, hi, at, 1);
 }
 
+void SdlRenderer::fill_glow(Vec2 center, float radius, Color color) {
+  if (!drawable(color, finite(center) && finite(radius)) || !(radius > 0.5f)) return;
+  Vec2 out = output_size();
+  if (center.x + radius < 0 || center.y + radius < 0 || center.x - radius > out.x || center.y - radius > out.y) return;
+  start_run(true);
+  // Rings of falling strength, the colour blended between them by the rasteriser: a curve close
+  // to (1 - r²)², flat in the middle and melting into what lies beneath at the rim.
+  constexpr std::array<float, 4> kRadius = {0, 0.35f, 0.7f, 1};
+  constexpr std::array<float, 4> kStrength = {1, 0.78f, 0.3f, 0};
+  const int steps = std::clamp(static_cast<int>(radius / 5), 16, 48);
+  SDL_Color ring[4];
+  for (size_t k = 0; k < 4; ++k) ring[k] = to_sdl(color.with_alpha(color.a * kStrength[k]));
+  auto at = [&](size_t k, int i) {
+    float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(steps);
+    float r = radius * kRadius[k];
+    return SDL_Vertex{{center.x + r * std::cos(a), center.y + r * std::sin(a)}, ring[k], {0, 0}};
+  };
+  auto push = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    if (hazy_) {
+      const SDL_Vertex tri[3] = {a, b, c};
+      push_hazed(tri);
+    } else {
+      batch_.push_back(a);
+      batch_.push_back(b);
+      batch_.push_back(c);
+    }
+  };
+  const SDL_Vertex middle{{center.x, center.y}, ring[0], {0, 0}};
+  for (int i = 0; i < steps; ++i) {
+    push(middle, at(1, i), at(1, i + 1));
+    for (size_t k = 1; k + 1 < 4; ++k) {
+      SDL_Vertex a = at(k, i), b = at(k, i + 1), c = at(k + 1, i), d = at(k + 1, i + 1);
+      push(a, c, d);
+      push(a, d, b);
+    }
+  }
+}
+
 template <class ColorAt>
 void SdlRenderer::gradient_strips(float x0, float x1, float ya, float yb, const ColorAt& at, int strips) {
   if (!(yb > ya)) return;

@@ -57,6 +57,8 @@ class WorldPainter {
   void rect_outline(Vec2 center, Vec2 size, Color color, float thickness, float corner_radius = 0);
   void circle(Vec2 center, float radius, Color color, Roundness curve = Roundness::Sharp);
   void circle_outline(Vec2 center, float radius, Color color, float thickness, Roundness curve = Roundness::Sharp);
+  // `color` at the centre fading to nothing at `radius` (Renderer::fill_glow): light, not a disc.
+  void glow(Vec2 center, float radius, Color color);
   void ellipse(Vec2 center, Vec2 radii, Color color, Roundness curve = Roundness::Sharp);
   void capsule(Vec2 a, Vec2 b, float radius, Color color, Roundness curve = Roundness::Sharp);
   void line(Vec2 a, Vec2 b, float thickness, Color color);

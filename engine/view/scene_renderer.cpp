@@ -49,6 +49,8 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
   });
 
   over_view_ = {world_view.min, ppu, size.y, alpha, true};
+  // As large as the list of looks, so it grows only when that does.
+  if (over_.capacity() < items_.capacity()) over_.reserve(items_.capacity());
   for (const Item& item : items_) {
     if (item.look->over_interface) {
       over_.push_back(item);

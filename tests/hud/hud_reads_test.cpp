@@ -6,9 +6,9 @@
 #include <string>
 
 #include "enemies/bullet_enemy.hpp"
-#include "fx/audio.hpp"
 #include "engine/render/png_io.hpp"
 #include "engine/view/camera.hpp"
+#include "fx/audio.hpp"
 #include "tests/hud/played_run_fixture.hpp"
 
 namespace vorlash {
@@ -55,7 +55,9 @@ TEST_F(HudReadsTest, TheHealthNumberHasADarkEdgeOverEveryPartOfItsBar) {
   };
   // The number stands in the middle of the bar: over the fill, over the pale band, over the dark
   // rest, and across where they meet.
-  const State states[] = {{"full", 1, 1}, {"over_the_band", 0.3f, 0.75f}, {"over_the_rest", 0.2f, 0.2f},
+  const State states[] = {{"full", 1, 1},
+                          {"over_the_band", 0.3f, 0.75f},
+                          {"over_the_rest", 0.2f, 0.2f},
                           {"across_fill_and_band", 0.5f, 0.9f}};
   HealthBar& bar = *hud().health_bar;
   for (const State& s : states) {

@@ -39,8 +39,8 @@ void LevelUpBanner::draw(engine::WorldPainter& painter) {
     float k = std::clamp((t - delay) / 0.45f, 0.f, 1.f);
     if (k <= 0 || k >= 1) continue;
     float ease = 1 - (1 - k) * (1 - k);
-    painter.circle_outline({0, 0.8f}, 0.7f + 2.2f * ease, kRingColour.with_alpha(0.85f * (1 - k)), 0.16f * (1 - k) + 0.04f,
-                           soft);
+    painter.circle_outline({0, 0.8f}, 0.7f + 2.2f * ease, kRingColour.with_alpha(0.85f * (1 - k)),
+                           0.16f * (1 - k) + 0.04f, soft);
   }
   // The words pop in two steps and settle; a few whole-pixel sizes only, as the fonts keep a face per
   // size and a text line per size drawn.
@@ -53,10 +53,12 @@ void LevelUpBanner::draw(engine::WorldPainter& painter) {
   const engine::Rect view = painter.view_rect();
   const Vec2 feet = transform().position().xy();
   const float half_width = height * 0.36f * static_cast<float>(words_.size()), half_height = height * 0.7f;
-  at.x = std::clamp(feet.x, view.min.x + half_width, std::max(view.min.x + half_width, view.max.x - half_width)) - feet.x;
+  at.x =
+      std::clamp(feet.x, view.min.x + half_width, std::max(view.min.x + half_width, view.max.x - half_width)) - feet.x;
   at.y = std::min(feet.y + at.y, view.max.y - half_height) - feet.y;
   const float o = std::max(height * 0.06f, 1.5f / ppu);
-  for (Vec2 d : {Vec2{o, -o}, Vec2{-o, o}, Vec2{o, o}, Vec2{-o, -o}}) painter.text(words_, at + d, height, kOutline, true);
+  for (Vec2 d : {Vec2{o, -o}, Vec2{-o, o}, Vec2{o, o}, Vec2{-o, -o}})
+    painter.text(words_, at + d, height, kOutline, true);
   painter.text(words_, at, height, kWordsColour, true);
 }
 

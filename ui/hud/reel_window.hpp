@@ -24,7 +24,7 @@ struct ReelWindow {
   static constexpr float kRimThickness = 8;
   static constexpr float kCornerRadius = 26;
 
-  engine::Transform* reel = nullptr;        // what rolls: the icons go under it
+  engine::Transform* reel = nullptr;         // what rolls: the icons go under it
   engine::ui::RectTransform* rim = nullptr;  // drawn over them
 };
 
