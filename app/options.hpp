@@ -53,6 +53,7 @@ struct Options {
   PerkChoice bot_perks;
   RevivePolicy bot_revive = RevivePolicy::Never;
   PowerPolicy bot_powers = PowerPolicy::Never;
+  BotSkill bot_skill = BotSkill::Skilled;
   std::optional<int> runs;  // runs to play (default 1)
   bool bot_fresh = false;
   int soak_rooms = 0;   // > 0: runs until this many rooms are cleared, the zones in turn

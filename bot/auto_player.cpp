@@ -125,16 +125,16 @@ bool write_balance(const std::string& path, const std::vector<BotRun>& runs, std
 
 AutoPlayer::AutoPlayer(AutoPlayConfig config)
     : config_(std::move(config)),
-      fight_(),
+      fight_(make_fighter(config_.skill)),
       presser_({.perks = config_.perks, .revive = config_.revive, .powers = config_.powers, .seed = config_.seed}) {
   if (config_.keep_runs) runs_.reserve(static_cast<size_t>(std::clamp(config_.runs, 0, 1024)));
   held_perks_.assign(Upgrade::COUNT, 0);
   // The program starts the first run itself, as --zone does.
   phase_ = config_.runs > 0 ? Phase::Starting : Phase::Done;
-  if (config_.fresh && phase_ == Phase::Starting) create_save();
-  engine::Log::infof("BOT: zone {}, {} runs, perks {}, revive {}, powers {}{}", config_.zone, config_.runs,
-                     policy_name(config_.perks.rule), policy_name(config_.revive), policy_name(config_.powers),
-                     config_.fresh ? ", fresh saves" : "");
+  if (config_.fresh && phase_ == Phase::Starting) start_fresh();
+  engine::Log::infof("BOT: zone {}, {} runs, {}, perks {}, revive {}, powers {}{}", config_.zone, config_.runs,
+                     policy_name(config_.skill), policy_name(config_.perks.rule), policy_name(config_.revive),
+                     policy_name(config_.powers), config_.fresh ? ", fresh saves" : "");
 }
 
 int AutoPlayer::zone_of_run(size_t index) const {
@@ -165,7 +165,7 @@ void AutoPlayer::tick() {
     case Phase::Playing:
       // A screen that holds play is answered first; the hero's keys wait for it.
       if (presser_.tick(GI::is_last_level())) {
-        fight_.release_keys();
+        fight_->release_keys();
         watch_hero();
         return;
       }
@@ -179,11 +179,18 @@ void AutoPlayer::tick() {
 void AutoPlayer::start_run() {
   uint64_t seed = config_.seed + played_;
   engine::Random::seed(seed);
-  if (config_.fresh) create_save();
+  if (config_.fresh) start_fresh();
   if (!has_life_for_new_run()) return stop_without_life();
   resume_or_start_zone(zone_of_run(played_));
   phase_ = Phase::Starting;
   wait_ = 0;
+}
+
+void AutoPlayer::start_fresh() {
+  create_save();
+  // A fresh run is a new player's first game: the difficulty that clean rooms of the runs before
+  // raised for the session starts again, or every run would be played against the last one's.
+  GI::dynamic_difficulty_factor = 0;
 }
 
 void AutoPlayer::begin_run() {
@@ -191,7 +198,7 @@ void AutoPlayer::begin_run() {
   current_.zone = zone_of_run(played_);
   current_.seed = config_.seed + played_;
   ticks_ = 0;
-  dodges_ = fight_.dodges();
+  dodges_ = fight_->dodges();
   total_runs_ = GI::totalRuns;
   won_runs_ = GI::wonRuns;
   gold_ = GI::gold;
@@ -205,6 +212,8 @@ void AutoPlayer::begin_run() {
   room_done_ = true;  // no room yet
   wait_ = 0;
   phase_ = Phase::Playing;
+  engine::Log::infof("BOT: run {} (seed {}) starts at difficulty factor {}", played_ + 1, current_.seed,
+                     GI::dynamic_difficulty_factor);
 }
 
 void AutoPlayer::watch_hero() {
@@ -246,7 +255,7 @@ void AutoPlayer::play() {
     Level_Exit* exit = exit_ ? exit_->get_component<Level_Exit>() : nullptr;
     if (!exit || exit->has_collided()) {
       count_room();
-      fight_.release_keys();
+      fight_->release_keys();
       wait_ = 0;
       if (config_.soak_rooms > 0 && rooms_cleared_ >= config_.soak_rooms) {
         end_run("abandoned");
@@ -276,18 +285,18 @@ void AutoPlayer::play() {
   if (++wait_ > config_.room_ticks) {
     engine::Log::infof("BOT: run {} abandoned in room {} after {} ticks ({} enemies left{}{})", played_ + 1,
                        GI::persistentRunData.level_name, wait_ - 1, GI::level.enemys.size(),
-                       fight_.nav().failure().empty() ? "" : "; ", fight_.nav().failure());
-    fight_.release_keys();
+                       fight_->nav().failure().empty() ? "" : "; ", fight_->nav().failure());
+    fight_->release_keys();
     RunOutcome::end(RunState::abandoned, kRoomNotFinished);
     end_run("abandoned");
     GI::return_to_main_menu();
     return;
   }
   if (settle_ > 0) {
-    if (--settle_ == 0) fight_.begin_room(GI::level.exit);
+    if (--settle_ == 0) fight_->begin_room(GI::level.exit);
     return;
   }
-  fight_.step();
+  fight_->step();
 }
 
 void AutoPlayer::count_room() {
@@ -310,10 +319,10 @@ void AutoPlayer::end_run(const char* result) {
   current_.xp = GI::player_xp - xp_;
   ++played_;
   if (config_.keep_runs) runs_.push_back(current_);
-  engine::Log::infof("BOT: run {} {} in room {}: {} rooms cleared, {:.1f} s, {} dodges", played_, result,
-                     GI::persistentRunData.level_name, current_.rooms_cleared, current_.game_time,
-                     fight_.dodges() - dodges_);
-  fight_.release_keys();
+  engine::Log::infof("BOT: run {} {} in room {}: {} rooms cleared, {:.1f} s, {} dodges, difficulty factor {}", played_,
+                     result, GI::persistentRunData.level_name, current_.rooms_cleared, current_.game_time,
+                     fight_->dodges() - dodges_, GI::dynamic_difficulty_factor);
+  fight_->release_keys();
   exit_ = {};
   wait_ = 0;
   phase_ = static_cast<int64_t>(played_) >= config_.runs ? Phase::Done : Phase::Menu;

@@ -10,13 +10,14 @@
 // Starting a run goes through the zone start the --zone flag uses, since there is no zone choice
 // on the menu to press. Call tick() at the start of every tick (before input is sampled).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "bot/bot_policies.hpp"
-#include "bot/fight_bot.hpp"
+#include "bot/fighter.hpp"
 #include "bot/screen_presser.hpp"
 #include "engine/scene/object.hpp"
 
@@ -32,6 +33,7 @@ struct AutoPlayConfig {
   PerkChoice perks;
   RevivePolicy revive = RevivePolicy::Never;
   PowerPolicy powers = PowerPolicy::Never;
+  BotSkill skill = BotSkill::Skilled;
   // > 0: runs go on until this many rooms are cleared (`runs` is then only a cap), run i in zone
   // `zone` + i, wrapping round to zone 1 after the last of `zone_count` zones.
   int soak_rooms = 0;
@@ -83,6 +85,7 @@ class AutoPlayer {
  private:
   enum class Phase { Menu, Starting, Playing, Done };
   void start_run();
+  void start_fresh();
   void begin_run();
   void play();
   void watch_hero();
@@ -92,7 +95,7 @@ class AutoPlayer {
   void stop_without_life();
 
   AutoPlayConfig config_;
-  FightBot fight_;
+  std::unique_ptr<Fighter> fight_;
   ScreenPresser presser_;
   Phase phase_ = Phase::Menu;
   std::vector<BotRun> runs_;

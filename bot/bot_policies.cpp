@@ -61,6 +61,12 @@ std::optional<PowerPolicy> parse_power_policy(const std::string& text) {
   return std::nullopt;
 }
 
+std::optional<BotSkill> parse_bot_skill(const std::string& text) {
+  if (text == "skilled") return BotSkill::Skilled;
+  if (text == "novice") return BotSkill::Novice;
+  return std::nullopt;
+}
+
 const char* policy_name(PerkRule p) {
   switch (p) {
     case PerkRule::Random: return "random";
@@ -84,6 +90,8 @@ const char* policy_name(PowerPolicy p) {
     default: return "never";
   }
 }
+
+const char* policy_name(BotSkill s) { return s == BotSkill::Novice ? "novice" : "skilled"; }
 
 size_t choose_perk(const PerkChoice& choice, std::span<const int32_t> offered, uint64_t draw) {
   if (offered.empty()) return 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The autoplay player's choices, kept apart from acting on them: which perk of an offer to take,
-// whether to pay for a revive, when to fire a power. Each policy is parsed from its flag's text;
+// The autoplay player's choices, kept apart from acting on them: how well it plays, which perk of
+// an offer to take, whether to pay for a revive, when to fire a power. Each policy is parsed from its flag's text;
 // the choosers are pure so that a screen's buttons can be pressed from their answer.
 #include <cstdint>
 #include <map>
@@ -13,6 +13,8 @@ namespace vorlash {
 enum class PerkRule { First, Random, Score };
 enum class RevivePolicy { Never, Crystals, Always };
 enum class PowerPolicy { Never, WhenHurt, OnBoss };
+// Skilled plans its dodges and its standing points; a novice plays as a newcomer would (FightBot).
+enum class BotSkill { Skilled, Novice };
 
 struct PerkChoice {
   PerkRule rule = PerkRule::First;
@@ -25,9 +27,11 @@ struct PerkChoice {
 std::optional<PerkChoice> parse_perk_policy(const std::string& text, std::string& error);
 std::optional<RevivePolicy> parse_revive_policy(const std::string& text);
 std::optional<PowerPolicy> parse_power_policy(const std::string& text);
+std::optional<BotSkill> parse_bot_skill(const std::string& text);
 const char* policy_name(PerkRule p);
 const char* policy_name(RevivePolicy p);
 const char* policy_name(PowerPolicy p);
+const char* policy_name(BotSkill s);
 
 // The index of the offered perk to take (0 for an empty offer). `draw` is a fresh random number
 // for the random policy; the score policy takes the highest score, the first of equals.

@@ -20,6 +20,7 @@
 
 #include "bot/dodge_planner.hpp"
 #include "bot/fight_progress.hpp"
+#include "bot/fighter.hpp"
 #include "bot/nav_bot.hpp"
 #include "bot/threat_watch.hpp"
 #include "bot/undead_watch.hpp"
@@ -42,17 +43,17 @@ struct FightBotConfig {
 enum class FightMode : uint8_t { Idle, Shoot, Seek, Dodge, Exit };
 const char* fight_mode_name(FightMode m);
 
-class FightBot {
+class FightBot : public Fighter {
  public:
   explicit FightBot(FightBotConfig config = {});
 
-  void begin_room(engine::Vec2 exit);
-  void step();
-  void release_keys() { nav_.release_keys(); }
+  void begin_room(engine::Vec2 exit) override;
+  void step() override;
+  void release_keys() override { nav_.release_keys(); }
 
   FightMode mode() const { return mode_; }
-  const NavBot& nav() const { return nav_; }
-  int dodges() const { return dodges_; }
+  const NavBot& nav() const override { return nav_; }
+  int dodges() const override { return dodges_; }
 
  private:
   // Plays on a dodge under way while it stays clear; true when it did.

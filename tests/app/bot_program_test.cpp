@@ -1,6 +1,7 @@
-// The autoplay player through the real program: its flags checked, and a whole run of zone 1
-// played to its end with the balance file written.
+// The autoplay player through the real program: its flags checked, a whole run of zone 1 played
+// to its end with the balance file written, and zone 1 played by the novice as a newcomer.
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ TEST(BotProgram, BadBotFlagsExitWithStatusTwoAndSayWhy) {
       {"--bot --zone 1 --bot-perks score:nope", "there is no score table content/bot/nope.json"},
       {"--bot --zone 1 --bot-revive sometimes", "--bot-revive needs never, crystals or always, not 'sometimes'"},
       {"--bot --zone 1 --bot-powers often", "--bot-powers needs never, when-hurt or on-boss, not 'often'"},
+      {"--bot --zone 1 --bot-skill expert", "--bot-skill needs skilled or novice, not 'expert'"},
+      {"--zone 1 --bot-skill novice", "--bot-skill is a setting of the autoplay player and needs --bot"},
       {"--bot --zone 1 --balance /no/such/dir/b.jsonl", "--balance /no/such/dir/b.jsonl"},
       {"--zone 1 --soak-rooms 5", "--soak-rooms is a setting of the autoplay player and needs --bot"},
       {"--bot --zone 1 --soak-rooms 0", "--soak-rooms needs a whole number from 1 to 1000000, not '0'"},
@@ -43,7 +46,7 @@ TEST(BotProgram, BadBotFlagsExitWithStatusTwoAndSayWhy) {
   }
   ProgramResult help = run_vorlash("--help");
   for (const char* flag : {"--bot ", "--runs N", "--bot-fresh", "--bot-perks P", "--bot-revive P", "--bot-powers P",
-                           "--balance FILE", "--soak-rooms N"})
+                           "--bot-skill S", "--balance FILE", "--soak-rooms N"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 
@@ -87,6 +90,43 @@ TEST(BotProgram, PlaysZoneOneToItsEndAndWritesTheBalanceLines) {
   EXPECT_EQ(zone["median_game_time"], run["game_time"]);
   EXPECT_NEAR(read_json(dir / "r.json")["time"].get<double>(), run["game_time"].get<double>(), 3.0)
       << "the program ends with the run (its time plus the start and the first room's loading)";
+}
+
+// A newcomer's first zone: the novice, without talents, gets through the zone's first four rooms in
+// most fresh runs, and beats the zone's boss from a fresh start. Clean rooms make the rest of a
+// session harder, but every fresh run is a new player's first and starts at the base difficulty.
+TEST(BotProgram, FreshNoviceRunsClearTheFirstRoomsOfZoneOneAndBeatItsBoss) {
+  std::filesystem::path dir = fresh_dir("bot_novice");
+  ProgramResult r =
+      run_vorlash("--headless --bot --bot-fresh --bot-skill novice --zone 1 --runs 4 --seed 1 --verbose --data-dir " +
+                  (dir / "zone").string() + " --balance " + (dir / "zone.jsonl").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::vector<nlohmann::ordered_json> lines = read_lines(dir / "zone.jsonl");
+  ASSERT_EQ(lines.size(), 5u) << "four runs, then their zone";
+  int through = 0;
+  std::string cleared;
+  for (size_t i = 0; i < 4; ++i) {
+    through += lines[i]["rooms_cleared"].get<int>() >= 4;
+    cleared += " " + std::to_string(lines[i]["rooms_cleared"].get<int>());
+  }
+  EXPECT_GE(through, 2) << "rooms cleared per run:" << cleared;
+
+  const std::regex start(R"(BOT: run (\d+) \(seed \d+\) starts at difficulty factor (\d+))");
+  const std::regex end(R"(BOT: run \d+ \w+ in room .*, difficulty factor (\d+))");
+  int starts = 0, raised = 0;
+  for (std::sregex_iterator it(r.output.begin(), r.output.end(), start), last; it != last; ++it, ++starts)
+    EXPECT_EQ((*it)[2], "0") << "run " << (*it)[1];
+  for (std::sregex_iterator it(r.output.begin(), r.output.end(), end), last; it != last; ++it)
+    raised += (*it)[1] != "0";
+  EXPECT_EQ(starts, 4);
+  EXPECT_GT(raised, 0) << "no run ended above the base difficulty, so none tested the next one's start";
+
+  r = run_vorlash("--headless --bot --bot-fresh --bot-skill novice --room 1_10 --seed 1 --data-dir " +
+                  (dir / "boss").string() + " --balance " + (dir / "boss.jsonl").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  lines = read_lines(dir / "boss.jsonl");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["result"], "won") << lines[0].dump();
 }
 
 }  // namespace

@@ -84,6 +84,9 @@ TEST(BotPolicies, PoliciesReadFromTheirFlagText) {
   EXPECT_FALSE(parse_revive_policy("Never"));
   EXPECT_EQ(parse_power_policy("when-hurt"), PowerPolicy::WhenHurt);
   EXPECT_FALSE(parse_power_policy("when_hurt"));
+  EXPECT_EQ(parse_bot_skill("novice"), BotSkill::Novice);
+  EXPECT_EQ(parse_bot_skill("skilled"), BotSkill::Skilled);
+  for (const char* bad : {"", "Novice", "expert"}) EXPECT_FALSE(parse_bot_skill(bad)) << bad;
 }
 
 BotRun run(int zone, const char* result, double time, double damage, std::vector<std::string> perks) {

@@ -54,7 +54,7 @@ class RoomHazardsTest : public WorldTest {
 };
 
 TEST_F(RoomHazardsTest, CoinsRestWhileEnemiesRemainThenFlyAndTheRoomPaysItsGoldWhateverIsShown) {
-  play_only("1_9", "env_forest_1", true);  // eight enemies: more coins than a room shows
+  play_only("1_14", "env_forest_2", true);  // eight enemies: more coins than a room shows
   engine::create_object("effects")->add_component<VisualEffectsPlayer>();
   Hero* hero = GI::player.get();
   hero->conditions[INVINCIBLE] = -1;
