@@ -127,7 +127,9 @@ TEST_F(LevelUpFramesTest, TheAngelsTwoCardsStandAroundTheMiddleUnderTheirTitle) 
   ASSERT_TRUE(tick_until([] { return !level_up().is_open(); }, 60));
   engine::Bound<OfferScreens>::get().open_angel();
   ASSERT_TRUE(tick_until([] { return level_up().state() == State::Choosing; }, 60));
+  ticks(1);
   frame("angel");
+  EXPECT_FALSE(hud().object().get_component<engine::ui::Canvas>()->visible) << "the title has the top to itself";
   engine::Rect a = screen_rect(*level_up().slots[0].root), b = screen_rect(*level_up().slots[1].root);
   EXPECT_NEAR((a.center().x + b.center().x) / 2, kWidth / 2.f, 1) << "the pair is centred";
   EXPECT_GT(b.min.x, a.max.x) << "side by side";

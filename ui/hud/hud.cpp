@@ -7,6 +7,7 @@
 #include "combat/perk_catalogue.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
@@ -280,16 +281,17 @@ void HUD::refresh_health() {
 void HUD::make_way_for_titles() {
   auto up = [](const engine::Ref<LevelUpScreen>& s) { return s && s->screen && s->screen->active_self(); };
   bool hide = up(level_up_screen) || up(merchant_screen);
-  if (hide == labels_hidden_) return;
-  labels_hidden_ = hide;
-  zone_label.set_active(!hide);
-  room_label.set_active(!hide);
-  if (zone_backing) zone_backing->set_active(!hide);
+  if (hide == hidden_for_title_) return;
+  hidden_for_title_ = hide;
+  // The whole top row steps aside: the screen's title wants the width, and the screen shows what
+  // it needs (the crystals) itself.
+  if (auto* canvas = object().get_component<engine::ui::Canvas>()) canvas->visible = !hide;
   if (hide && PopupSelectedPerk) PopupSelectedPerk->set_active(false);
 }
 
+void HUD::late_update() { make_way_for_titles(); }
+
 void HUD::update() {
-  make_way_for_titles();
   float dt = Time::delta_time();
   step_xp(dt);
   step_gold(dt);

@@ -68,7 +68,6 @@ class HUD : public engine::Component {
   engine::ui::Image* SelectedPerkImage = nullptr;
   engine::Object* PopupSelectedPerk = nullptr;
   engine::ui::Button* pause_button = nullptr;
-  engine::Object* zone_backing = nullptr;  // the plate under the zone and room labels
   HealthBar* health_bar = nullptr;
   engine::Ref<LevelUpScreen> level_up_screen;
   engine::Ref<LevelUpScreen> merchant_screen;
@@ -100,12 +99,14 @@ class HUD : public engine::Component {
 
   void start() override;
   void update() override;
+  // After the tick's triggers too, so a screen that opened in it never shows the labels under its title.
+  void late_update() override;
 
  private:
   void step_xp(float dt);
   void step_gold(float dt);
   void write_level();
-  // An offer's screen puts its title where the room's labels stand; they wait behind it.
+  // An offer's screen puts its title where the top row stands; the HUD waits behind it.
   void make_way_for_titles();
 
   // Experience animation: levels still to fill, the value the bar heads for, and where it is.
@@ -121,7 +122,7 @@ class HUD : public engine::Component {
   int64_t shown_health_ = -1;
   int32_t labelled_room_ = -1;
   int32_t labelled_zone_ = -1;
-  bool labels_hidden_ = false;
+  bool hidden_for_title_ = false;
 };
 
 // Builds the HUD on a canvas of its own under `parent`.

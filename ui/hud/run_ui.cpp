@@ -105,7 +105,7 @@ HUD* make_hud(engine::Transform* rig) {
   // Each cluster of the top row stands on a dark plate of its own, so its texts read over a bright
   // sky or a busy room alike.
   backing(root, "health_backing", ui::RectLayout::at({0, 0}, {20, 20}, {660, 146}, {0, 0}));
-  hud->zone_backing = &backing(root, "zone_backing", ui::RectLayout::at({0.5f, 0}, {0, 80}, {480, 124}))->object();
+  backing(root, "zone_backing", ui::RectLayout::at({0.5f, 0}, {0, 80}, {480, 124}));
   backing(root, "gold_backing", ui::RectLayout::at({1, 0}, {-292, 64}, {306, 84}));
 
   // Top left: health, then the run level and its bar. The health number has a dark edge all round:
