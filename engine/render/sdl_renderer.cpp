@@ -541,13 +541,15 @@ void SdlRenderer::fill_glow(Vec2 center, float radius, Color color) {
   Vec2 out = output_size();
   if (center.x + radius < 0 || center.y + radius < 0 || center.x - radius > out.x || center.y - radius > out.y) return;
   start_run(true);
-  // Rings of falling strength, the colour blended between them by the rasteriser: a curve close
-  // to (1 - r²)², flat in the middle and melting into what lies beneath at the rim.
-  constexpr std::array<float, 4> kRadius = {0, 0.35f, 0.7f, 1};
-  constexpr std::array<float, 4> kStrength = {1, 0.78f, 0.3f, 0};
-  const int steps = std::clamp(static_cast<int>(radius / 5), 16, 48);
-  SDL_Color ring[4];
-  for (size_t k = 0; k < 4; ++k) ring[k] = to_sdl(color.with_alpha(color.a * kStrength[k]));
+  // A ring of lesser strength between the middle and the rim, the colour blended between them by
+  // the rasteriser: near (1 - r²)², and melting into what lies beneath at the rim. The rim is clear,
+  // so its corners never show, and a few sides do.
+  constexpr size_t kRings = 3;
+  constexpr std::array<float, kRings> kRadius = {0, 0.45f, 1};
+  constexpr std::array<float, kRings> kStrength = {1, 0.62f, 0};
+  const int steps = std::clamp(static_cast<int>(radius / 10), 12, 32);
+  SDL_Color ring[kRings];
+  for (size_t k = 0; k < kRings; ++k) ring[k] = to_sdl(color.with_alpha(color.a * kStrength[k]));
   auto at = [&](size_t k, int i) {
     float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(steps);
     float r = radius * kRadius[k];
@@ -566,7 +568,7 @@ void SdlRenderer::fill_glow(Vec2 center, float radius, Color color) {
   const SDL_Vertex middle{{center.x, center.y}, ring[0], {0, 0}};
   for (int i = 0; i < steps; ++i) {
     push(middle, at(1, i), at(1, i + 1));
-    for (size_t k = 1; k + 1 < 4; ++k) {
+    for (size_t k = 1; k + 1 < kRings; ++k) {
       SDL_Vertex a = at(k, i), b = at(k, i + 1), c = at(k + 1, i), d = at(k + 1, i + 1);
       push(a, c, d);
       push(a, d, b);

@@ -102,10 +102,10 @@ HUD* make_hud(engine::Transform* rig) {
   engine::Transform* root = &c->transform();
   auto* hud = c->object().add_component<HUD>();
 
-  // Each cluster of the top row stands on a dark plate of its own, so its texts read over a bright
-  // sky or a busy room alike.
-  backing(root, "health_backing", ui::RectLayout::at({0, 0}, {20, 20}, {660, 146}, {0, 0}));
-  backing(root, "zone_backing", ui::RectLayout::at({0.5f, 0}, {0, 80}, {480, 124}));
+  // The texts of the top row stand on dark plates, so they read over a bright sky or a busy room
+  // alike; the bars have dark backs of their own.
+  backing(root, "level_backing", ui::RectLayout::at({0, 0}, {24, 98}, {220, 60}, {0, 0}));
+  backing(root, "zone_backing", ui::RectLayout::at({0.5f, 0}, {0, 76}, {430, 116}));
   backing(root, "gold_backing", ui::RectLayout::at({1, 0}, {-292, 64}, {306, 84}));
 
   // Top left: health, then the run level and its bar. The health number has a dark edge all round:
@@ -129,7 +129,7 @@ HUD* make_hud(engine::Transform* rig) {
   hud->xp_bar = slider;
 
   // Top centre: where the run is.
-  hud->zone_label = label(root, "zone_label", ui::RectLayout::at({0.5f, 0}, {0, 44}, {600, 56}), 44, Color::white());
+  hud->zone_label = label(root, "zone_label", ui::RectLayout::at({0.5f, 0}, {0, 44}, {600, 56}), 40, Color::white());
   hud->room_label =
       label(root, "room_label", ui::RectLayout::at({0.5f, 0}, {0, 96}, {600, 44}), 34, Color::rgb(220, 230, 255));
 

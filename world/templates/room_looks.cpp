@@ -207,7 +207,7 @@ void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
   row.trace(p, view);
   sky_over(p, view, sky, row);
   Vec2 sun{view.min.x + view.size().x * 0.78f, view.max.y - view.size().y * 0.2f};
-  p.glow(sun, 3.6f, sky.glow.with_alpha(0.5f));
+  p.glow(sun, 3.f, sky.glow.with_alpha(0.55f));
   p.circle(sun, 1.4f, sky.glow);
   // Clouds drift slowly in the sky; they are the only moving part of the backdrop.
   float drift = static_cast<float>(std::fmod(engine::Time::unscaled_time() * 0.3, 60.0));
@@ -239,7 +239,7 @@ void BackdropLook::draw_frost(WorldPainter& p, const Rect& view) {
   row.trace(p, view);
   sky_over(p, view, sky, row);
   Vec2 sun{view.min.x + view.size().x * 0.7f, view.max.y - view.size().y * 0.24f};
-  p.glow(sun, 3.3f, sky.glow.with_alpha(0.42f));
+  p.glow(sun, 2.8f, sky.glow.with_alpha(0.48f));
   p.circle(sun, 1.2f, sky.glow);
   hills_under(p, view, sky.far, row);
   // Snow on each hill's crown, where no hill in front of it stands higher.
@@ -290,7 +290,7 @@ void BackdropLook::draw_graveyard(WorldPainter& p, const Rect& view) {
   row.trace(p, view);
   sky_over(p, view, sky, row);
   Vec2 moon{view.min.x + view.size().x * 0.22f, view.max.y - view.size().y * 0.22f};
-  p.glow(moon, 3.8f, sky.glow.with_alpha(0.38f));
+  p.glow(moon, 3.2f, sky.glow.with_alpha(0.42f));
   p.circle(moon, 1.5f, sky.glow);
   p.circle(moon + Vec2{0.5f, 0.3f}, 0.35f, mix(sky.glow, sky.far, 0.25f));
   hills_under(p, view, sky.far, row);
