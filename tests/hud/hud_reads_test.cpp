@@ -2,8 +2,11 @@
 // the health number reads over every part of its bar, the texts of the top row stand on dark plates
 // over the bright forest sky, and an enemy's shot that flies under a label is drawn over it. Over
 // it, the pause screen's sound switches say whether they are on or off.
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "enemies/bullet_enemy.hpp"
 #include "engine/render/png_io.hpp"
@@ -93,8 +96,9 @@ TEST_F(HudReadsTest, TheTopRowsTextsStandOnDarkPlatesOverTheSky) {
       for (int x = int(r.min.x) - 4; x < int(r.max.x) + 4; ++x)
         if (Rgba8 p = f.pixel(x, y); luminance(p) < 200) behind.push_back(luminance(p));
     ASSERT_GT(behind.size(), 100u);
-    std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end());
-    EXPECT_LT(behind[behind.size() / 2], 95) << "a dark plate behind the text";
+    auto middle = behind.begin() + static_cast<std::ptrdiff_t>(behind.size() / 2);
+    std::nth_element(behind.begin(), middle, behind.end());
+    EXPECT_LT(*middle, 95) << "a dark plate behind the text";
   }
 }
 
