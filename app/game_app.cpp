@@ -35,6 +35,10 @@
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
 #include "ui/menu/main_menu.hpp"
+#include "ui/menu/menu_report.hpp"
+#include "ui/menu/menu_sprites.hpp"
+#include "ui/menu/settings_screen.hpp"
+#include "ui/menu/shop_screen.hpp"
 #include "world/builtin/builtin_content.hpp"
 #include "world/remote_config.hpp"
 #include "world/templates/room_templates.hpp"
@@ -53,6 +57,9 @@ void register_game() {
   register_player_with_run_ui();
   register_perk_icons();
   register_power_icons();
+  register_menu_sprites();
+  register_shop_template();
+  SettingsScreen::application_version = VORLASH_VERSION;
   register_condition_icons();
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
   register_run_scene();
@@ -97,7 +104,7 @@ void show_no_saving_notice(const std::string& reason) {
   engine::Object* root = engine::create_object("no_saving_notice");
   engine::dont_destroy_on_load(root);
   root->add_component<engine::ui::Canvas>()->sort_order = 1100;  // above the loading screen
-  std::string text = "Progress is not saved: " + reason;
+  std::string text = I18N::get_localized_string("[no_saving]") + reason;
   engine::ui::create_label(&root->transform(), "notice_shadow", {3, -497}, 34, engine::Color::rgb(0, 0, 0), text, 1800);
   engine::ui::create_label(&root->transform(), "notice", {0, -500}, 34, engine::Color::rgb(255, 120, 90), text, 1800);
 }
@@ -207,6 +214,8 @@ nlohmann::ordered_json game_report() {
   gi["lives"] = GI::lives;
   gi["gold"] = GI::gold;
   gi["crystals"] = GI::crystals;
+  gi["player_level"] = GI::player_level;
+  gi["player_xp"] = GI::player_xp;
   gi["world_to_play"] = GI::world_to_play;
   gi["last_unlocked_world"] = GI::last_unlocked_world;
   gi["Last_world_index"] = GI::Last_world_index;
@@ -237,6 +246,7 @@ nlohmann::ordered_json full_report(nlohmann::ordered_json engine_part) {
   engine_part["enemies"] = enemies_report();
   engine_part["combat"] = combat_report();
   engine_part["perks"] = perks_report();
+  engine_part["menu"] = menu_report();
   return engine_part;
 }
 

@@ -23,6 +23,7 @@
 #include "app/soak_watch.hpp"
 #include "bot/auto_player.hpp"
 #include "bot/perk_picker.hpp"
+#include "engine/core/date_time.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
@@ -30,11 +31,15 @@
 #include "engine/platform/engine.hpp"
 #include "engine/platform/paths.hpp"
 #include "engine/scene/scene_manager.hpp"
+#include "engine/ui/safe_area.hpp"
+#include "game/desktop_settings.hpp"
 #include "game/save/save_dump.hpp"
 #include "game/save/save_system.hpp"
 #include "player/hero_icon.hpp"
 #include "player/player.hpp"
 #include "player/trace_writer.hpp"
+#include "ui/menu/main_menu.hpp"
+#include "ui/menu/menu_screen.hpp"
 #include "world/remote_config.hpp"
 
 namespace {
@@ -72,6 +77,12 @@ int run(const vorlash::app::Options& options, std::optional<engine::InputScript>
   Random::seed(seed);
   Log::infof("RANDOM: seed {} (play this run again with --seed {})", seed, seed);
   vorlash::RemoteConfigService::settings = vorlash::remote_settings_from(options.remote_config);
+  DateTime::set_clock_offset(options.clock_offset);
+  if (options.safe_area)
+    ui::SafeArea::set_insets(
+        {options.safe_area->left, options.safe_area->top, options.safe_area->right, options.safe_area->bottom});
+  if (!options.menu_screen.empty()) vorlash::MainMenu::first_screen = *vorlash::menu_screen_index(options.menu_screen);
+  vorlash::DesktopSettings::load();
   std::string services_error;
   std::unique_ptr<vorlash::app::DesktopServices> services =
       vorlash::app::DesktopServices::create({.data_dir = data.path, .ads = options.ads}, services_error);

@@ -20,6 +20,7 @@
 #include "game/upgrade.hpp"
 #include "services/ads/house_ad_network.hpp"
 #include "services/remote_config/remote_config_settings.hpp"
+#include "ui/menu/menu_screen.hpp"
 
 namespace vorlash::app {
 namespace {
@@ -73,6 +74,20 @@ std::optional<int> zone_of_room(const std::string& key) {
       !parse_number(key.substr(sep + 1), room) || world < 1 || room < 1)
     return std::nullopt;
   return (world - 1) * 5 + (room - 1) / 10 + 1;
+}
+
+// "L,T,R,B": four numbers of pixels, none negative.
+bool parse_insets(const std::string& text, SafeAreaInsets& out) {
+  float* fields[] = {&out.left, &out.top, &out.right, &out.bottom};
+  size_t start = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    size_t end = i < 3 ? text.find(',', start) : text.size();
+    if (end == std::string::npos) return false;
+    float& field = *fields[i];
+    if (!parse_float(text.substr(start, end - start), field) || field < 0 || field > kMaxWindowSide) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 // "1280x720": two whole numbers joined by an x.
@@ -161,6 +176,12 @@ std::string usage() {
          "  --deliver-reminders    show the reminders of the --data-dir that are due, then exit (the\n"
          "                         desktop's user timer runs this at a reminder's time)\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
+         "  --menu-screen NAME     open the menu on one of its screens: main_screen, campaign,\n"
+         "                         talents, shop, settings or refill_lives\n"
+         "  --clock-offset S       move the UTC clock by S seconds (may be negative): lives recharge,\n"
+         "                         advertisement cool-downs and new days come without waiting\n"
+         "  --safe-area L,T,R,B    keep L, T, R and B pixels clear at the screen's left, top, right and\n"
+         "                         bottom edges, as a phone's notch and corners do\n"
          "  --verbose              keep log output on stderr\n"
          "  --bot                  the autoplay player plays whole runs of the --zone through keys and\n"
          "                         pointer events, then the program ends. It plays in the save of the\n"
@@ -348,6 +369,30 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          o.soak_rooms = n;
          return std::string();
        }},
+      {"--menu-screen",
+       [&](const std::string& v) {
+         if (!is_menu_screen_name(v))
+           return fmt::format(
+               "--menu-screen needs main_screen, campaign, talents, shop, settings or refill_lives, not '{}'", v);
+         o.menu_screen = v;
+         return std::string();
+       }},
+      {"--clock-offset",
+       [&](const std::string& v) {
+         // A hundred years either way is more than any test of recharges and days needs.
+         constexpr int64_t kLimit = int64_t{100} * 366 * 86400;
+         if (!parse_number(v, o.clock_offset) || o.clock_offset < -kLimit || o.clock_offset > kLimit)
+           return fmt::format("--clock-offset needs whole seconds from {} to {}, not '{}'", -kLimit, kLimit, v);
+         return std::string();
+       }},
+      {"--safe-area",
+       [&](const std::string& v) {
+         SafeAreaInsets insets;
+         if (!parse_insets(v, insets))
+           return fmt::format("--safe-area needs four pixel counts L,T,R,B such as 80,0,80,40, not '{}'", v);
+         o.safe_area = insets;
+         return std::string();
+       }},
       {"--balance", string_into(o.balance)},
       {"--data-dir", string_into(o.data_dir)},
       {"--screenshot", string_into(o.screenshot)},
@@ -465,6 +510,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   }
   if (o.screenshot_every > 0 && o.screenshot.empty()) {
     r.error = "--screenshot-every needs --screenshot FILE: the pictures are named after it";
+    return r;
+  }
+  if (!o.menu_screen.empty() && (o.zone || o.scene == "sandbox")) {
+    r.error = "--menu-screen opens the menu and cannot be combined with --zone, --room, --bot or --scene";
     return r;
   }
   if (o.bot && o.scene == "sandbox") {

@@ -20,6 +20,11 @@ struct WindowSize {
   int width = 0, height = 0;
 };
 
+// Pixels kept clear at each edge of the screen, as a phone's notch and rounded corners do.
+struct SafeAreaInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct Options {
   bool headless = false;
   std::optional<uint64_t> frames;  // stop after this many ticks
@@ -48,6 +53,9 @@ struct Options {
   bool deliver_reminders = false;       // show the due reminders and exit
   bool fullscreen = false;
   bool verbose = false;
+  int64_t clock_offset = 0;                 // seconds added to the UTC clock
+  std::string menu_screen;                  // the menu opens on this screen (its reported name)
+  std::optional<SafeAreaInsets> safe_area;  // pixels the screen's edges keep clear
   // The autoplay player.
   bool bot = false;
   PerkChoice bot_perks;

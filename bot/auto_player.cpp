@@ -21,7 +21,9 @@
 #include "game/upgrade.hpp"
 #include "game/world_services.hpp"
 #include "player/player.hpp"
+#include "ui/menu/exp_animator.hpp"
 #include "ui/menu/main_menu.hpp"
+#include "ui/menu/main_screen.hpp"
 #include "world/level_exit.hpp"
 #include "world/templates/room_templates.hpp"
 #include "world/zone_start.hpp"
@@ -29,8 +31,9 @@
 namespace vorlash {
 namespace {
 
-constexpr int kSettleTicks = 3;  // a new room's bodies land before the bot plans on them
-constexpr int kMenuTicks = 5;    // the menu has started and shown before the next run starts
+constexpr int kSettleTicks = 3;         // a new room's bodies land before the bot plans on them
+constexpr int kMenuTicks = 5;           // the menu has started and shown before the next run starts
+constexpr int kClosingTicks = 60 * 60;  // the last results closed and the bar counted up
 // Why the bot gave a run up.
 constexpr std::string_view kRoomNotLoaded = "bot_room_not_loaded";
 constexpr std::string_view kRoomNotFinished = "bot_room_not_finished";
@@ -172,8 +175,24 @@ void AutoPlayer::tick() {
       // A hit-stop's ticks are not play: the room's budget counts game time.
       if (engine::Time::held_ticks_left() > 0) return;
       return play();
+    case Phase::Closing: return close_results();
     case Phase::Done: return;
   }
+}
+
+void AutoPlayer::close_results() {
+  // However the menu fares, the program ends in time.
+  if (++wait_ > kClosingTicks) {
+    engine::Log::error("BOT: the menu did not settle after the last run");
+    phase_ = Phase::Done;
+    return;
+  }
+  MainMenu* menu = MainMenu::Sgt;
+  if (!menu || GI::loading_count != 0 || GI::is_loading) return;
+  if (presser_.tick_menu()) return;
+  const MainScreen* screen = menu->main_screen.get();
+  if (ExpAnimator::flying() > 0 || (screen && screen->running_bar_animations() > 0)) return;
+  phase_ = Phase::Done;
 }
 
 void AutoPlayer::start_run() {
@@ -325,7 +344,9 @@ void AutoPlayer::end_run(const char* result) {
   fight_->release_keys();
   exit_ = {};
   wait_ = 0;
-  phase_ = static_cast<int64_t>(played_) >= config_.runs ? Phase::Done : Phase::Menu;
+  const bool last = static_cast<int64_t>(played_) >= config_.runs;
+  // A soak counts rooms; it has no results to look at.
+  phase_ = !last ? Phase::Menu : config_.soak_rooms > 0 ? Phase::Done : Phase::Closing;
 }
 
 }  // namespace vorlash

@@ -83,7 +83,7 @@ class AutoPlayer {
   int zone_of_run(size_t index) const;
 
  private:
-  enum class Phase { Menu, Starting, Playing, Done };
+  enum class Phase { Menu, Starting, Playing, Closing, Done };
   void start_run();
   void start_fresh();
   void begin_run();
@@ -93,6 +93,8 @@ class AutoPlayer {
   // The room in play is done: its exit was touched.
   void count_room();
   void stop_without_life();
+  // After the last run: back in the menu, the results closed and the bar counted up.
+  void close_results();
 
   AutoPlayConfig config_;
   std::unique_ptr<Fighter> fight_;

@@ -6,6 +6,7 @@
 #include "engine/input/input.hpp"
 #include "engine/physics/components/physics.hpp"
 #include "fmt/format.h"
+#include "game/controls.hpp"
 #include "game/gi.hpp"
 #include "player/player.hpp"
 
@@ -13,7 +14,8 @@ namespace vorlash {
 namespace {
 
 using engine::Key;
-constexpr Key kKeys[4] = {Key::A, Key::D, Key::W, Key::S};
+// Left, right, jump and drop, in the order of NavBot's held keys.
+constexpr Action kActions[4] = {Action::RunLeft, Action::RunRight, Action::Jump, Action::Drop};
 constexpr float kTakeOffTolerance = 0.1f;
 constexpr float kTakeOffSpeed = 0.25f;
 
@@ -290,7 +292,9 @@ void NavBot::queue(TickInput in) {
   std::array<bool, 4> want{in.dir<0, in.dir> 0, in.jump, in.drop};
   for (size_t i = 0; i < want.size(); ++i)
     if (want[i] != held_[i]) {
-      engine::Input::queue_key(kKeys[i], want[i]);
+      // A key is let go as it was pressed, whatever the bindings became meanwhile.
+      if (want[i]) held_key_[i] = Controls::bindings.key_for(kActions[i]);
+      engine::Input::queue_key(held_key_[i], want[i]);
       held_[i] = want[i];
     }
 }

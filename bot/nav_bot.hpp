@@ -20,6 +20,7 @@
 #include "bot/nav_model.hpp"
 #include "bot/nav_planner.hpp"
 #include "engine/core/math.hpp"
+#include "engine/input/input.hpp"
 
 namespace vorlash {
 
@@ -107,7 +108,8 @@ class NavBot {
   int waiting_ = 0;                    // ticks spent without progress in the current phase
   bool again_ = false;                 // the phase changed and wants to decide this tick too
   const char* last_replan_ = nullptr;  // why the bot last replanned
-  std::array<bool, 4> held_{};         // A, D, W, S as queued
+  std::array<bool, 4> held_{};         // left, right, jump, drop as queued
+  std::array<engine::Key, 4> held_key_{engine::Key::A, engine::Key::D, engine::Key::W, engine::Key::S};
 };
 
 }  // namespace vorlash

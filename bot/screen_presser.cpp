@@ -11,6 +11,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/active_level.hpp"
+#include "game/controls.hpp"
 #include "game/gi.hpp"
 #include "player/player.hpp"
 #include "ui/ads/house_ad_screen.hpp"
@@ -20,6 +21,9 @@
 #include "ui/hud/revive_screen.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/hud/run_ui.hpp"
+#include "ui/menu/main_menu.hpp"
+#include "ui/menu/new_level_screen.hpp"
+#include "ui/menu/well_done_screen.hpp"
 
 namespace vorlash {
 namespace {
@@ -27,7 +31,7 @@ namespace {
 // A screen that has just opened or changed gets a few ticks before the next press, as an eye
 // needs; the screens ignore presses while they animate anyway.
 constexpr int kSettleTicks = 6;
-constexpr std::array<engine::Key, POWER_COUNT> kPowerKeys = {engine::Key::One, engine::Key::Two, engine::Key::Three};
+constexpr std::array<Action, POWER_COUNT> kPowerActions = {Action::Power1, Action::Power2, Action::Power3};
 
 bool shown(const engine::ui::Button* b) { return b && b->interactable && b->object().active_in_hierarchy(); }
 
@@ -47,7 +51,7 @@ bool ScreenPresser::press(engine::ui::Button* button) {
 
 bool ScreenPresser::let_go() {
   if (key_up_ >= 0) {
-    engine::Input::queue_key(kPowerKeys[static_cast<size_t>(key_up_)], false);
+    engine::Input::queue_key(power_key_, false);
     key_up_ = -1;
   }
   if (!lift_) return false;
@@ -79,6 +83,22 @@ bool ScreenPresser::ad() {
   if (wait_ > 0 && --wait_ > 0) return true;
   if (press(screen->close_button)) ++ads_closed_;
   return true;
+}
+
+bool ScreenPresser::tick_menu() {
+  if (let_go() || ad()) return true;
+  MainMenu* menu = MainMenu::Sgt;
+  if (!menu) return false;
+  for (engine::ui::Button* close : {menu->wellDone ? menu->wellDone->continue_button.get() : nullptr,
+                                    menu->wellDone_tutorial ? menu->wellDone_tutorial->continue_button.get() : nullptr,
+                                    menu->NewLevel ? menu->NewLevel->continue_button.get() : nullptr}) {
+    if (!shown(close)) continue;
+    if (wait_ > 0 && --wait_ > 0) return true;
+    press(close);
+    return true;
+  }
+  wait_ = kSettleTicks;  // the next panel gets a moment before it is closed
+  return false;
 }
 
 bool ScreenPresser::level_up() {
@@ -153,7 +173,8 @@ void ScreenPresser::use_power(bool boss_room) {
     PowerButton* b = menu->powerButtons[p];
     if (!b || b->locked() || !b->usable() || b->usesLeft <= 0 || b->cooldown_left() > 0) continue;
     used_this_room_ = true;
-    engine::Input::queue_key(kPowerKeys[p], true);
+    power_key_ = Controls::bindings.key_for(kPowerActions[p]);
+    engine::Input::queue_key(power_key_, true);
     key_up_ = static_cast<int>(p);
     ++powers_;
     return;

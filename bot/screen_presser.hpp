@@ -14,6 +14,7 @@
 
 #include "bot/bot_policies.hpp"
 #include "engine/core/math.hpp"
+#include "engine/input/input.hpp"
 
 namespace engine::ui {
 class Button;
@@ -35,6 +36,9 @@ class ScreenPresser {
   // Presses what the open screen or the policies call for; true while a screen holds play (or
   // a press of it is still being let go).
   bool tick(bool boss_room);
+  // After the last run, in the menu: closes the results panel and every new-level panel the bar
+  // brings up; true while one is open (or a press of it is being let go).
+  bool tick_menu();
   // Between runs: only a house ad over the menu is answered; true while one holds the screen.
   bool answer_ad();
   // A new room: a power may be used again (one a room, so a policy does not spend all at once).
@@ -60,6 +64,7 @@ class ScreenPresser {
   engine::Vec2 held_at_{};
   int wait_ = 0;     // ticks before the next press, so each press lands on a settled screen
   int key_up_ = -1;  // a power key to let go of on the next tick
+  engine::Key power_key_ = engine::Key::One;
   bool used_this_room_ = false;
   int revives_ = 0;
   int powers_ = 0;

@@ -4,6 +4,7 @@
 
 #include "combat/weapon.hpp"
 #include "engine/core/time.hpp"
+#include "fx/comfort.hpp"
 #include "game/active_level.hpp"
 #include "game/config/player_config.hpp"
 #include "game/gi.hpp"
@@ -163,8 +164,12 @@ void Bullet::draw(engine::WorldPainter& painter) {
   }
   // The hero's shots are in its own blue, white-hot at the core: gold on screen is money only.
   float size = 0.7f + 0.3f * std::min(damage_multipler, 1.f);
-  painter.capsule({-0.7f * size, 0}, {0.1f, 0}, 0.2f * size, engine::Color::rgb(70, 150, 255, 100),
-                  engine::Roundness::Soft);
+  // In high contrast a dark edge takes the glow's place.
+  if (Comfort::high_contrast)
+    painter.capsule({-0.5f * size, 0}, {0.12f, 0}, 0.16f * size, engine::Color::rgb(0, 14, 40));
+  else
+    painter.capsule({-0.7f * size, 0}, {0.1f, 0}, 0.2f * size, engine::Color::rgb(70, 150, 255, 100),
+                    engine::Roundness::Soft);
   painter.capsule({-0.45f * size, 0}, {0.08f, 0}, 0.11f * size, engine::Color::rgb(130, 200, 255));
   painter.capsule({-0.3f * size, 0}, {0.06f, 0}, 0.06f * size, engine::Color::rgb(240, 250, 255));
 }

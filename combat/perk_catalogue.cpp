@@ -15,18 +15,14 @@ using O = OfferRule;
 using T = OnTake;
 constexpr Upgrade kNone = Upgrade::COUNT;
 
-constexpr PerkRow talent(Upgrade id, std::string_view title, std::string_view hint, float Player_Config::*step,
-                         float sign = 1) {
-  return {.id = id, .rarity = R::Common, .title = title, .hint = hint, .talent_step = step, .talent_sign = sign};
+constexpr PerkRow talent(Upgrade id, float Player_Config::*step, float sign = 1) {
+  return {.id = id, .rarity = R::Common, .talent_step = step, .talent_sign = sign};
 }
 
-constexpr PerkRow perk(Upgrade id, Rarity rarity, std::string_view title, std::string_view hint, OfferRule offer,
-                       OnTake on_take = T::Nothing, int32_t from_zone = 0, Upgrade not_a = kNone,
-                       Upgrade not_b = kNone) {
+constexpr PerkRow perk(Upgrade id, Rarity rarity, OfferRule offer, OnTake on_take = T::Nothing, int32_t from_zone = 0,
+                       Upgrade not_a = kNone, Upgrade not_b = kNone) {
   return {.id = id,
           .rarity = rarity,
-          .title = title,
-          .hint = hint,
           .offer = offer,
           .max_stacks = 0,
           .from_zone = from_zone,
@@ -34,119 +30,84 @@ constexpr PerkRow perk(Upgrade id, Rarity rarity, std::string_view title, std::s
           .on_take = on_take};
 }
 
-constexpr PerkRow stacking(Upgrade id, Rarity rarity, std::string_view title, std::string_view hint, int32_t max_stacks,
-                           int32_t from_zone = 0) {
-  return {.id = id,
-          .rarity = rarity,
-          .title = title,
-          .hint = hint,
-          .offer = O::Stacks,
-          .max_stacks = max_stacks,
-          .from_zone = from_zone};
+constexpr PerkRow stacking(Upgrade id, Rarity rarity, int32_t max_stacks, int32_t from_zone = 0) {
+  return {.id = id, .rarity = rarity, .offer = O::Stacks, .max_stacks = max_stacks, .from_zone = from_zone};
 }
 
-// Empty texts stand for the enum name.
 constexpr std::array<PerkRow, Upgrade::COUNT> kRows = {{
-    talent(MORE_DAMAGE, "ATTACK +", "Each upgrade increases your attack damage", &Player_Config::upgrade_damage_inc),
-    talent(MORE_MAX_HP, "LIFE +", "Each upgrade increases your max HP", &Player_Config::upgrade_max_hp_inc),
-    talent(LESS_INCOMING_DAMAGE, "DEFENSE +", "Each upgrade decreases incoming damage",
-           &Player_Config::upgrade_less_incoming_damage_inc, -1),
-    talent(MORE_HP_FROM_ORBS, "RECOVER +", "Each upgrade increases the heal from orbs",
-           &Player_Config::upgrade_more_hp_from_orb_inc),
-    talent(MORE_ATTACK_SPEED, "FIRE RATE +", "Each upgrade increases fire rate",
-           &Player_Config::upgrade_attack_speed_inc),
-    talent(MORE_GOLD_FROM_MONSTERS, "GOLD FIND +", "Each upgrade increases the gold earned",
-           &Player_Config::upgrade_more_gold_from_monsters_inc),
-    talent(MORE_XP_FROM_MONSTERS, "XP GAIN +", "Each upgrade increases the xp earned",
-           &Player_Config::upgrade_more_xp_from_monsters_inc),
-    talent(MORE_DODGE_CHANCE_WHEN_JUMPING, "EVASION +", "Each upgrade increases the dodge chance while jumping",
-           &Player_Config::upgrade_dodge_change_when_jumping),
-    perk(RESERVED_FOR_PERM_UPDATE_1, R::Common, "", "", O::Never),
-    perk(RESERVED_FOR_PERM_UPDATE_2, R::Common, "", "", O::Never),
-    perk(RESERVED_FOR_PERM_UPDATE_3, R::Common, "", "", O::Never),
-    perk(RESERVED_FOR_PERM_UPDATE_4, R::Common, "", "", O::Never),
-    perk(ANGEL_HEAL, R::Common, "DIVINE HEAL", "Recover 40% of your maximum HP", O::AngelOnly, T::HealMaxFraction),
-    perk(MORE_MAX_HP_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE, R::Common, "", "", O::Never),
-    perk(MORE_DAMAGE_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE, R::Common, "", "", O::Never),
-    perk(RICOCHET, R::Rare, "RICOCHET", "Your shots bounce between nearby enemies applying reduced damage", O::Once),
-    perk(MULTISHOT, R::Rare, "MULTISHOT", "Your shots fire an additional projectile applying reduced damage", O::Once),
-    perk(BOUNCY_SHOT, R::Rare, "BOUNCY SHOT", "Your shots bounce against walls", O::Once),
-    perk(DIAGONAL_SHOT, R::Rare, "DIAGONAL SHOT", "You fire two additional projectiles diagonally forward", O::Once),
-    perk(REAR_SHOT, R::Rare, "REAR SHOT", "You fire an additional projectile backwards", O::Once),
-    perk(GATLING, R::Rare, "GATLING", "Quickly fires 4 shoots and reload the gun", O::Once),
-    perk(PIERCING_SHOTS, R::Rare, "PIERCING SHOTS", "Your shots passes through enemies applying reduced damage",
-         O::Once),
-    perk(TRIPLE_JUMP, R::Rare, "TRIPLE JUMP", "You can perform a triple jump", O::Once),
-    perk(LIFE_PLUS, R::Rare, "LIFE +", "Increases your max HP", O::Always, T::HealLifePlus),
-    perk(TANKER, R::Rare, "TANKER", "Decrease movement speed to reduce damage received", O::Once),
-    perk(UNBREAKABLE, R::Rare, "UNBREAKABLE", "You takes less damage when not moving", O::Always),
-    perk(VAMPIRISM, R::Rare, "VAMPIRISM", "You recover HP when kill enemies", O::Always),
-    perk(ATTACK_PLUS, R::Rare, "ATTACK +", "Increases your damage", O::Always),
-    perk(RAGE, R::Rare, "RAGE", "Increases your damage when HP is below 40%", O::Once),
-    perk(FIRE_RATE_PLUS, R::Rare, "FIRE RATE +", "Increases your fire rate", O::Always),
-    perk(MORE_CRIT_DAMAGE, R::Rare, "CRIT DAMAGE +", "Increase your critical damage", O::Always),
-    perk(MORE_CRIT_CHANCE, R::Rare, "CRIT CHANCE +", "Increase your critical chance", O::Always),
-    perk(FOCUS, R::Rare, "FOCUS", "Your shoots on the same enemy do increased damage", O::Once),
-    perk(GUIDED_MISSILES, R::Epic, "MISSILE PART", "Every 8 shots you cast a Guided Missile", O::Always),
-    perk(BLAST_SHOT, R::Epic, "BLAST PART", "Every 7 shots you cast a Blast Shot", O::Once),
-    perk(RIFLE_COMPONENT, R::Epic, "RIFLE PART", "Every 5 shots you cast a Rifle Shot", O::Never),
-    perk(SHOTGUN, R::Epic, "SHOTGUN PART", "Every 3 shots you cast a Shotgun Shot", O::Once),
-    perk(GRENADE_LAUNCHER, R::Epic, "GRENADE PART", "Every 9 shots you cast a Grenade Launcher Shot", O::Once),
-    perk(LEVITATE, R::Epic, "LEVITATE", "You can levitate while falling", O::Once, T::ShowLevitate, 0, DASH, STOMP),
-    perk(SNEAKY, R::Epic, "SNEAKY", "You start each level invisible for 3s", O::Once, T::Nothing, 0, DUMMY),
-    perk(ROCKET_JUMP, R::Epic, "ROCKET JUMP", "After jumping the player causes a explosion on the ground", O::Once),
-    perk(DARK_ESSENCE, R::Legendary, "DARK ESSENCE",
-         "Your shots reduce any effect of healing and deal bonus damage to monsters equal to their current health",
-         O::Once),
-    perk(BURN_ESSENCE, R::Legendary, "FIRE ESSENCE",
-         "Your shots apply up to 5 stacks of burn, dealing damage during 2 seconds each. At maximum stack the enemy "
-         "explodes",
-         O::Once),
-    perk(COLD_ESSENCE, R::Legendary, "ICE ESSENCE", "Your shots freezes enemies for 2s", O::Once),
-    perk(BOLT_ESSENCE, R::Legendary, "BOLT ESSENCE", "Your shots unleash chain lightning on nearby enemies", O::Once),
-    perk(POISON_ESSENCE, R::Legendary, "POISON ESSENCE", "Your shots apply poison to enemies until they die", O::Once),
-    perk(BOLT_CIRCLE, R::Legendary, "BOLT CIRCLE",
-         "Electric orbs circle around you dealing damage and applying bolt effect", O::Once, T::SwitchOn, 11),
-    perk(FIRE_CIRCLE, R::Legendary, "FIRE CIRCLE",
-         "Flame orbs circle around you dealing damage and applying burn effect", O::Once, T::SwitchOn, 11),
-    perk(HOLY_CIRCLE, R::Legendary, "HOLY CIRCLE",
-         "Holy orbs circle around you hurting enemies and reducing their attack power.", O::Once, T::SwitchOn, 11),
-    perk(ICE_CIRCLE, R::Legendary, "ICE CIRCLE", "Ice orbs circle around you dealing damage and applying freeze effect",
-         O::Once, T::SwitchOn, 11),
-    stacking(BLOCK, R::Epic, "BLOCK", "Every 10 seconds you ignore the next damage", 5),
-    perk(BLOODSEEKER, R::Epic, "BLOODSEEKER", "Sacrifice total life to gain extra damage", O::Once, T::CutToMaximum),
-    perk(CLOSE_COMBAT, R::Epic, "CLOSE COMBAT", "Deal more damage the closer you are to the enemy", O::Once),
-    perk(DASH, R::Epic, "DASH", "You can dash forward and dodge all enemies attacks", O::Once, T::ShowDash, 6, STOMP,
-         LEVITATE),
-    stacking(DEATH_NOVA, R::Epic, "DEATH NOVA", "Enemies explode into projectiles upon death", 5, 6),
-    perk(DUMMY, R::Epic, "DUMMY",
-         "At the start of the level, create a dummy in a random place that taunts the enemies for 3s", O::Once,
-         T::Nothing, 11, SNEAKY),
-    stacking(EXTRA_CHANCE, R::Legendary, "EXTRA CHANCE", "When dying has 10% chance to revive with full life", 5, 6),
-    perk(FLAMETHROWER, R::Legendary, "FLAMETHROWER", "You cast flames in front of your weapon", O::Once, T::SwitchOn),
-    perk(GRENADE_TOSS, R::Legendary, "GRENADE TOSS", "When jump you drops a grenades", O::Once),
-    perk(HEAD_SHOT, R::Legendary, "HEADSHOT", "You have chance to kill common monsters in one hit", O::Once, T::Nothing,
-         6),
-    perk(KILLING_SPREE, R::Epic, "KILLING SPREE",
-         "Your damage increases when killing a enemy. The bonus is lost when you changes level", O::Once),
-    perk(LAST_CHANCE, R::Legendary, "LAST CHANCE", "Instead of dying become invincible for 2s", O::Once, T::Nothing,
-         11),
-    perk(ROTATING_SHIELDS, R::Legendary, "ROTATING SHIELDS",
-         "Two shields rotate around you blocking incoming projectiles", O::Once),
-    perk(STOMP, R::Legendary, "STOMP",
-         "You quickly fall straight dealing damage. If it hits an enemy perform a small leap forward", O::Once,
-         T::ShowStomp, 6, DASH, LEVITATE),
-    perk(WALL_JUMP, R::Rare, "WALL JUMP", "You can hang and perform a wall jump", O::Once),
-    perk(HEAL, R::Legendary, "HEAL", "Recover 40% of your maximum HP", O::Always, T::HealMaxFraction),
-    perk(PHANTOM_ORB, R::Rare, "PHANTOM ORB", "Monsters may drops orbs that make you intangible", O::Once, T::Nothing,
-         6),
-    perk(TOXIC_RESIST, R::Epic, "TOXIC RESIST", "You can't be intoxicated", O::Always, T::Nothing, 16),
-    perk(SLOW_RESIST, R::Epic, "SLOW RESIST", "You can't be slowed", O::Always, T::Nothing, 16),
-    perk(BLEED_RESIST, R::Epic, "BLEED RESIST", "You can't bleed", O::Always, T::Nothing, 16),
-    perk(DWARF_FORM, R::Rare, "DWARF FORM", "Decrease your size", O::Always, T::Dwarf, 21),
-    perk(UNBREAKABLE_SHOOTER, R::Epic, "UNBREAKABLE SHOOTER", "You fire faster the long you stand still", O::Always,
-         T::Nothing, 21),
-    perk(HOLY_ESSENCE, R::Legendary, "HOLYESSENCE", "Your shots apply Holy effect", O::Always, T::Nothing, 21),
+    talent(MORE_DAMAGE, &Player_Config::upgrade_damage_inc),
+    talent(MORE_MAX_HP, &Player_Config::upgrade_max_hp_inc),
+    talent(LESS_INCOMING_DAMAGE, &Player_Config::upgrade_less_incoming_damage_inc, -1),
+    talent(MORE_HP_FROM_ORBS, &Player_Config::upgrade_more_hp_from_orb_inc),
+    talent(MORE_ATTACK_SPEED, &Player_Config::upgrade_attack_speed_inc),
+    talent(MORE_GOLD_FROM_MONSTERS, &Player_Config::upgrade_more_gold_from_monsters_inc),
+    talent(MORE_XP_FROM_MONSTERS, &Player_Config::upgrade_more_xp_from_monsters_inc),
+    talent(MORE_DODGE_CHANCE_WHEN_JUMPING, &Player_Config::upgrade_dodge_change_when_jumping),
+    perk(RESERVED_FOR_PERM_UPDATE_1, R::Common, O::Never),
+    perk(RESERVED_FOR_PERM_UPDATE_2, R::Common, O::Never),
+    perk(RESERVED_FOR_PERM_UPDATE_3, R::Common, O::Never),
+    perk(RESERVED_FOR_PERM_UPDATE_4, R::Common, O::Never),
+    perk(ANGEL_HEAL, R::Common, O::AngelOnly, T::HealMaxFraction),
+    perk(MORE_MAX_HP_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE, R::Common, O::Never),
+    perk(MORE_DAMAGE_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE, R::Common, O::Never),
+    perk(RICOCHET, R::Rare, O::Once),
+    perk(MULTISHOT, R::Rare, O::Once),
+    perk(BOUNCY_SHOT, R::Rare, O::Once),
+    perk(DIAGONAL_SHOT, R::Rare, O::Once),
+    perk(REAR_SHOT, R::Rare, O::Once),
+    perk(GATLING, R::Rare, O::Once),
+    perk(PIERCING_SHOTS, R::Rare, O::Once),
+    perk(TRIPLE_JUMP, R::Rare, O::Once),
+    perk(LIFE_PLUS, R::Rare, O::Always, T::HealLifePlus),
+    perk(TANKER, R::Rare, O::Once),
+    perk(UNBREAKABLE, R::Rare, O::Always),
+    perk(VAMPIRISM, R::Rare, O::Always),
+    perk(ATTACK_PLUS, R::Rare, O::Always),
+    perk(RAGE, R::Rare, O::Once),
+    perk(FIRE_RATE_PLUS, R::Rare, O::Always),
+    perk(MORE_CRIT_DAMAGE, R::Rare, O::Always),
+    perk(MORE_CRIT_CHANCE, R::Rare, O::Always),
+    perk(FOCUS, R::Rare, O::Once),
+    perk(GUIDED_MISSILES, R::Epic, O::Always),
+    perk(BLAST_SHOT, R::Epic, O::Once),
+    perk(RIFLE_COMPONENT, R::Epic, O::Never),
+    perk(SHOTGUN, R::Epic, O::Once),
+    perk(GRENADE_LAUNCHER, R::Epic, O::Once),
+    perk(LEVITATE, R::Epic, O::Once, T::ShowLevitate, 0, DASH, STOMP),
+    perk(SNEAKY, R::Epic, O::Once, T::Nothing, 0, DUMMY),
+    perk(ROCKET_JUMP, R::Epic, O::Once),
+    perk(DARK_ESSENCE, R::Legendary, O::Once),
+    perk(BURN_ESSENCE, R::Legendary, O::Once),
+    perk(COLD_ESSENCE, R::Legendary, O::Once),
+    perk(BOLT_ESSENCE, R::Legendary, O::Once),
+    perk(POISON_ESSENCE, R::Legendary, O::Once),
+    perk(BOLT_CIRCLE, R::Legendary, O::Once, T::SwitchOn, 11),
+    perk(FIRE_CIRCLE, R::Legendary, O::Once, T::SwitchOn, 11),
+    perk(HOLY_CIRCLE, R::Legendary, O::Once, T::SwitchOn, 11),
+    perk(ICE_CIRCLE, R::Legendary, O::Once, T::SwitchOn, 11),
+    stacking(BLOCK, R::Epic, 5),
+    perk(BLOODSEEKER, R::Epic, O::Once, T::CutToMaximum),
+    perk(CLOSE_COMBAT, R::Epic, O::Once),
+    perk(DASH, R::Epic, O::Once, T::ShowDash, 6, STOMP, LEVITATE),
+    stacking(DEATH_NOVA, R::Epic, 5, 6),
+    perk(DUMMY, R::Epic, O::Once, T::Nothing, 11, SNEAKY),
+    stacking(EXTRA_CHANCE, R::Legendary, 5, 6),
+    perk(FLAMETHROWER, R::Legendary, O::Once, T::SwitchOn),
+    perk(GRENADE_TOSS, R::Legendary, O::Once),
+    perk(HEAD_SHOT, R::Legendary, O::Once, T::Nothing, 6),
+    perk(KILLING_SPREE, R::Epic, O::Once),
+    perk(LAST_CHANCE, R::Legendary, O::Once, T::Nothing, 11),
+    perk(ROTATING_SHIELDS, R::Legendary, O::Once),
+    perk(STOMP, R::Legendary, O::Once, T::ShowStomp, 6, DASH, LEVITATE),
+    perk(WALL_JUMP, R::Rare, O::Once),
+    perk(HEAL, R::Legendary, O::Always, T::HealMaxFraction),
+    perk(PHANTOM_ORB, R::Rare, O::Once, T::Nothing, 6),
+    perk(TOXIC_RESIST, R::Epic, O::Always, T::Nothing, 16),
+    perk(SLOW_RESIST, R::Epic, O::Always, T::Nothing, 16),
+    perk(BLEED_RESIST, R::Epic, O::Always, T::Nothing, 16),
+    perk(DWARF_FORM, R::Rare, O::Always, T::Dwarf, 21),
+    perk(UNBREAKABLE_SHOOTER, R::Epic, O::Always, T::Nothing, 21),
+    perk(HOLY_ESSENCE, R::Legendary, O::Always, T::Nothing, 21),
 }};
 
 constexpr bool rows_in_order() {
@@ -222,18 +183,6 @@ const std::string& Upgrade_System::name(int32_t upgrade) {
 
 const std::string& Upgrade_System::hint(int32_t upgrade) {
   return in_range(upgrade) ? keys().hints[static_cast<size_t>(upgrade)] : kEmpty;
-}
-
-std::string_view Upgrade_System::title(int32_t upgrade) {
-  const PerkRow* r = row(upgrade);
-  if (!r) return {};
-  return r->title.empty() ? upgrade_name(upgrade) : r->title;
-}
-
-std::string_view Upgrade_System::description(int32_t upgrade) {
-  const PerkRow* r = row(upgrade);
-  if (!r) return {};
-  return r->hint.empty() ? upgrade_name(upgrade) : r->hint;
 }
 
 void Upgrade_System::set_hints() {

@@ -1,5 +1,5 @@
 #pragma once
-// The perk catalogue: one row of data per Upgrade value (rarity, built-in texts, when an offer may
+// The perk catalogue: one row of data per Upgrade value (rarity, when an offer may
 // hold it, what taking it does at once, what a talent level adds), and the offer generators.
 // Systems that a perk changes read its stack count themselves; the rows only say what happens at
 // the moment of taking and whether an offer may show it.
@@ -39,8 +39,6 @@ enum class OnTake : uint8_t {
 struct PerkRow {
   Upgrade id = Upgrade::COUNT;
   Rarity rarity = Rarity::Common;
-  std::string_view title;  // built-in English name
-  std::string_view hint;   // built-in English description
   OfferRule offer = OfferRule::Never;
   int32_t max_stacks = 0;  // for OfferRule::Stacks
   int32_t from_zone = 0;   // offered only when the zone number is at least this
@@ -77,9 +75,6 @@ struct Upgrade_System {
   // Localisation keys "[u_name_X]" and "[u_hint_X]"; empty for an unknown value.
   static const std::string& name(int32_t upgrade);
   static const std::string& hint(int32_t upgrade);
-  // The built-in English texts of those keys (the enum name where the catalogue has no text).
-  static std::string_view title(int32_t upgrade);
-  static std::string_view description(int32_t upgrade);
   // Builds the hint table (the menu calls it once the tuning record is in). The numbers a hint
   // quotes are put in as it is looked up, so name() and hint() work before it too.
   static void set_hints();

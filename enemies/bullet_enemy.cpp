@@ -9,6 +9,7 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/components/physics.hpp"
 #include "engine/scene/world.hpp"
+#include "fx/comfort.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
@@ -179,11 +180,18 @@ void BulletEnemy::damage_area() {
 
 void BulletEnemy::destroy() { object().set_active(false); }
 
+// An enemy's shot is a round orb with a dark ring, so it reads as a threat by its shape and its
+// edge as well as its colour; in high contrast the glow gives way to a heavy ring.
 void BulletEnemyLook::draw(engine::WorldPainter& p) {
-  float pulse = 1 + 0.12f * std::sin(static_cast<float>(engine::Time::time()) * 18);
-  p.circle({0, 0}, 0.32f * pulse, engine::Color{core_.r, core_.g, core_.b, 0.35f}, engine::Roundness::Soft);
+  const bool contrast = Comfort::high_contrast;
+  if (!contrast) {
+    float pulse = 1 + 0.12f * std::sin(static_cast<float>(engine::Time::time()) * 18);
+    p.circle({0, 0}, 0.32f * pulse, engine::Color{core_.r, core_.g, core_.b, 0.35f}, engine::Roundness::Soft);
+  }
+  const float ring = contrast ? 0.08f : 0.035f;
+  p.circle({0, 0}, 0.2f + ring, engine::Color::rgb(20, 8, 24));
   p.circle({0, 0}, 0.2f, core_);
-  p.circle({0, 0}, 0.09f, engine::Color::white());
+  p.circle({0, 0}, contrast ? 0.11f : 0.09f, engine::Color::white());
 }
 
 void register_enemy_bullet_templates() {

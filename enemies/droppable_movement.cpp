@@ -8,6 +8,7 @@
 #include "engine/core/time.hpp"
 #include "engine/scene/world.hpp"
 #include "fx/audio.hpp"
+#include "fx/comfort.hpp"
 #include "fx/visual_effects.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
@@ -62,8 +63,11 @@ void Droppable_Movement::update() {
 void CoinLook::draw(engine::WorldPainter& p) {
   float turn = std::fabs(std::cos(static_cast<float>(engine::Time::time()) * 3.14159265f));  // 180 degrees a second
   float w = 0.2f * std::max(turn, 0.15f);
-  // A dark rim keeps it apart from any ground, and a glint runs across its face now and then.
-  p.ellipse({0, 0.2f}, {w + 0.035f, 0.235f}, engine::Color::rgb(110, 70, 10));
+  // A dark rim keeps it apart from any ground (heavier and darker in high contrast), and a glint
+  // runs across its face now and then.
+  const float rim = Comfort::high_contrast ? 0.06f : 0.035f;
+  p.ellipse({0, 0.2f}, {w + rim, 0.2f + rim},
+            Comfort::high_contrast ? engine::Color::rgb(40, 24, 0) : engine::Color::rgb(110, 70, 10));
   p.ellipse({0, 0.2f}, {w, 0.2f}, engine::Color::rgb(200, 140, 20));
   p.ellipse({0, 0.2f}, {w * 0.7f, 0.15f}, engine::Color::rgb(255, 215, 60));
   float glint = std::fmod(static_cast<float>(engine::Time::time()) * 0.8f + transform().position().x * 0.37f, 1.f);

@@ -12,6 +12,7 @@
 #include "engine/physics/components/physics.hpp"
 #include "engine/routine/routine.hpp"
 #include "engine/routine/scheduler.hpp"
+#include "fx/comfort.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/upgrade.hpp"
@@ -375,8 +376,11 @@ void Enemy::constant_stream() {
 
 void Enemy::hit_blink() {
   if (t_blink <= 0) return;
+  // The blink is as strong as the player's hit-flash setting lets it be (off: no blink at all).
   if (m_material)
-    m_material->tint = static_cast<int>(t_blink * 10) % 2 == 1 ? engine::Color::rgb(255, 60, 60) : rest_tint();
+    m_material->tint = static_cast<int>(t_blink * 10) % 2 == 1 && Comfort::flashes > 0
+                           ? mix(engine::Color::rgb(255, 60, 60), rest_tint(), 1 - Comfort::flashes)
+                           : rest_tint();
   t_blink -= dt;
 }
 

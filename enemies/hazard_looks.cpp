@@ -6,6 +6,7 @@
 
 #include "enemies/environment_object.hpp"
 #include "engine/core/time.hpp"
+#include "fx/comfort.hpp"
 
 namespace vorlash {
 namespace {
@@ -40,9 +41,12 @@ void HazardLook::draw(WorldPainter& p) {
       Color shade = up ? steel_dark : Color::rgb(80, 80, 88);
       for (int i = 0; i < 3; ++i) {
         float x = -0.33f + 0.33f * i;
+        // In high contrast every spike is edged in black, and its tip is red even while down.
+        if (Comfort::high_contrast)
+          p.polygon({Vec2{x - 0.2f, 0.06f}, Vec2{x + 0.2f, 0.06f}, Vec2{x, tip + 0.08f}}, Color::rgb(0, 0, 0));
         p.polygon({Vec2{x - 0.15f, 0.1f}, Vec2{x + 0.15f, 0.1f}, Vec2{x, tip}}, face);
         p.polygon({Vec2{x, 0.1f}, Vec2{x + 0.15f, 0.1f}, Vec2{x, tip}}, shade);
-        if (up && moves)
+        if ((up && moves) || Comfort::high_contrast)
           p.polygon({Vec2{x - 0.05f, tip - 0.12f}, Vec2{x + 0.05f, tip - 0.12f}, Vec2{x, tip}},
                     Color::rgb(200, 30, 30));
       }

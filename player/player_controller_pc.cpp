@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
+#include "game/controls.hpp"
 #include "game/gi.hpp"
 #include "game/power_bar.hpp"
 #include "game/run_stops.hpp"
@@ -16,32 +17,25 @@ namespace vorlash {
 
 namespace {
 using engine::Input;
-using engine::Key;
 using engine::PadAxis;
 using engine::PadButton;
 
 // A stick pushed this far down drops through platforms, as the touch joystick does.
 constexpr float kStickDrop = -0.8f;
 
+// The keys are the player's (Controls); the pad's buttons are fixed.
 bool drop_held() {
-  return Input::held(Key::S) || Input::held(Key::Down) || Input::held(PadButton::DpadDown) ||
-         Input::axis(PadAxis::LeftY) <= kStickDrop;
+  return Controls::held(Action::Drop) || Input::held(PadButton::DpadDown) || Input::axis(PadAxis::LeftY) <= kStickDrop;
 }
-bool jump_went_down() {
-  return Input::went_down(Key::W) || Input::went_down(Key::Up) || Input::went_down(Key::Space) ||
-         Input::went_down(PadButton::A);
-}
-bool jump_went_up() {
-  return Input::went_up(Key::W) || Input::went_up(Key::Up) || Input::went_up(Key::Space) ||
-         Input::went_up(PadButton::A);
-}
-bool pause_went_down() { return Input::went_down(Key::Escape) || Input::went_down(PadButton::Start); }
+bool jump_went_down() { return Controls::went_down(Action::Jump) || Input::went_down(PadButton::A); }
+bool jump_went_up() { return Controls::went_up(Action::Jump) || Input::went_up(PadButton::A); }
+bool pause_went_down() { return Controls::went_down(Action::Pause) || Input::went_down(PadButton::Start); }
 }  // namespace
 
 float PlayerController_PC::horizontal_input() {
-  auto held = [](bool a, bool b, bool c) { return a || b || c ? 1.f : 0.f; };
-  float digital = held(Input::held(Key::D), Input::held(Key::Right), Input::held(PadButton::DpadRight)) -
-                  held(Input::held(Key::A), Input::held(Key::Left), Input::held(PadButton::DpadLeft));
+  auto held = [](bool a, bool b) { return a || b ? 1.f : 0.f; };
+  float digital = held(Controls::held(Action::RunRight), Input::held(PadButton::DpadRight)) -
+                  held(Controls::held(Action::RunLeft), Input::held(PadButton::DpadLeft));
   return std::clamp(digital + Input::axis(PadAxis::LeftX), -1.f, 1.f);
 }
 
@@ -91,8 +85,8 @@ void PlayerController_PC::update() {
     hero->count_down_jump_buffer();
   if (jump_went_up()) hero->released_jump();
   if (Input::went_down(PadButton::B)) hero->dash();
-  // The powers: 1, 2, 3 or the shoulders and Y press the bar's buttons, with their cool-down;
-  // without a bar they go to the hero.
+  // The powers' keys (1, 2, 3 at first) or the shoulders and Y press the bar's buttons, with their
+  // cool-down; without a bar they go to the hero.
   auto power_key = [hero](bool pressed, int32_t power) {
     if (pressed && !engine::Bound<PowerBar>::get().press(power)) hero->use_power(power);
   };

@@ -124,11 +124,15 @@ engine::Object* build_player_rig(engine::Vec3 position, engine::Transform* paren
   icons->add_component<HeroConditionIconsLook>()->sorting_order = 20;
 
   engine::Object* canvas_obj = engine::create_object("controls", r);
-  canvas_obj->add_component<ui::Canvas>()->sort_order = 5;
+  auto* controls = canvas_obj->add_component<ui::Canvas>();
+  controls->sort_order = 5;
+  // The joystick and buttons keep to the lower corners at any interface size.
+  controls->follows_interface_scale = true;
+  controls->keep_room = {1280, 720};
   canvas_obj->add_component<ui::TouchControls>();
   // Everything hangs in the safe area, anchored to its lower corners, whatever the screen's shape.
   ui::RectTransform* safe = ui::create_ui_object("safe_area", &canvas_obj->transform(), ui::RectLayout::stretch());
-  safe->object().add_component<ui::SafeArea>()->fit();
+  safe->object().add_component<ui::SafeAreaSetter>()->UpdateSafeArea();
   engine::Transform* c = &safe->transform();
   mobile->joystick = build_joystick(c);
   mobile->jump_button = action_button(c, "jump_button", {-170, -170}, 200, Color::rgb(70, 150, 240, 170), "JUMP");

@@ -7,13 +7,12 @@
 namespace vorlash {
 namespace {
 
-using engine::Key;
 using engine::PadButton;
 
 constexpr std::array<PowerKeys, POWER_COUNT> kKeys{{
-    {Key::One, PadButton::LeftShoulder, "1", "LB"},
-    {Key::Two, PadButton::RightShoulder, "2", "RB"},
-    {Key::Three, PadButton::Y, "3", "Y"},
+    {Action::Power1, PadButton::LeftShoulder, "LB"},
+    {Action::Power2, PadButton::RightShoulder, "RB"},
+    {Action::Power3, PadButton::Y, "Y"},
 }};
 
 }  // namespace
@@ -24,7 +23,7 @@ const PowerKeys& power_keys(int32_t power) {
 
 bool power_key_went_down(int32_t power) {
   const PowerKeys& k = power_keys(power);
-  return engine::Input::went_down(k.key) || engine::Input::went_down(k.pad);
+  return Controls::went_down(k.action) || engine::Input::went_down(k.pad);
 }
 
 }  // namespace vorlash

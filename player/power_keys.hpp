@@ -1,17 +1,17 @@
 #pragma once
-// Which key and which pad button use each power, and how to name them to the player: one table
-// for the hero's controls and for the screens that tell the player what to press.
+// Which action and which pad button use each power: one table for the hero's controls and for the
+// screens that tell the player what to press (the key itself is the player's to choose).
 #include <cstdint>
 #include <string_view>
 
 #include "engine/input/input.hpp"
+#include "game/controls.hpp"
 
 namespace vorlash {
 
 struct PowerKeys {
-  engine::Key key;
+  Action action;  // its keys are in Controls::bindings
   engine::PadButton pad;
-  std::string_view key_label;  // as printed on the key
   std::string_view pad_label;  // as printed on the pad
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A piecewise-linear animation curve: keys (time, value) in ascending time; evaluation clamps to
 // the first and last key. Curves are set up once, so evaluation allocates nothing.
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
 
@@ -27,6 +28,18 @@ class Curve {
     return keys_.back().value;
   }
   const std::vector<Key>& keys() const { return keys_; }
+
+  // From (0, 0) to (1, 1) in a straight line.
+  static Curve linear() { return {{0, 0}, {1, 1}}; }
+  // From (0, 0) to (1, 1), slow at both ends (smoothstep, in eight pieces).
+  static Curve ease_in_out() {
+    Curve c;
+    for (int i = 0; i <= 8; ++i) {
+      float t = static_cast<float>(i) / 8;
+      c.keys_.push_back({t, t * t * (3 - 2 * t)});
+    }
+    return c;
+  }
 
  private:
   std::vector<Key> keys_;

@@ -1,5 +1,6 @@
 #include "engine/core/date_time.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include <fmt/format.h>
@@ -45,13 +46,22 @@ int64_t unix_days(int64_t ticks) {
 }  // namespace
 
 DateTime DateTime::utc_now() {
-  if (fake_now() != 0) return {fake_now(), DateTimeKind::Utc};
-  auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  int64_t ticks100 = std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count() / 100;
-  return {ticks100 + kUnixEpochDays * kTicksPerDay, DateTimeKind::Utc};
+  int64_t ticks = fake_now();
+  if (ticks == 0) {
+    auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    ticks =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count() / 100 + kUnixEpochDays * kTicksPerDay;
+  }
+  return {std::clamp(ticks + clock_offset_seconds_ * kTicksPerSecond, int64_t{0}, kMaxTicks), DateTimeKind::Utc};
 }
 
 void DateTime::set_fake_now(int64_t ticks) { fake_now() = ticks; }
+
+void DateTime::set_clock_offset(int64_t seconds) {
+  // Within ten thousand years either way no reading leaves the calendar the save can hold.
+  constexpr int64_t kLimit = kMaxTicks / kTicksPerSecond;
+  clock_offset_seconds_ = std::clamp(seconds, -kLimit, kLimit);
+}
 
 DateTime DateTime::from_civil(int year, int month, int day, int hour, int minute, int second) {
   int64_t days = days_from_civil(year, month, day) + kUnixEpochDays;

@@ -17,9 +17,14 @@ struct DateTime {
   // Largest tick count .NET accepts (9999-12-31T23:59:59.9999999).
   static constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;
 
+  // The system's UTC clock, or the fixed instant a test set, moved by the clock offset.
   static DateTime utc_now();
-  // Overrides utc_now() (tests, and the --clock flag for reproducible runs); 0 restores the clock.
+  // Stops the clock at `ticks` (tests); 0 lets it run again.
   static void set_fake_now(int64_t ticks);
+  // Moves every reading of utc_now() by this many seconds (--clock-offset: lives recharge, ad
+  // cool-downs and day changes tested without waiting); 0 is the true time.
+  static void set_clock_offset(int64_t seconds);
+  static int64_t clock_offset() { return clock_offset_seconds_; }
   static DateTime from_civil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
   int year() const;
@@ -38,6 +43,9 @@ struct DateTime {
   bool operator==(const DateTime& o) const { return ticks == o.ticks && kind == o.kind; }
   bool operator<(const DateTime& o) const { return ticks < o.ticks; }
   bool operator>(const DateTime& o) const { return ticks > o.ticks; }
+
+ private:
+  static inline int64_t clock_offset_seconds_ = 0;
 };
 
 }  // namespace engine

@@ -5,7 +5,11 @@
 namespace engine {
 namespace {
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames = {
-    "A", "D", "W", "S", "LEFT", "RIGHT", "UP", "DOWN", "SPACE", "ESCAPE", "F11", "ENTER", "TAB", "ONE", "TWO", "THREE"};
+    "A",     "D",         "W",      "S",      "LEFT",  "RIGHT", "UP",   "DOWN", "SPACE", "ESCAPE", "F11",
+    "ENTER", "TAB",       "ONE",    "TWO",    "THREE", "B",     "C",    "E",    "F",     "G",      "H",
+    "I",     "J",         "K",      "L",      "M",     "N",     "O",    "P",    "Q",     "R",      "T",
+    "U",     "V",         "X",      "Y",      "Z",     "ZERO",  "FOUR", "FIVE", "SIX",   "SEVEN",  "EIGHT",
+    "NINE",  "BACKSPACE", "LSHIFT", "RSHIFT", "LCTRL", "RCTRL", "LALT", "RALT"};
 constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kPadNames = {
     "A", "B", "X", "Y", "BACK", "START", "LB", "RB", "DPAD_UP", "DPAD_DOWN", "DPAD_LEFT", "DPAD_RIGHT"};
 constexpr std::array<std::string_view, static_cast<size_t>(PadAxis::Count)> kAxisNames = {"LEFTX", "LEFTY"};

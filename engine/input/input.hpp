@@ -20,7 +20,63 @@
 
 namespace engine {
 
-enum class Key : uint8_t { A, D, W, S, Left, Right, Up, Down, Space, Escape, F11, Enter, Tab, One, Two, Three, Count };
+// The first keys are the ones the game has always read; the rest came with key bindings (a
+// recorded input file names keys, so the order is free).
+enum class Key : uint8_t {
+  A,
+  D,
+  W,
+  S,
+  Left,
+  Right,
+  Up,
+  Down,
+  Space,
+  Escape,
+  F11,
+  Enter,
+  Tab,
+  One,
+  Two,
+  Three,
+  B,
+  C,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  T,
+  U,
+  V,
+  X,
+  Y,
+  Z,
+  Zero,
+  Four,
+  Five,
+  Six,
+  Seven,
+  Eight,
+  Nine,
+  Backspace,
+  LeftShift,
+  RightShift,
+  LeftCtrl,
+  RightCtrl,
+  LeftAlt,
+  RightAlt,
+  Count
+};
 
 std::optional<Key> key_from_name(std::string_view name);  // "A", "LEFT", "SPACE", …
 std::string_view key_name(Key key);

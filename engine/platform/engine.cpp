@@ -41,10 +41,6 @@ extern "C" void on_quit_signal(int) { g_signal_quit = true; }
 
 std::optional<Key> key_from_sdl(SDL_Keycode k) {
   switch (k) {
-    case SDLK_a: return Key::A;
-    case SDLK_d: return Key::D;
-    case SDLK_w: return Key::W;
-    case SDLK_s: return Key::S;
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
@@ -58,8 +54,28 @@ std::optional<Key> key_from_sdl(SDL_Keycode k) {
     case SDLK_1: return Key::One;
     case SDLK_2: return Key::Two;
     case SDLK_3: return Key::Three;
-    default: return std::nullopt;
+    case SDLK_0: return Key::Zero;
+    case SDLK_4: return Key::Four;
+    case SDLK_5: return Key::Five;
+    case SDLK_6: return Key::Six;
+    case SDLK_7: return Key::Seven;
+    case SDLK_8: return Key::Eight;
+    case SDLK_9: return Key::Nine;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LCTRL: return Key::LeftCtrl;
+    case SDLK_RCTRL: return Key::RightCtrl;
+    case SDLK_LALT: return Key::LeftAlt;
+    case SDLK_RALT: return Key::RightAlt;
+    default: break;
   }
+  // The letters, in the alphabet's order.
+  static constexpr Key kLetters[26] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
+                                       Key::J, Key::K, Key::L, Key::M, Key::N, Key::O, Key::P, Key::Q, Key::R,
+                                       Key::S, Key::T, Key::U, Key::V, Key::W, Key::X, Key::Y, Key::Z};
+  if (k >= SDLK_a && k <= SDLK_z) return kLetters[k - SDLK_a];
+  return std::nullopt;
 }
 
 std::optional<PadButton> pad_button_from_sdl(uint8_t b) {
@@ -422,6 +438,23 @@ void Engine::toggle_fullscreen() {
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   placement_.fullscreen = !full;
+}
+
+bool Engine::is_fullscreen() const {
+  if (!window_) return placement_.fullscreen;
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool Engine::open_url(const std::string& url) {
+  if (config_.headless || !sdl_video_) {
+    Log::infof("ENGINE: [{}] Not opened (no window)", url);
+    return false;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::errorf("ENGINE: [{}] Could not open: {}", url, SDL_GetError());
+    return false;
+  }
+  return true;
 }
 
 void Engine::poll_events() {

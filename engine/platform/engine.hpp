@@ -73,6 +73,9 @@ class Engine {
   void request_quit() { quit_requested_ = true; }
   bool quit_requested() const { return quit_requested_; }
   void toggle_fullscreen();
+  bool is_fullscreen() const;
+  // Opens a web page in the desktop's browser (headless: only logs it); false when it could not.
+  bool open_url(const std::string& url);
   // The picture the window manager and task bar show for the window; nothing headless.
   void set_window_icon(const Image& icon);
   // The window as it would be remembered now (its drawing area while not fullscreen).

@@ -149,6 +149,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface), text_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   batch_.reserve(8192);
+  waiting_copies_.reserve(kMaxWaitingCopies);
+  static_assert(kMaxWaitingCopies < TextCache::kCapacity);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -217,6 +219,7 @@ Vec2 SdlRenderer::output_size() const {
 
 void SdlRenderer::begin_frame(Color clear) {
   batch_.clear();
+  waiting_copies_.clear();
   hazy_ = false;
   if (counting_) ++stats_.frames;
   clip_depth_ = 0;
@@ -235,14 +238,14 @@ void SdlRenderer::begin_frame(Color clear) {
 
 bool SdlRenderer::begin_veil(Color color) {
   if (!finite(color)) return false;
-  flush();
+  flush_all();
   veil_ = to_sdl(color);
   veiled_ = veil_.a > 0;
   return true;
 }
 
 void SdlRenderer::end_veil() {
-  flush();
+  flush_all();
   veiled_ = false;
 }
 
@@ -254,7 +257,7 @@ SDL_Color SdlRenderer::veiled(SDL_Color c) const {
 }
 
 void SdlRenderer::end_frame() {
-  flush();
+  flush_all();
   if ((clip_depth_ != 0 || clip_overflow_ != 0) && !warned_clip_) {
     Log::warning("RENDER: a frame ended with clip rectangles still pushed");
     warned_clip_ = true;
@@ -276,7 +279,7 @@ bool SdlRenderer::read_pixels(Image& out) {
     return false;
   }
   if (out.width != w || out.height != h || !out.valid()) out.resize(w, h);
-  flush();
+  flush_all();
   SDL_RenderFlush(renderer_);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) != 0) {
     Log::errorf("RENDER: cannot read the frame's pixels: {}", SDL_GetError());
@@ -317,6 +320,14 @@ void SdlRenderer::submit(const std::vector<Vec2>& triangles, Color color) {
   if (triangles.empty()) return;
   SDL_Color c = to_sdl(color);
   start_run(c.a < 255);
+  if (!waiting_copies_.empty()) {
+    SDL_FPoint lo{triangles[0].x, triangles[0].y}, hi = lo;
+    for (Vec2 p : triangles) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    clear_waiting_under(lo, hi);
+  }
   if (!hazy_) {
     for (Vec2 p : triangles) batch_.push_back(SDL_Vertex{{p.x, p.y}, c, {0, 0}});
     return;
@@ -434,6 +445,37 @@ void SdlRenderer::flush() {
   batch_.clear();
 }
 
+void SdlRenderer::wait_copy(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color color) {
+  if (waiting_copies_.size() >= kMaxWaitingCopies) flush_all();
+  waiting_copies_.push_back({texture, dst, color});
+}
+
+void SdlRenderer::clear_waiting_under(SDL_FPoint min, SDL_FPoint max) {
+  // A pixel past a shape's corners may still take a sliver of it.
+  constexpr float kMargin = 1;
+  for (const WaitingCopy& w : waiting_copies_)
+    if (min.x - kMargin < w.dst.x + w.dst.w && w.dst.x < max.x + kMargin && min.y - kMargin < w.dst.y + w.dst.h &&
+        w.dst.y < max.y + kMargin) {
+      flush_all();
+      return;
+    }
+}
+
+void SdlRenderer::send_copies() {
+  // One texture may wait in two colours; SDL takes the colour when the copy is queued.
+  for (const WaitingCopy& w : waiting_copies_) {
+    SDL_SetTextureColorMod(w.texture, w.color.r, w.color.g, w.color.b);
+    SDL_SetTextureAlphaMod(w.texture, w.color.a);
+    SDL_RenderCopyF(renderer_, w.texture, nullptr, &w.dst);
+  }
+  waiting_copies_.clear();
+}
+
+void SdlRenderer::flush_all() {
+  flush();
+  send_copies();
+}
+
 SDL_FRect SdlRenderer::counted_area() const {
   Vec2 out = output_size();
   if (clip_depth_ == 0) return {0, 0, out.x, out.y};
@@ -525,6 +567,7 @@ void SdlRenderer::fill_vertical_gradient(const Rect& rect, Color top, Color bott
   start_run(to_sdl(top).a < 255 || to_sdl(bottom).a < 255);
   float x0 = std::min(rect.min.x, rect.max.x), x1 = std::max(rect.min.x, rect.max.x);
   float y0 = rect.min.y, y1 = rect.max.y;
+  clear_waiting_under({x0, std::min(y0, y1)}, {x1, std::max(y0, y1)});
   auto at = [&](float y) { return y1 == y0 ? top : mix(top, bottom, (y - y0) / (y1 - y0)); };
   // Under haze two linear ramps multiply into a curve, so inside the haze band the gradient goes
   // in short strips; outside it one quad each side is exact.
@@ -541,6 +584,7 @@ void SdlRenderer::fill_glow(Vec2 center, float radius, Color color) {
   Vec2 out = output_size();
   if (center.x + radius < 0 || center.y + radius < 0 || center.x - radius > out.x || center.y - radius > out.y) return;
   start_run(true);
+  clear_waiting_under({center.x - radius, center.y - radius}, {center.x + radius, center.y + radius});
   // A ring of lesser strength between the middle and the rim, the colour blended between them by
   // the rasteriser: near (1 - r²)², and melting into what lies beneath at the rim. The rim is clear,
   // so its corners never show, and a few sides do.
@@ -614,7 +658,7 @@ void SdlRenderer::push_clip(const Rect& rect) {
     r = {{std::max(r.min.x, outer.min.x), std::max(r.min.y, outer.min.y)},
          {std::min(r.max.x, outer.max.x), std::min(r.max.y, outer.max.y)}};
   }
-  flush();
+  flush_all();
   clips_[clip_depth_++] = r;
   apply_clip();
 }
@@ -631,7 +675,7 @@ void SdlRenderer::pop_clip() {
     }
     return;
   }
-  flush();
+  flush_all();
   --clip_depth_;
   apply_clip();
 }
@@ -683,7 +727,6 @@ void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, C
   if (!drawable(color, finite(pos) && finite(pixel_size))) return;
   int px = font_pixels(pixel_size);
   if (px == 0 || utf8.empty() || !text_.fonts_ok()) return;
-  flush();
   float skip = static_cast<float>(text_.line_skip(px, bold));
   float y = pos.y - align_factor(v) * skip * static_cast<float>(line_count(utf8));
   // Glyphs are white shapes tinted by the colour, so a veiled glyph is one of the veiled colour.
@@ -698,10 +741,8 @@ void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, C
       // Whole-pixel placement keeps glyphs crisp on filtering back ends.
       SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(l.texture_width),
                     static_cast<float>(l.texture_height)};
-      SDL_SetTextureColorMod(l.texture, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(l.texture, c.a);
       if (counting_) count_copy(dst);
-      SDL_RenderCopyF(renderer_, l.texture, nullptr, &dst);
+      wait_copy(l.texture, dst, c);
     }
     y += skip;
   });

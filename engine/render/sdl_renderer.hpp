@@ -45,7 +45,10 @@ class SdlRenderer final : public Renderer {
   // buffer) as RGBA8. False and logged on failure.
   bool capture(Image& out);
   // After SDL reports a lost device or lost targets.
-  void drop_text_textures() { text_.drop_textures(); }
+  void drop_text_textures() {
+    flush_all();  // no waiting line may outlive its texture
+    text_.drop_textures();
+  }
   const TextCache& text_cache() const { return text_; }
 
   // What the frames drew since the last reset, for benchmarks and tests. Pixels are the on-screen
@@ -119,6 +122,23 @@ class SdlRenderer final : public Renderer {
   void gradient_strips(float x0, float x1, float ya, float yb, const ColorAt& at, int strips);
   // Sends the gathered shapes to SDL.
   void flush();
+  // Lines of text wait while the shapes after them keep clear of them, so that a screen of small
+  // buttons and their captions is a few geometry calls rather than one per button: a shape that
+  // would cover a waiting line sends the shapes before it and the lines first. Order only changes
+  // between draws that share no pixel.
+  struct WaitingCopy {
+    SDL_Texture* texture;
+    SDL_FRect dst;
+    SDL_Color color;
+  };
+  // Below the text cache's size, so that no waiting line's texture can be evicted before it is sent.
+  static constexpr size_t kMaxWaitingCopies = 64;
+  void wait_copy(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color color);
+  // Before a shape inside `min`..`max` joins the batch.
+  void clear_waiting_under(SDL_FPoint min, SDL_FPoint max);
+  void send_copies();
+  // The shapes and then the lines: before anything that is not a shape or a line.
+  void flush_all();
   void count_triangles(const SDL_Vertex* v, size_t n, bool blended);
   void count_copy(const SDL_FRect& dst);
   // The on-screen part of the output the clip leaves, for counting.
@@ -131,6 +151,7 @@ class SdlRenderer final : public Renderer {
   TextCache text_;
   ShapeBuilder shapes_;
   std::vector<SDL_Vertex> batch_;  // reused from frame to frame
+  std::vector<WaitingCopy> waiting_copies_;
   bool batch_blended_ = false;
   SDL_BlendMode sdl_blend_ = SDL_BLENDMODE_BLEND;  // what SDL's draw blend mode is set to
   bool counting_ = false;

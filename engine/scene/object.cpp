@@ -111,6 +111,13 @@ void Transform::set_rotation_z(float degrees) {
 Vec3 Transform::right() const { return engine::rotate_z({1, 0, 0}, rotation_z()); }
 Vec3 Transform::up() const { return engine::rotate_z({0, 1, 0}, rotation_z()); }
 
+void Transform::set_as_last_sibling() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  auto it = std::find(siblings.begin(), siblings.end(), this);
+  if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
 void Transform::set_parent(Transform* parent, bool keep_world_position) {
   if (parent == parent_ || parent == this) return;
   for (Transform* p = parent; p; p = p->parent_)

@@ -94,6 +94,8 @@ class Transform {
   // Re-parents; with keep_world_position the object stays where it is in the world.
   void set_parent(Transform* parent, bool keep_world_position = true);
   const std::vector<Transform*>& children() const { return children_; }
+  // Moves this transform after all its siblings: drawn over them, and last in their order.
+  void set_as_last_sibling();
   size_t child_count() const { return children_.size(); }
   Transform* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   Transform* find_child(std::string_view name) const;  // direct children only

@@ -4,6 +4,8 @@
 // slides off (sliding back and releasing still clicks). A button that is not `interactable`
 // ignores presses (they still stop at it) and shows `disabled_tint`; turning it off mid-press
 // cancels the click. The tint goes to `target_graphic` (the Image on the same object unless set).
+#include <functional>
+
 #include "engine/core/math.hpp"
 #include "engine/ui/callbacks.hpp"
 #include "engine/ui/image.hpp"
@@ -21,6 +23,10 @@ class Button : public Widget {
   Color normal_tint = Color::white();
   Color pressed_tint{0.78f, 0.78f, 0.78f, 1};
   Color disabled_tint{0.78f, 0.78f, 0.78f, 0.5f};
+
+  // Asked first when this button has the key focus and a direction comes (canvas axes, y down):
+  // true keeps the focus here, for a strip or a slider that the arrows move instead.
+  std::function<bool(Vec2 direction)> on_direction;
 
   Callbacks<> on_click;
   Callbacks<> on_press;

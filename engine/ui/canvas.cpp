@@ -127,6 +127,25 @@ Vec2 Canvas::pixels_to_canvas(Vec2 p) {
 
 Rect Canvas::canvas_rect() { return {pixels_to_canvas({0, 0}), pixels_to_canvas(output_size_)}; }
 
+void Canvas::set_interface_scale(float scale) {
+  if (!std::isfinite(scale)) return;
+  interface_scale_ = std::clamp(scale, 0.5f, 2.f);
+}
+
+float Canvas::effective_scale() const {
+  if (!follows_interface_scale || interface_scale_ == 1) return 1;
+  Vec2 room = canvas_rect().size();
+  float fit = std::min(keep_room.x > 0 ? room.x / keep_room.x : 1.f, keep_room.y > 0 ? room.y / keep_room.y : 1.f);
+  return std::min(interface_scale_, std::max(1.f, fit));
+}
+
+UiFrame Canvas::frame() const {
+  float s = effective_scale();
+  if (s == 1) return root_frame();
+  Rect r = canvas_rect();
+  return {{r.min * (1 / s), r.max * (1 / s)}, {}, {s, s}};
+}
+
 void Canvas::sort_canvases() {
   if (sorted_) return;
   std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {

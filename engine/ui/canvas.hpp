@@ -35,6 +35,10 @@ class Canvas : public Component {
   static constexpr int kMaxHandlersPerObject = 4;  // widgets on one object that share a press
 
   int sort_order = 0;
+  // Canvases that follow the player's interface size draw everything that much larger, as far as
+  // `keep_room` (the canvas units their layout needs) still fits the output.
+  bool follows_interface_scale = false;
+  Vec2 keep_room = kReferenceCanvas;
   // A hidden canvas is not drawn but its widgets still take presses (touch controls while the
   // keyboard plays).
   bool visible = true;
@@ -53,6 +57,12 @@ class Canvas : public Component {
   // The whole output in canvas units: the rect every canvas lays its children out in.
   static Rect canvas_rect();
   static UiFrame root_frame() { return {canvas_rect(), {}, {1, 1}}; }
+  // The player's interface size, 0.75 to 1.5 (1: as laid out).
+  static void set_interface_scale(float scale);
+  static float interface_scale() { return interface_scale_; }
+  // This canvas's scale now and the frame its children lay out in.
+  float effective_scale() const;
+  UiFrame frame() const;
 
   // Draws every active root canvas in sort order, after setting the output size to the renderer's.
   // Draws every visible root canvas, lowest sort order first. `between`, when given, is called
@@ -105,6 +115,7 @@ class Canvas : public Component {
   static bool still_held(Capture& capture);
 
   static inline Vec2 output_size_ = kReferenceCanvas;
+  static inline float interface_scale_ = 1;
   static inline std::vector<Canvas*> canvases_;
   static inline bool sorted_ = true;
   static inline const Image* folded_veil_ = nullptr;

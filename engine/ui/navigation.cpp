@@ -132,11 +132,11 @@ NavigationInput Navigation::read_input() {
 }
 
 void Navigation::step() {
+  if (suspended_) return;
   size_t n = g_count = gather();
-  if (n == 0) {
-    focused_ = nullptr;
-    return;
-  }
+  // Nothing reachable (a loading screen over all): the focus waits where it was, so the button a
+  // panel gave it still has it once the cover lifts.
+  if (n == 0) return;
   size_t at = n;
   for (size_t i = 0; i < n; ++i)
     if (g_candidates[i].button == focused_.get()) at = i;
@@ -145,7 +145,9 @@ void Navigation::step() {
   if (in.next) {
     at = (at + 1) % n;
   } else if (in.direction.x != 0 || in.direction.y != 0) {
-    if (int next = nearest_in_direction(n, at, in.direction); next >= 0) at = static_cast<size_t>(next);
+    Button* here = g_candidates[at].button;
+    bool kept = here->on_direction && here->on_direction(in.direction);
+    if (int next = kept ? -1 : nearest_in_direction(n, at, in.direction); next >= 0) at = static_cast<size_t>(next);
   }
   focused_ = g_candidates[at].button;
   if (in.submit) g_candidates[at].button->activate();
@@ -185,6 +187,7 @@ void Navigation::button_disabled(Button& button) {
 
 void Navigation::reset() {
   focused_ = nullptr;
+  suspended_ = false;
   last_stick_ = {};
   g_candidates = {};
   g_count = 0;

@@ -5,7 +5,7 @@
 // it hides it from the keys as from the mouse).
 //   Tab                          the next button in the screen's order (wrapping)
 //   arrow keys, W A S D, d-pad,  the nearest button in that direction (the stick once per push
-//   stick                        past half way)
+//   stick                        past half way), unless the focused button's on_direction takes it
 //   Enter, Space, pad A          a whole click on the focused button, and on it alone
 // Without a focused button the first one takes focus, so a lone button answers at once; a press
 // of the pointer on a button moves the focus there, so keys, pad and pointer share one focus and
@@ -31,6 +31,10 @@ class Navigation {
   // Once per tick, after the pointers (the frame loop calls it).
   static void step();
   static Button* focused() { return focused_.get(); }
+  // While suspended the keys move and press nothing (a screen waiting for a key to bind reads
+  // them itself); the focus stays where it was.
+  static void set_suspended(bool suspended) { suspended_ = suspended; }
+  static bool suspended() { return suspended_; }
   static void focus(Button* button) { focused_ = button; }
   // A ring around the focused button, drawn over the canvases.
   static void draw(Renderer& renderer);
@@ -49,6 +53,7 @@ class Navigation {
   static inline std::vector<Button*> enabled_buttons_;
   static inline Ref<Button> focused_;
   static inline Vec2 last_stick_{};
+  static inline bool suspended_ = false;
 };
 
 }  // namespace engine::ui

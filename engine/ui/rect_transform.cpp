@@ -42,7 +42,7 @@ UiFrame RectTransform::child_frame(const UiFrame& parent, Vec2 anchor_min, Vec2 
 }
 
 UiFrame RectTransform::frame_in(const Object& object, const UiFrame& parent) {
-  if (object.get_component<Canvas>()) return Canvas::root_frame();
+  if (const auto* canvas = object.get_component<Canvas>()) return canvas->frame();
   const auto* rt = object.get_component<RectTransform>();
   if (!rt) return parent;
   Vec3 s = object.transform().local_scale();

@@ -25,10 +25,17 @@ Rect SafeArea::canvas_rect() {
   return {Canvas::pixels_to_canvas({in.left, in.top}), Canvas::pixels_to_canvas({out.x - in.right, out.y - in.bottom})};
 }
 
-void SafeArea::fit() {
+void SafeAreaSetter::update() {
+  if (SafeArea::insets() != current_safe_area_ || Canvas::output_size() != current_output_) UpdateSafeArea();
+}
+
+void SafeAreaSetter::UpdateSafeArea() {
+  current_safe_area_ = SafeArea::insets();
+  current_output_ = Canvas::output_size();
+  ++refits_;
   auto* rt = object().get_component<RectTransform>();
   if (!rt) return;
-  Rect whole = Canvas::canvas_rect(), safe = canvas_rect();
+  Rect whole = Canvas::canvas_rect(), safe = SafeArea::canvas_rect();
   Vec2 size = whole.size();
   if (size.x <= 0 || size.y <= 0) return;
   rt->anchor_min = {(safe.min.x - whole.min.x) / size.x, (safe.min.y - whole.min.y) / size.y};

@@ -88,8 +88,10 @@ TEST(BotProgram, PlaysZoneOneToItsEndAndWritesTheBalanceLines) {
   EXPECT_EQ(zone["runs"], 1);
   EXPECT_EQ(zone["clear_rate"], result == "won" ? 1.0 : 0.0);
   EXPECT_EQ(zone["median_game_time"], run["game_time"]);
-  EXPECT_NEAR(read_json(dir / "r.json")["time"].get<double>(), run["game_time"].get<double>(), 3.0)
-      << "the program ends with the run (its time plus the start and the first room's loading)";
+  // The run's time plus the start, the first room's loading and, back in the menu, the results
+  // closed and the bar's count-up.
+  EXPECT_NEAR(read_json(dir / "r.json")["time"].get<double>(), run["game_time"].get<double>(), 12.0)
+      << "the program ends with the run and what the menu shows of it";
 }
 
 // A newcomer's first zone: the novice, without talents, gets through the zone's first four rooms in

@@ -59,9 +59,9 @@ TEST(Program, UnknownOrMalformedFlagsExitWithStatusTwoAndSayWhy) {
   }
 }
 
-TEST(Program, TitleScreenPlaysOnEnterOrSpaceWithoutAPointer) {
-  // Nothing pressed: the title stays; Enter, Space or the pad's A on its focused PLAY button
-  // starts the run.
+TEST(Program, TheFirstStartsTermsAgreeOnEnterOrSpaceWithoutAPointer) {
+  // Nothing pressed: the menu stays; Enter, Space or the pad's A on the terms' focused I AGREE
+  // starts the tutorial.
   struct Case {
     const char* key;  // as the --input file names it
     const char* scene;

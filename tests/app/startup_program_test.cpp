@@ -125,9 +125,12 @@ TEST(StartupProgram, BootsThroughThePhasesAndTheFirstLoadingScreenOpensAndCloses
   // Start-up phase 3 switches the log output off: the menu logs nothing on stderr.
   EXPECT_EQ(r.output.find("Ads: local back end initialised"), std::string::npos) << r.output;
 
+  // A new player meets the terms of service over the main screen.
+  EXPECT_EQ(report["menu"]["current_screen"], "main_screen");
+  EXPECT_EQ(report["menu"]["panels"], nlohmann::json::array({"terms_of_service"}));
   engine::Image menu;
   ASSERT_TRUE(engine::read_png((dir / "menu.png").string(), menu));
-  EXPECT_GT(share_of(menu, 28, 40, 52), 0.5) << "the menu panel fills the screen";
+  EXPECT_GT(share_of(menu, 26, 33, 54), 0.2) << "the terms' panel covers much of the screen";
 }
 
 TEST(StartupProgram, AScreenshotWhileLoadingShowsTheLoadingScreenAndItsBar) {
@@ -213,11 +216,11 @@ TEST(StartupProgram, TheRemoteOverrideReachesTheRunningGame) {
   EXPECT_EQ(server.hits.load(), 1);
 }
 
-TEST(StartupProgram, PlayOnTheTitleScreenStartsTheTutorialAndZoneStartsAZoneAtOnce) {
+TEST(StartupProgram, AgreeingToTheTermsStartsTheTutorialAndZoneStartsAZoneAtOnce) {
   auto dir = fresh_dir("startup_play");
   {
     std::ofstream script(dir / "play.txt");
-    script << "200 pointer down 960 720\n203 pointer up 960 720\n";  // the PLAY button
+    script << "200 pointer down 960 880\n203 pointer up 960 880\n";  // the terms' I AGREE
   }
   ProgramResult r = run_vorlash("--headless --frames 900 --data-dir " + dir.string() + " --input " +
                                 (dir / "play.txt").string() + " --report " + (dir / "r.json").string());

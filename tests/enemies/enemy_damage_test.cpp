@@ -2,6 +2,7 @@
 #include "enemies/health_bar_enemy.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "fx/comfort.hpp"
 #include "game/config/player_config.hpp"
 #include "game/room_clear.hpp"
 #include "game/world_services.hpp"
@@ -41,6 +42,24 @@ TEST_F(EnemyTest, ArmourAbsorbsExactlyItsHitsAndBlocksConditions) {
   EXPECT_FLOAT_EQ(e->health, 90);
   e->add_condition(WEAK, 5);
   EXPECT_EQ(e->conditions[WEAK], 1);
+}
+
+TEST_F(EnemyTest, TheHitBlinkIsAsStrongAsThePlayersHitFlashSetting) {
+  ground_floor();
+  spawn({-30, 0.02f, 0});
+  Enemy* e = enemy(
+      "e_spider", {0, 0.02f, 0}, [](Enemy& d) { dummy_target(d); }, 1000);
+  tick();
+  for (float strength : {1.f, 0.5f, 0.f}) {
+    Comfort::flashes = strength;
+    e->take_damage(10, false);
+    tick();  // an odd tenth: the red half of the blink
+    const engine::Color want = mix(engine::Color::white(), engine::Color::rgb(255, 60, 60), strength);
+    EXPECT_NEAR(e->m_material->tint.g, want.g, 1e-5f) << strength;
+    EXPECT_NEAR(e->m_material->tint.b, want.b, 1e-5f) << strength;
+    tick(40);
+  }
+  Comfort::flashes = 1;
 }
 
 TEST_F(EnemyTest, HitsBlinkShowTheBarAndDarknessAddsToDamage) {

@@ -72,7 +72,7 @@ TEST_F(StartupPhasesTest, AFreshStartBootsThroughTheMenuAndClosesTheFirstBracket
   EXPECT_NE(GI::analytics_session_start, nullptr);
   EXPECT_NE(dynamic_cast<vorlash::RemoteConfigService*>(GI::remote_config), nullptr);
   EXPECT_TRUE(vorlash::AdManager::initialized);
-  EXPECT_EQ(vorlash::I18N::get("[zone]"), "ZONE ");
+  EXPECT_EQ(vorlash::I18N::get_localized_string("[zone]"), "ZONE ");
   EXPECT_EQ(GI::loading_count, 1);
 
   ASSERT_TRUE(tick_until([] { return GI::loading_screen.get() != nullptr; }, 60));

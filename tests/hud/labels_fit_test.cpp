@@ -132,8 +132,8 @@ TEST_P(LabelsFitTest, EveryPerkNameAndHintFitsWhereItIsShown) {
   std::vector<int32_t> perks = shown_perks();
   ASSERT_GT(perks.size(), 50u);
   for (int32_t perk : perks) {
-    std::string name = I18N::get(Upgrade_System::name(perk));
-    std::string hint = I18N::get(Upgrade_System::hint(perk));
+    std::string name = I18N::get_localized_string(Upgrade_System::name(perk));
+    std::string hint = I18N::get_localized_string(Upgrade_System::hint(perk));
     for (LevelUpScreen::Slot& slot : menu.slots) {
       slot.text->set_text(name);
       expect_fits(*slot.text);
@@ -148,7 +148,8 @@ TEST_P(LabelsFitTest, EveryPerkNameAndHintFitsWhereItIsShown) {
   }
   // The pause screen's hint names the perk and says what it does.
   for (int32_t perk : perks) {
-    std::string line = I18N::get(Upgrade_System::name(perk)) + ": " + I18N::get(Upgrade_System::hint(perk));
+    std::string line = I18N::get_localized_string(Upgrade_System::name(perk)) + ": " +
+                       I18N::get_localized_string(Upgrade_System::hint(perk));
     pause().PerkDescription_text->set_text(line);
     expect_fits(*pause().PerkDescription_text);
   }

@@ -133,7 +133,7 @@ TEST_F(LevelUpFramesTest, TheAngelsTwoCardsStandAroundTheMiddleUnderTheirTitle) 
   engine::Rect a = screen_rect(*level_up().slots[0].root), b = screen_rect(*level_up().slots[1].root);
   EXPECT_NEAR((a.center().x + b.center().x) / 2, kWidth / 2.f, 1) << "the pair is centred";
   EXPECT_GT(b.min.x, a.max.x) << "side by side";
-  EXPECT_EQ(level_up().title->text, I18N::get("[angel_title]"));
+  EXPECT_EQ(level_up().title->text, I18N::get_localized_string("[lucky]"));
   // The next level-up has its three cards back in their places.
   click(*level_up().slots[0].root);
   ASSERT_TRUE(tick_until([] { return !level_up().is_open(); }, 60));

@@ -17,7 +17,7 @@ namespace vorlash {
 namespace {
 
 // A perk's title as the screens show it.
-std::string title_of(int32_t perk) { return I18N::get(Upgrade_System::name(perk)); }
+std::string title_of(int32_t perk) { return I18N::get_localized_string(Upgrade_System::name(perk)); }
 
 using engine::Key;
 using engine::PadButton;
@@ -86,7 +86,7 @@ TEST_F(PauseScreenTest, ShowsWhereTheRunStandsAndThePerksOnRarityBoxes) {
   ASSERT_TRUE(pause().is_shown());
   EXPECT_EQ(pause().World_text.text->text, "World 2 - Zone 2");
   EXPECT_EQ(pause().World_text.shadow->text, "World 2 - Zone 2");
-  EXPECT_EQ(pause().Room_text.text->text, "Room 4");
+  EXPECT_EQ(pause().Room_text.text->text, "ROOM 4");
   EXPECT_TRUE(pause().returnButton->object().active_self());
   ASSERT_EQ(pause().PerkIcons_list.size(), 3u);
   const Upgrade listed[] = {RICOCHET, GATLING, HOLY_ESSENCE};
@@ -128,7 +128,7 @@ TEST_F(PauseScreenTest, TutorialSaysSoAndOffersNoGivingUp) {
   start_zone(0);
   pause_game(true);
   ASSERT_TRUE(pause().is_shown());
-  EXPECT_EQ(pause().World_text.text->text, "Tutorial");
+  EXPECT_EQ(pause().World_text.text->text, "TUTORIAL");
   EXPECT_FALSE(pause().returnButton->object().active_self());
 }
 

@@ -173,8 +173,9 @@ TEST_F(PowerMenuTest, TheTutorialShowsOnceAndStopsTimeUntilThePowerIsUsed) {
   EXPECT_EQ(powers().tutorial_power(), -1);
 }
 
-// The tutorial speaks the player's own input: the key or the pad button of the power, or a tap
-// for a finger; and that very key or button uses the power while the tutorial holds the game.
+// The tutorial speaks the player's own input: the key the player gave the power (or its pad
+// button, or a tap for a finger); and that very key or button uses the power while the tutorial
+// holds the game.
 TEST_F(PowerMenuTest, TheTutorialNamesThePlayersOwnInputAndThatInputUsesThePower) {
   using engine::Input;
   struct Case {
@@ -194,11 +195,18 @@ TEST_F(PowerMenuTest, TheTutorialNamesThePlayersOwnInputAndThatInputUsesThePower
        "A new power! Press RB to use it.", [](PowerMenuTest& t, int) { t.tap_pad(engine::PadButton::RightShoulder); }},
       {"a finger", INVINCIBILITY, [](PowerMenuTest& t) { t.click(*engine::World::current().find("jump_button")); },
        "A new power! Tap it to use it.", [](PowerMenuTest& t, int p) { t.click(t.button(p).button); }},
+      {"a key the player chose", INVINCIBILITY,
+       [](PowerMenuTest& t) {
+         Controls::bindings.bind(Action::Power3, 0, engine::Key::K);
+         t.tap_key(engine::Key::D);
+       },
+       "A new power! Press K to use it.", [](PowerMenuTest& t, int) { t.tap_key(engine::Key::K); }},
   };
   start_zone(1);
-  with_powers({true, true, true}, {3, 3, 3});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    with_powers({true, true, true}, {3, 3, 3});
+    seconds(1.1f);  // the cool-down of the case before
     GI::power_tutorials_shown = {true, true, true};
     GI::power_tutorials_shown[static_cast<size_t>(c.power)] = false;
     c.play_with(*this);

@@ -78,7 +78,7 @@ TEST_F(RoomLabelTest, EachRoomOfTheTutorialAndOfAZoneIsCountedOnce) {
       EXPECT_EQ(run_ui().hud->room_label.shadow->text, "ROOM " + std::to_string(room));
       engine::Bound<RunStops>::get().pause(true);
       ticks(1);
-      EXPECT_EQ(pause().Room_text.text->text, "Room " + std::to_string(room));
+      EXPECT_EQ(pause().Room_text.text->text, "ROOM " + std::to_string(room));
       engine::Bound<RunStops>::get().pause(false);
       ticks(1);
       finish_room();

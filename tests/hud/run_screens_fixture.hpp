@@ -10,6 +10,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "fx/audio.hpp"
+#include "game/controls.hpp"
 #include "game/gi.hpp"
 #include "services/ad_manager.hpp"
 #include "tests/game/world_fixture.hpp"
@@ -19,6 +20,7 @@
 #include "ui/hud/revive_screen.hpp"
 #include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_screens.hpp"
+#include "ui/i18n/i18n.hpp"
 #include "world/zone_start.hpp"
 
 class RunScreensTest : public WorldTest {
@@ -26,11 +28,13 @@ class RunScreensTest : public WorldTest {
   void SetUp() override {
     vorlash::AdManager::reset();
     WorldTest::SetUp();
+    vorlash::I18N::init_i18n_data();  // as the game's start does
     vorlash::AdManager::Initialize();
     vorlash::create_run_screens();
   }
   void TearDown() override {
     WorldTest::TearDown();
+    vorlash::Controls::bindings = vorlash::KeyBindings::defaults();
     vorlash::AdManager::reset();
     // The volumes are process-wide; the next test starts from the defaults.
     vorlash::Audio::SFXVolume = 1.0f;

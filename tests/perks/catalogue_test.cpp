@@ -34,39 +34,14 @@ TEST(PerkCatalogue, CountsPerRarityMatchTheTable) {
   EXPECT_EQ(Upgrade_System::rarity(HOLY_ESSENCE), Rarity::Legendary);
 }
 
-TEST(PerkCatalogue, TextsAndKeysAreTheGamesOwn) {
-  struct Case {
-    Upgrade u;
-    const char* title;
-    const char* hint;
-  };
-  const Case cases[] = {
-      {MORE_DAMAGE, "ATTACK +", "Each upgrade increases your attack damage"},
-      {ANGEL_HEAL, "DIVINE HEAL", "Recover 40% of your maximum HP"},
-      {MORE_MAX_HP_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE, "MORE_MAX_HP_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE",
-       "MORE_MAX_HP_WHEN_CLEAR_ROOM_WITHOUT_TAKING_DAMAGE"},
-      {RESERVED_FOR_PERM_UPDATE_3, "RESERVED_FOR_PERM_UPDATE_3", "RESERVED_FOR_PERM_UPDATE_3"},
-      {GATLING, "GATLING", "Quickly fires 4 shoots and reload the gun"},
-      {GUIDED_MISSILES, "MISSILE PART", "Every 8 shots you cast a Guided Missile"},
-      {BURN_ESSENCE, "FIRE ESSENCE",
-       "Your shots apply up to 5 stacks of burn, dealing damage during 2 seconds each. At maximum stack the enemy "
-       "explodes"},
-      {HOLY_CIRCLE, "HOLY CIRCLE", "Holy orbs circle around you hurting enemies and reducing their attack power."},
-      {HEAD_SHOT, "HEADSHOT", "You have chance to kill common monsters in one hit"},
-      {HOLY_ESSENCE, "HOLYESSENCE", "Your shots apply Holy effect"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Upgrade_System::title(c.u), c.title) << upgrade_name(c.u);
-    EXPECT_EQ(Upgrade_System::description(c.u), c.hint) << upgrade_name(c.u);
-  }
+TEST(PerkCatalogue, KeysFollowTheEnumNames) {
   EXPECT_EQ(Upgrade_System::name(MORE_DAMAGE), "[u_name_MORE_DAMAGE]");
   EXPECT_EQ(Upgrade_System::hint(SHOTGUN), "[u_hint_SHOTGUN]");
-  for (const PerkRow& r : Upgrade_System::rows()) EXPECT_FALSE(Upgrade_System::title(r.id).empty());
   // Out-of-range values read nothing.
   for (int32_t bad : {-1, 73, 1000}) {
     EXPECT_EQ(Upgrade_System::row(bad), nullptr);
     EXPECT_TRUE(Upgrade_System::name(bad).empty());
-    EXPECT_TRUE(Upgrade_System::title(bad).empty());
+    EXPECT_TRUE(Upgrade_System::hint(bad).empty());
   }
 }
 

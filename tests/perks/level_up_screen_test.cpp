@@ -40,7 +40,7 @@ TEST_F(RunUiTest, TwoLevelUpsRollTwiceAndOnlyTheSecondChoiceCloses) {
   EXPECT_EQ(screen->level_up_times, 0);
   EXPECT_EQ(engine::Time::time_scale(), 1);
   EXPECT_TRUE(ui.hud->popup_shown());
-  EXPECT_EQ(ui.hud->SelectedPerkTitle.text->text, std::string(Upgrade_System::title(second)));
+  EXPECT_EQ(ui.hud->SelectedPerkTitle.text->text, I18N::get_localized_string(Upgrade_System::name(second)));
   EXPECT_EQ(ui.hud->SelectedPerkTitle.shadow->text, ui.hud->SelectedPerkTitle.text->text);
   EXPECT_EQ(screen->perks_taken, 2);
   EXPECT_NE(GI::perks_chosen.find(std::to_string(static_cast<int>(first)) + ", "), std::string::npos);
@@ -101,7 +101,7 @@ TEST_F(RunUiTest, AHeldPressShowsTheHintAndChoosesNothing) {
   engine::Vec2 at = centre_of(screen->slots[2].root);
   engine::Input::queue_pointer({engine::PointerPhase::Down, 1, at});
   tick(18);  // 0.3 s
-  EXPECT_EQ(screen->hint->text, Upgrade_System::description(screen->options[2]));
+  EXPECT_EQ(screen->hint->text, I18N::get_localized_string(Upgrade_System::hint(screen->options[2])));
   EXPECT_EQ(screen->hint_shadow->text, screen->hint->text);
   engine::Input::queue_pointer({engine::PointerPhase::Up, 1, at});
   tick();
@@ -161,7 +161,7 @@ TEST_F(RunUiTest, KeysActOnTheFocusedButtonAloneAndAnUnaffordableRerollTakesNoCa
     tick();
   };
   auto hint_of = [&](int i) {
-    return std::string(Upgrade_System::description(screen->options[static_cast<size_t>(i)]));
+    return std::string(I18N::get_localized_string(Upgrade_System::hint(screen->options[static_cast<size_t>(i)])));
   };
   GI::crystals = 0;
   GI::persistentRunData.reroll_count = 0;
@@ -213,7 +213,7 @@ TEST_F(RunUiTest, APointerPressMovesTheFocusAndTheHint) {
   engine::Input::queue_pointer({engine::PointerPhase::Down, 1, at});
   tick(18);  // held: the hint, no choice
   EXPECT_EQ(screen->focused(), 2);
-  EXPECT_EQ(screen->hint->text, Upgrade_System::description(screen->options[2]));
+  EXPECT_EQ(screen->hint->text, I18N::get_localized_string(Upgrade_System::hint(screen->options[2])));
   engine::Input::queue_pointer({engine::PointerPhase::Up, 1, at});
   tick();
   EXPECT_EQ(screen->state(), State::Choosing);

@@ -184,3 +184,44 @@ TEST_F(TextTest, OddTextsDrawWithoutTrouble) {
 }
 
 }  // namespace
+
+// A row of buttons with their captions: the captions wait while the next buttons keep clear of
+// them, so the row is one geometry call, yet what is drawn later over a caption still covers it,
+// and a caption drawn before a clip is not cut by it.
+TEST_F(TextTest, CaptionsWaitBesideLaterShapesButNeverUnderThem) {
+  const Color button = Color::rgb(40, 60, 200), cover = Color::rgb(220, 30, 30);
+  auto caption_ink = [](const Image& img, int left) {
+    int white = 0;
+    for (int y = 20; y < 60; ++y)
+      for (int x = left; x < left + 80; ++x) {
+        const Rgba8 p = img.pixel(x, y);
+        white += p.r > 200 && p.g > 200 && p.b > 200;
+      }
+    return white;
+  };
+  renderer->set_counting(true);
+  renderer->reset_stats();
+  Image img = draw_frame(*renderer, kBg, [&](Renderer& r) {
+    for (int i = 0; i < 4; ++i) {
+      const float left = 10 + 95.f * static_cast<float>(i);
+      r.fill_rect({{left, 20}, {left + 80, 60}}, button, 6);
+      r.draw_text("Ab", {left + 40, 40}, 24, i == 3 ? Color::rgb(255, 255, 0) : Color::rgb(255, 255, 254));
+    }
+    r.fill_rect({{10, 20}, {90, 60}}, cover);  // over the first caption
+    r.push_clip({{300, 100}, {400, 200}});     // away from every caption
+    r.fill_rect({{300, 100}, {400, 200}}, button);
+    r.pop_clip();
+  });
+  // The four buttons, then the cover once the captions are out, then the clipped square.
+  EXPECT_EQ(renderer->stats().geometry_calls, 3u);
+  EXPECT_EQ(caption_ink(img, 10), 0);
+  EXPECT_TRUE(color_near(img.pixel(50, 40), cover));
+  // Captions 1 and 2 share a texture with 3, which waits beside them in another colour.
+  for (int i = 1; i < 3; ++i) EXPECT_GT(caption_ink(img, 10 + 95 * i), 20) << "caption " << i << " is not white";
+  int yellow = 0;
+  for (int y = 20; y < 60; ++y)
+    for (int x = 295; x < 375; ++x)
+      yellow += img.pixel(x, y).r > 200 && img.pixel(x, y).g > 200 && img.pixel(x, y).b < 80;
+  EXPECT_GT(yellow, 20);
+  EXPECT_TRUE(color_near(img.pixel(350, 150), button));
+}

@@ -63,10 +63,11 @@ std::vector<AdCreative> perks() {
   for (int32_t u = Upgrade_System::kFirstOffered; u <= Upgrade_System::kLastOffered; ++u) {
     if (Upgrade_System::rarity(u) != Rarity::Legendary) continue;
     // A description too long for one line of the ad gives way to the perk's rarity.
-    std::string line(Upgrade_System::description(u));
+    std::string line = I18N::get_localized_string(Upgrade_System::hint(u));
     if (line.size() > kTaglineChars) line = "A legendary perk. Will the roulette give it to you?";
-    out.push_back({CreativeKind::Perk, std::string(upgrade_name(u)), std::string(Upgrade_System::title(u)), line,
-                   Color::rgb(60, 30, 90), Color::rgb(200, 120, 40), Color::rgb(40, 20, 60), Color::rgb(255, 220, 90)});
+    out.push_back({CreativeKind::Perk, std::string(upgrade_name(u)),
+                   I18N::get_localized_string(Upgrade_System::name(u)), line, Color::rgb(60, 30, 90),
+                   Color::rgb(200, 120, 40), Color::rgb(40, 20, 60), Color::rgb(255, 220, 90)});
   }
   return out;
 }
@@ -75,8 +76,8 @@ std::vector<AdCreative> build() {
   std::vector<AdCreative> worlds;
   for (size_t i = 0; i < kWorlds.size(); ++i) {
     const WorldLook& w = kWorlds[i];
-    worlds.push_back({CreativeKind::World, std::to_string(i + 1), I18N::get(w.name_key), w.tagline, w.sky_top,
-                      w.sky_bottom, w.ground, w.accent});
+    worlds.push_back({CreativeKind::World, std::to_string(i + 1), I18N::get_localized_string(w.name_key), w.tagline,
+                      w.sky_top, w.sky_bottom, w.ground, w.accent});
   }
   const std::array<std::vector<AdCreative>, 3> kinds = {worlds, bosses(), perks()};
   // Interleaved, so consecutive numbers change the kind.

@@ -95,7 +95,7 @@ void BossBar::update() {
   if (trail) trail->fill_amount = trail_;
   if (shown_key_ != key_) {
     shown_key_ = key_;
-    name.set(I18N::get("[boss_" + key_ + "]"));
+    name.set(I18N::get_localized_string("[boss_" + key_ + "]"));
   }
 }
 
@@ -103,8 +103,8 @@ void BossBar::start_entrance() {
   hold_.take();
   hold_until_ = engine::Time::unscaled_time() + kHoldSeconds;
   card_left_ = kCardSeconds;
-  card_name.set(I18N::get("[boss_" + key_ + "]"));
-  card_title.set(I18N::get("[boss]"));
+  card_name.set(I18N::get_localized_string("[boss_" + key_ + "]"));
+  card_title.set(I18N::get_localized_string("[boss]"));
   Audio::Play("boss_roar");
   if (Camera_FollowPlayer* camera = hero_camera()) camera->show_arena();
 }

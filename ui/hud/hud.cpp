@@ -157,8 +157,11 @@ void HUD::write_level() {
   int32_t level = hero ? hero->run_level + 1 : 1;
   if (level == last_level_written_) return;
   last_level_written_ = level;
-  char line[32] = "Lvl. ";
-  auto [end, ec] = std::to_chars(line + 5, line + sizeof line, level);
+  if (level_prefix_.empty()) level_prefix_ = I18N::get_localized_string("[lvl]");
+  char line[64];
+  const size_t prefix = std::min(level_prefix_.size(), sizeof line - 12);
+  std::copy_n(level_prefix_.data(), prefix, line);
+  auto [end, ec] = std::to_chars(line + prefix, line + sizeof line, level);
   (void)ec;
   run_level.set({line, static_cast<size_t>(end - line)});
 }
@@ -241,8 +244,8 @@ void HUD::step_gold(float dt) {
 
 void HUD::StartAnimationSelectedPerk(int32_t perkIndex) {
   if (!Upgrade_System::row(perkIndex)) return;
-  SelectedPerkTitle.set(I18N::get(Upgrade_System::name(perkIndex)));
-  SelectedPerkDescription.set(I18N::get(Upgrade_System::hint(perkIndex)));
+  SelectedPerkTitle.set(I18N::get_localized_string(Upgrade_System::name(perkIndex)));
+  SelectedPerkDescription.set(I18N::get_localized_string(Upgrade_System::hint(perkIndex)));
   if (SelectedPerkImage) {
     std::string_view name = upgrade_name(perkIndex);
     SelectedPerkImage->sprite.assign(name.data(), name.size());
@@ -261,7 +264,7 @@ void HUD::refresh_room_labels() {
   // The zone as the pause screen names it; "ROOM 4": the room in play.
   int32_t index = GI::current_world_index;
   zone_label.set(zone_title(index));
-  room_label.set("ROOM " + std::to_string(GI::room_in_play()));
+  room_label.set(I18N::get_localized_string("[room]") + std::to_string(GI::room_in_play()));
   labelled_room_ = GI::room_in_play();
   labelled_zone_ = index;
 }

@@ -119,6 +119,7 @@ class HUD : public engine::Component {
   float gold_wait_ = 0;
   double popup_left_ = 0;
   int32_t last_level_written_ = -1;
+  std::string level_prefix_;  // "Lvl. ", read once so the level writes without allocating
   int64_t shown_health_ = -1;
   int32_t labelled_room_ = -1;
   int32_t labelled_zone_ = -1;

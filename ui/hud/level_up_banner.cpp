@@ -15,7 +15,7 @@ using engine::Vec2;
 
 void LevelUpBanner::show() {
   shown_ = true;
-  words_ = I18N::get("[level_up]");
+  words_ = I18N::get_localized_string("[level_up]");
   shown_at_ = engine::Time::unscaled_time();
   late_update();
   transform().snap_interpolation();  // no slide in from where it stood last time

@@ -144,7 +144,7 @@ void LevelUpScreen::ShowRoullete(bool angel_offer, bool canReroll, bool canAdRer
 void LevelUpScreen::roll(bool angel_offer, bool showRerollButton, bool showAdRerollButton) {
   generate_perks(angel_offer);
   if (angel_offer)
-    write_titles("[angel_title]", "[angel_subtitle]");
+    write_titles("[lucky]", "[choose_perk_subtitle]");
   else
     write_titles(level_gained_ ? "[level_up]" : "[starting_perk]", "[choose_perk_subtitle]");
   if (option_count == 0) {
@@ -184,7 +184,7 @@ void LevelUpScreen::generate_perks(bool angel_offer) {
     bool used = i < option_count;
     show(s.root, used);
     if (!used) continue;
-    std::string title = I18N::get(Upgrade_System::name(options[static_cast<size_t>(i)]));
+    std::string title = I18N::get_localized_string(Upgrade_System::name(options[static_cast<size_t>(i)]));
     if (s.text) s.text->set_text(title);
     if (s.text_shadow) s.text_shadow->set_text(title);
     set_sprite(s.image, options[static_cast<size_t>(i)]);
@@ -486,7 +486,7 @@ void LevelUpScreen::on_watch_add_button_pressed() {
     Upgrade revealed = offer.perks[static_cast<size_t>(offer.count - 1)];
     self->options[2] = revealed;
     Slot& middle = self->slots[1];
-    std::string title = I18N::get(Upgrade_System::name(revealed));
+    std::string title = I18N::get_localized_string(Upgrade_System::name(revealed));
     if (middle.text) middle.text->set_text(title);
     if (middle.text_shadow) middle.text_shadow->set_text(title);
     set_sprite(middle.image, revealed);
@@ -515,7 +515,7 @@ void LevelUpScreen::merchant_continue() {
 void LevelUpScreen::set_hint(int32_t option) {
   std::string text;
   if (option >= 0 && option < option_count)
-    text = I18N::get(Upgrade_System::hint(options[static_cast<size_t>(option)]));
+    text = I18N::get_localized_string(Upgrade_System::hint(options[static_cast<size_t>(option)]));
   if (hint) hint->set_text(text);
   if (hint_shadow) hint_shadow->set_text(text);
 }
@@ -527,10 +527,10 @@ void LevelUpScreen::lay_out_cards(int32_t count) {
 }
 
 void LevelUpScreen::write_titles(const char* title_key, const char* subtitle_key) {
-  std::string words = I18N::get(title_key);
+  std::string words = I18N::get_localized_string(title_key);
   if (title) title->set_text(words);
   if (title_shadow) title_shadow->set_text(words);
-  if (subtitle) subtitle->set_text(I18N::get(subtitle_key));
+  if (subtitle) subtitle->set_text(I18N::get_localized_string(subtitle_key));
 }
 
 void LevelUpScreen::show_slot_texts(int32_t i, bool shown) {

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "fx/audio.hpp"
 #include "fx/audio_player.hpp"
+#include "game/controls.hpp"
 #include "game/gi.hpp"
 #include "game/pending_death.hpp"
 #include "game/save/persistent_run_data.hpp"
@@ -25,6 +26,7 @@
 #include "ui/hud/run_screens.hpp"
 #include "ui/hud/zone_title.hpp"
 #include "ui/i18n/i18n.hpp"
+#include "ui/menu/settings_screen.hpp"
 
 namespace vorlash {
 
@@ -60,12 +62,15 @@ void localise_switch(const ui::Button& button) {
       if (auto* t = child->object().get_component<ui::Text>()) t->set_text(text);
     }
   };
-  write(button.transform(), "on_text", I18N::get("[on]"));
-  if (const engine::Transform* off = button.transform().find_child("off")) write(*off, "off_text", I18N::get("[off]"));
+  write(button.transform(), "on_text", I18N::get_localized_string("[on]"));
+  if (const engine::Transform* off = button.transform().find_child("off"))
+    write(*off, "off_text", I18N::get_localized_string("[off]"));
 }
 
+// The pause key (the player's) closes it as it opened it; Escape always does, as on every screen.
 bool pause_key_went_down() {
-  return engine::Input::went_down(engine::Key::Escape) || engine::Input::went_down(engine::PadButton::Start);
+  return Controls::went_down(Action::Pause) || engine::Input::went_down(engine::Key::Escape) ||
+         engine::Input::went_down(engine::PadButton::Start);
 }
 
 }  // namespace
@@ -101,7 +106,7 @@ void PauseScreen::show() {
   const int32_t zone_index = GI::current_world_index;
   World_text.set(zone_title(zone_index));
   returnButton->object().set_active(zone_index != 0);  // the tutorial is not given up
-  Room_text.set(fmt::format("Room {0}", GI::room_in_play()));
+  Room_text.set(I18N::get_localized_string("[room]") + std::to_string(GI::room_in_play()));
   if (Player* hero = Player::current())
     for (int32_t i = kFirstListedPerk; i <= kLastListedPerk; ++i)
       if (int32_t count = hero->run_upgrades[static_cast<size_t>(i)]; count > 0) AddPerk(i, count);
@@ -195,8 +200,8 @@ void PauseScreen::lay_out_icons() {
 
 void PauseScreen::show_hint(int32_t upgrade) {
   if (!Upgrade_System::row(upgrade)) return;
-  std::string title = I18N::get(Upgrade_System::name(upgrade));
-  std::string hint = I18N::get(Upgrade_System::hint(upgrade));
+  std::string title = I18N::get_localized_string(Upgrade_System::name(upgrade));
+  std::string hint = I18N::get_localized_string(Upgrade_System::hint(upgrade));
   PerkDescription_text->set_text(hint == title ? title : title + ": " + hint);
 }
 
@@ -204,9 +209,9 @@ void PauseScreen::ask_to_give_up() {
   engine::Object* panel = confirmPanel.get();
   if (!panel || !is_shown() || confirming()) return;
   // Localised as it opens, like every screen's texts.
-  confirmText.set(I18N::get("[quit_to_menu_panel]"));
-  set_caption(*quitToMenuButton, I18N::get("[btn_quit_to_menu]"));
-  set_caption(*resumeGameButton, I18N::get("[btn_resume_game]"));
+  confirmText.set(I18N::get_localized_string("[quit_to_menu_panel]"));
+  set_caption(*quitToMenuButton, I18N::get_localized_string("[btn_quit_to_menu]"));
+  set_caption(*resumeGameButton, I18N::get_localized_string("[btn_resume_game]"));
   panel->set_active(true);
   confirm_frame_ = engine::Time::frame_count();
   engine::Log::info("Pause: asked whether to give the run up");
@@ -253,7 +258,7 @@ void PauseScreen::set_MusicVolume(float value) {
 }
 
 void PauseScreen::update() {
-  if (!is_shown()) return;
+  if (!is_shown() || RunScreens::settings_open()) return;
   // Escape, Start or the pad's B over the question go back to the pause screen.
   if (confirming()) {
     if (engine::Time::frame_count() != confirm_frame_ &&
@@ -321,7 +326,7 @@ namespace {
 
 // A switch that says where it stands: its caption over a green ON, or, under the "off" mark, the
 // whole switch greyed with a red OFF where the ON was.
-ui::Button* sound_switch(engine::Transform* parent, const char* name, float x, const char* caption,
+ui::Button* sound_switch(engine::Transform* parent, const char* name, float x, const std::string& caption,
                          engine::ObjectRef& off_mark) {
   constexpr float kStateY = 34, kCaptionY = -24;
   ui::Button* b =
@@ -360,23 +365,24 @@ PauseScreen* build_pause_screen(engine::Transform* canvas) {
       ui::create_label(b, "PerkDescription_text", {0, 255}, 40, Color::rgb(210, 225, 255), "", 1400);
 
   engine::Ref<PauseScreen> self(pause);
-  pause->sfxButton = sound_switch(b, "sfx_switch", -590, "SFX", pause->SFXButtonOff);
+  pause->sfxButton = sound_switch(b, "sfx_switch", -590, I18N::get_localized_string("[btn_sfx]"), pause->SFXButtonOff);
   pause->sfxButton->on_click.add([self] {
     if (PauseScreen* p = self.get())
       p->set_SFXVolume((Audio::audioPlayer ? Audio::audioPlayer->GetSFXVolume() : Audio::SFXVolume) == 0 ? p->sfx_on()
                                                                                                          : 0);
   });
-  pause->musicButton = sound_switch(b, "music_switch", -375, "MUSIC", pause->MusicButtonOff);
+  pause->musicButton =
+      sound_switch(b, "music_switch", -375, I18N::get_localized_string("[btn_music]"), pause->MusicButtonOff);
   pause->musicButton->on_click.add([self] {
     if (PauseScreen* p = self.get())
       p->set_MusicVolume(
           (Audio::audioPlayer ? Audio::audioPlayer->GetMusicVolume() : Audio::MusicVolume) == 0 ? p->music_on() : 0);
   });
-  pause->resumeButton =
-      hud::caption_button(b, "resume_button", {0.5f, 0.5f}, {80, 380}, {380, 130}, Color::rgb(70, 170, 90), "RESUME");
+  pause->resumeButton = hud::caption_button(b, "resume_button", {0.5f, 0.5f}, {80, 380}, {380, 130},
+                                            Color::rgb(70, 170, 90), I18N::get_localized_string("[btn_resume]"));
   pause->resumeButton->on_click.add([] { pause_game(false); });
-  pause->returnButton =
-      hud::caption_button(b, "returnButton", {0.5f, 0.5f}, {500, 380}, {380, 130}, Color::rgb(190, 70, 60), "GIVE UP");
+  pause->returnButton = hud::caption_button(b, "returnButton", {0.5f, 0.5f}, {500, 380}, {380, 130},
+                                            Color::rgb(190, 70, 60), I18N::get_localized_string("[btn_give_up]"));
   pause->returnButton->on_click.add([self] {
     if (PauseScreen* p = self.get()) p->ask_to_give_up();
   });
@@ -403,6 +409,18 @@ PauseScreen* build_pause_screen(engine::Transform* canvas) {
   pause->resumeGameButton->on_click.add([] { pause_game(false); });
   pause->confirmPanel = &ask->object();
   ask->object().set_active(false);
+  // The settings open over the pause screen and come back to it; the gear sits in the row of the
+  // sound switches, so the keys pass it on the way between them and RESUME.
+  pause->settingsButton =
+      hud::caption_button(b, "settings_button", {0.5f, 0.5f}, {-205, 380}, {130, 130}, Color::rgb(60, 70, 95), "");
+  ui::RectTransform* gear =
+      ui::create_ui_object("gear", &pause->settingsButton->transform(), ui::RectLayout::stretch(16));
+  auto* gear_image = gear->object().add_component<ui::Image>();
+  gear_image->sprite = "gear";
+  gear_image->blocks_pointers = false;
+  pause->settingsButton->on_click.add([] {
+    if (SettingsScreen* s = RunScreens::settings_screen()) s->show();
+  });
 
   pause->screen = &page->object();
   page->object().set_active(false);

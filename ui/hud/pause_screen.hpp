@@ -48,6 +48,7 @@ class PauseScreen : public engine::Component {
   engine::ui::Text* PerkDescription_text = nullptr;
   engine::ui::Button* returnButton = nullptr;
   engine::ui::Button* resumeButton = nullptr;
+  engine::ui::Button* settingsButton = nullptr;
   engine::ui::Button* sfxButton = nullptr;
   engine::ui::Button* musicButton = nullptr;
   // The question before giving up.

@@ -1,6 +1,7 @@
 #include "ui/hud/power_menu.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -20,6 +21,8 @@
 #include "player/player.hpp"
 #include "player/power_keys.hpp"
 #include "ui/hud/power_icons.hpp"
+#include "ui/i18n/i18n.hpp"
+#include "ui/i18n/key_names.hpp"
 
 namespace vorlash {
 
@@ -29,7 +32,8 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kPowerNames[POWER_COUNT] = {"FROST_NOVA", "ARMAGEDDON", "INVINCIBILITY"};
+// Uses a purchase buys.
+constexpr int32_t kUsesBought = 3;
 constexpr float kAfterUseCooldown = 1;  // seconds of game time between two uses
 
 void set_active(const engine::ObjectRef& ref, bool active) {
@@ -61,7 +65,7 @@ void PowerButton::SetPower(Power p, float cooldown_seconds, int32_t uses) {
   if (cooldownFill) cooldownFill->fill_amount = 0;
   set_usable(!locked_);
   SetUsesText(usesLeft);
-  if (image && valid_power(p)) image->sprite = kPowerNames[p];
+  if (image && valid_power(p)) image->sprite = power_name(p);
 }
 
 void PowerButton::SetUsesText(int32_t value) {
@@ -181,10 +185,10 @@ void PowerMenu::update() {
 void PowerMenu::open_power_shop(int powerIndex) {
   if (!valid_power(powerIndex)) return;
   shop_power_ = powerIndex;
-  shopPowerText.set(kPowerNames[powerIndex]);
+  shopPowerText.set(power_name(powerIndex));  // the enum's name, as the game has always titled it
   crystalsText->set_text(std::to_string(GI::crystals));
   crystalsCostText.set(std::to_string(power_price(powerIndex)));
-  shopPowerIcon->sprite = kPowerNames[powerIndex];
+  shopPowerIcon->sprite = power_name(powerIndex);
   if (!shop_open()) {
     // Buying is not done in the middle of a fight: the room waits while the panel is open.
     scale_before_shop_ = engine::Time::time_scale();
@@ -202,17 +206,22 @@ void PowerMenu::close_power_shop() {
 void PowerMenu::on_buy_button_click(int powerIndex) {
   close_power_shop();
   if (!valid_power(powerIndex)) return;
-  if (GI::try_spend_crystals(power_price(powerIndex))) GI::increase_power_uses(powerIndex, 3);
+  if (GI::try_spend_crystals(power_price(powerIndex))) GI::increase_power_uses(powerIndex, kUsesBought);
 }
 
 std::string PowerMenu::tutorial_line(int power) {
   // The player is told to press what they play with: the power's key, its pad button, or a tap.
   switch (ui::TouchControls::last_input()) {
-    case ui::InputKind::Keys: return fmt::format("A new power! Press {} to use it.", power_keys(power).key_label);
-    case ui::InputKind::Pad: return fmt::format("A new power! Press {} to use it.", power_keys(power).pad_label);
+    case ui::InputKind::Keys: {
+      const std::optional<engine::Key> key = Controls::bindings.first(power_keys(power).action);
+      // A power the player left without a key is used by its pad button or a tap.
+      if (key) return I18N::get_filled("[power_prompt_press]", key_caption(*key));
+      break;
+    }
+    case ui::InputKind::Pad: return I18N::get_filled("[power_prompt_press]", power_keys(power).pad_label);
     case ui::InputKind::Touch: break;
   }
-  return "A new power! Tap it to use it.";
+  return I18N::get_localized_string("[power_prompt_tap]");
 }
 
 void PowerMenu::show_tutorial(int buttonIndex) {
@@ -253,7 +262,7 @@ engine::ObjectRef badge(engine::Transform* parent, const char* name, Vec2 anchor
 
 PowerButton* build_power_button(engine::Transform* bar, int p, Vec2 position) {
   ui::RectTransform* rt =
-      ui::create_ui_object(kPowerNames[p], bar, ui::RectLayout::at({0.5f, 1}, position, {130, 130}));
+      ui::create_ui_object(std::string(power_name(p)), bar, ui::RectLayout::at({0.5f, 1}, position, {130, 130}));
   ui::Image* back = hud::panel(rt, Color::rgb(20, 26, 40, 220), 65);
   back->shape = ui::ImageShape::Ellipse;
   back->outline_color = power_color(p);
@@ -280,7 +289,8 @@ PowerButton* build_power_button(engine::Transform* bar, int p, Vec2 position) {
   ui::Image* lock_image = hud::panel(lock, Color::rgb(10, 10, 14, 200), 65);
   lock_image->shape = ui::ImageShape::Ellipse;
   lock_image->blocks_pointers = false;
-  hud::shadow_label(&lock->transform(), "lock_text", {0, 0}, 25, Color::rgb(200, 200, 210), "LOCKED", 130);
+  hud::shadow_label(&lock->transform(), "lock_text", {0, 0}, 25, Color::rgb(200, 200, 210),
+                    I18N::get_localized_string("[locked]"), 130);
   pb->lockSign = &lock->object();
   engine::Ref<PowerButton> ref(pb);
   // One press, one use: while the key button is on, the touch goes through it.
@@ -312,7 +322,7 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
   // the room's floor and between the touch controls of the two lower corners: off the field of
   // play and clear of its right edge, where enemies come in.
   ui::RectTransform* bar = ui::create_ui_object("power_bar", canvas, ui::RectLayout::stretch());
-  bar->object().add_component<ui::SafeArea>()->fit();
+  bar->object().add_component<ui::SafeAreaSetter>()->UpdateSafeArea();
   menu->bar = &bar->object();
   for (int p = 0; p < POWER_COUNT; ++p) {
     Vec2 position{150 * static_cast<float>(p - 1), -100};
@@ -349,19 +359,22 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
       ui::create_ui_object("shopPowerIcon", b, ui::RectLayout::at({0.5f, 0.5f}, {0, -90}, {150, 150}));
   menu->shopPowerIcon = icon->object().add_component<ui::Image>();
   menu->shopPowerIcon->blocks_pointers = false;
-  hud::shadow_label(b, "uses_text", {0, 30}, 44, Color::white(), "+3 uses", 860);
+  hud::shadow_label(b, "uses_text", {0, 30}, 44, Color::white(),
+                    I18N::get_filled("[power_uses_bought]", std::to_string(kUsesBought)), 860);
   menu->crystalsText = ui::create_label(b, "crystalsText", {0, 100}, 40, Color::rgb(150, 220, 255), "", 860);
-  hud::shadow_label(b, "owned_caption", {-150, 100}, 40, Color::rgb(150, 220, 255), "Crystals:", 300);
+  hud::shadow_label(b, "owned_caption", {-150, 100}, 40, Color::rgb(150, 220, 255),
+                    I18N::get_localized_string("[crystals_owned]"), 300);
   menu->shopBuyButton =
       hud::caption_button(b, "shopBuyButton", {0.5f, 0.5f}, {-150, 220}, {380, 130}, Color::rgb(70, 170, 90), "");
-  hud::shadow_label(&menu->shopBuyButton->transform(), "buy_caption", {-80, 0}, 50, Color::white(), "BUY", 200);
+  hud::shadow_label(&menu->shopBuyButton->transform(), "buy_caption", {-80, 0}, 50, Color::white(),
+                    I18N::get_localized_string("[btn_buy]"), 200);
   menu->crystalsCostText =
       hud::shadow_label(&menu->shopBuyButton->transform(), "crystalsCostText", {80, 0}, 56, Color::white(), "", 200);
   menu->shopBuyButton->on_click.add([self] {
     if (PowerMenu* m = self.get()) m->on_buy_button_click(m->shop_power());
   });
   menu->shopCloseButton = hud::caption_button(b, "shopCloseButton", {0.5f, 0.5f}, {230, 220}, {300, 130},
-                                              Color::rgb(120, 120, 130), "CLOSE");
+                                              Color::rgb(120, 120, 130), I18N::get_localized_string("[btn_close]"));
   menu->shopCloseButton->on_click.add([self] {
     if (PowerMenu* m = self.get()) m->close_power_shop();
   });

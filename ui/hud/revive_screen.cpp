@@ -24,6 +24,7 @@
 #include "services/ad_manager.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/run_screens.hpp"
+#include "ui/i18n/i18n.hpp"
 
 namespace vorlash {
 
@@ -258,7 +259,8 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   box_image->outline_color = Color::rgb(220, 110, 100);
   box_image->outline_thickness = 4;
   engine::Transform* b = &box->transform();
-  hud::shadow_label(b, "title", {0, -370}, 80, Color::rgb(255, 120, 100), "YOU DIED", 1000);
+  hud::shadow_label(b, "title", {0, -370}, 80, Color::rgb(255, 120, 100), I18N::get_localized_string("[you_died]"),
+                    1000);
 
   ui::RectTransform* ring =
       ui::create_ui_object("RadialFillBackground", b, ui::RectLayout::at({0.5f, 0.5f}, {0, -150}, {260, 260}));
@@ -279,13 +281,15 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   revive->CounterValueText = counter.text;
   revive->CounterValueText_Shadow = counter.shadow;
 
-  hud::shadow_label(b, "owned_caption", {-60, 24}, 44, Color::rgb(150, 220, 255), "Crystals:", 400);
+  hud::shadow_label(b, "owned_caption", {-60, 24}, 44, Color::rgb(150, 220, 255),
+                    I18N::get_localized_string("[crystals_owned]"), 400);
   revive->CrystalsWithPlayerText =
       ui::create_label(b, "CrystalsWithPlayerText", {130, 24}, 44, Color::rgb(150, 220, 255), "", 200);
 
   revive->ReviveButton = hud::caption_button(b, "ReviveButton", {0.5f, 0.5f}, {-ReviveScreen::kButtonSpread, 190},
                                              {440, 150}, Color::rgb(60, 140, 210), "");
-  hud::shadow_label(&revive->ReviveButton->transform(), "revive_caption", {0, -34}, 46, Color::white(), "REVIVE", 440);
+  hud::shadow_label(&revive->ReviveButton->transform(), "revive_caption", {0, -34}, 46, Color::white(),
+                    I18N::get_localized_string("[revive]"), 440);
   ui::RectTransform* diamond = ui::create_ui_object("DiamondImage", &revive->ReviveButton->transform(),
                                                     ui::RectLayout::at({0.5f, 0.5f}, {-60, 32}, {50, 50}));
   revive->DiamondImage = diamond->object().add_component<ui::Image>();
@@ -305,14 +309,16 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
     if (ReviveScreen* s = self.get()) s->OnReviveButtonClick();
   });
 
-  revive->AdReviveButton = hud::caption_button(b, "AdReviveButton", {0.5f, 0.5f}, {ReviveScreen::kButtonSpread, 190},
-                                               {440, 150}, Color::rgb(230, 160, 40), "FREE REVIVE\n(watch an ad)", 40);
+  revive->AdReviveButton =
+      hud::caption_button(b, "AdReviveButton", {0.5f, 0.5f}, {ReviveScreen::kButtonSpread, 190}, {440, 150},
+                          Color::rgb(230, 160, 40), I18N::get_localized_string("[btn_free_revive]"), 40);
   revive->AdReviveButton->on_click.add([self] {
     if (ReviveScreen* s = self.get()) s->OnAdReviveButtonClick();
   });
 
-  revive->QuitButton = hud::caption_button(b, "QuitButton", {0.5f, 0.5f}, {0, 350}, {360, 110},
-                                           Color::rgb(110, 100, 110), "NO THANKS", 44);
+  revive->QuitButton =
+      hud::caption_button(b, "QuitButton", {0.5f, 0.5f}, {0, 350}, {360, 110}, Color::rgb(110, 100, 110),
+                          I18N::get_localized_string("[btn_no_thanks]"), 44);
   revive->QuitButton->on_click.add([self] {
     if (ReviveScreen* s = self.get()) s->OnReviveScreenQuitButtonPressed();
   });

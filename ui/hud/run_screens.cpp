@@ -10,6 +10,7 @@
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
 #include "ui/hud/revive_screen.hpp"
+#include "ui/menu/settings_screen.hpp"
 
 namespace vorlash {
 
@@ -23,6 +24,11 @@ bool RunScreens::revive_screen_open() {
   return r && r->is_open();
 }
 
+bool RunScreens::settings_open() {
+  SettingsScreen* s = settings_.get();
+  return s && (s->is_shown() || s->hidden_this_tick());
+}
+
 engine::ui::Button* RunScreens::key_focus() { return engine::ui::Navigation::focused(); }
 
 engine::Object* create_run_screens() {
@@ -31,7 +37,9 @@ engine::Object* create_run_screens() {
   RunScreens::first_pause = true;
   engine::Object* root = engine::create_object("run_screens");
   engine::dont_destroy_on_load(root);
-  root->add_component<engine::ui::Canvas>()->sort_order = RunScreens::kSortOrder;
+  auto* canvas = root->add_component<engine::ui::Canvas>();
+  canvas->sort_order = RunScreens::kSortOrder;
+  canvas->follows_interface_scale = true;  // within the whole canvas: the screens only shrink
   // Later children lie on top: the pause screen covers a revive screen that hands over to it.
   PowerMenu* powers = build_power_menu(&root->transform());
   ReviveScreen* revive = build_revive_screen(&root->transform());
@@ -39,6 +47,14 @@ engine::Object* create_run_screens() {
   RunScreens::powers_ = powers;
   RunScreens::revive_ = revive;
   RunScreens::pause_ = pause;
+  SettingsScreen* settings = build_settings_screen(
+      &root->transform(),
+      [] {
+        if (SettingsScreen* s = RunScreens::settings_screen()) s->hide();
+      },
+      {}, /*own_backdrop=*/true);
+  settings->handles_escape = true;
+  RunScreens::settings_ = settings;
   return root;
 }
 

@@ -10,6 +10,7 @@ namespace vorlash {
 class PauseScreen;
 class ReviveScreen;
 class PowerMenu;
+class SettingsScreen;
 
 struct RunScreens {
   static constexpr int kSortOrder = 500;  // over the HUD, under the loading screen
@@ -17,6 +18,9 @@ struct RunScreens {
   static PauseScreen* pause_screen() { return pause_.get(); }
   static ReviveScreen* revive_screen() { return revive_.get(); }
   static PowerMenu* power_menu() { return powers_.get(); }
+  // The settings, opened from the pause screen.
+  static SettingsScreen* settings_screen() { return settings_.get(); }
+  static bool settings_open();
   static bool revive_screen_open();
   static bool pause_open();
   // The button that has the key and gamepad focus, or null.
@@ -29,6 +33,7 @@ struct RunScreens {
   static inline engine::Ref<PauseScreen> pause_;
   static inline engine::Ref<ReviveScreen> revive_;
   static inline engine::Ref<PowerMenu> powers_;
+  static inline engine::Ref<SettingsScreen> settings_;
 };
 
 // Builds the screens' canvas (kept across scene loads). Once per process.

@@ -88,17 +88,24 @@ ui::Image* backing(engine::Transform* parent, const char* name, const ui::RectLa
   return plate;
 }
 
-ui::Canvas* canvas(engine::Transform* parent, const char* name, int order) {
+// Every in-run canvas follows the player's interface size, as far as `keep_room` still fits.
+ui::Canvas* canvas(engine::Transform* parent, const char* name, int order, engine::Vec2 keep_room) {
   engine::Object* o = engine::create_object(name, parent);
   auto* c = o->add_component<ui::Canvas>();
   c->sort_order = order;
+  c->follows_interface_scale = true;
+  c->keep_room = keep_room;
   return c;
 }
+
+// The HUD's top clusters (the health bar on the left, the zone in the middle, the gold and pause on
+// the right) stay apart in this much room; the screens need the whole canvas.
+constexpr engine::Vec2 kHudRoom{1740, 980};
 
 // --- HUD ---
 
 HUD* make_hud(engine::Transform* rig) {
-  ui::Canvas* c = canvas(rig, "hud", 10);
+  ui::Canvas* c = canvas(rig, "hud", 10, kHudRoom);
   engine::Transform* root = &c->transform();
   auto* hud = c->object().add_component<HUD>();
 
@@ -142,7 +149,12 @@ HUD* make_hud(engine::Transform* rig) {
   hud->gold = label(root, "gold", ui::RectLayout::at({1, 0}, {-362, 64}, {220, 60}, {0, 0.5f}), 46,
                     Color::rgb(255, 220, 90), engine::TextAlign::Start);
   hud->pause_button = button(root, "pause_button", ui::RectLayout::at({1, 0}, {-80, 70}, {100, 100}),
-                             Color::rgb(40, 50, 80, 200), "II", 48);
+                             Color::rgb(40, 50, 80, 200), "", 48);
+  // The pause sign: two bars, drawn (letters would be a word to translate).
+  for (float x : {-14.f, 14.f})
+    panel(&hud->pause_button->transform(), "pause_bar", ui::RectLayout::at({0.5f, 0.5f}, {x, 0}, {14, 44}),
+          Color::white(), 4)
+        ->blocks_pointers = false;
   hud->pause_button->on_click.add([hud] { hud->PauseGame(!hud->is_paused()); });
   hud->pause_button->takes_key_focus = false;  // Escape and Start pause; Space jumps
 
@@ -202,7 +214,7 @@ void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
 }
 
 LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
-  ui::Canvas* c = canvas(rig, merchant ? "merchant_menu" : "level_up_menu", merchant ? 40 : 50);
+  ui::Canvas* c = canvas(rig, merchant ? "merchant_menu" : "level_up_menu", merchant ? 40 : 50, ui::kReferenceCanvas);
   auto* s = c->object().add_component<LevelUpScreen>();
   s->merchant = merchant;
   ui::Image* back = panel(&c->transform(), "screen", ui::RectLayout::stretch(), Color::rgb(8, 10, 24, 215));
@@ -241,7 +253,7 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
     // The caption left, the gem and the price right; a long price shrinks into its room.
     label(&s->Reroll_Button->transform(), "title", ui::RectLayout::at({0.5f, 0.5f}, {-70, 0}, {220, 60}), 40,
           Color::white())
-        .set("REROLL");
+        .set(I18N::get_localized_string("[btn_reroll]"));
     ui::Image* price_gem = panel(&s->Reroll_Button->transform(), "gem",
                                  ui::RectLayout::at({0.5f, 0.5f}, {62, 0}, {34, 34}), Color::rgb(120, 220, 255), 6);
     price_gem->blocks_pointers = false;
@@ -261,10 +273,10 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
     s->Reroll_Button->on_click.add([s] { s->reroll(); });
     s->Ad_Reroll_Button = button(root, "Ad_Reroll_Button",
                                  ui::RectLayout::at({0.5f, 0.5f}, {LevelUpScreen::kRerollSpread, 420}, {400, 120}),
-                                 Color::rgb(60, 170, 90), "FREE REROLL", 40);
+                                 Color::rgb(60, 170, 90), I18N::get_localized_string("[btn_free_reroll]"), 40);
     s->Ad_Reroll_Button->on_click.add([s] { s->ad_reroll(); });
     s->BtnEndAnimation = button(root, "BtnEndAnimation", ui::RectLayout::at({0.5f, 0.5f}, {0, 420}, {300, 110}),
-                                Color::rgb(90, 90, 110), "SKIP", 40);
+                                Color::rgb(90, 90, 110), I18N::get_localized_string("[btn_skip]"), 40);
     s->BtnEndAnimation->on_click.add([s] { s->OnEndAnimation(); });
   } else {
     ui::Image* m = panel(root, "merchantScreen", ui::RectLayout::stretch(), Color::clear());
@@ -275,13 +287,13 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
     label(&placeholder->transform(), "question", ui::RectLayout::stretch(), 200, Color::rgb(255, 220, 120)).set("?");
     s->perkMerchantPlaceholder = &placeholder->object();
     s->adButton = button(root, "adButton", ui::RectLayout::at({0.5f, 0.5f}, {200, 420}, {380, 120}),
-                         Color::rgb(60, 170, 90), "WATCH AD", 42);
+                         Color::rgb(60, 170, 90), I18N::get_localized_string("[btn_watch_ad]"), 42);
     s->adButton->on_click.add([s] { s->on_watch_add_button_pressed(); });
     s->skipButton = button(root, "skipButton", ui::RectLayout::at({0.5f, 0.5f}, {-200, 420}, {300, 120}),
-                           Color::rgb(90, 90, 110), "SKIP", 42);
+                           Color::rgb(90, 90, 110), I18N::get_localized_string("[btn_skip]"), 42);
     s->skipButton->on_click.add([s] { s->hide(); });
     s->continueButton = button(root, "continueButton", ui::RectLayout::at({0.5f, 0.5f}, {0, 420}, {380, 120}),
-                               Color::rgb(50, 110, 200), "CONTINUE", 42);
+                               Color::rgb(50, 110, 200), I18N::get_localized_string("[btn_continue]"), 42);
     s->continueButton->on_click.add([s] { s->merchant_continue(); });
   }
   back->object().set_active(false);
@@ -314,9 +326,28 @@ RunUi build_run_ui(engine::Transform* rig) {
   return out;
 }
 
+namespace {
+
+// The touch buttons the hero's rig draws, captioned from the text table (the rig's layer has none).
+void localise_touch_buttons(engine::Transform& t) {
+  static constexpr std::pair<std::string_view, const char*> kCaptions[] = {{"jump_button", "[btn_jump]"},
+                                                                           {"dash_button", "[btn_dash]"},
+                                                                           {"levitate_button", "[btn_fly]"},
+                                                                           {"stomp_button", "[btn_stomp]"}};
+  for (const auto& [name, key] : kCaptions)
+    if (t.object().name == name)
+      for (engine::Transform* child : t.children())
+        if (auto* caption = child->object().get_component<ui::Text>())
+          caption->set_text(I18N::get_localized_string(key));
+  for (engine::Transform* child : t.children()) localise_touch_buttons(*child);
+}
+
+}  // namespace
+
 void register_player_with_run_ui() {
   engine::AssetStore::instance().register_template("player", [](engine::Vec3 position, engine::Transform* parent) {
     engine::Object* rig = build_player_rig(position, parent);
+    localise_touch_buttons(rig->transform());
     build_run_ui(&rig->transform());
     return rig;
   });

@@ -4,12 +4,19 @@
 
 #include "engine/core/log.hpp"
 #include "game/gi.hpp"
+#include "ui/menu/main_menu.hpp"
+#include "ui/menu/menu_screen.hpp"
 
 namespace vorlash {
 
 bool MenuRequests::open_shop() {
-  engine::Log::info("Shop requested (no shop screen yet)");
-  return false;
+  MainMenu* menu = MainMenu::Sgt;
+  if (!menu) {
+    engine::Log::info("Shop requested (no shop panel in a run yet)");
+    return false;
+  }
+  menu->change_to_screen(static_cast<int>(MenuScreenIndex::shop));
+  return true;
 }
 
 void MenuRequests::show_ad_notice() {

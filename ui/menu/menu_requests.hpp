@@ -1,7 +1,8 @@
 #pragma once
-// What the run asks of the menu, as the menu can answer it today: there is no shop screen yet,
-// so a shop asked for opens nothing and says so; the notice after a run-end advertisement waits
-// for the menu that the returning scene builds to show it.
+// What the run asks of the menu: the shop (not enough crystals outside a run) switches the menu to
+// its shop screen; in a run there is no shop panel yet, so the caller goes on as it was. The
+// notice after a run-end advertisement is asked while the menu scene is still loading, so it waits
+// for the menu that the returning scene builds.
 #include "game/menu_screens.hpp"
 
 namespace vorlash {

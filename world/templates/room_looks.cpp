@@ -34,9 +34,7 @@ Vec2 world_size(const engine::Transform& t, Vec2 local) {
   return {std::abs(s.x) * local.x, std::abs(s.y) * local.y};
 }
 
-struct Sky {
-  Color top, bottom, far, near, glow;
-};
+using Sky = SkyPalette;
 
 // Five times of day per setting, variant 1 to 5.
 const Sky& sky_of(Setting setting, int variant) {
@@ -165,6 +163,8 @@ void hills_under(WorldPainter& p, const Rect& view, Color color, const HillRow& 
 }
 
 }  // namespace
+
+const SkyPalette& sky_palette(Setting setting, int variant) { return sky_of(setting, variant); }
 
 // --- Backdrops ---------------------------------------------------------------------------------
 

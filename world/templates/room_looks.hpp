@@ -11,6 +11,13 @@ namespace vorlash {
 
 enum class Setting : uint8_t { Forest, Graveyard, Dungeon, Frost };
 
+// A setting's sky and scenery colours at one time of day (`variant` 1..5), also for pictures of a
+// world drawn outside its rooms.
+struct SkyPalette {
+  engine::Color top, bottom, far, near, glow;
+};
+const SkyPalette& sky_palette(Setting setting, int variant);
+
 // The sky, the far scenery and the haze of one setting; `variant` 1..5 shifts the time of day.
 class BackdropLook : public engine::Look {
  public:

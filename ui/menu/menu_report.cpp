@@ -1,0 +1,78 @@
+#include "ui/menu/menu_report.hpp"
+
+#include "engine/ui/rect_transform.hpp"
+#include "game/gi.hpp"
+#include "ui/menu/campaign_screen.hpp"
+#include "ui/menu/exp_animator.hpp"
+#include "ui/menu/main_menu.hpp"
+#include "ui/menu/main_screen.hpp"
+#include "ui/menu/new_level_screen.hpp"
+#include "ui/menu/settings_screen.hpp"
+#include "ui/menu/well_done_screen.hpp"
+
+namespace vorlash {
+namespace {
+
+bool shown(const engine::ObjectRef& ref) {
+  const engine::Object* o = ref.get();
+  return o && o->active_in_hierarchy();
+}
+
+template <class T>
+bool shown(const engine::Ref<T>& ref) {
+  const T* c = ref.get();
+  return c && c->object().active_in_hierarchy();
+}
+
+}  // namespace
+
+nlohmann::ordered_json menu_report() {
+  const MainMenu* menu = MainMenu::Sgt;
+  if (!menu) return nullptr;
+  nlohmann::ordered_json r;
+  r["current_screen"] = kMenuScreenNames[static_cast<size_t>(menu->current_screen())];
+  r["previous_screens"] = menu->previous_screens();
+  nlohmann::ordered_json panels = nlohmann::ordered_json::array();
+  const std::pair<const char*, bool> open[] = {
+      {"terms_of_service", shown(menu->terms_of_service)},
+      {"wellDone", shown(menu->wellDone)},
+      {"wellDone_tutorial", shown(menu->wellDone_tutorial)},
+      {"NewLevel", shown(menu->NewLevel)},
+      {"UnlockPerksAfterWorld1", shown(menu->UnlockPerksAfterWorld1)},
+      {"UnlockPerksAfterWorld2", shown(menu->UnlockPerksAfterWorld2)},
+      {"UnlockPerksAfterWorld3", shown(menu->UnlockPerksAfterWorld3)},
+      {"ad_advise", shown(menu->ad_advise)},
+  };
+  for (const auto& [name, is_open] : open)
+    if (is_open) panels.push_back(name);
+  r["panels"] = panels;
+  r["top_bar"] = {{"lives", menu->lives.get()},
+                  {"timer", menu->lives_timer.get()},
+                  {"crystals", menu->crystals.get()},
+                  {"gold", menu->gold.get()}};
+  if (const MainScreen* main = menu->main_screen.get())
+    r["main_screen"] = {{"level", main->level.get()},
+                        {"experience", main->xp.get()},
+                        {"zone", main->zone.get()},
+                        {"world", main->level_name.get()},
+                        {"bar_animations", main->running_bar_animations()},
+                        {"bar_animations_started", main->started_bar_animations()},
+                        {"stars_flying", ExpAnimator::flying()}};
+  if (const CampaignScreen* campaign = menu->campaign_screen.get())
+    r["campaign"] = {{"world_in_view", campaign->world_in_view() + 1}, {"title", campaign->title.get()}};
+  int shown = 0, closed = 0;
+  for (const WellDoneScreen* panel : {menu->wellDone.get(), menu->wellDone_tutorial.get()})
+    if (panel) {
+      shown += panel->shown_count;
+      closed += panel->closed_count;
+    }
+  r["results"] = {{"shown", shown}, {"closed", closed}};
+  r["world_to_play"] = GI::world_to_play;
+  if (const engine::ui::RectTransform* safe = menu->safe_area.get()) {
+    engine::Rect area = safe->rect();
+    r["safe_area"] = {area.min.x, area.min.y, area.max.x, area.max.y};
+  }
+  return r;
+}
+
+}  // namespace vorlash
