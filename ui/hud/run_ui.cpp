@@ -23,6 +23,7 @@
 #include "ui/hud/reel_window.hpp"
 #include "ui/hud/run_screen_bindings.hpp"
 #include "ui/i18n/i18n.hpp"
+#include "ui/menu/menu_sprites.hpp"
 
 namespace vorlash {
 
@@ -141,11 +142,8 @@ HUD* make_hud(engine::Transform* rig) {
       label(root, "room_label", ui::RectLayout::at({0.5f, 0}, {0, 96}, {600, 44}), 34, Color::rgb(220, 230, 255));
 
   // Top right: gold, then the pause button in the corner.
-  ui::Image* coin =
-      panel(root, "gold_icon", ui::RectLayout::at({1, 0}, {-400, 64}, {56, 56}), Color::rgb(250, 200, 60));
-  coin->shape = ui::ImageShape::Ellipse;
-  coin->outline_color = Color::rgb(160, 110, 20);
-  coin->outline_thickness = 6;
+  ui::Image* coin = panel(root, "gold_icon", ui::RectLayout::at({1, 0}, {-400, 64}, {60, 60}), Color::white());
+  coin->sprite = kGoldSprite;
   hud->gold = label(root, "gold", ui::RectLayout::at({1, 0}, {-362, 64}, {220, 60}, {0, 0.5f}), 46,
                     Color::rgb(255, 220, 90), engine::TextAlign::Start);
   hud->pause_button = button(root, "pause_button", ui::RectLayout::at({1, 0}, {-80, 70}, {100, 100}),
@@ -238,9 +236,8 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
   s->hint = hint.text;
   s->hint_shadow = hint.shadow;
 
-  ui::Image* gem =
-      panel(root, "crystal_icon", ui::RectLayout::at({1, 0}, {-300, 180}, {50, 50}), Color::rgb(120, 220, 255));
-  gem->corner_radius = 8;
+  ui::Image* gem = panel(root, "crystal_icon", ui::RectLayout::at({1, 0}, {-300, 180}, {60, 60}), Color::white());
+  gem->sprite = kCrystalSprite;
   ShadowedText crystals = label(root, "crystal", ui::RectLayout::at({1, 0}, {-260, 180}, {220, 60}, {0, 0.5f}), 46,
                                 Color::rgb(150, 230, 255), engine::TextAlign::Start);
   s->crystal = crystals.text;
@@ -255,7 +252,8 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
           Color::white())
         .set(I18N::get_localized_string("[btn_reroll]"));
     ui::Image* price_gem = panel(&s->Reroll_Button->transform(), "gem",
-                                 ui::RectLayout::at({0.5f, 0.5f}, {62, 0}, {34, 34}), Color::rgb(120, 220, 255), 6);
+                                 ui::RectLayout::at({0.5f, 0.5f}, {62, 0}, {44, 44}), Color::white());
+    price_gem->sprite = kCrystalSprite;
     price_gem->blocks_pointers = false;
     s->reroll_gem = price_gem;
     s->gem_color = price_gem->color;
