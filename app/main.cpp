@@ -131,7 +131,8 @@ int run(const vorlash::app::Options& options, std::optional<engine::InputScript>
   std::unique_ptr<vorlash::app::SoakWatch> soak;
   if (options.bot) {
     const bool soaking = options.soak_rooms > 0;
-    vorlash::AutoPlayConfig bot_config{.zone = *options.zone,
+    vorlash::AutoPlayConfig bot_config{.zone = options.zone.value_or(0),
+                                       .first_start = !options.zone,
                                        .runs = soaking ? vorlash::app::kMaxBotRuns : options.runs.value_or(1),
                                        .fresh = options.bot_fresh,
                                        .seed = seed,

@@ -186,7 +186,10 @@ std::string usage() {
          "  --bot                  the autoplay player plays whole runs of the --zone through keys and\n"
          "                         pointer events, then the program ends. It plays in the save of the\n"
          "                         --data-dir (give it a scratch folder); a room it cannot finish in\n"
-         "                         3 minutes of game time abandons the run (nothing banked)\n"
+         "                         3 minutes of game time abandons the run (nothing banked). Without\n"
+         "                         --zone it plays the first start: on a new save it agrees to the\n"
+         "                         terms and plays the tutorial and its results; each run after it\n"
+         "                         plays the furthest zone unlocked\n"
          "  --runs N               runs to play one after another, each a new run of the zone; run i\n"
          "                         plays with seed + i (default 1, at most 100000)\n"
          "  --bot-fresh            each run from a new save state instead of the one carried over;\n"
@@ -496,8 +499,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     r.error = fmt::format("{} is a setting of the autoplay player and needs --bot", bot_flag);
     return r;
   }
-  if (o.bot && !o.zone) {
-    r.error = "--bot needs --zone N (or --room KEY): the zone whose runs it plays";
+  if (o.bot && o.soak_rooms > 0 && !o.zone) {
+    r.error = "--soak-rooms needs --zone N (or --room KEY): the zone the soak starts in";
     return r;
   }
   if (o.soak_rooms > 0 && o.runs) {
