@@ -133,6 +133,7 @@ int run(const vorlash::app::Options& options, std::optional<engine::InputScript>
     const bool soaking = options.soak_rooms > 0;
     const bool campaign = options.campaign > 0;
     vorlash::AutoPlayConfig bot_config{.zone = options.zone.value_or(0),
+                                       .first_start = !options.zone && !campaign,
                                        .runs = soaking    ? vorlash::app::kMaxBotRuns
                                                : campaign ? options.campaign
                                                           : options.runs.value_or(1),

@@ -184,7 +184,10 @@ std::string usage() {
          "  --bot                  the autoplay player plays whole runs of the --zone through keys and\n"
          "                         pointer events, then the program ends. It plays in the save of the\n"
          "                         --data-dir (give it a scratch folder); a room it cannot finish in\n"
-         "                         3 minutes of game time abandons the run (nothing banked)\n"
+         "                         3 minutes of game time abandons the run (nothing banked). Without\n"
+         "                         --zone it plays the first start: on a new save it agrees to the\n"
+         "                         terms and plays the tutorial and its results; each run after it\n"
+         "                         plays the furthest zone unlocked\n"
          "  --runs N               runs to play one after another, each a new run of the zone; run i\n"
          "                         plays with seed + i (default 1, at most 100000)\n"
          "  --bot-fresh            each run from a new save state instead of the one carried over;\n"
@@ -540,8 +543,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         "--room, --runs, --soak-rooms or --bot-fresh";
     return r;
   }
-  if (o.bot && !o.zone && o.campaign == 0) {
-    r.error = "--bot needs --zone N (or --room KEY): the zone whose runs it plays (or --campaign N)";
+  if (o.bot && o.soak_rooms > 0 && !o.zone) {
+    r.error = "--soak-rooms needs --zone N (or --room KEY): the zone the soak starts in";
     return r;
   }
   if (o.soak_rooms > 0 && o.runs) {

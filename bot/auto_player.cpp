@@ -135,8 +135,9 @@ AutoPlayer::AutoPlayer(AutoPlayConfig config)
       presser_({.perks = config_.perks, .revive = config_.revive, .powers = config_.powers, .seed = config_.seed}) {
   if (config_.keep_runs) runs_.reserve(static_cast<size_t>(std::clamp(config_.runs, 0, 1024)));
   held_perks_.assign(Upgrade::COUNT, 0);
-  // The program starts the first run itself, as --zone does; a campaign presses PLAY for it.
-  phase_ = config_.runs <= 0 ? Phase::Done : config_.campaign ? Phase::Menu : Phase::Starting;
+  // The program starts the first run itself, as --zone does; a first start waits for the menu,
+  // and a campaign presses PLAY for every run.
+  phase_ = config_.runs <= 0 ? Phase::Done : config_.first_start || config_.campaign ? Phase::Menu : Phase::Starting;
   if (config_.fresh && phase_ == Phase::Starting) start_fresh();
   if (config_.campaign) {
     if (config_.keep_runs) career_.reserve(static_cast<size_t>(std::clamp(config_.runs, 0, 1024)));
@@ -150,6 +151,7 @@ AutoPlayer::AutoPlayer(AutoPlayConfig config)
 }
 
 int AutoPlayer::zone_of_run(size_t index) const {
+  if (config_.first_start) return GI::last_unlocked_world;
   if (config_.soak_rooms <= 0 || config_.zone_count < 2) return config_.zone;
   const size_t at = static_cast<size_t>(config_.zone) + index;
   const size_t span = static_cast<size_t>(config_.zone_count - 1);
@@ -161,6 +163,7 @@ void AutoPlayer::tick() {
   switch (phase_) {
     case Phase::Menu:
       if (walker_) return walk_menu();
+      if (config_.first_start && played_ == 0) return first_start_menu();
       if (presser_.answer_ad() || !MainMenu::Sgt || GI::loading_count != 0) {
         wait_ = 0;
         return;
@@ -247,6 +250,26 @@ void AutoPlayer::start_run() {
   wait_ = 0;
 }
 
+void AutoPlayer::first_start_menu() {
+  // A new save shows the terms; agreeing starts the tutorial from the menu itself.
+  if (presser_.agree_to_terms()) {
+    agreed_ = true;
+    return;
+  }
+  // A run in progress is resumed by the menu on its own.
+  if (agreed_ || GI::persistentRunData.current_health > 0) {
+    engine::Random::seed(config_.seed);
+    phase_ = Phase::Starting;
+    wait_ = 0;
+    return;
+  }
+  if (presser_.answer_ad() || !MainMenu::Sgt || GI::loading_count != 0) {
+    wait_ = 0;
+    return;
+  }
+  if (++wait_ >= kMenuTicks) start_run();
+}
+
 void AutoPlayer::start_fresh() {
   create_save();
   // A fresh run is a new player's first game: the difficulty that clean rooms of the runs before
@@ -256,7 +279,7 @@ void AutoPlayer::start_fresh() {
 
 void AutoPlayer::begin_run() {
   current_ = {};
-  current_.zone = walker_ ? GI::current_world_index : zone_of_run(played_);
+  current_.zone = config_.first_start || walker_ ? GI::current_world_index : zone_of_run(played_);
   current_.seed = config_.seed + played_;
   ticks_ = 0;
   dodges_ = fight_->dodges();

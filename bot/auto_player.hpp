@@ -7,9 +7,12 @@
 //
 // It reads the game state to decide and to keep its tallies, and acts only through queued input:
 // keys for the hero and the powers, pointer presses on the level-up, merchant and revive screens.
-// Starting a run goes through the zone start the --zone flag uses; a campaign instead walks the
-// menu between runs as a player does (CampaignWalker) and keeps a career record of every run.
-// Call tick() at the start of every tick (before input is sampled).
+// Starting a run goes through the zone start the --zone flag uses, since there is no zone choice
+// on the menu to press. Without a zone it plays the game's own first start: on a new save it
+// agrees to the terms, presses the tutorial's START and plays the tutorial rooms, and each run after
+// plays the furthest zone unlocked. A campaign instead walks the menu between runs as a player does
+// (CampaignWalker) and keeps a career record of every run. Call tick() at the start of every tick
+// (before input is sampled).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +31,9 @@ namespace vorlash {
 
 struct AutoPlayConfig {
   int zone = 0;
+  // No zone given: the menu starts the first run (the tutorial behind the terms on a new save),
+  // the runs after play the furthest zone unlocked.
+  bool first_start = false;
   int runs = 1;
   bool fresh = false;         // each run from a new save state instead of the one carried over
   uint64_t seed = 0;          // run i plays with seed + i
@@ -103,6 +109,8 @@ class AutoPlayer {
   // The room in play is done: its exit was touched.
   void count_room();
   void stop_without_life();
+  // The menu of a first start: the terms agreed to, or the first run started as the menu would.
+  void first_start_menu();
   // After the last run: back in the menu, the results closed and the bar counted up.
   void close_results();
   // Between campaign runs: the menu is walked until a run is on its way.
@@ -129,6 +137,7 @@ class AutoPlayer {
   int dodges_ = 0;       // the fight bot's dodges when the run began
   std::vector<int32_t> held_perks_;
   bool out_of_lives_ = false;
+  bool agreed_ = false;  // to the terms of a first start
   int rooms_cleared_ = 0;
   size_t played_ = 0;  // runs ended
   // The campaign.

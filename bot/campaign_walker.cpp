@@ -60,8 +60,8 @@ bool CampaignWalker::close_panel(MainMenu& menu) {
       press(results->continue_button.get());
       return true;
     }
-  for (const engine::ObjectRef* panel : {&menu.ad_advise, &menu.UnlockPerksAfterWorld3, &menu.UnlockPerksAfterWorld2,
-                                         &menu.UnlockPerksAfterWorld1})
+  for (const engine::ObjectRef* panel :
+       {&menu.ad_advise, &menu.UnlockPerksAfterWorld3, &menu.UnlockPerksAfterWorld2, &menu.UnlockPerksAfterWorld1})
     if (active(*panel)) {
       press(find_button(panel->get(), "continue_button"));
       return true;
@@ -101,7 +101,10 @@ bool CampaignWalker::tick() {
   if (!menu || GI::loading_count != 0 || GI::is_loading) return false;
   // A first start: agreeing to the terms is its play button, and starts the tutorial.
   if (active(menu->terms_of_service)) {
-    if (!press(find_button(menu->terms_of_service.get(), "agree_button"))) return false;
+    agreeing_ = presser_.agree_to_terms() || agreeing_;
+    return false;
+  }
+  if (std::exchange(agreeing_, false)) {
     engine::Log::info("BOT: the terms agreed to; the tutorial starts");
     return played();
   }

@@ -64,7 +64,8 @@ class CampaignWalker {
   std::function<void()> before_play_;
   int lost_zone_ = -1;  // the zone of the last run when it was lost
   int64_t waited_ = 0;
-  int pad_up_ = -1;  // a pad button to let go of on the next tick
+  int pad_up_ = -1;        // a pad button to let go of on the next tick
+  bool agreeing_ = false;  // the terms' I AGREE was pressed
 };
 
 }  // namespace vorlash

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "bot/perk_picker.hpp"
 #include "engine/core/binding.hpp"
@@ -25,6 +26,7 @@
 #include "ui/hud/run_ui.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "ui/menu/new_level_screen.hpp"
+#include "ui/menu/tutorial.hpp"
 #include "ui/menu/well_done_screen.hpp"
 
 namespace vorlash {
@@ -36,6 +38,14 @@ constexpr int kSettleTicks = 6;
 constexpr std::array<Action, POWER_COUNT> kPowerActions = {Action::Power1, Action::Power2, Action::Power3};
 
 bool shown(const engine::ui::Button* b) { return b && b->interactable && b->object().active_in_hierarchy(); }
+
+engine::Transform* find_below(engine::Transform& root, std::string_view name) {
+  for (engine::Transform* child : root.children()) {
+    if (child->object().name == name) return child;
+    if (engine::Transform* found = find_below(*child, name)) return found;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -74,7 +84,7 @@ bool ScreenPresser::answer_ad() { return let_go() || ad(); }
 
 bool ScreenPresser::tick(bool boss_room) {
   if (let_go()) return true;
-  bool held = ad() || level_up() || merchant() || revive() || paused();
+  bool held = ad() || level_up() || merchant() || revive() || paused() || tutorial_start();
   // Once the run has ended the bot's player sees it end, and the pause button is not pressed again.
   if (!held && giving_up_ && RunOutcome::state == RunState::playing) {
     HUD* hud = run_ui().hud.get();
@@ -116,6 +126,25 @@ bool ScreenPresser::tick_menu() {
   }
   wait_ = kSettleTicks;  // the next panel gets a moment before it is closed
   return false;
+}
+
+bool ScreenPresser::agree_to_terms() {
+  if (let_go()) return true;
+  MainMenu* menu = MainMenu::Sgt;
+  engine::Object* terms = menu ? menu->terms_of_service.get() : nullptr;
+  if (!terms || !terms->active_in_hierarchy()) return false;
+  if (wait_ > 0 && --wait_ > 0) return true;
+  engine::Transform* agree = find_below(terms->transform(), "agree_button");
+  if (!press(agree ? agree->object().get_component<engine::ui::Button>() : nullptr)) wait_ = kSettleTicks;
+  return true;
+}
+
+bool ScreenPresser::tutorial_start() {
+  Tutorial* guide = Tutorial::current();
+  if (!guide || guide->state != Tutorial_State::TUTORIAL_START || !shown(guide->start_button())) return false;
+  if (wait_ > 0 && --wait_ > 0) return true;
+  press(guide->start_button());
+  return true;
 }
 
 bool ScreenPresser::level_up() {

@@ -4,8 +4,8 @@
 // the level-up roulette's option chosen by the perk rule, the merchant's offer (taken when an
 // advertisement is ready, else skipped), the revive screen's revive, advertisement or quit by
 // the revive policy, a power when the power policy wants one (the first-time tutorial's button
-// when it waits for a press), and a house ad's close button once the ad lets it go (a video once
-// it ran to its end).
+// when it waits for a press), the first tutorial room's START, and a house ad's close button once
+// the ad lets it go (a video once it ran to its end). In the menu, a first start's terms.
 // Call tick() once before every tick; it presses at most one thing a tick.
 #include <cstdint>
 #include <random>
@@ -41,6 +41,9 @@ class ScreenPresser {
   bool tick_menu();
   // Between runs: only a house ad over the menu is answered; true while one holds the screen.
   bool answer_ad();
+  // A first start's terms panel: I AGREE pressed; true while the panel is up (or the press is
+  // being let go).
+  bool agree_to_terms();
   // A menu button, pressed once the screen it is on has settled (and last tick's press let go
   // of); true on the tick it went down. A button not shown is not pressed.
   bool press_settled(engine::ui::Button* button);
@@ -66,6 +69,8 @@ class ScreenPresser {
   bool merchant();
   bool revive();
   bool paused();
+  // The first tutorial room waits for its START.
+  bool tutorial_start();
   void use_power(bool boss_room);
 
   ScreenPolicies policies_;

@@ -89,8 +89,8 @@ Analytics read_analytics(const fs::path& path) {
 TEST(CareerProgram, AFirstStartPlaysFiveRunsThroughTheMenusAndItsCareerAgreesWithTheSaveAndTheAnalytics) {
   fs::path dir = fresh_dir("career");
   fs::path career = dir / "career.jsonl";
-  ProgramResult r = run_vorlash("--headless --verbose --bot --campaign 5 --seed 1 --data-dir " + (dir / "data").string() +
-                                " --career " + career.string());
+  ProgramResult r = run_vorlash("--headless --verbose --bot --campaign 5 --seed 1 --data-dir " +
+                                (dir / "data").string() + " --career " + career.string());
   ASSERT_EQ(r.status, 0) << r.output;
   // A first start: the terms agreed to, the tutorial, then every run chosen on the campaign map.
   EXPECT_NE(r.output.find("BOT: the terms agreed to; the tutorial starts"), std::string::npos);

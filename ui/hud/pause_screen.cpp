@@ -20,6 +20,7 @@
 #include "game/pending_death.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
+#include "game/tutorial_rooms.hpp"
 #include "player/player.hpp"
 #include "services/analytics.hpp"
 #include "ui/hud/run_screen_bindings.hpp"
@@ -221,7 +222,7 @@ void PauseScreen::on_return_to_menu_button_pressed() {
   // A double press (or a click and the key on the focused button) gives up once.
   if (gave_up_ || !is_shown()) return;
   gave_up_ = true;
-  if (GI::current_world_index == 0) {
+  if (is_in_tutorial()) {
     Analytics::SendTutorialStep(0);
     engine::Log::info("Skipped the tutorial");
   }
