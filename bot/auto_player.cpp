@@ -285,7 +285,10 @@ void AutoPlayer::play() {
     // The zone's last exit ends the run in the tick it is touched, before the exit watch below
     // could count its room.
     if (won && !room_done_) count_room();
-    return end_run(won ? "won" : "lost");
+    end_run(won ? "won" : "lost");
+    // A soak whose last room was a zone's last ends with it, not a room into the next run.
+    if (config_.soak_rooms > 0 && rooms_cleared_ >= config_.soak_rooms) phase_ = Phase::Done;
+    return;
   }
   ++ticks_;
 

@@ -133,6 +133,8 @@ bool ScreenPresser::tutorial_start() {
 bool ScreenPresser::level_up() {
   LevelUpScreen* menu = run_ui().level_up_menu.get();
   if (!menu || !menu->is_open()) return false;
+  // "LEVEL UP" over the hero: play goes on, slowly, until the roulette opens.
+  if (menu->state() == LevelUpScreen::State::Announcing) return false;
   if (menu->state() != LevelUpScreen::State::Choosing || menu->option_count <= 0) {
     wait_ = kSettleTicks;
     return true;
