@@ -260,7 +260,7 @@ Tutorial* build_room_tutorial() {
     const Vec2 size = start ? Vec2{1300, 330} : Vec2{1300, 170};
     ui::RectTransform* panel = ui::create_ui_object(
         std::string("tutorial_panel_") + std::string(tutorial_state_name(static_cast<Tutorial_State>(i))),
-        &safe->transform(), ui::RectLayout::at({0.5f, 0}, {0, 150 + size.y / 2}, size));
+        &safe->transform(), ui::RectLayout::at({0.5f, 0}, {0, 175 + size.y / 2}, size));
     ui::Image* back = hud::panel(panel, Color::rgb(16, 22, 34, 200), 28);
     back->outline_color = Color::rgb(250, 220, 120, 200);
     back->outline_thickness = 4;
