@@ -63,7 +63,7 @@ TEST(TutorialPictures, EachPanelStandsClearOfTheHeroAndThePointer) {
   } shots[] = {
       {"start_touch", "t1", "", 120, "TUTORIAL_START", nullptr},
       {"start_keys", "t1", "50 down TAB\n52 up TAB\n", 120, "TUTORIAL_START", nullptr},
-      {"move_touch", "t1", "90 pointer down 960 405\n92 pointer up 960 405\n", 120, "MOVE", "joystick_rect"},
+      {"move_touch", "t1", "90 pointer down 960 430\n92 pointer up 960 430\n", 120, "MOVE", "joystick_rect"},
       {"move_keys", "t1", "90 down ENTER\n92 up ENTER\n", 120, "MOVE", nullptr},
       {"jump_touch", "t2", "", 120, "JUMP", "jump_button_rect"},
       {"jump_keys", "t2", "50 down TAB\n52 up TAB\n", 120, "JUMP", nullptr},
@@ -79,10 +79,10 @@ TEST(TutorialPictures, EachPanelStandsClearOfTheHeroAndThePointer) {
     const auto picture = dir / (std::string(s.name) + ".png");
     const auto report_file = dir / (std::string(s.name) + ".json");
     std::ofstream(input) << s.input;
-    ProgramResult r = run_vorlash("--headless --seed 3 --window 1280x720 --room " + std::string(s.room) +
-                                  " --frames " + std::to_string(s.frames) + " --data-dir " + (dir / s.name).string() +
-                                  " --input " + input.string() + " --screenshot " + picture.string() +
-                                  " --report " + report_file.string());
+    ProgramResult r =
+        run_vorlash("--headless --seed 3 --window 1280x720 --room " + std::string(s.room) + " --frames " +
+                    std::to_string(s.frames) + " --data-dir " + (dir / s.name).string() + " --input " + input.string() +
+                    " --screenshot " + picture.string() + " --report " + report_file.string());
     ASSERT_EQ(r.status, 0) << r.output;
     nlohmann::json report = read_json(report_file);
     const nlohmann::json& guide = report["tutorial"];

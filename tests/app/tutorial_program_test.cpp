@@ -127,6 +127,8 @@ TEST(TutorialProgram, EachRoomPlayedByKeysStepsThroughItsHints) {
       continue;
     }
     for (const auto& [key, value] : play.tutorial.items()) EXPECT_EQ(report["tutorial"][key], value) << key;
+    // The first room's guide gives the jump button back as its room goes.
+    EXPECT_FALSE(report["tutorial"]["jump_button_rect"].is_null()) << "the jump button is on screen again";
   }
 }
 
