@@ -51,7 +51,7 @@ bool PhysicsWorld::solid_for(uint32_t mover, uint32_t other) const {
 void PhysicsWorld::gather_solids(uint32_t mover, const Rect& area) {
   candidates_.clear();
   const float mid = 0.5f * (area.min.x + area.max.x), half = 0.5f * (area.max.x - area.min.x);
-  if (const auto* near = solids_near(mid, half, false, kAllLayers)) {
+  if (const auto* near = solids_near(mid, half)) {
     for (const SolidColumns::Item& item : *near)
       if (item.bounds.overlaps(area) && solid_for(mover, item.slot)) candidates_.push_back(item.slot);
     return;

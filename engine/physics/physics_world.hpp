@@ -134,12 +134,12 @@ class PhysicsWorld {
   void grow_slot_lists();
   void set_flags(uint32_t slot, uint8_t flags);
   // The solids, with their bounds, that a query reaching `half_width` to either side of x must
-  // look at; null when it must walk every solid (a wide query, or one that sees triggers too).
-  const std::vector<SolidColumns::Item>* solids_near(float x, float half_width, bool hit_triggers,
-                                                     uint32_t layer_mask) const;
-  template <class Visit>
-  void for_each_candidate(std::span<const uint32_t> solids, bool with_triggers, uint32_t layer_mask,
-                          Visit&& visit) const;
+  // look at, with the triggers it sees; null when it must walk every solid (a wide query).
+  const std::vector<SolidColumns::Item>* solids_near(float x, float half_width) const;
+  template <class Solid, class Visit>
+  void for_each_candidate(std::span<const Solid> solids, bool with_triggers, uint32_t layer_mask, Visit&& visit) const;
+  template <class Consider>
+  bool along_columns(Vec2 origin, Vec2 unit, const Rect& ray_box, const float& best_t, Consider&& consider) const;
   bool pair_ignored(uint32_t a, uint32_t b) const;
   bool solid_for(uint32_t mover, uint32_t other) const;
   bool triggers_with(uint32_t a, uint32_t b) const;

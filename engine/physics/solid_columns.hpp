@@ -48,6 +48,31 @@ class SolidColumns {
     return &buckets_[static_cast<uint32_t>(column_of(x)) & kMask];
   }
 
+  // Calls visit(bucket, column) for the columns from x0's to x1's, ascending or, `leftward`,
+  // descending, until it returns false: a long ray reads them nearest first. A slot is in the
+  // bucket of every column its bounds reach into (and of others), so a caller that asks each slot
+  // only in the first column along its way that its bounds reach into asks it once. False, having
+  // visited nothing, when the span is at no number or goes round the ring: walk every solid then.
+  template <class Visit>
+  bool for_each_column(float x0, float x1, bool leftward, Visit&& visit) const {
+    if (!(x0 > -kFar && x1 < kFar && x0 <= x1)) return false;
+    const int64_t c0 = column_of(x0), c1 = column_of(x1);
+    if (c1 - c0 >= kBuckets) return false;
+    for (int64_t i = 0; i <= c1 - c0; ++i) {
+      const int64_t c = leftward ? c1 - i : c0 + i;
+      if (!visit(buckets_[static_cast<uint32_t>(c) & kMask], c)) break;
+    }
+    return true;
+  }
+  // Floor without a call into the maths library: x is well inside int64 here.
+  static int64_t column_of(float x) {
+    const float f = x / kWidth;
+    const auto c = static_cast<int64_t>(f);
+    return static_cast<float>(c) > f ? c - 1 : c;
+  }
+  // Where column c begins; exact, the width being a power of two.
+  static float column_start(int64_t c) { return static_cast<float>(c) * kWidth; }
+
  private:
   static constexpr float kWidth = 2;         // a power of two: columns' edges are exact
   static constexpr uint32_t kBuckets = 256;  // a power of two: a column's bucket is its low bits
@@ -63,12 +88,6 @@ class SolidColumns {
     bool operator==(const Range&) const = default;
   };
   static Range range_of(float x0, float x1);
-  // Floor without a call into the maths library: x is well inside int64 here.
-  static int64_t column_of(float x) {
-    const float f = x / kWidth;
-    const auto c = static_cast<int64_t>(f);
-    return static_cast<float>(c) > f ? c - 1 : c;
-  }
   template <class F>
   static void for_each_bucket(const Range& r, F&& f);
 
