@@ -13,6 +13,7 @@
 #include "engine/scene/world.hpp"
 #include "fmt/format.h"
 #include "game/active_level.hpp"
+#include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
 #include "game/run_outcome.hpp"
@@ -71,6 +72,7 @@ nlohmann::ordered_json balance_line(const BotRun& run) {
   j["deaths"] = run.deaths;
   j["revives"] = run.revives;
   j["perks"] = run.perks;
+  j["talents"] = run.talents;
   j["gold"] = run.gold;
   j["xp"] = run.xp;
   return j;
@@ -129,15 +131,20 @@ bool write_balance(const std::string& path, const std::vector<BotRun>& runs, std
 AutoPlayer::AutoPlayer(AutoPlayConfig config)
     : config_(std::move(config)),
       fight_(make_fighter(config_.skill)),
-      presser_({.perks = config_.perks, .revive = config_.revive, .powers = config_.powers, .seed = config_.seed}) {
+      presser_({.perks = config_.perks,
+                .revive = config_.revive,
+                .powers = config_.powers,
+                .talents = config_.talents,
+                .seed = config_.seed}) {
   if (config_.keep_runs) runs_.reserve(static_cast<size_t>(std::clamp(config_.runs, 0, 1024)));
   held_perks_.assign(Upgrade::COUNT, 0);
   // The program starts the first run itself, as --zone does.
   phase_ = config_.runs > 0 ? Phase::Starting : Phase::Done;
   if (config_.fresh && phase_ == Phase::Starting) start_fresh();
-  engine::Log::infof("BOT: zone {}, {} runs, {}, perks {}, revive {}, powers {}{}", config_.zone, config_.runs,
-                     policy_name(config_.skill), policy_name(config_.perks.rule), policy_name(config_.revive),
-                     policy_name(config_.powers), config_.fresh ? ", fresh saves" : "");
+  engine::Log::infof("BOT: zone {}, {} runs, {}, perks {}, revive {}, powers {}, talents {}{}", config_.zone,
+                     config_.runs, policy_name(config_.skill), policy_name(config_.perks.rule),
+                     policy_name(config_.revive), policy_name(config_.powers), policy_name(config_.talents),
+                     config_.fresh ? ", fresh saves" : "");
 }
 
 int AutoPlayer::zone_of_run(size_t index) const {
@@ -150,7 +157,7 @@ int AutoPlayer::zone_of_run(size_t index) const {
 void AutoPlayer::tick() {
   switch (phase_) {
     case Phase::Menu:
-      if (presser_.answer_ad() || !MainMenu::Sgt || GI::loading_count != 0) {
+      if (presser_.answer_ad() || !MainMenu::Sgt || GI::loading_count != 0 || presser_.buy_talents()) {
         wait_ = 0;
         return;
       }
@@ -222,6 +229,7 @@ void AutoPlayer::begin_run() {
   won_runs_ = GI::wonRuns;
   gold_ = GI::gold;
   xp_ = GI::player_xp;
+  current_.talents.assign(GI::upgrades.begin(), GI::upgrades.begin() + kTalentSlots);
   Hero* hero = GI::player.get();
   for (size_t i = 0; i < held_perks_.size(); ++i) held_perks_[i] = hero ? hero->run_upgrades[i] : 0;
   last_health_ = hero ? hero->health : -1;
