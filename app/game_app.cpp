@@ -39,6 +39,7 @@
 #include "ui/menu/menu_sprites.hpp"
 #include "ui/menu/settings_screen.hpp"
 #include "ui/menu/shop_screen.hpp"
+#include "ui/menu/tutorial.hpp"
 #include "world/builtin/builtin_content.hpp"
 #include "world/remote_config.hpp"
 #include "world/templates/room_templates.hpp"
@@ -59,10 +60,10 @@ void register_game() {
   register_power_icons();
   register_menu_sprites();
   register_shop_template();
-  SettingsScreen::application_version = VORLASH_VERSION;
+  GI::application_version = VORLASH_VERSION;
   register_condition_icons();
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
-  register_run_scene();
+  register_run_scene([] { build_room_tutorial(); });
 }
 
 namespace {
@@ -247,6 +248,7 @@ nlohmann::ordered_json full_report(nlohmann::ordered_json engine_part) {
   engine_part["combat"] = combat_report();
   engine_part["perks"] = perks_report();
   engine_part["menu"] = menu_report();
+  engine_part["tutorial"] = tutorial_report();
   return engine_part;
 }
 

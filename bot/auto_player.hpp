@@ -9,7 +9,11 @@
 // keys for the hero and the powers, pointer presses on the level-up, merchant and revive screens,
 // and between runs on the talents screen when the talent policy buys.
 // Starting a run goes through the zone start the --zone flag uses, since there is no zone choice
-// on the menu to press. Call tick() at the start of every tick (before input is sampled).
+// on the menu to press. Without a zone it plays the game's own first start: on a new save it
+// agrees to the terms, presses the tutorial's START and plays the tutorial rooms, and each run after
+// plays the furthest zone unlocked. A campaign instead walks the menu between runs as a player does
+// (CampaignWalker) and keeps a career record of every run. Call tick() at the start of every tick
+// (before input is sampled).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +22,8 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/bot_policies.hpp"
+#include "bot/campaign_walker.hpp"
+#include "bot/career.hpp"
 #include "bot/fighter.hpp"
 #include "bot/screen_presser.hpp"
 #include "engine/scene/object.hpp"
@@ -26,6 +32,9 @@ namespace vorlash {
 
 struct AutoPlayConfig {
   int zone = 0;
+  // No zone given: the menu starts the first run (the tutorial behind the terms on a new save),
+  // the runs after play the furthest zone unlocked.
+  bool first_start = false;
   int runs = 1;
   bool fresh = false;         // each run from a new save state instead of the one carried over
   uint64_t seed = 0;          // run i plays with seed + i
@@ -40,6 +49,10 @@ struct AutoPlayConfig {
   // `zone` + i, wrapping round to zone 1 after the last of `zone_count` zones.
   int soak_rooms = 0;
   int zone_count = 0;
+  // The runs start from the menu's buttons, the zone chosen on the campaign map by this policy;
+  // `zone` is not read.
+  bool campaign = false;
+  ZonePolicy zone_policy = ZonePolicy::Furthest;
   // Keeps each run's record for runs(); a long soak without a balance file keeps none, so that its
   // memory stays flat.
   bool keep_runs = true;
@@ -84,6 +97,9 @@ class AutoPlayer {
   int rooms_cleared() const { return rooms_cleared_; }
   // The zone run `index` (from 0) plays.
   int zone_of_run(size_t index) const;
+  // A campaign's record: a line per run, and what the menu between runs did.
+  const std::vector<CareerRun>& career() const { return career_; }
+  const CareerTotals& career_totals() const { return totals_; }
 
  private:
   enum class Phase { Menu, Starting, Playing, Closing, Done };
@@ -96,8 +112,15 @@ class AutoPlayer {
   // The room in play is done: its exit was touched.
   void count_room();
   void stop_without_life();
+  // The menu of a first start: the terms agreed to, or the first run started as the menu would.
+  void first_start_menu();
   // After the last run: back in the menu, the results closed and the bar counted up.
   void close_results();
+  // Between campaign runs: the menu is walked until a run is on its way.
+  void walk_menu();
+  // Crystals spent and talents bought, seen as they change.
+  void watch_purse();
+  void note_career_run();
 
   AutoPlayConfig config_;
   std::unique_ptr<Fighter> fight_;
@@ -117,8 +140,16 @@ class AutoPlayer {
   int dodges_ = 0;       // the fight bot's dodges when the run began
   std::vector<int32_t> held_perks_;
   bool out_of_lives_ = false;
+  bool agreed_ = false;  // to the terms of a first start
   int rooms_cleared_ = 0;
   size_t played_ = 0;  // runs ended
+  // The campaign.
+  std::unique_ptr<CampaignWalker> walker_;
+  bool menu_seen_ = false;  // since the last run ended
+  std::vector<CareerRun> career_;
+  CareerRun career_run_;
+  CareerTotals totals_;
+  int64_t purse_crystals_ = -1, purse_talents_ = -1;
 };
 
 }  // namespace vorlash

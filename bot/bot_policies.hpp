@@ -15,6 +15,8 @@ enum class RevivePolicy { Never, Crystals, Always };
 enum class PowerPolicy { Never, WhenHurt, OnBoss };
 // Skilled plans its dodges and its standing points; a novice plays as a newcomer would (FightBot).
 enum class BotSkill { Skilled, Novice };
+// Which zone a campaign plays next: the furthest reached, or the zone of a lost run again.
+enum class ZonePolicy { Furthest, RetryLost };
 
 // Whether the bot buys talents between runs: never, or whenever the gold buys the next one. A rule
 // with a parameter (keep some gold back) adds a value beside the rule.
@@ -38,11 +40,13 @@ std::optional<PowerPolicy> parse_power_policy(const std::string& text);
 std::optional<BotSkill> parse_bot_skill(const std::string& text);
 // "never" or "always".
 std::optional<TalentPolicy> parse_talent_policy(const std::string& text);
+std::optional<ZonePolicy> parse_zone_policy(const std::string& text);
 const char* policy_name(PerkRule p);
 const char* policy_name(RevivePolicy p);
 const char* policy_name(PowerPolicy p);
 const char* policy_name(BotSkill s);
 const char* policy_name(const TalentPolicy& p);
+const char* policy_name(ZonePolicy p);
 
 // The index of the offered perk to take (0 for an empty offer). `draw` is a fresh random number
 // for the random policy; the score policy takes the highest score, the first of equals.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "bot/perk_picker.hpp"
 #include "engine/core/binding.hpp"
@@ -15,9 +16,11 @@
 #include "game/active_level.hpp"
 #include "game/controls.hpp"
 #include "game/gi.hpp"
+#include "game/run_outcome.hpp"
 #include "game/talents.hpp"
 #include "player/player.hpp"
 #include "ui/ads/house_ad_screen.hpp"
+#include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
@@ -29,6 +32,7 @@
 #include "ui/menu/main_screen.hpp"
 #include "ui/menu/new_level_screen.hpp"
 #include "ui/menu/talents_screen.hpp"
+#include "ui/menu/tutorial.hpp"
 #include "ui/menu/well_done_screen.hpp"
 
 namespace vorlash {
@@ -47,11 +51,11 @@ bool reachable(engine::ui::Button* b) {
   return rt && shown(b) && engine::ui::Canvas::press_receiver_at(rt->rect().center()) == &b->object();
 }
 
-// The button called `name` under `root`, as a player finds it by its place on the screen.
-engine::ui::Button* find_button(const engine::Object& root, std::string_view name) {
-  if (root.name == name) return root.get_component<engine::ui::Button>();
-  for (engine::Transform* child : root.transform().children())
-    if (engine::ui::Button* b = find_button(child->object(), name)) return b;
+engine::Transform* find_below(engine::Transform& root, std::string_view name) {
+  for (engine::Transform* child : root.children()) {
+    if (child->object().name == name) return child;
+    if (engine::Transform* found = find_below(*child, name)) return found;
+  }
   return nullptr;
 }
 
@@ -69,6 +73,14 @@ bool ScreenPresser::press(engine::ui::Button* button) {
   return true;
 }
 
+bool ScreenPresser::press_settled(engine::ui::Button* button) {
+  if (lift_ || key_up_ >= 0 || !shown(button)) return false;
+  if (wait_ > 0 && --wait_ > 0) return false;
+  return press(button);
+}
+
+void ScreenPresser::settle() { wait_ = kSettleTicks; }
+
 bool ScreenPresser::let_go() {
   if (key_up_ >= 0) {
     engine::Input::queue_key(power_key_, false);
@@ -84,7 +96,14 @@ bool ScreenPresser::answer_ad() { return let_go() || ad(); }
 
 bool ScreenPresser::tick(bool boss_room) {
   if (let_go()) return true;
-  bool held = ad() || level_up() || merchant() || revive() || paused();
+  bool held = ad() || level_up() || merchant() || revive() || paused() || tutorial_start();
+  // Once the run has ended the bot's player sees it end, and the pause button is not pressed again.
+  if (!held && giving_up_ && RunOutcome::state == RunState::playing) {
+    HUD* hud = run_ui().hud.get();
+    if (wait_ > 0 && --wait_ > 0) return true;
+    press(hud ? hud->pause_button : nullptr);
+    return true;
+  }
   if (!held) use_power(boss_room);
   return held;
 }
@@ -141,7 +160,8 @@ bool ScreenPresser::buy_talents() {
   if (!wanted && !open) return false;
   if (talent_wait_ > 0 && --talent_wait_ > 0) return true;
   if (!open) {
-    engine::ui::Button* talents = main && main->is_shown() ? find_button(main->object(), "talents_button") : nullptr;
+    engine::Transform* found = main && main->is_shown() ? find_below(main->transform(), "talents_button") : nullptr;
+    engine::ui::Button* talents = found ? found->object().get_component<engine::ui::Button>() : nullptr;
     if (!reachable(talents)) {
       engine::Log::info("BOT: the talents button is out of reach; no talents bought");
       return false;
@@ -161,9 +181,30 @@ bool ScreenPresser::buy_talents() {
   return press(screen->BackButton.get());
 }
 
+bool ScreenPresser::agree_to_terms() {
+  if (let_go()) return true;
+  MainMenu* menu = MainMenu::Sgt;
+  engine::Object* terms = menu ? menu->terms_of_service.get() : nullptr;
+  if (!terms || !terms->active_in_hierarchy()) return false;
+  if (wait_ > 0 && --wait_ > 0) return true;
+  engine::Transform* agree = find_below(terms->transform(), "agree_button");
+  if (!press(agree ? agree->object().get_component<engine::ui::Button>() : nullptr)) wait_ = kSettleTicks;
+  return true;
+}
+
+bool ScreenPresser::tutorial_start() {
+  Tutorial* guide = Tutorial::current();
+  if (!guide || guide->state != Tutorial_State::TUTORIAL_START || !shown(guide->start_button())) return false;
+  if (wait_ > 0 && --wait_ > 0) return true;
+  press(guide->start_button());
+  return true;
+}
+
 bool ScreenPresser::level_up() {
   LevelUpScreen* menu = run_ui().level_up_menu.get();
   if (!menu || !menu->is_open()) return false;
+  // "LEVEL UP" over the hero: play goes on, slowly, until the roulette opens.
+  if (menu->state() == LevelUpScreen::State::Announcing) return false;
   if (menu->state() != LevelUpScreen::State::Choosing || menu->option_count <= 0) {
     wait_ = kSettleTicks;
     return true;
@@ -208,7 +249,10 @@ bool ScreenPresser::paused() {
   PauseScreen* screen = RunScreens::pause_screen();
   if (!screen || !screen->is_shown()) return false;
   if (wait_ > 0 && --wait_ > 0) return true;
-  press(screen->resumeButton);
+  if (!giving_up_)
+    press(screen->resumeButton);
+  else
+    press(screen->confirming() ? screen->quitToMenuButton : screen->returnButton);
   return true;
 }
 

@@ -211,7 +211,9 @@ void register_enemy_bullet_templates() {
       o->transform().set_position({position.x, position.y, -0.1f});
       o->tag = "Bullet";
       o->add_component<BulletEnemy>();
-      o->add_component<BulletEnemyLook>(colour)->sorting_order = 30;
+      auto* look = o->add_component<BulletEnemyLook>(colour);
+      look->sorting_order = 30;
+      look->over_interface = true;  // a shot under a label would hit unseen
       return o;
     });
   }

@@ -15,6 +15,7 @@
 #include "game/run_damage.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
+#include "game/tutorial_rooms.hpp"
 #include "player/camera_follow_player.hpp"
 #include "player/player.hpp"
 #include "services/ad_manager.hpp"
@@ -34,7 +35,7 @@ void Player::run_start() {
   GI::CreateNewGUID();
   AdManager::LoadInterstitial();
   GI::time_the_run_start = static_cast<int32_t>(std::floor(engine::Time::unscaled_time()));
-  if (GI::world_to_play > 0) {
+  if (!is_in_tutorial()) {
     Analytics::CollectData(AnalyticDataPackage::run_started, AnalyticData::run_world_zone,
                            fmt::format("{0}_{1}", selected_world, selected_zone));
     GI::frost_nova_used = GI::armageddon_used = GI::invincibility_used = 0;

@@ -3,24 +3,17 @@
 #include "engine/core/binding.hpp"
 #include "engine/core/log.hpp"
 #include "engine/routine/scheduler.hpp"
-#include "fmt/format.h"
 #include "fx/audio.hpp"
 #include "game/active_level.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
 #include "game/offer_screens.hpp"
 #include "game/room_clear.hpp"
+#include "game/tutorial_rooms.hpp"
 #include "game/world_services.hpp"
-#include "services/attribution_events.hpp"
 #include "world/templates/room_looks.hpp"
 
 namespace vorlash {
-namespace {
-
-std::string app_version() { return fmt::format("{}.{}.{}", GI::MAJOR_VERSION, GI::MINOR_VERSION, GI::PATCH_VERSION); }
-
-}  // namespace
-
 void Level_Exit::start() {
   my_transform = &transform();
   mesh = object().get_component<PortalLook>();
@@ -65,13 +58,9 @@ void Level_Exit::update() {
   if (hero->xp_earned_this_zone >= hero->get_xp_needed_to_level_up(hero->run_level)) return;
   if (engine::Bound<OfferScreens>::get().level_up_open()) return;
 
-  if (GI::world_to_play == 0 && GI::current_world_index == 0 && GI::current_level == 4 &&
-      GI::current_level_sequence == 3) {
+  if (tutorial_room_number() == static_cast<int>(tutorial_rooms().size())) {
     engine::Log::info("Tutorial Finished");
-    if (AttributionEvents* events = GI::attribution_events.get())
-      events->initialize_onboarding_step("Tutorial_4_Lonely_Spider", "FALL_PLATFORM", "2", app_version(), 1);
-    else
-      engine::Log::error("Tutorial finished with no attribution events to report it to");
+    report_onboarding_step(tutorial_rooms().back().name, Tutorial_State::FALL_PLATFORM, "2");
   }
   hero->calculate_xp_gain_and_maybe_level_up();
   hero->gain_all_gold_animation_immediately();

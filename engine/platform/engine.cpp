@@ -371,7 +371,10 @@ void Engine::draw_frame(Renderer& renderer, float alpha) {
   // lies beneath it instead of filling the screen a second time, blended.
   ui::Canvas::fold_veil(renderer);
   scene_renderer_.draw(renderer, world_, alpha);
-  ui::Canvas::draw_all(renderer);
+  // Enemy shots and the like lie over the HUD, under the screens that stop play.
+  ui::Canvas::draw_all(
+      renderer, SceneRenderer::kOverCanvasesBelow,
+      [](void* scene, Renderer& r) { static_cast<SceneRenderer*>(scene)->draw_over_interface(r); }, &scene_renderer_);
   if (draw_overlay) draw_overlay(renderer);
   renderer.end_frame();
 }

@@ -25,6 +25,11 @@ size_t count_code_points(std::string_view s) {
 
 float Renderer::line_height(float pixel_size, bool) { return approximate_line_height(pixel_size); }
 
+void Renderer::fill_glow(Vec2 center, float radius, Color color) {
+  // Three discs, each a third of the strength: the middle gets it all, the rim a third.
+  for (float k : {1.f, 0.66f, 0.33f}) fill_circle(center, radius * k, color.with_alpha(color.a / 3), Roundness::Soft);
+}
+
 uint64_t Renderer::next_serial() {
   static std::atomic<uint64_t> next{1};
   return next.fetch_add(1, std::memory_order_relaxed);

@@ -47,6 +47,9 @@ class Renderer {
   virtual void fill_capsule(Vec2 a, Vec2 b, float radius, Color color, Roundness curve = Roundness::Sharp) = 0;
   // `top` at rect.min.y blending linearly to `bottom` at rect.max.y.
   virtual void fill_vertical_gradient(const Rect& rect, Color top, Color bottom) = 0;
+  // A glow: `color` at `center` fading smoothly to nothing at `radius`, with no edge to see. Back
+  // ends without colours per vertex lay a few translucent discs instead.
+  virtual void fill_glow(Vec2 center, float radius, Color color);
 
   // A band of haze over the shapes drawn until clear_haze(): between output rows `top` and
   // `bottom` their colours are mixed toward `color` by an amount going linearly from `amount_top`

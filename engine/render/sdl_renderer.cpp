@@ -579,6 +579,47 @@ void SdlRenderer::fill_vertical_gradient(const Rect& rect, Color top, Color bott
   gradient_strips(x0, x1, band1, hi, at, 1);
 }
 
+void SdlRenderer::fill_glow(Vec2 center, float radius, Color color) {
+  if (!drawable(color, finite(center) && finite(radius)) || !(radius > 0.5f)) return;
+  Vec2 out = output_size();
+  if (center.x + radius < 0 || center.y + radius < 0 || center.x - radius > out.x || center.y - radius > out.y) return;
+  start_run(true);
+  clear_waiting_under({center.x - radius, center.y - radius}, {center.x + radius, center.y + radius});
+  // A ring of lesser strength between the middle and the rim, the colour blended between them by
+  // the rasteriser: near (1 - r²)², and melting into what lies beneath at the rim. The rim is clear,
+  // so its corners never show, and a few sides do.
+  constexpr size_t kRings = 3;
+  constexpr std::array<float, kRings> kRadius = {0, 0.45f, 1};
+  constexpr std::array<float, kRings> kStrength = {1, 0.62f, 0};
+  const int steps = std::clamp(static_cast<int>(radius / 10), 12, 32);
+  SDL_Color ring[kRings];
+  for (size_t k = 0; k < kRings; ++k) ring[k] = to_sdl(color.with_alpha(color.a * kStrength[k]));
+  auto at = [&](size_t k, int i) {
+    float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(steps);
+    float r = radius * kRadius[k];
+    return SDL_Vertex{{center.x + r * std::cos(a), center.y + r * std::sin(a)}, ring[k], {0, 0}};
+  };
+  auto push = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    if (hazy_) {
+      const SDL_Vertex tri[3] = {a, b, c};
+      push_hazed(tri);
+    } else {
+      batch_.push_back(a);
+      batch_.push_back(b);
+      batch_.push_back(c);
+    }
+  };
+  const SDL_Vertex middle{{center.x, center.y}, ring[0], {0, 0}};
+  for (int i = 0; i < steps; ++i) {
+    push(middle, at(1, i), at(1, i + 1));
+    for (size_t k = 1; k + 1 < kRings; ++k) {
+      SDL_Vertex a = at(k, i), b = at(k, i + 1), c = at(k + 1, i), d = at(k + 1, i + 1);
+      push(a, c, d);
+      push(a, d, b);
+    }
+  }
+}
+
 template <class ColorAt>
 void SdlRenderer::gradient_strips(float x0, float x1, float ya, float yb, const ColorAt& at, int strips) {
   if (!(yb > ya)) return;

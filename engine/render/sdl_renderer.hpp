@@ -86,6 +86,7 @@ class SdlRenderer final : public Renderer {
   void draw_polyline(std::span<const Vec2> points, Color color, float thickness, bool closed = false) override;
   void fill_capsule(Vec2 a, Vec2 b, float radius, Color color, Roundness curve = Roundness::Sharp) override;
   void fill_vertical_gradient(const Rect& rect, Color top, Color bottom) override;
+  void fill_glow(Vec2 center, float radius, Color color) override;
   void set_haze(const Haze& haze) override;
   void clear_haze() override { hazy_ = false; }
   bool begin_veil(Color color) override;

@@ -161,14 +161,21 @@ bool Canvas::is_root(const Canvas& canvas) {
 
 // --- Drawing -------------------------------------------------------------------------------------
 
-void Canvas::draw_all(Renderer& renderer) {
+void Canvas::draw_all(Renderer& renderer, int between_order, Between between, void* context) {
   set_output_size(renderer.output_size());
   // Orders may have changed since the last frame; the sort is in place and allocation-free.
   sorted_ = false;
   sort_canvases();
   UiFrame root = root_frame();
-  for (size_t i = 0; i < canvases_.size(); ++i)
-    if (is_root(*canvases_[i]) && canvases_[i]->visible) draw_tree(canvases_[i]->object(), root, renderer);
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    if (!is_root(*canvases_[i])) continue;
+    if (between && canvases_[i]->sort_order >= between_order) {
+      between(context, renderer);
+      between = nullptr;
+    }
+    if (canvases_[i]->visible) draw_tree(canvases_[i]->object(), root, renderer);
+  }
+  if (between) between(context, renderer);
   if (folded_veil_) renderer.end_veil();  // the image ends it; this covers one left undrawn
   folded_veil_ = nullptr;
   Navigation::draw(renderer);

@@ -65,7 +65,11 @@ class Canvas : public Component {
   UiFrame frame() const;
 
   // Draws every active root canvas in sort order, after setting the output size to the renderer's.
-  static void draw_all(Renderer& renderer);
+  // Draws every visible root canvas, lowest sort order first. `between`, when given, is called
+  // with `context` just before the first canvas of order `between_order` or more (or after all):
+  // world pictures that lie over some of the interface and under the rest.
+  using Between = void (*)(void* context, Renderer& renderer);
+  static void draw_all(Renderer& renderer, int between_order = 0, Between between = nullptr, void* context = nullptr);
   // Before the frame is begun: when a veil image (Image::veil) lies over the whole output, the
   // renderer mixes the topmost one into all drawn before it (Renderer::begin_veil) and that image
   // draws nothing; draw_all ends it.

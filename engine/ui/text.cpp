@@ -50,6 +50,15 @@ void Text::draw(Renderer& renderer, const DrawArea& area) {
   if (text.empty() || color.a <= 0 || !std::isfinite(pixel_size) || pixel_size <= 0) return;
   const FittedText& fitted = layout(renderer, area);
   Vec2 pos = anchor_in(area.pixels);
+  const float edge = outline_width * area.pixel_scale.y;
+  if (edge > 0 && outline_color.a > 0) {
+    // Eight copies: the four sides and the four corners, at the corners' distance shortened so the
+    // edge is as wide all round.
+    const float d = edge * 0.7071f;
+    const Vec2 around[] = {{edge, 0}, {-edge, 0}, {0, edge}, {0, -edge}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    for (Vec2 o : around)
+      renderer.draw_text(laid_out_, pos + o, fitted.pixel_size, outline_color, h_align, v_align, bold);
+  }
   if (rich_text)
     renderer.draw_rich_text(laid_out_, pos, fitted.pixel_size, color, h_align, v_align, bold);
   else

@@ -6,7 +6,9 @@
 // vertically (top/bottom). Lines break at "\n", and where the text is too wide for the rect it
 // is fitted (text_fit.hpp): wrapped at spaces or shrunk, down to `min_font_scale` of its size.
 // Drop shadows are not drawn here: a screen keeps a second label behind this one and writes the
-// same string to both. Labels do not block pointers unless `blocks_pointers` is set.
+// same string to both. An outline is: copies in `outline_color` all round the text, for a label that
+// must read over colours of every lightness (a number over its bar). Labels do not block pointers
+// unless `blocks_pointers` is set.
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,8 @@ class Text : public Widget {
   TextAlign h_align = TextAlign::Center;
   TextAlign v_align = TextAlign::Center;
   bool bold = false;
+  Color outline_color = Color::clear();
+  float outline_width = 0;  // own units; 0: none
   bool rich_text = true;
   bool blocks_pointers = false;
   // How the text keeps to its rect when it is too large for it.

@@ -63,6 +63,12 @@ void WorldPainter::circle(Vec2 center, float radius, Color color, Roundness curv
   if (on_screen(c, std::abs(r))) renderer_.fill_circle(c, r, color, curve);
 }
 
+void WorldPainter::glow(Vec2 center, float radius, Color color) {
+  Vec2 c = to_screen(center);
+  float r = to_pixels(radius);
+  if (on_screen(c, std::abs(r))) renderer_.fill_glow(c, std::abs(r), color);
+}
+
 void WorldPainter::circle_outline(Vec2 center, float radius, Color color, float thickness, Roundness curve) {
   Vec2 c = to_screen(center);
   float r = to_pixels(radius);

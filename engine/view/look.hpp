@@ -17,6 +17,9 @@ class Look : public Component {
   // Far looks that set this are drawn clipped to the part of the screen that nearer looks do not
   // cover with opaque paint (see opaque_cover), so what is hidden is never filled.
   bool clip_to_uncovered = false;
+  // Drawn after the world, over the canvases below SceneRenderer::kOverCanvasesBelow (what is
+  // read while playing) and under the rest (screens that stop play): danger no label may hide.
+  bool over_interface = false;
   // Called once per drawn frame.
   virtual void draw(WorldPainter& painter) = 0;
   // A world rectangle the look fills with opaque paint every frame, where it stands now (so a look
@@ -54,6 +57,8 @@ class WorldPainter {
   void rect_outline(Vec2 center, Vec2 size, Color color, float thickness, float corner_radius = 0);
   void circle(Vec2 center, float radius, Color color, Roundness curve = Roundness::Sharp);
   void circle_outline(Vec2 center, float radius, Color color, float thickness, Roundness curve = Roundness::Sharp);
+  // `color` at the centre fading to nothing at `radius` (Renderer::fill_glow): light, not a disc.
+  void glow(Vec2 center, float radius, Color color);
   void ellipse(Vec2 center, Vec2 radii, Color color, Roundness curve = Roundness::Sharp);
   void capsule(Vec2 a, Vec2 b, float radius, Color color, Roundness curve = Roundness::Sharp);
   void line(Vec2 a, Vec2 b, float thickness, Color color);

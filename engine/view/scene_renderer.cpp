@@ -15,6 +15,8 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
   Camera::set_aspect(size.x / size.y);
   Camera* camera = Camera::main();
   last_drawn_ = last_shapes_ = last_culled_ = 0;
+  over_.clear();
+  over_view_.valid = false;
   if (!camera) {
     renderer.begin_frame(Color::rgb(20, 24, 38));
     return;
@@ -46,12 +48,15 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
     return a.seq < b.seq;
   });
 
+  over_view_ = {world_view.min, ppu, size.y, alpha, true};
+  // As large as the list of looks, so it grows only when that does.
+  if (over_.capacity() < items_.capacity()) over_.reserve(items_.capacity());
   for (const Item& item : items_) {
-    Transform& t = item.look->transform();
-    Vec3 p = lerp(t.previous_position(), t.position(), alpha);
-    Vec3 s = t.lossy_scale();
-    float mirror = s.z < 0 ? -1.f : 1.f;
-    painter.set_frame(p.xy(), t.rotation_z(), {s.x * mirror, s.y});
+    if (item.look->over_interface) {
+      over_.push_back(item);
+      continue;
+    }
+    place(painter, *item.look, alpha);
     if (!item.look->clip_to_uncovered) {
       item.look->draw(painter);
     } else {
@@ -69,6 +74,26 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
   }
   last_shapes_ = painter.shapes_drawn();
   last_culled_ = painter.shapes_culled();
+}
+
+void SceneRenderer::place(WorldPainter& painter, const Look& look, float alpha) {
+  const Transform& t = look.transform();
+  Vec3 p = lerp(t.previous_position(), t.position(), alpha);
+  Vec3 s = t.lossy_scale();
+  float mirror = s.z < 0 ? -1.f : 1.f;
+  painter.set_frame(p.xy(), t.rotation_z(), {s.x * mirror, s.y});
+}
+
+void SceneRenderer::draw_over_interface(Renderer& renderer) {
+  if (!over_view_.valid || over_.empty()) return;
+  WorldPainter painter(renderer, over_view_.min, over_view_.ppu, over_view_.height);
+  for (const Item& item : over_) {
+    place(painter, *item.look, over_view_.alpha);
+    item.look->draw(painter);
+    ++last_drawn_;
+  }
+  last_shapes_ += painter.shapes_drawn();
+  last_culled_ += painter.shapes_culled();
 }
 
 }  // namespace engine

@@ -10,11 +10,18 @@
 namespace engine {
 
 class Look;
+class WorldPainter;
 class World;
 
 class SceneRenderer {
  public:
+  // Canvases with a lower sort order than this lie under the looks drawn over the interface.
+  static constexpr int kOverCanvasesBelow = 20;
+
+  // Draws the world, all but the looks that lie over the interface.
   void draw(Renderer& renderer, World& world, float alpha);
+  // Those looks, as the last draw() saw them; nothing without one.
+  void draw_over_interface(Renderer& renderer);
   // Looks drawn in the last frame, and the shapes they drew or that were skipped off screen.
   size_t last_drawn() const { return last_drawn_; }
   size_t last_shapes() const { return last_shapes_; }
@@ -31,6 +38,8 @@ class SceneRenderer {
     Rect pixels;  // whole pixels
     float z;
   };
+  // Sets the painter's frame to where `look`'s object is drawn at `alpha` between two ticks.
+  static void place(WorldPainter& painter, const Look& look, float alpha);
   // The bounding rectangle of what the covers nearer than `z` leave of the output; empty when
   // they hide it all.
   Rect uncovered(float z, Vec2 output) const;
@@ -48,7 +57,13 @@ class SceneRenderer {
   void open_columns(float z, const Rect& open);
   // Pixels filled under floors with the parts cut at `line`, each part counted as `part_cost`.
   float cost_of_line(float line, float part_cost) const;
-  std::vector<Item> items_;    // reused every frame
+  std::vector<Item> items_;  // reused every frame
+  std::vector<Item> over_;   // the looks over the interface, in drawing order; reused
+  struct View {
+    Vec2 min{};
+    float ppu = 0, height = 0, alpha = 1;
+    bool valid = false;
+  } over_view_;
   std::vector<Cover> covers_;  // reused every frame
   std::vector<float> edges_;   // reused every frame
   std::vector<Column> columns_;

@@ -21,7 +21,7 @@ TEST(BotProgram, BadBotFlagsExitWithStatusTwoAndSayWhy) {
     const char* args;
     const char* message;
   } cases[] = {
-      {"--bot", "--bot needs --zone N (or --room KEY)"},
+      {"--bot --soak-rooms 5", "--soak-rooms needs --zone N (or --room KEY)"},
       {"--bot --zone 1 --scene sandbox", "--bot plays the game and cannot be combined with --scene sandbox"},
       {"--bot --zone 1 --perk-policy first", "--perk-policy cannot be combined with --bot"},
       {"--zone 1 --runs 3", "--runs is a setting of the autoplay player and needs --bot"},

@@ -1,6 +1,8 @@
 // The looks picture tool, run as built: every kind drawn into one picture, and bad arguments refused.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/render/png_io.hpp"
 #include "tests/app/run_program.hpp"
 
@@ -25,6 +27,24 @@ TEST(LooksTool, DrawsEveryKindIntoOnePictureAndRefusesBadArguments) {
       painted += p.r != backdrop.r || p.g != backdrop.g || p.b != backdrop.b;
     }
   EXPECT_GT(painted, image.width * image.height / 4 / 50);
+  // Each name keeps inside its own cell: where two cells meet, the bands of the names show nothing
+  // but the backdrop.
+  int cell_w = 0, cell_h = 0, columns = 0, band = 0;
+  size_t at = drawn.output.find(" in cells of ");
+  ASSERT_NE(at, std::string::npos) << drawn.output;
+  ASSERT_EQ(std::sscanf(drawn.output.c_str() + at, " in cells of %dx%d pixels, %d to a row, each name in the bottom %d",
+                        &cell_w, &cell_h, &columns, &band),
+            4)
+      << drawn.output;
+  int crossings = 0;
+  for (int row_top = 0; row_top + cell_h <= image.height; row_top += cell_h)
+    for (int border = cell_w; border < columns * cell_w; border += cell_w)
+      for (int y = row_top + cell_h - band; y < row_top + cell_h; ++y)
+        for (int x = border - 2; x < border + 2; ++x) {
+          engine::Rgba8 p = image.pixel(x, y);
+          crossings += p.r != backdrop.r || p.g != backdrop.g || p.b != backdrop.b;
+        }
+  EXPECT_EQ(crossings, 0) << "pixels of a name over the border of its cell";
   struct Case {
     std::string args;
     const char* says;

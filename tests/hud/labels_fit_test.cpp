@@ -161,7 +161,7 @@ TEST_P(LabelsFitTest, EveryButtonAndPanelTextFitsItsBox) {
   GI::revives_this_run = 40;
   GI::persistentRunData.reroll_count = 40;
   engine::Bound<OfferScreens>::get().open_level_ups(1);
-  ticks(2);
+  ASSERT_TRUE(tick_until([] { return run_ui().level_up_menu->state() == LevelUpScreen::State::Rolling; }, 60));
   RunScreens::power_menu()->open_power_shop(0);
   engine::Bound<RunStops>::get().open_revive(true);
   ticks(2);

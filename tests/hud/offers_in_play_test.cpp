@@ -55,8 +55,8 @@ TEST_F(MerchantTest, ReachingTheMerchantOpensItsScreenAndItsPerkCanBeTaken) {
   EXPECT_TRUE(engine::Time::is_paused()) << "play stands still behind it";
   ASSERT_TRUE(trader);
   EXPECT_FALSE(trader->active_self()) << "met once";
-  EXPECT_EQ(run_screen_bindings().offers.offers(OfferSource::Angel), 1);
-  EXPECT_EQ(run_screen_bindings().offers.offers(OfferSource::Merchant), 1);
+  EXPECT_EQ(offered(OfferSource::Angel), 1);
+  EXPECT_EQ(offered(OfferSource::Merchant), 1);
   std::filesystem::path pictures = std::filesystem::path(VORLASH_BINARY_DIR) / "screens";
   std::filesystem::create_directories(pictures);
   EXPECT_TRUE(eng->screenshot((pictures / "merchant_offer.png").string()));
@@ -142,7 +142,7 @@ TEST_F(RunLevelUpTest, TheLevelUpOpensWhenTheExperienceBarFillsAfterTheRoomIsCle
   EXPECT_GT(ticks, 1);
   EXPECT_FLOAT_EQ(bar, hud().xp_bar->max_value) << "the bar was full when the level came";
   EXPECT_EQ(hero().run_level, level + 1);
-  EXPECT_EQ(run_screen_bindings().offers.offers(OfferSource::LevelUp), 1);
+  EXPECT_EQ(offered(OfferSource::LevelUp), 1);
   EXPECT_TRUE(take_first_option());
 }
 

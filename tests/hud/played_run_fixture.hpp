@@ -2,6 +2,8 @@
 // The headless game as the program has it: the run's screens, the hero rig with its HUD and
 // level-up screens, the perk and condition icons and the texts, every interface bound to the
 // real screens. Helpers walk the hero and answer the screens as a player does.
+#include <array>
+
 #include "tests/hud/run_screens_fixture.hpp"
 #include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
@@ -17,6 +19,13 @@ class PlayedRunTest : public RunScreensTest {
     vorlash::register_perk_icons();
     vorlash::register_condition_icons();
     vorlash::I18N::init_i18n_data();
+    for (int i = 0; i < static_cast<int>(vorlash::OfferSource::Count); ++i)
+      offers_before[static_cast<size_t>(i)] =
+          vorlash::run_screen_bindings().offers.offers(static_cast<vorlash::OfferSource>(i));
+  }
+  // Offers opened since the test began (the counts are the process's).
+  int32_t offered(vorlash::OfferSource source) const {
+    return vorlash::run_screen_bindings().offers.offers(source) - offers_before[static_cast<size_t>(source)];
   }
   void TearDown() override {
     vorlash::forget_run_ui();
@@ -44,6 +53,7 @@ class PlayedRunTest : public RunScreensTest {
     return true;
   }
 
+  std::array<int32_t, static_cast<size_t>(vorlash::OfferSource::Count)> offers_before{};
   engine::ScopedBinding<vorlash::OfferScreens> real_offers{vorlash::run_screen_bindings().offers};
   engine::ScopedBinding<vorlash::RunHud> real_hud{vorlash::run_screen_bindings().hud};
 };

@@ -21,6 +21,7 @@
 #include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/i18n/i18n.hpp"
+#include "ui/menu/menu_sprites.hpp"
 #include "world/zone_start.hpp"
 
 class RunScreensTest : public WorldTest {
@@ -28,7 +29,8 @@ class RunScreensTest : public WorldTest {
   void SetUp() override {
     vorlash::AdManager::reset();
     WorldTest::SetUp();
-    vorlash::I18N::init_i18n_data();  // as the game's start does
+    vorlash::I18N::init_i18n_data();   // as the game's start does
+    vorlash::register_menu_sprites();  // the coin and the crystal of prices and purses
     vorlash::AdManager::Initialize();
     vorlash::create_run_screens();
   }

@@ -9,7 +9,6 @@
 #include "ui/hud/power_icons.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
-#include "ui/menu/menu_sprites.hpp"
 
 namespace vorlash {
 namespace {
@@ -25,7 +24,7 @@ class ScreensPictureTest : public RunScreensTest, public ::testing::WithParamInt
     RunScreensTest::SetUp();
     forget_run_ui();  // the screens of a rig an earlier test built are gone
     register_power_icons();
-    register_menu_sprites();  // the pause screen's gear
+    register_perk_icons();  // the pause screen's row of the hero's perks
     // The same game on an engine whose off-screen frames have this test's shape.
     shut_down();
     boot();

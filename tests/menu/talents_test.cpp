@@ -197,7 +197,8 @@ TEST_F(TalentsTest, AnOwnedTalentTellsWhatItDoesWhileHeldAndWhileFocused) {
   open(0, {2, 0});
   const auto& tiles = screen().talents;
   auto hold = [&](int tile, engine::PointerPhase phase) {
-    const engine::Vec2 at = tiles[static_cast<size_t>(tile)].button->object().get_component<engine::ui::RectTransform>()->rect().center();
+    const engine::Vec2 at =
+        tiles[static_cast<size_t>(tile)].button->object().get_component<engine::ui::RectTransform>()->rect().center();
     engine::Input::queue_pointer({phase, 0, at});
     ticks(1);
   };

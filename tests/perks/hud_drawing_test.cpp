@@ -74,14 +74,15 @@ TEST_F(RunUiTest, TheInRunHudCrossesFewTilesWithTriangleEdges) {
     return renderer->stats();
   };
   // Drawn as a fill with its outline stroked over it, and the bar as three layers under its ring,
-  // it came to about 480 tile crossings and 260 triangles.
+  // it came to about 480 tile crossings and 260 triangles; the plates under the texts of the top
+  // row add about 90 crossings and 50 triangles.
   engine::SdlRenderer::Stats whole = cost();
-  EXPECT_LT(whole.edge_tiles, 280u);
-  EXPECT_LT(whole.triangles, 180u);
+  EXPECT_LT(whole.edge_tiles, 380u);
+  EXPECT_LT(whole.triangles, 235u);
   hero->take_damage(hero->max_health() * 0.4f, true);
   tick(5);  // the band still trails the bar
   ASSERT_GT(ui.hud->health_bar->old_value, ui.hud->health_bar->value + 0.1f);
   engine::SdlRenderer::Stats hit = cost();
-  EXPECT_LT(hit.edge_tiles, 300u);
-  EXPECT_LT(hit.triangles, 200u);
+  EXPECT_LT(hit.edge_tiles, 400u);
+  EXPECT_LT(hit.triangles, 255u);
 }

@@ -80,7 +80,7 @@ TEST_F(RunUiTest, ExperienceFillsAcrossTwoLevelUpsWithTheirPerks) {
   hero->xp_earned_this_zone = need0 + need1 + need1 / 2;
   hud->play_xp_gain_animation(2, 0.5f);
   int guard = 0;
-  while (hud->xp_animating() && guard++ < 2000) {
+  while ((hud->xp_animating() || screen->is_open()) && guard++ < 2000) {
     if (screen->state() == LevelUpScreen::State::Choosing) press_option(0);
     tick();
   }
@@ -112,12 +112,14 @@ TEST_F(RunUiTest, RoomAndZoneLabelsAndThePauseButton) {
   GI::current_world_index = 7;
   GI::current_level = 4;
   hud->refresh_room_labels();
-  expect_pair(hud->zone_label, "ZONE 2-2");
+  expect_pair(hud->zone_label, "World 2 - Zone 2");
   expect_pair(hud->room_label, "ROOM 4");
   tap(hud->pause_button);
   EXPECT_TRUE(hud->is_paused());
   EXPECT_EQ(engine::Time::time_scale(), 0);
   EXPECT_TRUE(RunScreens::pause_screen()->is_shown());
+  EXPECT_EQ(RunScreens::pause_screen()->World_text.text->text, hud->zone_label.text->text)
+      << "the pause screen names the zone as the HUD does";
 }
 
 // Space, Enter, the arrows and the pad's A play the game: they never press the pause button.
@@ -164,7 +166,7 @@ TEST_F(RunUiTest, TheLabelsFollowTheNextRoomWithTheSameHud) {
   GI::current_world_index = 3;
   tick();
   expect_pair(hud->room_label, "ROOM " + std::to_string(GI::current_level));
-  expect_pair(hud->zone_label, "ZONE 1-3");
+  expect_pair(hud->zone_label, "World 1 - Zone 3");
 }
 
 TEST_F(RunUiTest, TheGoldShownIsTheRunsAndCountsUpToEachRoomsTakings) {

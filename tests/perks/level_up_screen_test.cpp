@@ -1,6 +1,7 @@
 // The level-up screen driven through pointer, key and pad events on the headless game.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "app/offer_stats.hpp"
@@ -10,12 +11,13 @@
 #include "game/save/persistent_run_data.hpp"
 #include "services/ad_manager.hpp"
 #include "tests/perks/run_ui_fixture.hpp"
+#include "ui/hud/level_up_banner.hpp"
 
 using namespace vorlash;
 using State = LevelUpScreen::State;
 
 TEST_F(RunUiTest, TwoLevelUpsRollTwiceAndOnlyTheSecondChoiceCloses) {
-  engine::Bound<OfferScreens>::get().open_level_ups(2);
+  gain_levels(2);
   EXPECT_EQ(engine::Time::time_scale(), 0) << "time stands still while the screen is open";
   EXPECT_EQ(screen->state(), State::Rolling);
   EXPECT_FALSE(screen->slots[0].button->interactable) << "options cannot be taken mid-roll";
@@ -44,8 +46,56 @@ TEST_F(RunUiTest, TwoLevelUpsRollTwiceAndOnlyTheSecondChoiceCloses) {
   EXPECT_NE(GI::perks_chosen.find(std::to_string(static_cast<int>(first)) + ", "), std::string::npos);
 }
 
-TEST_F(RunUiTest, AHeldPressShowsTheHintAndChoosesNothing) {
+TEST_F(RunUiTest, ALevelGainedSaysSoOverTheHeroForHalfASecondBeforeTheRouletteOpens) {
   engine::Bound<OfferScreens>::get().open_level_ups(1);
+  EXPECT_EQ(screen->state(), State::Announcing);
+  EXPECT_TRUE(screen->banner->shown());
+  EXPECT_FALSE(screen->screen->active_self()) << "nothing over the words yet";
+  EXPECT_TRUE(run_screen_bindings().offers.level_up_open()) << "the room's exit waits for the choice";
+  tick();
+  EXPECT_EQ(engine::Time::time_scale(), 1);
+  EXPECT_FLOAT_EQ(engine::Time::pace(), LevelUpScreen::kAnnouncePace) << "play goes on, slowly";
+  engine::Bound<OfferScreens>::get().open_level_ups(1);  // the bar filled again under the words
+  int ticks = 1;
+  while (screen->state() == State::Announcing && ticks < 120) {
+    tick();
+    ++ticks;
+  }
+  const float tick_s = engine::Time::tick_length();
+  EXPECT_NEAR(static_cast<float>(ticks) * tick_s, LevelUpScreen::kAnnounceSeconds, 1.5f * tick_s);
+  EXPECT_EQ(screen->state(), State::Rolling);
+  EXPECT_FALSE(screen->banner->shown()) << "the words leave as the roulette opens";
+  EXPECT_EQ(engine::Time::time_scale(), 0);
+  EXPECT_EQ(screen->level_up_times, 2) << "both levels are chosen, one after the other";
+}
+
+TEST_F(RunUiTest, TheWordsWaitOutAPauseOrAFallBeforeTheRouletteOpens) {
+  struct Case {
+    const char* name;
+    std::function<void()> stop, go_on;
+  };
+  const Case cases[] = {
+      {"paused", [&] { ui.hud->PauseGame(true); }, [&] { ui.hud->PauseGame(false); }},
+      {"fallen", [&] { hero->health = 0; }, [&] { hero->health = hero->max_health(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Bound<OfferScreens>::get().open_level_ups(1);
+    tick(5);
+    c.stop();
+    tick(90);
+    EXPECT_EQ(screen->state(), State::Announcing) << "still waiting";
+    c.go_on();
+    tick(40);
+    EXPECT_EQ(screen->state(), State::Rolling);
+    ASSERT_TRUE(until_choosing());
+    press_option(0);
+    EXPECT_FALSE(screen->is_open());
+  }
+}
+
+TEST_F(RunUiTest, AHeldPressShowsTheHintAndChoosesNothing) {
+  gain_levels(1);
   ASSERT_TRUE(until_choosing());
   int stacks = total_stacks();
   engine::Vec2 at = centre_of(screen->slots[2].root);
@@ -60,7 +110,7 @@ TEST_F(RunUiTest, AHeldPressShowsTheHintAndChoosesNothing) {
 }
 
 TEST_F(RunUiTest, SkipLandsEverySlotOnTheNextFrame) {
-  engine::Bound<OfferScreens>::get().open_level_ups(1);
+  gain_levels(1);
   tick(3);
   screen->OnEndAnimation();
   tick(2);
@@ -76,7 +126,7 @@ TEST_F(RunUiTest, SkipLandsEverySlotOnTheNextFrame) {
 TEST_F(RunUiTest, RerollsCostCrystalsAndAShortPurseOpensTheShop) {
   GI::crystals = 160;
   GI::persistentRunData.reroll_count = 0;
-  engine::Bound<OfferScreens>::get().open_level_ups(1);
+  gain_levels(1);
   ASSERT_TRUE(until_choosing());
   EXPECT_EQ(screen->reroll_text->text, "50");
   EXPECT_EQ(screen->reroll_text_shadow->text, "50");
@@ -115,7 +165,7 @@ TEST_F(RunUiTest, KeysActOnTheFocusedButtonAloneAndAnUnaffordableRerollTakesNoCa
   };
   GI::crystals = 0;
   GI::persistentRunData.reroll_count = 0;
-  engine::Bound<OfferScreens>::get().open_level_ups(1);
+  gain_levels(1);
   ASSERT_TRUE(until_choosing());
   tick();
   ASSERT_EQ(screen->focused(), 0) << "the focus starts on the first card";
@@ -156,7 +206,7 @@ TEST_F(RunUiTest, KeysActOnTheFocusedButtonAloneAndAnUnaffordableRerollTakesNoCa
 
 // A press of the pointer moves the one focus too: the ring and the hint go to the pressed card.
 TEST_F(RunUiTest, APointerPressMovesTheFocusAndTheHint) {
-  engine::Bound<OfferScreens>::get().open_level_ups(1);
+  gain_levels(1);
   ASSERT_TRUE(until_choosing());
   tick();
   engine::Vec2 at = centre_of(screen->slots[2].root);
@@ -176,7 +226,7 @@ TEST_F(RunUiTest, PricesBelowZeroAreReadAsZeroAndARerollNeverTakesCrystalsBelowZ
   GI::persistentRunData.reroll_count = 3;
   GI::crystals = 5;
   uint64_t warnings = engine::Log::count(engine::LogLevel::Warning);
-  engine::Bound<OfferScreens>::get().open_level_ups(1);
+  gain_levels(1);
   EXPECT_GT(engine::Log::count(engine::LogLevel::Warning), warnings) << "the odd prices are logged";
   ASSERT_TRUE(until_choosing());
   EXPECT_EQ(screen->reroll_text->text, "0");
@@ -204,7 +254,7 @@ TEST_F(RunUiTest, PricesBelowZeroAreReadAsZeroAndARerollNeverTakesCrystalsBelowZ
 TEST_F(RunUiTest, AnAdvertisementRerollWithoutAnAdvertisementChangesNothing) {
   GI::config.ad_reroll_rate = 1;  // the button always shows once the cooldown is over
   GI::last_ad_reroll_time = engine::DateTime::utc_now().plus_seconds(-1000);
-  engine::Bound<OfferScreens>::get().open_level_ups(1);
+  gain_levels(1);
   ASSERT_TRUE(until_choosing());
   ASSERT_TRUE(screen->Ad_Reroll_Button->object().active_self());
   auto offer = screen->options;
@@ -217,13 +267,13 @@ TEST_F(RunUiTest, AnAdvertisementRerollWithoutAnAdvertisementChangesNothing) {
   EXPECT_EQ(screen->state(), State::Choosing);
   // Within the cooldown the button stays away, whatever the rate.
   press_option(0);
-  engine::Bound<OfferScreens>::get().open_level_ups(1);
+  gain_levels(1);
   ASSERT_TRUE(until_choosing());
   EXPECT_FALSE(screen->Ad_Reroll_Button->object().active_self());
 }
 
 TEST_F(RunUiTest, KeysAndPadChooseTheFocusedOption) {
-  engine::Bound<OfferScreens>::get().open_level_ups(2);
+  gain_levels(2);
   ASSERT_TRUE(until_choosing());
   Upgrade right = screen->options[1];
   int before = hero->run_upgrades[right];
@@ -274,7 +324,7 @@ TEST_F(RunUiTest, TheAngelOffersTwoAtOnceWithoutRerolls) {
 TEST_F(RunUiTest, OverlaysResumePlayOnlyWhenTheLastCloses) {
   ui.merchant_menu->ShowMerchantScreen();
   EXPECT_EQ(engine::Time::time_scale(), 0);
-  engine::Bound<OfferScreens>::get().open_level_ups(1);
+  gain_levels(1);
   ASSERT_TRUE(until_choosing());
   press_option(0);
   EXPECT_FALSE(screen->is_open());
@@ -282,7 +332,7 @@ TEST_F(RunUiTest, OverlaysResumePlayOnlyWhenTheLastCloses) {
   tap(ui.merchant_menu->skipButton);
   EXPECT_EQ(engine::Time::time_scale(), 1);
 
-  engine::Bound<OfferScreens>::get().open_level_ups(1);
+  gain_levels(1);
   ui.hud->PauseGame(true);
   float t = screen->roll_timer();
   tick(30);
@@ -310,7 +360,7 @@ TEST_F(RunUiTest, TheMerchantWithoutAnAdvertisementKeepsItsPerkHidden) {
 }
 
 TEST_F(RunUiTest, APerkTakenTwiceInOneFrameCountsOnce) {
-  engine::Bound<OfferScreens>::get().open_level_ups(3);
+  gain_levels(3);
   ASSERT_TRUE(until_choosing());
   int stacks = total_stacks();
   screen->clicked_perk_button(0);
@@ -325,7 +375,7 @@ TEST_F(RunUiTest, APerkTakenTwiceInOneFrameCountsOnce) {
 }
 
 TEST_F(RunUiTest, OutOfRangeChoicesTakeNoPerkButUseTheirLevelUp) {
-  engine::Bound<OfferScreens>::get().open_level_ups(2);
+  gain_levels(2);
   ASSERT_TRUE(until_choosing());
   int stacks = total_stacks();
   auto upgrades = hero->run_upgrades;

@@ -14,6 +14,7 @@
 #include "ui/hud/run_screens.hpp"
 #include "ui/hud/run_ui.hpp"
 #include "ui/i18n/i18n.hpp"
+#include "ui/menu/menu_sprites.hpp"
 
 class RunUiTest : public HeroTest {
  protected:
@@ -21,7 +22,8 @@ class RunUiTest : public HeroTest {
     HeroTest::SetUp();
     vorlash::TimeStop::reset();
     vorlash::I18N::init_i18n_data();
-    vorlash::create_run_screens();  // the pause button opens the pause screen
+    vorlash::register_menu_sprites();  // the purse's coin and crystal, as the game's start does
+    vorlash::create_run_screens();     // the pause button opens the pause screen
     floor();
     engine::Object* rig = vorlash::build_player_rig({0, 0.02f, 0}, nullptr);
     hero = vorlash::Player::current();
@@ -54,6 +56,12 @@ class RunUiTest : public HeroTest {
     tick();
     engine::Input::queue_pointer({engine::PointerPhase::Up, 1, at});
     tick();
+  }
+  // Run levels gained as play gains them: "LEVEL UP" over the hero for its moment, then the
+  // roulette, which is rolling when this returns.
+  void gain_levels(int count) {
+    engine::Bound<vorlash::OfferScreens>::get().open_level_ups(count);
+    for (int i = 0; i < 60 && screen->state() == vorlash::LevelUpScreen::State::Announcing; ++i) tick();
   }
   // Ticks until the roulette has landed (at most four seconds).
   bool until_choosing() {

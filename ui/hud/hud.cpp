@@ -7,6 +7,7 @@
 #include "combat/perk_catalogue.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
@@ -18,6 +19,7 @@
 #include "ui/hud/level_up_screen.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/run_screens.hpp"
+#include "ui/hud/zone_title.hpp"
 #include "ui/i18n/i18n.hpp"
 
 namespace vorlash {
@@ -259,15 +261,9 @@ void HUD::PauseGame(bool pause) { pause_game(pause); }
 bool HUD::is_paused() const { return RunScreens::pause_open(); }
 
 void HUD::refresh_room_labels() {
-  // "ZONE 1-3": the world and its zone; "ROOM 4": the room in play.
+  // The zone as the pause screen names it; "ROOM 4": the room in play.
   int32_t index = GI::current_world_index;
-  std::string zone = I18N::get_localized_string("[zone]");
-  if (index <= 0) {
-    zone += "0";
-  } else {
-    zone += std::to_string((index - 1) / 5 + 1) + "-" + std::to_string((index - 1) % 5 + 1);
-  }
-  zone_label.set(zone);
+  zone_label.set(zone_title(index));
   room_label.set(I18N::get_localized_string("[room]") + std::to_string(GI::room_in_play()));
   labelled_room_ = GI::room_in_play();
   labelled_zone_ = index;
@@ -284,6 +280,19 @@ void HUD::refresh_health() {
   int64_t now = static_cast<int64_t>(std::ceil(std::max(hero->health, 0.f)));
   health_text.set_number(now);
 }
+
+void HUD::make_way_for_titles() {
+  auto up = [](const engine::Ref<LevelUpScreen>& s) { return s && s->screen && s->screen->active_self(); };
+  bool hide = up(level_up_screen) || up(merchant_screen);
+  if (hide == hidden_for_title_) return;
+  hidden_for_title_ = hide;
+  // The whole top row steps aside: the screen's title wants the width, and the screen shows what
+  // it needs (the crystals) itself.
+  if (auto* canvas = object().get_component<engine::ui::Canvas>()) canvas->visible = !hide;
+  if (hide && PopupSelectedPerk) PopupSelectedPerk->set_active(false);
+}
+
+void HUD::late_update() { make_way_for_titles(); }
 
 void HUD::update() {
   float dt = Time::delta_time();

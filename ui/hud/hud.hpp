@@ -70,6 +70,7 @@ class HUD : public engine::Component {
   engine::ui::Button* pause_button = nullptr;
   HealthBar* health_bar = nullptr;
   engine::Ref<LevelUpScreen> level_up_screen;
+  engine::Ref<LevelUpScreen> merchant_screen;
 
   // --- Tuning ---
   float exp_animation_speed = 15;  // bar fractions per second
@@ -98,11 +99,15 @@ class HUD : public engine::Component {
 
   void start() override;
   void update() override;
+  // After the tick's triggers too, so a screen that opened in it never shows the labels under its title.
+  void late_update() override;
 
  private:
   void step_xp(float dt);
   void step_gold(float dt);
   void write_level();
+  // An offer's screen puts its title where the top row stands; the HUD waits behind it.
+  void make_way_for_titles();
 
   // Experience animation: levels still to fill, the value the bar heads for, and where it is.
   int32_t xp_levels_left_ = 0;
@@ -118,6 +123,7 @@ class HUD : public engine::Component {
   int64_t shown_health_ = -1;
   int32_t labelled_room_ = -1;
   int32_t labelled_zone_ = -1;
+  bool hidden_for_title_ = false;
 };
 
 // Builds the HUD on a canvas of its own under `parent`.

@@ -27,6 +27,7 @@
 #include "services/ad_manager.hpp"
 #include "services/analytics.hpp"
 #include "ui/hud/hud.hpp"
+#include "ui/hud/level_up_banner.hpp"
 #include "ui/hud/perk_icons.hpp"
 #include "ui/i18n/i18n.hpp"
 
@@ -64,6 +65,10 @@ void place_button(ui::Button* b, float x) {
   rt->set_anchored_position({x, rt->anchored_position().y});
 }
 
+void place_card(const LevelUpScreen::Slot& slot, float x) {
+  if (slot.root) slot.root->get_component<ui::RectTransform>()->set_anchored_position({x, LevelUpScreen::kCardsY});
+}
+
 void place(ui::Image* image, float up) {
   if (image) image->object().get_component<ui::RectTransform>()->set_anchored_position({0, -up});
 }
@@ -94,6 +99,32 @@ void LevelUpScreen::ShowScreen(bool angel_offer, bool canReroll, bool canAdRerol
   ShowRoullete(angel_offer, canReroll, canAdReroll);
 }
 
+void LevelUpScreen::announce_level_ups(int32_t count) {
+  if (count <= 0) return;
+  // More levels while the words still stand, or while a roulette is up, are chosen in turn.
+  if (state_ != State::Closed) {
+    level_up_times += count;
+    return;
+  }
+  level_up_times = count;
+  level_gained_ = true;
+  state_ = State::Announcing;
+  announce_left_ = kAnnounceSeconds;
+  engine::Time::slow_down(kAnnouncePace, static_cast<float>(kAnnounceSeconds));
+  if (LevelUpBanner* b = banner.get()) b->show();
+}
+
+void LevelUpScreen::step_announcement() {
+  // A hero fallen under the words, or a pause over them, holds the roulette back until play goes on.
+  Player* hero = Player::current();
+  if ((hero && !hero->is_alive()) || (hud && hud->is_paused()) || PauseBolling) return;
+  announce_left_ -= engine::Time::unscaled_delta_time();
+  if (announce_left_ > 0) return;
+  if (LevelUpBanner* b = banner.get()) b->hide();
+  state_ = State::Closed;
+  ShowScreen(false, true, true);
+}
+
 void LevelUpScreen::actually_show() {
   show(screen, true);
   ShowRoullete(false, true, true);
@@ -112,6 +143,10 @@ void LevelUpScreen::ShowRoullete(bool angel_offer, bool canReroll, bool canAdRer
 
 void LevelUpScreen::roll(bool angel_offer, bool showRerollButton, bool showAdRerollButton) {
   generate_perks(angel_offer);
+  if (angel_offer)
+    write_titles("[lucky]", "[choose_perk_subtitle]");
+  else
+    write_titles(level_gained_ ? "[level_up]" : "[starting_perk]", "[choose_perk_subtitle]");
   if (option_count == 0) {
     // Nothing left to offer: the pending level-ups count as taken.
     engine::Log::info("Level-up: no perk left to offer; the level-up is taken as it is");
@@ -143,6 +178,7 @@ void LevelUpScreen::generate_perks(bool angel_offer) {
   option_count = offer.count;
   options = offer.perks;
   if (option_count > 0) ++offers_shown;
+  lay_out_cards(option_count);
   for (int32_t i = 0; i < 3; ++i) {
     Slot& s = slots[static_cast<size_t>(i)];
     bool used = i < option_count;
@@ -335,9 +371,11 @@ void LevelUpScreen::get_perk(int32_t perk_index) {
 
 void LevelUpScreen::hide() {
   if (Player* p = Player::current()) p->reset_mobile_input();
+  if (LevelUpBanner* b = banner.get()) b->hide();
   show(screen, false);
   show(slots[2].root, true);
   state_ = State::Closed;
+  level_gained_ = false;
   clicked_perk_index = -1;
   notice_left_ = 0;
   show(notice ? &notice->object() : nullptr, false);
@@ -419,6 +457,8 @@ void LevelUpScreen::ShowMerchantScreen() {
   show(slots[2].root, false);
   Slot& middle = slots[1];
   show(middle.root, true);
+  place_card(middle, 0);
+  write_titles("[merchant_title]", "[ad_perk_subtitle]");
   if (middle.text) middle.text->set_text("?????");
   if (middle.text_shadow) middle.text_shadow->set_text("?????");
   show_slot_texts(1, true);
@@ -480,6 +520,19 @@ void LevelUpScreen::set_hint(int32_t option) {
   if (hint_shadow) hint_shadow->set_text(text);
 }
 
+void LevelUpScreen::lay_out_cards(int32_t count) {
+  for (int32_t i = 0; i < std::min(count, 3); ++i)
+    place_card(slots[static_cast<size_t>(i)],
+               (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * kCardSpacing);
+}
+
+void LevelUpScreen::write_titles(const char* title_key, const char* subtitle_key) {
+  std::string words = I18N::get_localized_string(title_key);
+  if (title) title->set_text(words);
+  if (title_shadow) title_shadow->set_text(words);
+  if (subtitle) subtitle->set_text(I18N::get_localized_string(subtitle_key));
+}
+
 void LevelUpScreen::show_slot_texts(int32_t i, bool shown) {
   Slot& s = slots[static_cast<size_t>(i)];
   show(s.text ? &s.text->object() : nullptr, shown);
@@ -523,6 +576,7 @@ void LevelUpScreen::step_notice() {
 
 void LevelUpScreen::update() {
   if (state_ == State::Closed || merchant) return;
+  if (state_ == State::Announcing) return step_announcement();
   if (screen && !screen->active_self()) return;
   if (state_ == State::Rolling && !stop_.held()) return;  // opened during loading, not yet rolled
   step_notice();

@@ -8,6 +8,8 @@
 // or the d-pad move it over the cards and the buttons, Enter, Space or A press what it is on, and
 // the hint under the cards tells of the card it is on. A reroll the purse cannot pay shows its
 // price dimmed; pressing it opens the shop, or says there are not enough crystals.
+// A run level gained is a moment before it is a choice: "LEVEL UP" stands over the hero for half a
+// second of slow motion, then the roulette opens.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,6 +29,7 @@ class RectTransform;
 namespace vorlash {
 
 class HUD;
+class LevelUpBanner;
 
 class LevelUpScreen : public engine::Component {
  public:
@@ -37,9 +40,13 @@ class LevelUpScreen : public engine::Component {
   static constexpr double kClickSeconds = 0.2;
   static constexpr double kNoticeSeconds = 1.6;  // unscaled
   static constexpr float kRerollSpread = 230;    // the two rerolls' distance from the middle
+  static constexpr float kCardSpacing = 500;     // between the middles of two cards side by side
+  static constexpr float kCardsY = -60;
   static constexpr std::string_view kNotEnoughCrystals = "not enough crystals";
+  static constexpr double kAnnounceSeconds = 0.5;  // unscaled, "LEVEL UP" before the roulette
+  static constexpr float kAnnouncePace = 0.35f;    // play's pace meanwhile
 
-  enum class State : uint8_t { Closed, Rolling, Choosing, Merchant };
+  enum class State : uint8_t { Closed, Announcing, Rolling, Choosing, Merchant };
 
   struct Slot {
     engine::Object* root = nullptr;
@@ -70,6 +77,11 @@ class LevelUpScreen : public engine::Component {
   std::array<Slot, 3> slots{};
   engine::ui::Text* hint = nullptr;
   engine::ui::Text* hint_shadow = nullptr;
+  // What the offer is, over the cards: a level gained, the zone's starting perk, the angel, the
+  // merchant.
+  engine::ui::Text* title = nullptr;
+  engine::ui::Text* title_shadow = nullptr;
+  engine::ui::Text* subtitle = nullptr;
   engine::ui::Text* crystal = nullptr;
   engine::ui::Text* crystal_shadow = nullptr;
   engine::ui::Text* reroll_text = nullptr;
@@ -89,9 +101,12 @@ class LevelUpScreen : public engine::Component {
   engine::ui::Button* skipButton = nullptr;
   engine::ui::Button* continueButton = nullptr;
   engine::Ref<HUD> hud;
+  engine::Ref<LevelUpBanner> banner;
 
   // --- Interface ---
   void ShowScreen(bool angel_offer, bool canReroll, bool canAdReroll);
+  // `count` run levels gained: "LEVEL UP" over the hero, then a roulette for each.
+  void announce_level_ups(int32_t count);
   void ShowMerchantScreen();
   void actually_show();
   void clicked_perk_button(int32_t i);
@@ -134,9 +149,13 @@ class LevelUpScreen : public engine::Component {
   void write_reroll_price();
   void set_hint(int32_t option);
   void show_slot_texts(int32_t i, bool shown);
+  // The shown cards side by side around the middle.
+  void lay_out_cards(int32_t count);
+  void write_titles(const char* title_key, const char* subtitle_key);
   void follow_focus();
   void show_notice(std::string_view text);
   void step_notice();
+  void step_announcement();
   void log_choice(Upgrade perk);
   void log_offer() const;
 
@@ -148,6 +167,8 @@ class LevelUpScreen : public engine::Component {
   bool show_ad_reroll_ = false;
   const engine::ui::Button* hinted_focus_ = nullptr;  // the focus the hint was last written for
   double notice_left_ = 0;
+  double announce_left_ = 0;
+  bool level_gained_ = false;  // the offer is for a run level (not the zone's starting perk)
   std::array<bool, 3> landed_{};
   std::array<float, 3> up_{};    // the main image's height above the slot's centre
   std::array<float, 3> up_2_{};  // the decoy's

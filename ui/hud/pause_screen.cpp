@@ -20,10 +20,12 @@
 #include "game/pending_death.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
+#include "game/tutorial_rooms.hpp"
 #include "player/player.hpp"
 #include "services/analytics.hpp"
 #include "ui/hud/run_screen_bindings.hpp"
 #include "ui/hud/run_screens.hpp"
+#include "ui/hud/zone_title.hpp"
 #include "ui/i18n/i18n.hpp"
 #include "ui/menu/settings_screen.hpp"
 
@@ -50,6 +52,20 @@ constexpr float kFirstRowY = -200;
 void set_caption(ui::Button& button, std::string_view text) {
   for (engine::Transform* child : button.transform().children())
     if (auto* label = child->object().get_component<ui::Text>()) label->set_text(text);
+}
+
+// The switch's ON and OFF, localised as the screen opens.
+void localise_switch(const ui::Button& button) {
+  auto write = [](const engine::Transform& parent, std::string_view name, const std::string& text) {
+    for (engine::Transform* child : parent.children()) {
+      const std::string& n = child->object().name;
+      if (n.rfind(name, 0) != 0) continue;  // the label and its shadow
+      if (auto* t = child->object().get_component<ui::Text>()) t->set_text(text);
+    }
+  };
+  write(button.transform(), "on_text", I18N::get_localized_string("[on]"));
+  if (const engine::Transform* off = button.transform().find_child("off"))
+    write(*off, "off_text", I18N::get_localized_string("[off]"));
 }
 
 // The pause key (the player's) closes it as it opened it; Escape always does, as on every screen.
@@ -89,14 +105,8 @@ bool PauseScreen::is_shown() const {
 void PauseScreen::show() {
   stop_.take();
   const int32_t zone_index = GI::current_world_index;
-  if (zone_index == 0) {
-    World_text.set(I18N::get_localized_string("[tutorial]"));
-    returnButton->object().set_active(false);
-  } else {
-    returnButton->object().set_active(true);
-    World_text.set(fmt::format("{}{} - {}{}", I18N::get_localized_string("[world]"), (zone_index - 1) / 5 + 1,
-                               I18N::get_localized_string("[zone_subtitle]"), (zone_index - 1) % 5 + 1));
-  }
+  World_text.set(zone_title(zone_index));
+  returnButton->object().set_active(zone_index != 0);  // the tutorial is not given up
   Room_text.set(I18N::get_localized_string("[room]") + std::to_string(GI::room_in_play()));
   if (Player* hero = Player::current())
     for (int32_t i = kFirstListedPerk; i <= kLastListedPerk; ++i)
@@ -104,6 +114,8 @@ void PauseScreen::show() {
   lay_out_icons();
   float sfx = Audio::audioPlayer ? Audio::audioPlayer->GetSFXVolume() : Audio::SFXVolume;
   float music = Audio::audioPlayer ? Audio::audioPlayer->GetMusicVolume() : Audio::MusicVolume;
+  localise_switch(*sfxButton);
+  localise_switch(*musicButton);
   if (engine::Object* off = SFXButtonOff.get()) off->set_active(sfx == 0);
   if (engine::Object* off = MusicButtonOff.get()) off->set_active(music == 0);
   PerkDescription_text->set_text("");
@@ -221,7 +233,7 @@ void PauseScreen::on_return_to_menu_button_pressed() {
   // A double press (or a click and the key on the focused button) gives up once.
   if (gave_up_ || !is_shown()) return;
   gave_up_ = true;
-  if (GI::current_world_index == 0) {
+  if (is_in_tutorial()) {
     Analytics::SendTutorialStep(0);
     engine::Log::info("Skipped the tutorial");
   }
@@ -313,15 +325,20 @@ void pause_game(bool pause) {
 
 namespace {
 
-// A square switch with a caption and an "off" mark over it.
+// A switch that says where it stands: its caption over a green ON, or, under the "off" mark, the
+// whole switch greyed with a red OFF where the ON was.
 ui::Button* sound_switch(engine::Transform* parent, const char* name, float x, const std::string& caption,
                          engine::ObjectRef& off_mark) {
+  constexpr float kStateY = 34, kCaptionY = -24;
   ui::Button* b =
-      hud::caption_button(parent, name, {0.5f, 0.5f}, {x, 380}, {150, 130}, Color::rgb(60, 90, 130), caption, 40);
+      hud::caption_button(parent, name, {0.5f, 0.5f}, {x, 380}, {170, 140}, Color::rgb(60, 90, 130), caption, 38);
+  for (engine::Transform* child : b->transform().children())
+    if (auto* rt = child->object().get_component<ui::RectTransform>())
+      rt->set_anchored_position(rt->anchored_position() + engine::Vec2{0, kCaptionY});
+  hud::shadow_label(&b->transform(), "on_text", {0, kStateY}, 32, Color::rgb(120, 235, 130), "", 150);
   ui::RectTransform* off = ui::create_ui_object("off", &b->transform(), ui::RectLayout::stretch());
-  hud::panel(off, Color::rgb(10, 10, 14, 170), 22)->blocks_pointers = false;
-  hud::shadow_label(&off->transform(), "off_text", {0, 38}, 32, Color::rgb(255, 90, 80),
-                    I18N::get_localized_string("[off]"), 190);
+  hud::panel(off, Color::rgb(16, 18, 26, 210), 22)->blocks_pointers = false;
+  hud::shadow_label(&off->transform(), "off_text", {0, kStateY}, 32, Color::rgb(255, 100, 90), "", 150);
   off_mark = &off->object();
   off->object().set_active(false);
   return b;

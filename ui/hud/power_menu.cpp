@@ -23,6 +23,7 @@
 #include "ui/hud/power_icons.hpp"
 #include "ui/i18n/i18n.hpp"
 #include "ui/i18n/key_names.hpp"
+#include "ui/menu/menu_sprites.hpp"
 
 namespace vorlash {
 
@@ -366,10 +367,16 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
                     I18N::get_localized_string("[crystals_owned]"), 300);
   menu->shopBuyButton =
       hud::caption_button(b, "shopBuyButton", {0.5f, 0.5f}, {-150, 220}, {380, 130}, Color::rgb(70, 170, 90), "");
-  hud::shadow_label(&menu->shopBuyButton->transform(), "buy_caption", {-80, 0}, 50, Color::white(),
-                    I18N::get_localized_string("[btn_buy]"), 200);
+  hud::shadow_label(&menu->shopBuyButton->transform(), "buy_caption", {-90, 0}, 50, Color::white(),
+                    I18N::get_localized_string("[btn_buy]"), 170);
+  // The price in crystals, with their picture.
+  ui::RectTransform* gem = ui::create_ui_object("crystal_icon", &menu->shopBuyButton->transform(),
+                                                ui::RectLayout::at({0.5f, 0.5f}, {30, 0}, {50, 50}));
+  auto* gem_image = gem->object().add_component<ui::Image>();
+  gem_image->sprite = kCrystalSprite;
+  gem_image->blocks_pointers = false;
   menu->crystalsCostText =
-      hud::shadow_label(&menu->shopBuyButton->transform(), "crystalsCostText", {80, 0}, 56, Color::white(), "", 200);
+      hud::shadow_label(&menu->shopBuyButton->transform(), "crystalsCostText", {110, 0}, 56, Color::white(), "", 120);
   menu->shopBuyButton->on_click.add([self] {
     if (PowerMenu* m = self.get()) m->on_buy_button_click(m->shop_power());
   });

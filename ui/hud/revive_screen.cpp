@@ -25,6 +25,7 @@
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/i18n/i18n.hpp"
+#include "ui/menu/menu_sprites.hpp"
 
 namespace vorlash {
 
@@ -293,10 +294,7 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   ui::RectTransform* diamond = ui::create_ui_object("DiamondImage", &revive->ReviveButton->transform(),
                                                     ui::RectLayout::at({0.5f, 0.5f}, {-60, 32}, {50, 50}));
   revive->DiamondImage = diamond->object().add_component<ui::Image>();
-  revive->DiamondImage->shape = ui::ImageShape::Ellipse;
-  revive->DiamondImage->color = Color::rgb(150, 220, 255);
-  revive->DiamondImage->outline_color = Color::white();
-  revive->DiamondImage->outline_thickness = 3;
+  revive->DiamondImage->sprite = kCrystalSprite;
   revive->DiamondImage->blocks_pointers = false;
   hud::ShadowText price = hud::shadow_label(&revive->ReviveButton->transform(), "CrystalsToReviveText", {30, 32}, 50,
                                             Color::white(), "", 160);

@@ -46,8 +46,7 @@ void OfferScreensOnRig::open_level_ups(int count_gained) {
   if (count_gained <= 0) return;
   if (LevelUpScreen* screen = level_up_screen("level-up")) {
     count(OfferSource::LevelUp, count_gained);
-    screen->level_up_times = count_gained;
-    screen->ShowScreen(false, true, true);
+    screen->announce_level_ups(count_gained);
   }
 }
 

@@ -9,7 +9,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/mask.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
@@ -19,9 +18,12 @@
 #include "player/player_template.hpp"
 #include "ui/hud/boss_bar.hpp"
 #include "ui/hud/hud.hpp"
+#include "ui/hud/level_up_banner.hpp"
 #include "ui/hud/level_up_screen.hpp"
+#include "ui/hud/reel_window.hpp"
 #include "ui/hud/run_screen_bindings.hpp"
 #include "ui/i18n/i18n.hpp"
+#include "ui/menu/menu_sprites.hpp"
 
 namespace vorlash {
 
@@ -77,6 +79,16 @@ ui::Button* button(engine::Transform* parent, const char* name, const ui::RectLa
   return b;
 }
 
+// The dark plates under the HUD's top clusters.
+const Color kBacking = Color::rgb(8, 12, 26, 165);
+const Color kNumberEdge = Color::rgb(12, 16, 28);
+
+ui::Image* backing(engine::Transform* parent, const char* name, const ui::RectLayout& layout) {
+  ui::Image* plate = panel(parent, name, layout, kBacking, 24);
+  plate->blocks_pointers = false;
+  return plate;
+}
+
 // Every in-run canvas follows the player's interface size, as far as `keep_room` still fits.
 ui::Canvas* canvas(engine::Transform* parent, const char* name, int order, engine::Vec2 keep_room) {
   engine::Object* o = engine::create_object(name, parent);
@@ -98,12 +110,21 @@ HUD* make_hud(engine::Transform* rig) {
   engine::Transform* root = &c->transform();
   auto* hud = c->object().add_component<HUD>();
 
-  // Top left: health, then the run level and its bar.
+  // The texts of the top row stand on dark plates, so they read over a bright sky or a busy room
+  // alike; the bars have dark backs of their own.
+  backing(root, "level_backing", ui::RectLayout::at({0, 0}, {24, 98}, {220, 60}, {0, 0}));
+  backing(root, "zone_backing", ui::RectLayout::at({0.5f, 0}, {0, 76}, {430, 116}));
+  backing(root, "gold_backing", ui::RectLayout::at({1, 0}, {-292, 64}, {306, 84}));
+
+  // Top left: health, then the run level and its bar. The health number has a dark edge all round:
+  // it stands over the bright fill, the pale band of recent damage and the dark rest in turn.
   ui::RectTransform* hp = node("health_bar", root, ui::RectLayout::at({0, 0}, {40, 36}, {620, 50}, {0, 0}));
   hud->health_bar = hp->object().add_component<HealthBar>();
   hud->health_text = label(&hp->transform(), "health_value", ui::RectLayout::stretch(), 36, Color::white());
+  hud->health_text.text->outline_color = kNumberEdge;
+  hud->health_text.text->outline_width = 3;
   hud->run_level = label(root, "run_level", ui::RectLayout::at({0, 0}, {40, 100}, {220, 56}, {0, 0}), 42,
-                         Color::rgb(255, 236, 140), engine::TextAlign::Start);
+                         Color::rgb(190, 240, 255), engine::TextAlign::Start);
   ui::Image* track =
       panel(root, "xp_bar", ui::RectLayout::at({0, 0}, {250, 114}, {410, 28}, {0, 0}), Color::rgb(30, 30, 50, 220), 14);
   track->outline_color = Color::rgb(255, 255, 255, 180);
@@ -116,16 +137,13 @@ HUD* make_hud(engine::Transform* rig) {
   hud->xp_bar = slider;
 
   // Top centre: where the run is.
-  hud->zone_label = label(root, "zone_label", ui::RectLayout::at({0.5f, 0}, {0, 44}, {600, 56}), 44, Color::white());
+  hud->zone_label = label(root, "zone_label", ui::RectLayout::at({0.5f, 0}, {0, 44}, {600, 56}), 40, Color::white());
   hud->room_label =
       label(root, "room_label", ui::RectLayout::at({0.5f, 0}, {0, 96}, {600, 44}), 34, Color::rgb(220, 230, 255));
 
   // Top right: gold, then the pause button in the corner.
-  ui::Image* coin =
-      panel(root, "gold_icon", ui::RectLayout::at({1, 0}, {-400, 64}, {56, 56}), Color::rgb(250, 200, 60));
-  coin->shape = ui::ImageShape::Ellipse;
-  coin->outline_color = Color::rgb(160, 110, 20);
-  coin->outline_thickness = 6;
+  ui::Image* coin = panel(root, "gold_icon", ui::RectLayout::at({1, 0}, {-400, 64}, {60, 60}), Color::white());
+  coin->sprite = kGoldSprite;
   hud->gold = label(root, "gold", ui::RectLayout::at({1, 0}, {-362, 64}, {220, 60}, {0, 0.5f}), 46,
                     Color::rgb(255, 220, 90), engine::TextAlign::Start);
   hud->pause_button = button(root, "pause_button", ui::RectLayout::at({1, 0}, {-80, 70}, {100, 100}),
@@ -163,13 +181,12 @@ HUD* make_hud(engine::Transform* rig) {
 // --- Level-up screen ---
 
 void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
-  constexpr std::array<float, 3> kX = {-500, 0, 500};
+  const float x = static_cast<float>(i - 1) * LevelUpScreen::kCardSpacing;  // the screen lays them out as it opens
   LevelUpScreen::Slot& slot = s->slots[static_cast<size_t>(i)];
   // The card: its opaque inside and the rarity border round it, one image, so the border hides the
   // inside's square corners. A press, or the roulette's dimming, tints the border alone.
-  ui::Image* frame =
-      panel(parent, "option", ui::RectLayout::at({0.5f, 0.5f}, {kX[static_cast<size_t>(i)], -60}, {440, 540}),
-            Color::rgb(24, 26, 40), 36);
+  ui::Image* frame = panel(parent, "option", ui::RectLayout::at({0.5f, 0.5f}, {x, LevelUpScreen::kCardsY}, {440, 540}),
+                           Color::rgb(24, 26, 40), 36);
   frame->outline_color = Color::rgb(165, 170, 180);
   frame->outline_thickness = 12;
   frame->tint_outline_only = true;
@@ -179,10 +196,9 @@ void make_slot(LevelUpScreen* s, int i, engine::Transform* parent) {
   slot.button->on_press.add([s, i] { s->clicked_perk_button(i); });
   slot.button->on_exit.add([s] { s->exited_button(); });
   slot.button->on_click.add([s, i] { s->choose_perk_release(i); });
-  ui::RectTransform* window = node("window", &frame->transform(), ui::RectLayout::at({0.5f, 0}, {0, 180}, {330, 290}));
-  window->object().add_component<ui::Mask>();
+  ReelWindow window = build_reel_window(&frame->transform(), ui::RectLayout::at({0.5f, 0}, {0, 180}, {330, 290}));
   for (int k = 0; k < 2; ++k) {
-    ui::Image* img = panel(&window->transform(), k == 0 ? "image" : "image_2",
+    ui::Image* img = panel(window.reel, k == 0 ? "image" : "image_2",
                            ui::RectLayout::at({0.5f, 0.5f}, {0, 0}, {250, 250}), Color::white());
     img->sprite.reserve(64);
     img->blocks_pointers = false;
@@ -205,14 +221,23 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
   engine::Transform* root = &back->transform();
   for (int i = 0; i < 3; ++i) make_slot(s, i, root);
 
+  // Over the cards, what the offer is.
+  ShadowedText title =
+      label(root, "title", ui::RectLayout::at({0.5f, 0.5f}, {0, -458}, {1300, 110}), 86, Color::rgb(235, 245, 255));
+  s->title = title.text;
+  s->title_shadow = title.shadow;
+  ShadowedText subtitle =
+      label(root, "subtitle", ui::RectLayout::at({0.5f, 0.5f}, {0, -382}, {1100, 50}), 36, Color::rgb(160, 200, 240));
+  s->subtitle = subtitle.text;
+  subtitle.shadow->object().set_active(false);  // small and light on the dark veil: no shadow needed
+
   ShadowedText hint =
       label(root, "hint", ui::RectLayout::at({0.5f, 0.5f}, {0, 280}, {1700, 110}), 40, Color::rgb(240, 240, 200));
   s->hint = hint.text;
   s->hint_shadow = hint.shadow;
 
-  ui::Image* gem =
-      panel(root, "crystal_icon", ui::RectLayout::at({1, 0}, {-300, 180}, {50, 50}), Color::rgb(120, 220, 255));
-  gem->corner_radius = 8;
+  ui::Image* gem = panel(root, "crystal_icon", ui::RectLayout::at({1, 0}, {-300, 180}, {60, 60}), Color::white());
+  gem->sprite = kCrystalSprite;
   ShadowedText crystals = label(root, "crystal", ui::RectLayout::at({1, 0}, {-260, 180}, {220, 60}, {0, 0.5f}), 46,
                                 Color::rgb(150, 230, 255), engine::TextAlign::Start);
   s->crystal = crystals.text;
@@ -227,7 +252,8 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
           Color::white())
         .set(I18N::get_localized_string("[btn_reroll]"));
     ui::Image* price_gem = panel(&s->Reroll_Button->transform(), "gem",
-                                 ui::RectLayout::at({0.5f, 0.5f}, {62, 0}, {34, 34}), Color::rgb(120, 220, 255), 6);
+                                 ui::RectLayout::at({0.5f, 0.5f}, {62, 0}, {44, 44}), Color::white());
+    price_gem->sprite = kCrystalSprite;
     price_gem->blocks_pointers = false;
     s->reroll_gem = price_gem;
     s->gem_color = price_gem->color;
@@ -286,6 +312,8 @@ RunUi build_run_ui(engine::Transform* rig) {
   LevelUpScreen* merchant = make_level_up_screen(rig, true);
   LevelUpScreen* level_up = make_level_up_screen(rig, false);
   made_hud->level_up_screen = level_up;
+  made_hud->merchant_screen = merchant;
+  level_up->banner = build_level_up_banner(rig);
   level_up->hud = made_hud;
   merchant->hud = made_hud;
   RunUi out{.hud = made_hud, .level_up_menu = level_up, .merchant_menu = merchant};

@@ -186,6 +186,11 @@ const std::vector<FilledKey>& filled_keys() {
       {"[selected_zone]", true},
       {"[power_prompt_press]", true},
       {"[power_uses_bought]", true},
+      {"[tutorial_press_to_continue]", true},
+      {"[tutorial_keys_move]", true},
+      {"[tutorial_keys_jump]", true},
+      {"[tutorial_keys_double_jump]", true},
+      {"[tutorial_keys_drop]", true},
   };
   return keys;
 }

@@ -13,6 +13,7 @@
 #include "ui/menu/main_screen.hpp"
 #include "ui/menu/menu_kit.hpp"
 #include "ui/menu/menu_look.hpp"
+#include "ui/menu/menu_sprites.hpp"
 #include "ui/menu/new_level_screen.hpp"
 #include "ui/menu/refill_lives_screen.hpp"
 #include "ui/menu/settings_screen.hpp"
@@ -54,8 +55,8 @@ ui::Button* build_top_bar(engine::Transform* parent, MainMenu& menu) {
       ui::RectLayout::at({0, 0.5f}, {330, 0}, {200, 60}));
   menu.lives_timer.shadow->object().get_component<ui::RectTransform>()->apply(
       ui::RectLayout::at({0, 0.5f}, {333, 3}, {200, 60}));
-  menu.crystals = counter(b, "crystals", "hc", {1, 0.5f}, -700, 220);
-  menu.gold = counter(b, "gold", "sc", {1, 0.5f}, -400, 220);
+  menu.crystals = counter(b, "crystals", kCrystalSprite, {1, 0.5f}, -700, 220);
+  menu.gold = counter(b, "gold", kGoldSprite, {1, 0.5f}, -400, 220);
   engine::Ref<MainMenu> owner(&menu);
   ui::Button* settings =
       hud::caption_button(b, "settings_button", {1, 0.5f}, {-70, 0}, {90, 90}, menu_look::kQuietButton, "", 30);

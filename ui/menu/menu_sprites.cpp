@@ -249,8 +249,8 @@ void register_menu_sprites() {
     store.register_sprite(name);
   };
   add("life", heart);
-  add("hc", crystal);
-  add("sc", coin);
+  add(kCrystalSprite, crystal);
+  add(kGoldSprite, coin);
   add("xp", xp_star);
   add("gear", gear);
   add("hint_arrow", hint_arrow);

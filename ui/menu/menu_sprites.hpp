@@ -7,6 +7,9 @@
 
 namespace vorlash {
 
+// The currencies' one picture each, wherever a price, a purse or a reward shows them.
+inline constexpr const char* kCrystalSprite = "hc";
+inline constexpr const char* kGoldSprite = "sc";
 inline constexpr const char* kZoneCleared = "zone_cleared";
 inline constexpr const char* kZoneSelected = "zone_selected";
 inline constexpr const char* kZoneToPlay = "zone_to_play";

@@ -9,6 +9,7 @@
 #include "ui/menu/exp_animator.hpp"
 #include "ui/menu/menu_kit.hpp"
 #include "ui/menu/menu_look.hpp"
+#include "ui/menu/menu_sprites.hpp"
 
 namespace vorlash {
 
@@ -85,10 +86,10 @@ WellDoneScreen* build_well_done_screen(engine::Transform* parent, bool tutorial)
   menu_kit::key_label(screen->texts, b, "loot", {0, 30}, menu_look::kBodyType, menu_look::kSoftText,
                       "[loot_from_this_run]", 1080);
   if (tutorial) {
-    screen->CrystalsAmountText = loot(b, "CrystalsAmountText", "hc", -220, 135, menu_look::kCrystal);
-    screen->SoftCurrencyAmountText = loot(b, "SoftCurrencyAmountText", "sc", 220, 135, menu_look::kGold);
+    screen->CrystalsAmountText = loot(b, "CrystalsAmountText", kCrystalSprite, -220, 135, menu_look::kCrystal);
+    screen->SoftCurrencyAmountText = loot(b, "SoftCurrencyAmountText", kGoldSprite, 220, 135, menu_look::kGold);
   } else {
-    screen->SoftCurrencyAmountText = loot(b, "SoftCurrencyAmountText", "sc", -220, 135, menu_look::kGold);
+    screen->SoftCurrencyAmountText = loot(b, "SoftCurrencyAmountText", kGoldSprite, -220, 135, menu_look::kGold);
     screen->ExpAmountText = loot(b, "ExpAmountText", "xp", 220, 135, menu_look::kXp);
   }
   ui::Button* close = menu_kit::key_button(screen->texts, b, "continue_button", {0.5f, 0.5f}, {0, 290}, {440, 120},

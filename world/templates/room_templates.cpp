@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
 
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/embedded.hpp"
@@ -110,6 +111,11 @@ void build_run_scene() {
   start->add_component<Player_Start>();
 }
 
-void register_run_scene() { engine::SceneManager::register_scene(kRunScene, "run", build_run_scene); }
+void register_run_scene(std::function<void()> also_build) {
+  engine::SceneManager::register_scene(kRunScene, "run", [also_build = std::move(also_build)] {
+    build_run_scene();
+    if (also_build) also_build();
+  });
+}
 
 }  // namespace vorlash
