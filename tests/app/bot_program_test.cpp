@@ -159,7 +159,7 @@ TEST(BotProgram, AlwaysBuysTalentsBetweenRunsUntilTheGoldFallsShort) {
   ASSERT_EQ(r.status, 0) << r.output;
   std::vector<nlohmann::ordered_json> lines = read_lines(dir / "b.jsonl");
   ASSERT_EQ(lines.size(), 3u) << r.output;
-  EXPECT_EQ(lines[0]["talents"], nlohmann::json(std::vector<int>(8, 0))) << "the first run starts at once";
+  EXPECT_EQ(lines[0]["talents"], nlohmann::ordered_json(std::vector<int>(8, 0))) << "the first run starts at once";
   std::vector<int> levels = lines[1]["talents"];
   ASSERT_EQ(levels.size(), 8u);
   int bought = 0;

@@ -107,7 +107,7 @@ TEST_F(TalentsTest, TheDrawNeverRaisesATalentMoreThanTwoAboveTwiceTheLowest) {
   constexpr int kDraws = 14000;
   for (int i = 0; i < kDraws; ++i) ++drawn[vorlash::draw_talent(uneven)];
   EXPECT_EQ(drawn.count(0), 0u);
-  for (int tile = 1; tile < 8; ++tile) EXPECT_NEAR(drawn[tile], kDraws / 7, kDraws / 7 / 8) << tile;
+  for (int tile = 1; tile < 8; ++tile) EXPECT_NEAR(drawn[tile], kDraws / 7.0, kDraws / 56.0) << tile;
   // Through the screen: the first tile stays where it is until every other one owns a level.
   open(1000000, {3, 0, 0, 0, 0, 0, 0, 0});
   int purchases = 0;
@@ -233,7 +233,7 @@ TEST_F(TalentsTest, ABoughtTalentIsAPerkOfTheNextRunsHero) {
 TEST_F(TalentsTest, TheReportTellsTheLevelsThePriceAndTheRoulettesPhase) {
   open(400, {0, 1});
   auto talents = vorlash::menu_report()["talents"];
-  EXPECT_EQ(talents["levels"], nlohmann::json({0, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(talents["levels"], nlohmann::ordered_json({0, 1, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(talents["price_label"], "350");
   EXPECT_EQ(talents["animation_phase"], "idle");
   EXPECT_EQ(talents["can_purchase"], true);
