@@ -43,7 +43,8 @@ hud::ShadowText counter(engine::Transform* bar, const std::string& name, const s
   return label;
 }
 
-void build_top_bar(engine::Transform* parent, MainMenu& menu) {
+// Returns the settings button (the gear).
+ui::Button* build_top_bar(engine::Transform* parent, MainMenu& menu) {
   ui::RectTransform* bar =
       ui::create_ui_object("top_bar", parent, ui::RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 110}});
   hud::panel(bar, menu_look::kBar)->blocks_pointers = false;
@@ -63,6 +64,7 @@ void build_top_bar(engine::Transform* parent, MainMenu& menu) {
   settings->on_click.add([owner] {
     if (MainMenu* m = owner.get()) m->change_to_screen(static_cast<int>(MenuScreenIndex::settings));
   });
+  return settings;
 }
 
 // The first-start panel: the terms, the two documents and the agreement.
@@ -186,7 +188,8 @@ void build_menu_scene() {
         if (MainMenu* m = owner.get()) m->quit();
       });
   menu->refill_lives_screen = build_refill_lives_screen(s, *menu);
-  build_top_bar(s, *menu);
+  ui::Button* gear = build_top_bar(s, *menu);
+  menu->talents_screen->SettingsButton = gear;
 
   menu->UnlockPerksAfterWorld1 = build_unlocked_perks_panel(s, 1);
   menu->UnlockPerksAfterWorld2 = build_unlocked_perks_panel(s, 2);
