@@ -22,8 +22,8 @@ std::vector<nlohmann::json> lines_of(const std::filesystem::path& path) {
 
 TEST(FirstStartProgram, TheBotAgreesPlaysTheTutorialAndEndsOnTheMainScreen) {
   auto dir = fresh_dir("first_start");
-  ProgramResult r = run_vorlash("--headless --bot --seed 3 --data-dir " + dir.string() + " --report " +
-                                (dir / "r.json").string());
+  ProgramResult r =
+      run_vorlash("--headless --bot --seed 3 --data-dir " + dir.string() + " --report " + (dir / "r.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   nlohmann::json report = read_json(dir / "r.json");
   EXPECT_EQ(report["run"]["state"], "won");
@@ -54,9 +54,9 @@ TEST(FirstStartProgram, TheBotAgreesPlaysTheTutorialAndEndsOnTheMainScreen) {
     if (j.value("name", "") == "tp_tutorial_step_finished")
       onboarding.push_back(j["values"]["step_name"].get<std::string>() + " " +
                            j["values"]["step_number"].get<std::string>());
-  EXPECT_EQ(onboarding, (std::vector<std::string>{"TUTORIAL_START 1", "MOVE 2", "GO_TO_EXIT 3", "JUMP 1",
-                                                  "HOLD_JUMP 2", "DOUBLE_JUMP 3", "SHOOT 1", "PORTAL_OPEN 2",
-                                                  "UP_PLATFORM 1", "FALL_PLATFORM 2"}));
+  EXPECT_EQ(onboarding, (std::vector<std::string>{"TUTORIAL_START 1", "MOVE 2", "GO_TO_EXIT 3", "JUMP 1", "HOLD_JUMP 2",
+                                                  "DOUBLE_JUMP 3", "SHOOT 1", "PORTAL_OPEN 2", "UP_PLATFORM 1",
+                                                  "FALL_PLATFORM 2"}));
 }
 
 TEST(FirstStartProgram, TheRunAfterTheTutorialPlaysTheFurthestZoneUnlocked) {

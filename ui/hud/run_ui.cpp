@@ -224,6 +224,7 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
   // Over the cards, what the offer is.
   ShadowedText title =
       label(root, "title", ui::RectLayout::at({0.5f, 0.5f}, {0, -458}, {1300, 110}), 86, Color::rgb(235, 245, 255));
+  title.text->display = title.shadow->display = true;
   s->title = title.text;
   s->title_shadow = title.shadow;
   ShadowedText subtitle =
