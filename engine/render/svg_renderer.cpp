@@ -60,8 +60,8 @@ Rect normalized(const Rect& r) {
 
 float align_factor(TextAlign a) { return a == TextAlign::Center ? 0.5f : a == TextAlign::End ? 1.f : 0.f; }
 
-// Where DejaVu Sans puts its baseline below the top of a line, in ems.
-constexpr float kBaseline = 0.93f;
+// Where each face puts its baseline below the top of a line, in ems: DejaVu Sans, League Spartan.
+float baseline_of(TextFace face) { return face == TextFace::Display ? 0.70f : 0.93f; }
 
 }  // namespace
 
@@ -232,7 +232,7 @@ void SvgRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, C
     if (end > start)
       body_ += fmt::format(
           "<text x=\"{}\" y=\"{}\" font-family=\"{}\" font-size=\"{}\"{} text-anchor=\"{}\"{}>{}</text>\n", num(pos.x),
-          num(y + kBaseline * pixel_size), face == TextFace::Display ? "League Spartan" : "DejaVu Sans",
+          num(y + baseline_of(face) * pixel_size), face == TextFace::Display ? "League Spartan" : "DejaVu Sans",
           num(pixel_size), face == TextFace::Regular ? "" : " font-weight=\"bold\"", anchor, paint("fill", color),
           escaped(utf8.substr(start, end - start)));
     y += line;

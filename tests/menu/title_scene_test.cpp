@@ -35,7 +35,8 @@ class TitleScene : public MenuTest, public ::testing::WithParamInterface<ScreenS
     ScreenShape s = GetParam();
     std::filesystem::path dir = std::filesystem::path(VORLASH_BINARY_DIR) / "screens";
     std::filesystem::create_directories(dir);
-    std::string path = (dir / (name + "_" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png")).string();
+    std::string path =
+        (dir / (name + "_" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png")).string();
     EXPECT_TRUE(eng->screenshot(path)) << path;
     engine::Image image;
     EXPECT_TRUE(engine::read_png(path, image)) << path;

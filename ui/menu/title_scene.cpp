@@ -46,9 +46,7 @@ void TitleScene::draw(engine::Renderer& r, const engine::ui::DrawArea& area) {
   const float full = d.size().y, h = full * scene_scale(d.size().x / std::max(full, 1.f));
   // Heights below the crest's top shrink toward it, so a smaller scene still stands on the hill.
   const float ground = kHeroFeet.down * full;
-  auto at = [&](Place p) {
-    return Vec2{d.max.x - p.from_right * h, d.min.y + ground + (p.down - kHeroFeet.down) * h};
-  };
+  auto at = [&](Place p) { return Vec2{d.max.x - p.from_right * h, d.min.y + ground + (p.down - kHeroFeet.down) * h}; };
 
   // The crest, and its rim where the torch catches it.
   std::array<Vec2, kCrest.size() + 2> crest{};
@@ -67,7 +65,8 @@ void TitleScene::draw(engine::Renderer& r, const engine::ui::DrawArea& area) {
   auto pine = [&](Place foot, float height) {
     Vec2 f = at(foot);
     float tall = height * h, wide = tall * 0.22f;
-    std::array<Vec2, 3> low = {f + Vec2{-wide, -tall * 0.12f}, f + Vec2{wide, -tall * 0.12f}, f + Vec2{0, -tall * 0.7f}};
+    std::array<Vec2, 3> low = {f + Vec2{-wide, -tall * 0.12f}, f + Vec2{wide, -tall * 0.12f},
+                               f + Vec2{0, -tall * 0.7f}};
     std::array<Vec2, 3> top = {f + Vec2{-wide * 0.75f, -tall * 0.5f}, f + Vec2{wide * 0.75f, -tall * 0.5f},
                                f + Vec2{0, -tall}};
     r.fill_rect({f + Vec2{-wide * 0.12f, -tall * 0.14f}, f + Vec2{wide * 0.12f, 0}}, kCrestColour);
@@ -85,8 +84,7 @@ void TitleScene::draw(engine::Renderer& r, const engine::ui::DrawArea& area) {
   const float post = std::max(2.f, h * 0.008f);
   r.fill_rect({{foot.x - post, flame.y}, {foot.x + post, foot.y}}, Color::rgb(70, 46, 30));
   r.fill_circle(flame + Vec2{0, -0.012f * h}, 0.016f * h * flicker, kTorchLight, engine::Roundness::Soft);
-  r.fill_circle(flame + Vec2{0, -0.008f * h}, 0.008f * h * flicker, Color::rgb(255, 236, 160),
-                engine::Roundness::Soft);
+  r.fill_circle(flame + Vec2{0, -0.008f * h}, 0.008f * h * flicker, Color::rgb(255, 236, 160), engine::Roundness::Soft);
 
   // The hero, facing the valley with the gun half raised. The painter's world is the screen in the
   // hero's units, y up from the bottom.
