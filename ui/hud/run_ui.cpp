@@ -84,7 +84,7 @@ const Color kBacking = Color::rgb(8, 12, 26, 165);
 const Color kNumberEdge = Color::rgb(12, 16, 28);
 
 ui::Image* backing(engine::Transform* parent, const char* name, const ui::RectLayout& layout) {
-  ui::Image* plate = panel(parent, name, layout, kBacking, 24);
+  ui::Image* plate = panel(parent, name, layout, kBacking, 10);
   plate->blocks_pointers = false;
   return plate;
 }
