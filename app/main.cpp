@@ -131,9 +131,12 @@ int run(const vorlash::app::Options& options, std::optional<engine::InputScript>
   std::unique_ptr<vorlash::app::SoakWatch> soak;
   if (options.bot) {
     const bool soaking = options.soak_rooms > 0;
+    const bool campaign = options.campaign > 0;
     vorlash::AutoPlayConfig bot_config{.zone = options.zone.value_or(0),
-                                       .first_start = !options.zone,
-                                       .runs = soaking ? vorlash::app::kMaxBotRuns : options.runs.value_or(1),
+                                       .first_start = !options.zone && !campaign,
+                                       .runs = soaking    ? vorlash::app::kMaxBotRuns
+                                               : campaign ? options.campaign
+                                                          : options.runs.value_or(1),
                                        .fresh = options.bot_fresh,
                                        .seed = seed,
                                        .dt = options.dt,
@@ -143,6 +146,8 @@ int run(const vorlash::app::Options& options, std::optional<engine::InputScript>
                                        .skill = options.bot_skill,
                                        .soak_rooms = options.soak_rooms,
                                        .zone_count = vorlash::app::builtin_zone_count(),
+                                       .campaign = campaign,
+                                       .zone_policy = options.campaign_zone,
                                        .keep_runs = !soaking || !options.balance.empty()};
     bot = std::make_unique<vorlash::AutoPlayer>(std::move(bot_config));
     if (soaking) {
@@ -190,6 +195,15 @@ int run(const vorlash::app::Options& options, std::optional<engine::InputScript>
   if (bot && !options.balance.empty()) {
     std::string error;
     if (!vorlash::write_balance(options.balance, bot->runs(), error)) {
+      std::fprintf(stderr, "vorlash: %s\n", error.c_str());
+      status = 1;
+    }
+  }
+  if (bot && !options.career.empty()) {
+    vorlash::CareerTotals totals = bot->career_totals();
+    totals.end = vorlash::career_standing();
+    std::string error;
+    if (!vorlash::write_career(options.career, bot->career(), totals, error)) {
       std::fprintf(stderr, "vorlash: %s\n", error.c_str());
       status = 1;
     }

@@ -104,11 +104,9 @@ std::string check_options(const Options& o, int zone_count) {
     return fmt::format("--zone {} is not a zone; zones run from 0 (the tutorial) to {}", *o.zone, zone_count - 1);
   if (!o.input.empty())
     if (std::string why = why_not_readable(o.input); !why.empty()) return fmt::format("--input {}: {}", o.input, why);
-  const std::pair<const char*, const std::string*> outputs[] = {{"--record", &o.record},
-                                                                {"--trace", &o.trace},
-                                                                {"--report", &o.report},
-                                                                {"--screenshot", &o.screenshot},
-                                                                {"--balance", &o.balance}};
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--record", &o.record},         {"--trace", &o.trace},     {"--report", &o.report},
+      {"--screenshot", &o.screenshot}, {"--balance", &o.balance}, {"--career", &o.career}};
   for (const auto& [flag, path] : outputs) {
     if (path->empty()) continue;
     if (std::string why = why_not_writable(*path); !why.empty()) return fmt::format("{} {}: {}", flag, *path, why);
@@ -217,6 +215,22 @@ std::string usage() {
          "                         damage_taken, deaths, revives, perks, gold, xp), then one per zone\n"
          "                         (zone, runs, clear_rate, median_game_time, median_damage_taken,\n"
          "                         most_picked, least_picked)\n"
+         "  --campaign N           with --bot: play N runs in a row through the menus as a player\n"
+         "                         does, from the save of the --data-dir: the terms and the tutorial\n"
+         "                         of a first start, the campaign map's zone, the run, the results,\n"
+         "                         the experience bar and its level-up panels. With no life left the\n"
+         "                         UTC clock moves on to the next recharge (it also moves on by each\n"
+         "                         run's game time). Run i plays with seed + i\n"
+         "  --campaign-zone P      the zone each campaign run plays: furthest (default: the furthest\n"
+         "                         zone reached) or retry-lost (the zone of a lost run again)\n"
+         "  --career FILE          with --campaign: one JSON line per run (run, zone, result,\n"
+         "                         rooms_cleared, game_time, and when it ended player_level as shown,\n"
+         "                         gold, crystals; talents played with; lives_before, lives_after,\n"
+         "                         waited_for_lives in seconds), then a summary (runs, game_time,\n"
+         "                         furthest_zone, talents_bought, crystals_spent, waited_for_lives,\n"
+         "                         zones and worlds with runs_played, runs_to_clear,\n"
+         "                         game_time_to_clear and player_level at the clear, null if never;\n"
+         "                         final: gold, crystals, lives, player_level and talents at the end)\n"
          "  --help                 show this text\n"
          "  --version              print the version and exit\n"
          "\n"
@@ -364,6 +378,22 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          o.runs = n;
          return std::string();
        }},
+      {"--campaign",
+       [&](const std::string& v) {
+         int n;
+         if (!parse_number(v, n) || n < 1 || n > kMaxBotRuns)
+           return fmt::format("--campaign needs a number of runs from 1 to {}, not '{}'", kMaxBotRuns, v);
+         o.campaign = n;
+         return std::string();
+       }},
+      {"--campaign-zone",
+       [&](const std::string& v) {
+         auto policy = parse_zone_policy(v);
+         if (!policy) return fmt::format("--campaign-zone needs furthest or retry-lost, not '{}'", v);
+         o.campaign_zone = *policy;
+         return std::string();
+       }},
+      {"--career", string_into(o.career)},
       {"--soak-rooms",
        [&](const std::string& v) {
          int n;
@@ -443,7 +473,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--bot", &o.bot},           {"--bot-fresh", &o.bot_fresh},   {"--deliver-reminders", &o.deliver_reminders},
       {"--help", &o.help},         {"--version", &o.version},       {"-h", &o.help}};
 
-  std::string bot_flag;  // the last flag that only the autoplay player reads
+  std::string bot_flag;       // the last flag that only the autoplay player reads
+  std::string campaign_flag;  // the last flag that only a campaign reads
   bool perk_policy_given = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i], value;
@@ -453,7 +484,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       arg = arg.substr(0, eq);
       inline_value = true;
     }
-    if (arg.rfind("--bot-", 0) == 0 || arg == "--runs" || arg == "--balance" || arg == "--soak-rooms") bot_flag = arg;
+    if (arg.rfind("--bot-", 0) == 0 || arg == "--runs" || arg == "--balance" || arg == "--soak-rooms" ||
+        arg.rfind("--campaign", 0) == 0 || arg == "--career")
+      bot_flag = arg;
+    if (arg == "--campaign-zone" || arg == "--career") campaign_flag = arg;
     if (arg == "--perk-policy") perk_policy_given = true;
     if (auto f = flags.find(arg); f != flags.end() && !inline_value) {
       *f->second = true;
@@ -499,6 +533,16 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     r.error = fmt::format("{} is a setting of the autoplay player and needs --bot", bot_flag);
     return r;
   }
+  if (!campaign_flag.empty() && o.campaign == 0) {
+    r.error = fmt::format("{} is a setting of a campaign and needs --campaign N", campaign_flag);
+    return r;
+  }
+  if (o.campaign > 0 && (o.zone || o.runs || o.soak_rooms > 0 || o.bot_fresh)) {
+    r.error =
+        "--campaign plays its runs through the menus from the save it finds, and cannot be combined with --zone, "
+        "--room, --runs, --soak-rooms or --bot-fresh";
+    return r;
+  }
   if (o.bot && o.soak_rooms > 0 && !o.zone) {
     r.error = "--soak-rooms needs --zone N (or --room KEY): the zone the soak starts in";
     return r;
@@ -515,7 +559,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     r.error = "--screenshot-every needs --screenshot FILE: the pictures are named after it";
     return r;
   }
-  if (!o.menu_screen.empty() && (o.zone || o.scene == "sandbox")) {
+  if (!o.menu_screen.empty() && (o.zone || o.scene == "sandbox" || o.campaign > 0)) {
     r.error = "--menu-screen opens the menu and cannot be combined with --zone, --room, --bot or --scene";
     return r;
   }

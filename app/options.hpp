@@ -66,6 +66,9 @@ struct Options {
   bool bot_fresh = false;
   int soak_rooms = 0;   // > 0: runs until this many rooms are cleared, the zones in turn
   std::string balance;  // one JSON line per run, then one per zone
+  int campaign = 0;     // > 0: this many runs through the menus, as a player plays a career
+  ZonePolicy campaign_zone = ZonePolicy::Furthest;
+  std::string career;  // a campaign's JSON lines: one per run, then the summary
   bool help = false;
   bool version = false;
 };

@@ -34,6 +34,9 @@ namespace {
 constexpr int kSettleTicks = 3;         // a new room's bodies land before the bot plans on them
 constexpr int kMenuTicks = 5;           // the menu has started and shown before the next run starts
 constexpr int kClosingTicks = 60 * 60;  // the last results closed and the bar counted up
+// A press of PLAY that found the menu not ready: after this long with no run loading, walk again.
+constexpr int kPlayPressTicks = 120;
+constexpr size_t kTalentSlots = 12;  // the reserved slots count as talents
 // Why the bot gave a run up.
 constexpr std::string_view kRoomNotLoaded = "bot_room_not_loaded";
 constexpr std::string_view kRoomNotFinished = "bot_room_not_finished";
@@ -132,9 +135,16 @@ AutoPlayer::AutoPlayer(AutoPlayConfig config)
       presser_({.perks = config_.perks, .revive = config_.revive, .powers = config_.powers, .seed = config_.seed}) {
   if (config_.keep_runs) runs_.reserve(static_cast<size_t>(std::clamp(config_.runs, 0, 1024)));
   held_perks_.assign(Upgrade::COUNT, 0);
-  // The program starts the first run itself, as --zone does; a first start waits for the menu.
-  phase_ = config_.runs <= 0 ? Phase::Done : config_.first_start ? Phase::Menu : Phase::Starting;
+  // The program starts the first run itself, as --zone does; a first start waits for the menu,
+  // and a campaign presses PLAY for every run.
+  phase_ = config_.runs <= 0 ? Phase::Done : config_.first_start || config_.campaign ? Phase::Menu : Phase::Starting;
   if (config_.fresh && phase_ == Phase::Starting) start_fresh();
+  if (config_.campaign) {
+    if (config_.keep_runs) career_.reserve(static_cast<size_t>(std::clamp(config_.runs, 0, 1024)));
+    // Each run plays its own seed from the press that starts it, as run i of --runs does.
+    walker_ = std::make_unique<CampaignWalker>(presser_, config_.zone_policy,
+                                               [this] { engine::Random::seed(config_.seed + played_); });
+  }
   engine::Log::infof("BOT: zone {}, {} runs, {}, perks {}, revive {}, powers {}{}", config_.zone, config_.runs,
                      policy_name(config_.skill), policy_name(config_.perks.rule), policy_name(config_.revive),
                      policy_name(config_.powers), config_.fresh ? ", fresh saves" : "");
@@ -149,8 +159,10 @@ int AutoPlayer::zone_of_run(size_t index) const {
 }
 
 void AutoPlayer::tick() {
+  if (walker_) watch_purse();
   switch (phase_) {
     case Phase::Menu:
+      if (walker_) return walk_menu();
       if (config_.first_start && played_ == 0) return first_start_menu();
       if (presser_.answer_ad() || !MainMenu::Sgt || GI::loading_count != 0) {
         wait_ = 0;
@@ -159,6 +171,10 @@ void AutoPlayer::tick() {
       if (++wait_ >= kMenuTicks) start_run();
       return;
     case Phase::Starting:
+      if (walker_ && MainMenu::Sgt && !GI::is_loading && GI::loading_count == 0 && ++wait_ > kPlayPressTicks) {
+        phase_ = Phase::Menu;
+        return;
+      }
       if (!has_life_for_new_run()) return stop_without_life();
       if (room_ready()) return begin_run();
       if (++wait_ > config_.room_ticks) {
@@ -182,11 +198,38 @@ void AutoPlayer::tick() {
   }
 }
 
+void AutoPlayer::walk_menu() {
+  if (MainMenu::Sgt) {
+    menu_seen_ = true;
+  } else if (menu_seen_ && engine::SceneManager::active_scene() == kRunScene) {
+    // The menu resumed the run in progress of the save.
+    phase_ = Phase::Starting;
+    wait_ = 0;
+    return;
+  }
+  if (!walker_->tick()) return;
+  phase_ = Phase::Starting;
+  wait_ = 0;
+}
+
+void AutoPlayer::watch_purse() {
+  if (purse_crystals_ >= 0 && GI::crystals < purse_crystals_) totals_.crystals_spent += purse_crystals_ - GI::crystals;
+  purse_crystals_ = GI::crystals;
+  int64_t talents = 0;
+  for (size_t i = 0; i < kTalentSlots && i < GI::upgrades.size(); ++i) talents += GI::upgrades[i];
+  if (purse_talents_ >= 0 && talents > purse_talents_) totals_.talents_bought += talents - purse_talents_;
+  purse_talents_ = talents;
+}
+
 void AutoPlayer::close_results() {
   // However the menu fares, the program ends in time.
   if (++wait_ > kClosingTicks) {
     engine::Log::error("BOT: the menu did not settle after the last run");
     phase_ = Phase::Done;
+    return;
+  }
+  if (walker_) {
+    if (!walker_->settle()) phase_ = Phase::Done;
     return;
   }
   MainMenu* menu = MainMenu::Sgt;
@@ -236,7 +279,7 @@ void AutoPlayer::start_fresh() {
 
 void AutoPlayer::begin_run() {
   current_ = {};
-  current_.zone = config_.first_start ? GI::current_world_index : zone_of_run(played_);
+  current_.zone = config_.first_start || walker_ ? GI::current_world_index : zone_of_run(played_);
   current_.seed = config_.seed + played_;
   ticks_ = 0;
   dodges_ = fight_->dodges();
@@ -253,6 +296,14 @@ void AutoPlayer::begin_run() {
   room_done_ = true;  // no room yet
   wait_ = 0;
   phase_ = Phase::Playing;
+  if (walker_) {
+    career_run_ = {};
+    career_run_.run = static_cast<int>(played_) + 1;
+    career_run_.zone = current_.zone;
+    career_run_.lives_before = GI::lives;
+    career_run_.waited_for_lives = walker_->take_waited();
+    for (size_t i = 0; i < kCareerTalents && i < GI::upgrades.size(); ++i) career_run_.talents[i] = GI::upgrades[i];
+  }
   engine::Log::infof("BOT: run {} (seed {}) starts at difficulty factor {}", played_ + 1, current_.seed,
                      GI::dynamic_difficulty_factor);
 }
@@ -285,7 +336,7 @@ void AutoPlayer::play() {
     // The zone's last exit ends the run in the tick it is touched, before the exit watch below
     // could count its room.
     if (won && !room_done_) count_room();
-    end_run(won ? "won" : "lost");
+    end_run(won ? "won" : RunOutcome::state == RunState::abandoned ? "abandoned" : "lost");
     // A soak whose last room was a zone's last ends with it, not a room into the next run.
     if (config_.soak_rooms > 0 && rooms_cleared_ >= config_.soak_rooms) phase_ = Phase::Done;
     return;
@@ -323,11 +374,15 @@ void AutoPlayer::play() {
     return;
   }
 
+  if (presser_.giving_up()) return;
   if (++wait_ > config_.room_ticks) {
     engine::Log::infof("BOT: run {} abandoned in room {} after {} ticks ({} enemies left{}{})", played_ + 1,
                        GI::persistentRunData.level_name, wait_ - 1, GI::level.enemys.size(),
                        fight_->nav().failure().empty() ? "" : "; ", fight_->nav().failure());
     fight_->release_keys();
+    // A player who cannot finish a room leaves it from the pause screen, and pays a life for it
+    // (the tutorial's pause screen has no way out).
+    if (walker_ && GI::current_world_index != 0) return presser_.give_up();
     RunOutcome::end(RunState::abandoned, kRoomNotFinished);
     end_run("abandoned");
     GI::return_to_main_menu();
@@ -353,6 +408,7 @@ void AutoPlayer::stop_without_life() {
 }
 
 void AutoPlayer::end_run(const char* result) {
+  presser_.run_over();
   current_.result = result;
   // Whole milliseconds: the sum of float ticks carries noise below that.
   current_.game_time = std::round(static_cast<double>(ticks_) * config_.dt * 1000.0) / 1000.0;
@@ -360,6 +416,7 @@ void AutoPlayer::end_run(const char* result) {
   current_.xp = GI::player_xp - xp_;
   ++played_;
   if (config_.keep_runs) runs_.push_back(current_);
+  if (walker_) note_career_run();
   engine::Log::infof("BOT: run {} {} in room {}: {} rooms cleared, {:.1f} s, {} dodges, difficulty factor {}", played_,
                      result, GI::persistentRunData.level_name, current_.rooms_cleared, current_.game_time,
                      fight_->dodges() - dodges_, GI::dynamic_difficulty_factor);
@@ -369,6 +426,20 @@ void AutoPlayer::end_run(const char* result) {
   const bool last = static_cast<int64_t>(played_) >= config_.runs;
   // A soak counts rooms; it has no results to look at.
   phase_ = !last ? Phase::Menu : config_.soak_rooms > 0 ? Phase::Done : Phase::Closing;
+  menu_seen_ = false;
+}
+
+void AutoPlayer::note_career_run() {
+  CareerRun& r = career_run_;
+  r.result = current_.result;
+  r.rooms_cleared = current_.rooms_cleared;
+  r.game_time = current_.game_time;
+  r.player_level = GI::player_level + 1;
+  r.gold = GI::gold;
+  r.crystals = GI::crystals;
+  r.lives_after = GI::lives;
+  walker_->run_ended(r.zone, r.result == "won", r.game_time);
+  if (config_.keep_runs) career_.push_back(r);
 }
 
 }  // namespace vorlash

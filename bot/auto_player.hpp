@@ -10,7 +10,9 @@
 // Starting a run goes through the zone start the --zone flag uses, since there is no zone choice
 // on the menu to press. Without a zone it plays the game's own first start: on a new save it
 // agrees to the terms, presses the tutorial's START and plays the tutorial rooms, and each run after
-// plays the furthest zone unlocked. Call tick() at the start of every tick (before input is sampled).
+// plays the furthest zone unlocked. A campaign instead walks the menu between runs as a player does
+// (CampaignWalker) and keeps a career record of every run. Call tick() at the start of every tick
+// (before input is sampled).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "bot/bot_policies.hpp"
+#include "bot/campaign_walker.hpp"
+#include "bot/career.hpp"
 #include "bot/fighter.hpp"
 #include "bot/screen_presser.hpp"
 #include "engine/scene/object.hpp"
@@ -43,6 +47,10 @@ struct AutoPlayConfig {
   // `zone` + i, wrapping round to zone 1 after the last of `zone_count` zones.
   int soak_rooms = 0;
   int zone_count = 0;
+  // The runs start from the menu's buttons, the zone chosen on the campaign map by this policy;
+  // `zone` is not read.
+  bool campaign = false;
+  ZonePolicy zone_policy = ZonePolicy::Furthest;
   // Keeps each run's record for runs(); a long soak without a balance file keeps none, so that its
   // memory stays flat.
   bool keep_runs = true;
@@ -86,6 +94,9 @@ class AutoPlayer {
   int rooms_cleared() const { return rooms_cleared_; }
   // The zone run `index` (from 0) plays.
   int zone_of_run(size_t index) const;
+  // A campaign's record: a line per run, and what the menu between runs did.
+  const std::vector<CareerRun>& career() const { return career_; }
+  const CareerTotals& career_totals() const { return totals_; }
 
  private:
   enum class Phase { Menu, Starting, Playing, Closing, Done };
@@ -102,6 +113,11 @@ class AutoPlayer {
   void first_start_menu();
   // After the last run: back in the menu, the results closed and the bar counted up.
   void close_results();
+  // Between campaign runs: the menu is walked until a run is on its way.
+  void walk_menu();
+  // Crystals spent and talents bought, seen as they change.
+  void watch_purse();
+  void note_career_run();
 
   AutoPlayConfig config_;
   std::unique_ptr<Fighter> fight_;
@@ -124,6 +140,13 @@ class AutoPlayer {
   bool agreed_ = false;  // to the terms of a first start
   int rooms_cleared_ = 0;
   size_t played_ = 0;  // runs ended
+  // The campaign.
+  std::unique_ptr<CampaignWalker> walker_;
+  bool menu_seen_ = false;  // since the last run ended
+  std::vector<CareerRun> career_;
+  CareerRun career_run_;
+  CareerTotals totals_;
+  int64_t purse_crystals_ = -1, purse_talents_ = -1;
 };
 
 }  // namespace vorlash

@@ -67,6 +67,12 @@ std::optional<BotSkill> parse_bot_skill(const std::string& text) {
   return std::nullopt;
 }
 
+std::optional<ZonePolicy> parse_zone_policy(const std::string& text) {
+  if (text == "furthest") return ZonePolicy::Furthest;
+  if (text == "retry-lost") return ZonePolicy::RetryLost;
+  return std::nullopt;
+}
+
 const char* policy_name(PerkRule p) {
   switch (p) {
     case PerkRule::Random: return "random";
@@ -92,6 +98,8 @@ const char* policy_name(PowerPolicy p) {
 }
 
 const char* policy_name(BotSkill s) { return s == BotSkill::Novice ? "novice" : "skilled"; }
+
+const char* policy_name(ZonePolicy p) { return p == ZonePolicy::RetryLost ? "retry-lost" : "furthest"; }
 
 size_t choose_perk(const PerkChoice& choice, std::span<const int32_t> offered, uint64_t draw) {
   if (offered.empty()) return 0;

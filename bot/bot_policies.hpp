@@ -15,6 +15,8 @@ enum class RevivePolicy { Never, Crystals, Always };
 enum class PowerPolicy { Never, WhenHurt, OnBoss };
 // Skilled plans its dodges and its standing points; a novice plays as a newcomer would (FightBot).
 enum class BotSkill { Skilled, Novice };
+// Which zone a campaign plays next: the furthest reached, or the zone of a lost run again.
+enum class ZonePolicy { Furthest, RetryLost };
 
 struct PerkChoice {
   PerkRule rule = PerkRule::First;
@@ -28,10 +30,12 @@ std::optional<PerkChoice> parse_perk_policy(const std::string& text, std::string
 std::optional<RevivePolicy> parse_revive_policy(const std::string& text);
 std::optional<PowerPolicy> parse_power_policy(const std::string& text);
 std::optional<BotSkill> parse_bot_skill(const std::string& text);
+std::optional<ZonePolicy> parse_zone_policy(const std::string& text);
 const char* policy_name(PerkRule p);
 const char* policy_name(RevivePolicy p);
 const char* policy_name(PowerPolicy p);
 const char* policy_name(BotSkill s);
+const char* policy_name(ZonePolicy p);
 
 // The index of the offered perk to take (0 for an empty offer). `draw` is a fresh random number
 // for the random policy; the score policy takes the highest score, the first of equals.

@@ -14,8 +14,10 @@
 #include "game/active_level.hpp"
 #include "game/controls.hpp"
 #include "game/gi.hpp"
+#include "game/run_outcome.hpp"
 #include "player/player.hpp"
 #include "ui/ads/house_ad_screen.hpp"
+#include "ui/hud/hud.hpp"
 #include "ui/hud/level_up_screen.hpp"
 #include "ui/hud/pause_screen.hpp"
 #include "ui/hud/power_menu.hpp"
@@ -59,6 +61,14 @@ bool ScreenPresser::press(engine::ui::Button* button) {
   return true;
 }
 
+bool ScreenPresser::press_settled(engine::ui::Button* button) {
+  if (lift_ || key_up_ >= 0 || !shown(button)) return false;
+  if (wait_ > 0 && --wait_ > 0) return false;
+  return press(button);
+}
+
+void ScreenPresser::settle() { wait_ = kSettleTicks; }
+
 bool ScreenPresser::let_go() {
   if (key_up_ >= 0) {
     engine::Input::queue_key(power_key_, false);
@@ -75,6 +85,13 @@ bool ScreenPresser::answer_ad() { return let_go() || ad(); }
 bool ScreenPresser::tick(bool boss_room) {
   if (let_go()) return true;
   bool held = ad() || level_up() || merchant() || revive() || paused() || tutorial_start();
+  // Once the run has ended the bot's player sees it end, and the pause button is not pressed again.
+  if (!held && giving_up_ && RunOutcome::state == RunState::playing) {
+    HUD* hud = run_ui().hud.get();
+    if (wait_ > 0 && --wait_ > 0) return true;
+    press(hud ? hud->pause_button : nullptr);
+    return true;
+  }
   if (!held) use_power(boss_room);
   return held;
 }
@@ -179,7 +196,10 @@ bool ScreenPresser::paused() {
   PauseScreen* screen = RunScreens::pause_screen();
   if (!screen || !screen->is_shown()) return false;
   if (wait_ > 0 && --wait_ > 0) return true;
-  press(screen->resumeButton);
+  if (!giving_up_)
+    press(screen->resumeButton);
+  else
+    press(screen->confirming() ? screen->quitToMenuButton : screen->returnButton);
   return true;
 }
 

@@ -44,6 +44,16 @@ class ScreenPresser {
   // A first start's terms panel: I AGREE pressed; true while the panel is up (or the press is
   // being let go).
   bool agree_to_terms();
+  // A menu button, pressed once the screen it is on has settled (and last tick's press let go
+  // of); true on the tick it went down. A button not shown is not pressed.
+  bool press_settled(engine::ui::Button* button);
+  // The next press waits as for a screen that just changed.
+  void settle();
+  // The player gives the run up as a person does: the pause button, GIVE UP, QUIT TO MENU (a
+  // life lost, nothing banked). Until run_over() every tick presses on toward it.
+  void give_up() { giving_up_ = true; }
+  bool giving_up() const { return giving_up_; }
+  void run_over() { giving_up_ = false; }
   // A new room: a power may be used again (one a room, so a policy does not spend all at once).
   void new_room() { used_this_room_ = false; }
   int revives_bought() const { return revives_; }
@@ -71,6 +81,7 @@ class ScreenPresser {
   int key_up_ = -1;  // a power key to let go of on the next tick
   engine::Key power_key_ = engine::Key::One;
   bool used_this_room_ = false;
+  bool giving_up_ = false;
   int revives_ = 0;
   int powers_ = 0;
   int ads_closed_ = 0;

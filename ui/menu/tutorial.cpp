@@ -15,6 +15,7 @@
 #include "player/player.hpp"
 #include "services/analytics.hpp"
 #include "ui/i18n/i18n.hpp"
+#include "ui/menu/animation_tween.hpp"
 #include "ui/menu/tutorial_hints.hpp"
 
 namespace vorlash {
@@ -73,6 +74,27 @@ nlohmann::ordered_json rect_of(const engine::Object* o) {
   if (!rt || !o->active_in_hierarchy()) return nullptr;
   const engine::Rect r = rt->screen_rect();
   return {r.min.x, r.min.y, r.max.x, r.max.y};
+}
+
+// The rig's pointers are plain marks; in the tutorial they are the menu's arrow, bobbing over the
+// control so that the eye finds it.
+void dress_pointer(engine::Object& pointer) {
+  if (pointer.transform().find_child("pointer_look")) return;
+  if (auto* mark = pointer.get_component<ui::Text>()) mark->set_text("");
+  const Vec2 at{0, -40};
+  ui::RectTransform* rt =
+      ui::create_ui_object("pointer_look", &pointer.transform(), ui::RectLayout::at({0.5f, 0.5f}, at, {84, 108}));
+  auto* image = rt->object().add_component<ui::Image>();
+  image->sprite = "hint_arrow";
+  image->blocks_pointers = false;
+  auto* tween = rt->object().add_component<AnimationTween>();
+  tween->executeOnStart = true;
+  tween->loop = true;
+  tween->duration = 0.6f;
+  tween->updatePosition = true;
+  tween->position.desiredVector = {at.x, at.y - 24, 0};
+  tween->position.xAxisActive = tween->position.zAxisActive = false;
+  tween->position.yAxis = engine::Curve::ease_in_out();
 }
 
 const char* device_name(ui::InputKind device) {
@@ -183,7 +205,9 @@ void Tutorial::on_destroy() {
 void Tutorial::point_with(engine::Object* pointer) {
   if (engine::Object* before = arrow.get(); before && before != pointer) before->set_active(false);
   arrow = pointer;
-  if (pointer) pointer->set_active(true);
+  if (!pointer) return;
+  dress_pointer(*pointer);
+  pointer->set_active(true);
 }
 
 void Tutorial::show_panel(Tutorial_State s) {
