@@ -24,8 +24,14 @@ struct Place {
 };
 
 // The crest's outline, left to right; with the screen's bottom it closes one convex shape.
-constexpr std::array<Place, 6> kCrest = {
-    {{0.50f, 0.88f}, {0.40f, 0.835f}, {0.30f, 0.812f}, {0.18f, 0.80f}, {0.06f, 0.806f}, {-0.01f, 0.82f}}};
+// It starts low, so it rises out of the hills rather than standing on them as a block.
+constexpr std::array<Place, 7> kCrest = {{{0.62f, 0.975f},
+                                          {0.50f, 0.893f},
+                                          {0.40f, 0.84f},
+                                          {0.30f, 0.812f},
+                                          {0.18f, 0.80f},
+                                          {0.06f, 0.806f},
+                                          {-0.01f, 0.82f}}};
 constexpr Place kHeroFeet{0.13f, 0.802f};
 constexpr float kHeroHeight = 0.2f;  // of the screen's height
 constexpr Place kTorchFoot{0.27f, 0.81f};
@@ -58,7 +64,8 @@ void TitleScene::draw(engine::Renderer& r, const engine::ui::DrawArea& area) {
   for (size_t i = 1; i + 1 < kCrest.size(); ++i) {
     Vec2 a = crest[i], b = crest[i + 1];
     std::array<Vec2, 4> edge = {a, b, b + Vec2{0, rim}, a + Vec2{0, rim}};
-    r.fill_polygon(edge, kTorchLight.with_alpha(i < 3 ? 0.55f : 0.3f));
+    const bool by_the_torch = i == 2 || i == 3;
+    r.fill_polygon(edge, kTorchLight.with_alpha(by_the_torch ? 0.55f : 0.3f));
   }
 
   // Two pines on the crest, the far one half off the edge.
@@ -93,12 +100,9 @@ void TitleScene::draw(engine::Renderer& r, const engine::ui::DrawArea& area) {
   engine::WorldPainter painter(r, {0, 0}, ppu, output.y);
   const Vec2 feet = at(kHeroFeet);
   const HeroPose pose{.stride_phase = 0.5f, .aim_deg = 18.f};  // a step apart, as one stands on a slope
-  // The torch's light on the side that faces it, as a copy of the figure a little toward it.
-  const Color lit = kTorchLight.with_alpha(0.85f);
-  painter.set_frame({feet.x / ppu - 0.035f, (output.y - feet.y) / ppu}, 0, {-1, 1});
-  draw_hero(painter, pose, {.body = lit, .skin = lit, .dark = lit});
   painter.set_frame({feet.x / ppu, (output.y - feet.y) / ppu}, 0, {-1, 1});
-  draw_hero(painter, pose, HeroColours{});
+  // Boots and gun warmed by the torch, so they part from the dark hill behind them.
+  draw_hero(painter, pose, {.dark = Color::rgb(96, 72, 64)});
 }
 
 TitleScene* build_title_scene(engine::Transform* parent) {
