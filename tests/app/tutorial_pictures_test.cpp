@@ -79,10 +79,10 @@ TEST(TutorialPictures, EachPanelStandsClearOfTheHeroAndThePointer) {
     const auto picture = dir / (std::string(s.name) + ".png");
     const auto report_file = dir / (std::string(s.name) + ".json");
     std::ofstream(input) << s.input;
-    ProgramResult r = run_vorlash("--headless --seed 3 --window 1280x720 --room " + std::string(s.room) +
-                                  " --frames " + std::to_string(s.frames) + " --data-dir " + (dir / s.name).string() +
-                                  " --input " + input.string() + " --screenshot " + picture.string() +
-                                  " --report " + report_file.string());
+    ProgramResult r =
+        run_vorlash("--headless --seed 3 --window 1280x720 --room " + std::string(s.room) + " --frames " +
+                    std::to_string(s.frames) + " --data-dir " + (dir / s.name).string() + " --input " + input.string() +
+                    " --screenshot " + picture.string() + " --report " + report_file.string());
     ASSERT_EQ(r.status, 0) << r.output;
     nlohmann::json report = read_json(report_file);
     const nlohmann::json& guide = report["tutorial"];

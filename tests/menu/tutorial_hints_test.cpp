@@ -13,8 +13,8 @@ using engine::Key;
 using engine::ui::InputKind;
 using vorlash::Action;
 using vorlash::KeyBindings;
-using vorlash::Tutorial_State;
 using vorlash::tutorial_hint;
+using vorlash::Tutorial_State;
 
 class TutorialHints : public ::testing::Test {
  protected:
