@@ -60,7 +60,7 @@ void register_game() {
   register_power_icons();
   register_menu_sprites();
   register_shop_template();
-  SettingsScreen::application_version = VORLASH_VERSION;
+  GI::application_version = VORLASH_VERSION;
   register_condition_icons();
   engine::SceneManager::register_scene(kMenuScene, "menu", build_menu_scene);
   register_run_scene([] { build_room_tutorial(); });

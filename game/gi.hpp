@@ -133,6 +133,9 @@ struct GI {
   static inline std::string previous_screen;
   static inline UX_Mode ux_mode = UX_Mode::NORMAL;
 
+  // The program's release, as `--version` prints it; the program sets it before anything reports it.
+  static inline std::string application_version;
+
   // --- Version numbers (nothing reads them) ---
   static inline int32_t MAJOR_VERSION = 0;
   static inline int32_t MINOR_VERSION = 0;

@@ -45,7 +45,6 @@ bool is_in_tutorial() {
 }
 
 void report_onboarding_step(std::string_view tutorial_name, Tutorial_State step, std::string_view step_number) {
-  const std::string version = fmt::format("{}.{}.{}", GI::MAJOR_VERSION, GI::MINOR_VERSION, GI::PATCH_VERSION);
   AttributionEvents* events = GI::attribution_events.get();
   if (!events) {
     engine::Log::errorf("Tutorial step {} of {} with no attribution events to report it to", tutorial_state_name(step),
@@ -53,7 +52,7 @@ void report_onboarding_step(std::string_view tutorial_name, Tutorial_State step,
     return;
   }
   events->initialize_onboarding_step(std::string(tutorial_name), std::string(tutorial_state_name(step)),
-                                     std::string(step_number), version, 1);
+                                     std::string(step_number), GI::application_version, 1);
 }
 
 }  // namespace vorlash

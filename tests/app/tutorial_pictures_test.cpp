@@ -63,7 +63,7 @@ TEST(TutorialPictures, EachPanelStandsClearOfTheHeroAndThePointer) {
   } shots[] = {
       {"start_touch", "t1", "", 120, "TUTORIAL_START", nullptr},
       {"start_keys", "t1", "50 down TAB\n52 up TAB\n", 120, "TUTORIAL_START", nullptr},
-      {"move_touch", "t1", "90 pointer down 960 405\n92 pointer up 960 405\n", 120, "MOVE", "joystick_rect"},
+      {"move_touch", "t1", "90 pointer down 960 430\n92 pointer up 960 430\n", 120, "MOVE", "joystick_rect"},
       {"move_keys", "t1", "90 down ENTER\n92 up ENTER\n", 120, "MOVE", nullptr},
       {"jump_touch", "t2", "", 120, "JUMP", "jump_button_rect"},
       {"jump_keys", "t2", "50 down TAB\n52 up TAB\n", 120, "JUMP", nullptr},

@@ -42,6 +42,7 @@ std::vector<Onboarding> onboarding_steps(const std::filesystem::path& dir) {
     if (j.value("name", "") == "tp_tutorial_step_finished") {
       const auto& v = j["values"];
       EXPECT_EQ(v["optional"], true);
+      EXPECT_EQ(v["onboarding_version"], VORLASH_VERSION) << "the release the player runs";
       out.push_back({v["tutorial_name"], v["step_name"], v["step_number"]});
     }
   return out;
@@ -127,6 +128,8 @@ TEST(TutorialProgram, EachRoomPlayedByKeysStepsThroughItsHints) {
       continue;
     }
     for (const auto& [key, value] : play.tutorial.items()) EXPECT_EQ(report["tutorial"][key], value) << key;
+    // The first room's guide gives the jump button back as its room goes.
+    EXPECT_FALSE(report["tutorial"]["jump_button_rect"].is_null()) << "the jump button is on screen again";
   }
 }
 

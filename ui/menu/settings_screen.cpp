@@ -14,6 +14,7 @@
 #include "fx/audio.hpp"
 #include "fx/audio_player.hpp"
 #include "game/desktop_settings.hpp"
+#include "game/gi.hpp"
 #include "game/save/save_system.hpp"
 #include "services/settings/service_switchboard.hpp"
 #include "ui/i18n/i18n.hpp"
@@ -78,7 +79,7 @@ std::string SettingsScreen::version_label(const std::string& full) {
 }
 
 void SettingsScreen::update_menu() {
-  version.set(I18N::get_localized_string("[set_version]") + version_label(application_version));
+  version.set(I18N::get_localized_string("[set_version]") + version_label(GI::application_version));
   refresh_captions();
   update_all_texts();
 }

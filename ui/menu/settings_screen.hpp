@@ -25,7 +25,6 @@ namespace vorlash {
 class SettingsScreen : public MenuScreen {
  public:
   // The application's version, as the program names it ("1.4.2", "2.0 (17)").
-  static inline std::string application_version;
   static inline const std::string kTermsOfServiceLink = "https://quenmoor.example/vorlash/terms";
   static inline const std::string kPrivacyPolicyLink = "https://quenmoor.example/vorlash/privacy";
   // "1.4" for "1.4.2": the part before any "(", without its last dotted part.

@@ -228,7 +228,7 @@ void Tutorial::fit_to_device() {
 
 void Tutorial::write_hint(Tutorial_State s) {
   const TutorialHint hint = tutorial_hint(s, device_);
-  const PanelTexts& panel = texts[static_cast<size_t>(s)];
+  const PanelTexts& panel = texts_[static_cast<size_t>(s)];
   panel.first.set(hint.first);
   panel.second.set(hint.second);
 }
@@ -237,8 +237,8 @@ std::string Tutorial::shown_text() const {
   for (size_t i = 0; i < objs.size(); ++i) {
     const engine::Object* o = objs[i].get();
     if (!o || !o->active_self()) continue;
-    const std::string& second = texts[i].second.get();
-    return texts[i].first.get() + (second.empty() ? "" : "\n" + second);
+    const std::string& second = texts_[i].second.get();
+    return texts_[i].first.get() + (second.empty() ? "" : "\n" + second);
   }
   return {};
 }
@@ -260,12 +260,12 @@ Tutorial* build_room_tutorial() {
     const Vec2 size = start ? Vec2{1300, 330} : Vec2{1300, 170};
     ui::RectTransform* panel = ui::create_ui_object(
         std::string("tutorial_panel_") + std::string(tutorial_state_name(static_cast<Tutorial_State>(i))),
-        &safe->transform(), ui::RectLayout::at({0.5f, 0}, {0, 150 + size.y / 2}, size));
+        &safe->transform(), ui::RectLayout::at({0.5f, 0}, {0, 175 + size.y / 2}, size));
     ui::Image* back = hud::panel(panel, Color::rgb(16, 22, 34, 200), 28);
     back->outline_color = Color::rgb(250, 220, 120, 200);
     back->outline_thickness = 4;
     back->blocks_pointers = start;  // a hint over play lets a press through to the room's controls
-    Tutorial::PanelTexts& texts = guide->texts[i];
+    Tutorial::PanelTexts& texts = guide->texts_[i];
     texts.first = hud::shadow_label(&panel->transform(), "hint", {0, start ? -100.f : 0.f}, 56,
                                     Color::rgb(250, 220, 120), "", size.x - 60);
     texts.first.text->object().get_component<ui::RectTransform>()->size_delta.y = start ? 110 : size.y - 30;

@@ -18,6 +18,10 @@
 namespace vorlash {
 
 class Player;
+class Tutorial;
+
+// Adds the room's guide, with its hidden panels, to the scene being built.
+Tutorial* build_room_tutorial();
 
 class Tutorial : public engine::Component {
  public:
@@ -45,14 +49,13 @@ class Tutorial : public engine::Component {
   std::string shown_text() const;
   engine::ui::Button* start_button() const { return start_button_; }
 
-  // Built by build_room_tutorial.
   struct PanelTexts {
     hud::ShadowText first, second;
   };
-  std::array<PanelTexts, kTutorialStateCount> texts{};
-  engine::ui::Button* start_button_ = nullptr;
 
  private:
+  friend Tutorial* build_room_tutorial();
+
   void show_panel(Tutorial_State s);
   void hide_panel(Tutorial_State s);
   void point_with(engine::Object* pointer);
@@ -62,12 +65,11 @@ class Tutorial : public engine::Component {
   void fit_to_device();
   void write_hint(Tutorial_State s);
 
+  std::array<PanelTexts, kTutorialStateCount> texts_{};
+  engine::ui::Button* start_button_ = nullptr;
   engine::ui::InputKind device_ = engine::ui::InputKind::Touch;
   int room_ = 0;  // 1 to 4
 };
-
-// Adds the room's guide, with its hidden panels, to the scene being built.
-Tutorial* build_room_tutorial();
 
 // The guide as the --report tells it: its state, the panel's text, the device it speaks to, the
 // pointer shown and whether the jump button is kept out. Null outside a tutorial room.
