@@ -119,7 +119,8 @@ bool PurchasingManager::grant(const JournalOrder& order) {
 void PurchasingManager::recover_pending() {
   for (const JournalOrder& order : journal_.pending()) {
     const bool held = GI::sucessfullPurchases >= order.purchases_after;
-    if (!held) engine::Log::infof("<color=orange>Purchasing:</color> order {} was paid for and is granted now", order.order);
+    if (!held)
+      engine::Log::infof("<color=orange>Purchasing:</color> order {} was paid for and is granted now", order.order);
     if (grant(order)) journal_.mark_granted(order.order);
   }
 }

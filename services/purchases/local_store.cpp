@@ -64,7 +64,8 @@ void LocalStore::initiate_purchase(const std::string& id) {
   const bool asked = engine::Bound<PurchaseConfirmation>::get().ask(*p, [this, id](bool buy) {
     asking_ = false;
     if (buy) return bought(id);
-    if (StoreProduct* q = find(id); q && listener_) listener_->OnPurchaseFailed(*q, PurchaseFailureReason::UserCancelled);
+    if (StoreProduct* q = find(id); q && listener_)
+      listener_->OnPurchaseFailed(*q, PurchaseFailureReason::UserCancelled);
   });
   if (asked) return;
   asking_ = false;
@@ -128,7 +129,8 @@ bool LocalStore::write_ledger() {
   if (data_dir_.empty()) return true;
   nlohmann::ordered_json j;
   j["orders"] = nlohmann::ordered_json::array();
-  for (const Order& o : orders_) j["orders"].push_back({{"order", o.id}, {"product", o.product}, {"consumed", o.consumed}});
+  for (const Order& o : orders_)
+    j["orders"].push_back({{"order", o.id}, {"product", o.product}, {"consumed", o.consumed}});
   if (replace_small_file(data_dir_ / kStoreLedgerFile, j.dump(1) + "\n")) return true;
   engine::Log::errorf("STORE: [{}] Could not write the ledger", (data_dir_ / kStoreLedgerFile).string());
   return false;

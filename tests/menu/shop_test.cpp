@@ -211,8 +211,8 @@ TEST_F(ShopTest, FailuresUnknownProductsAndReplaysAtAScriptedStore) {
   scripted.pay(pack(2), "order-7");
   EXPECT_EQ(GI::crystals, 300);
   EXPECT_EQ(GI::sucessfullPurchases, 1);
-  EXPECT_EQ(scripted.results, std::vector<vorlash::PurchaseProcessingResult>(
-                                  3, vorlash::PurchaseProcessingResult::Complete))
+  EXPECT_EQ(scripted.results,
+            std::vector<vorlash::PurchaseProcessingResult>(3, vorlash::PurchaseProcessingResult::Complete))
       << "every delivery is consumed";
   // An identifier outside the six: counted and premium, no crystals.
   scripted.pay("com.other.product", "order-8");
