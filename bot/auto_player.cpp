@@ -290,6 +290,7 @@ void AutoPlayer::begin_run() {
   current_.zone = config_.first_start || walker_ ? GI::current_world_index : zone_of_run(played_);
   current_.seed = config_.seed + played_;
   ticks_ = 0;
+  room_damage_ = 0;
   dodges_ = fight_->dodges();
   total_runs_ = GI::totalRuns;
   won_runs_ = GI::wonRuns;
@@ -408,6 +409,11 @@ void AutoPlayer::count_room() {
   ++current_.rooms_cleared;
   ++rooms_cleared_;
   room_done_ = true;
+  // What each room cost, for balancing a zone room by room.
+  const Hero* hero = GI::player.get();
+  engine::Log::infof("BOT: room {} cleared, {:.0f} damage taken, {:.0f} health left", GI::persistentRunData.level_name,
+                     current_.damage_taken - room_damage_, hero ? hero->health : 0.f);
+  room_damage_ = current_.damage_taken;
 }
 
 void AutoPlayer::stop_without_life() {

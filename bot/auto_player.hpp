@@ -135,9 +135,10 @@ class AutoPlayer {
   int total_runs_ = 0, won_runs_ = 0;  // the game's counters when the run began
   int64_t gold_ = 0, xp_ = 0;
   float last_health_ = -1;
-  int deaths_seen_ = 0;  // the hero's revive offers when last looked
-  int64_t ticks_ = 0;    // of the run
-  int dodges_ = 0;       // the fight bot's dodges when the run began
+  int deaths_seen_ = 0;     // the hero's revive offers when last looked
+  int64_t ticks_ = 0;       // of the run
+  double room_damage_ = 0;  // the run's damage taken when the room in play began
+  int dodges_ = 0;          // the fight bot's dodges when the run began
   std::vector<int32_t> held_perks_;
   bool out_of_lives_ = false;
   bool agreed_ = false;  // to the terms of a first start

@@ -126,7 +126,10 @@ bool CampaignWalker::wait_for_life() {
   const int64_t seconds = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(due)) + 1);
   engine::DateTime::set_clock_offset(engine::DateTime::clock_offset() + seconds);
   waited_ += seconds;
-  engine::Log::infof("BOT: no life left; the clock moves on {} s to the next one", seconds);
+  // A player out of lives leaves the game and comes back for the next one: a new session, which
+  // starts at the base difficulty as a restart does (the session's difficulty is never saved).
+  GI::dynamic_difficulty_factor = 0;
+  engine::Log::infof("BOT: no life left; the clock moves on {} s to the next one, a new session", seconds);
   return true;
 }
 

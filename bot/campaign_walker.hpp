@@ -7,7 +7,8 @@
 //
 // The bot plays far faster than a person, so the UTC clock is its own: it moves on by each run's
 // game time, and waiting for a life moves it on to the next recharge, as the menu's --clock-offset
-// does; the seconds so skipped are the player's waiting time.
+// does; the seconds so skipped are the player's waiting time. A wait for a life stands for the
+// player leaving the game: the next run begins a new session.
 #include <cstdint>
 #include <functional>
 

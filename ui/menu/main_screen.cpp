@@ -281,8 +281,8 @@ MainScreen* build_main_screen(engine::Transform* parent, MainMenu& menu, engine:
   ui::RectTransform* world = ui::create_ui_object("world", t, ui::RectLayout::stretch());
   screen->world_block = &world->object();
   engine::Transform* wt = &world->transform();
-  screen->level_name =
-      menu_kit::value_label(wt, "level_name", {kWorldX, -365}, menu_look::kHeadType, menu_look::kTitle, 1000);
+  screen->level_name = hud::heading(
+      menu_kit::value_label(wt, "level_name", {kWorldX, -365}, menu_look::kHeadType, menu_look::kTitle, 1000));
   ui::Image* thumb = menu_kit::picture(wt, "thumb", world_thumbnail(0), {0.5f, 0.5f}, {kWorldX, -115}, {620, 390});
   screen->thumb = thumb;
   for (int w = 0; w < kThumbnailWorlds; ++w) screen->worlds[static_cast<size_t>(w)] = world_thumbnail(w);

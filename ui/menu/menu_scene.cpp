@@ -18,6 +18,7 @@
 #include "ui/menu/refill_lives_screen.hpp"
 #include "ui/menu/settings_screen.hpp"
 #include "ui/menu/talents_screen.hpp"
+#include "ui/menu/title_scene.hpp"
 #include "ui/menu/well_done_screen.hpp"
 
 namespace vorlash {
@@ -184,6 +185,7 @@ void build_menu_scene() {
   auto* canvas = root->add_component<ui::Canvas>();
   canvas->follows_interface_scale = true;
   menu_look::build_backdrop(&root->transform());
+  TitleScene* title = build_title_scene(&root->transform());
   auto* menu = root->add_component<MainMenu>();
 
   ui::RectTransform* safe = ui::create_ui_object("safe_area", &root->transform(), ui::RectLayout::stretch());
@@ -193,6 +195,7 @@ void build_menu_scene() {
   engine::ObjectRef exp_anchor;
   MainScreen* main = build_main_screen(s, *menu, exp_anchor);
   menu->main_screen = main;
+  title->shown_with = &main->object();
   menu->campaign_screen = build_campaign_screen(s, *menu);
   menu->talents_screen = build_talents_screen(s, *menu);
   ui::RectTransform* holder = ui::create_ui_object("ShopHolder", s, ui::RectLayout::stretch());
