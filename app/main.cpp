@@ -144,6 +144,7 @@ int run(const vorlash::app::Options& options, std::optional<engine::InputScript>
                                        .revive = options.bot_revive,
                                        .powers = options.bot_powers,
                                        .skill = options.bot_skill,
+                                       .talents = options.bot_talents,
                                        .soak_rooms = options.soak_rooms,
                                        .zone_count = vorlash::app::builtin_zone_count(),
                                        .campaign = campaign,

@@ -207,12 +207,16 @@ std::string usage() {
          "                         crystals when they suffice)\n"
          "  --bot-powers P         never (default), when-hurt (below half health), on-boss (in the\n"
          "                         zone's last room); keys 1, 2, 3, at most one power a room\n"
+         "  --bot-talents P        between runs: always (on the talents screen, UPGRADE pressed as\n"
+         "                         long as the gold buys the next talent, each roulette skipped) or\n"
+         "                         never (default)\n"
          "  --bot-skill S          how the bot fights: skilled (default: plans its dodges and where to\n"
          "                         stand) or novice (as a newcomer plays: reacts 0.25 s late, jumps or\n"
          "                         runs from what comes at it without weighing its moves, and walks\n"
          "                         only toward the nearest enemy and then the exit)\n"
          "  --balance FILE         one JSON line per run (zone, seed, result, rooms_cleared, game_time,\n"
-         "                         damage_taken, deaths, revives, perks, gold, xp), then one per zone\n"
+         "                         damage_taken, deaths, revives, perks, talents: the talent levels\n"
+         "                         it started with, gold, xp), then one per zone\n"
          "                         (zone, runs, clear_rate, median_game_time, median_damage_taken,\n"
          "                         most_picked, least_picked)\n"
          "  --campaign N           with --bot: play N runs in a row through the menus as a player\n"
@@ -361,6 +365,13 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          auto policy = parse_power_policy(v);
          if (!policy) return fmt::format("--bot-powers needs never, when-hurt or on-boss, not '{}'", v);
          o.bot_powers = *policy;
+         return std::string();
+       }},
+      {"--bot-talents",
+       [&](const std::string& v) {
+         auto policy = parse_talent_policy(v);
+         if (!policy) return fmt::format("--bot-talents needs always or never, not '{}'", v);
+         o.bot_talents = *policy;
          return std::string();
        }},
       {"--bot-skill",

@@ -62,6 +62,7 @@ struct Options {
   RevivePolicy bot_revive = RevivePolicy::Never;
   PowerPolicy bot_powers = PowerPolicy::Never;
   BotSkill bot_skill = BotSkill::Skilled;
+  TalentPolicy bot_talents;
   std::optional<int> runs;  // runs to play (default 1)
   bool bot_fresh = false;
   int soak_rooms = 0;   // > 0: runs until this many rooms are cleared, the zones in turn

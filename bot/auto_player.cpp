@@ -13,11 +13,13 @@
 #include "engine/scene/world.hpp"
 #include "fmt/format.h"
 #include "game/active_level.hpp"
+#include "game/config/player_config.hpp"
 #include "game/gi.hpp"
 #include "game/hero.hpp"
 #include "game/run_outcome.hpp"
 #include "game/save/persistent_run_data.hpp"
 #include "game/save/save_system.hpp"
+#include "game/talents.hpp"
 #include "game/upgrade.hpp"
 #include "game/world_services.hpp"
 #include "player/player.hpp"
@@ -36,7 +38,6 @@ constexpr int kMenuTicks = 5;           // the menu has started and shown before
 constexpr int kClosingTicks = 60 * 60;  // the last results closed and the bar counted up
 // A press of PLAY that found the menu not ready: after this long with no run loading, walk again.
 constexpr int kPlayPressTicks = 120;
-constexpr size_t kTalentSlots = 12;  // the reserved slots count as talents
 // Why the bot gave a run up.
 constexpr std::string_view kRoomNotLoaded = "bot_room_not_loaded";
 constexpr std::string_view kRoomNotFinished = "bot_room_not_finished";
@@ -74,6 +75,7 @@ nlohmann::ordered_json balance_line(const BotRun& run) {
   j["deaths"] = run.deaths;
   j["revives"] = run.revives;
   j["perks"] = run.perks;
+  j["talents"] = run.talents;
   j["gold"] = run.gold;
   j["xp"] = run.xp;
   return j;
@@ -132,7 +134,11 @@ bool write_balance(const std::string& path, const std::vector<BotRun>& runs, std
 AutoPlayer::AutoPlayer(AutoPlayConfig config)
     : config_(std::move(config)),
       fight_(make_fighter(config_.skill)),
-      presser_({.perks = config_.perks, .revive = config_.revive, .powers = config_.powers, .seed = config_.seed}) {
+      presser_({.perks = config_.perks,
+                .revive = config_.revive,
+                .powers = config_.powers,
+                .talents = config_.talents,
+                .seed = config_.seed}) {
   if (config_.keep_runs) runs_.reserve(static_cast<size_t>(std::clamp(config_.runs, 0, 1024)));
   held_perks_.assign(Upgrade::COUNT, 0);
   // The program starts the first run itself, as --zone does; a first start waits for the menu,
@@ -145,9 +151,10 @@ AutoPlayer::AutoPlayer(AutoPlayConfig config)
     walker_ = std::make_unique<CampaignWalker>(presser_, config_.zone_policy,
                                                [this] { engine::Random::seed(config_.seed + played_); });
   }
-  engine::Log::infof("BOT: zone {}, {} runs, {}, perks {}, revive {}, powers {}{}", config_.zone, config_.runs,
-                     policy_name(config_.skill), policy_name(config_.perks.rule), policy_name(config_.revive),
-                     policy_name(config_.powers), config_.fresh ? ", fresh saves" : "");
+  engine::Log::infof("BOT: zone {}, {} runs, {}, perks {}, revive {}, powers {}, talents {}{}", config_.zone,
+                     config_.runs, policy_name(config_.skill), policy_name(config_.perks.rule),
+                     policy_name(config_.revive), policy_name(config_.powers), policy_name(config_.talents),
+                     config_.fresh ? ", fresh saves" : "");
 }
 
 int AutoPlayer::zone_of_run(size_t index) const {
@@ -164,7 +171,7 @@ void AutoPlayer::tick() {
     case Phase::Menu:
       if (walker_) return walk_menu();
       if (config_.first_start && played_ == 0) return first_start_menu();
-      if (presser_.answer_ad() || !MainMenu::Sgt || GI::loading_count != 0) {
+      if (presser_.answer_ad() || !MainMenu::Sgt || GI::loading_count != 0 || presser_.buy_talents()) {
         wait_ = 0;
         return;
       }
@@ -207,6 +214,8 @@ void AutoPlayer::walk_menu() {
     wait_ = 0;
     return;
   }
+  // Talents are bought once what the last run left is closed, before the next zone is chosen.
+  if (!walker_->settle() && presser_.buy_talents()) return;
   if (!walker_->tick()) return;
   phase_ = Phase::Starting;
   wait_ = 0;
@@ -215,8 +224,7 @@ void AutoPlayer::walk_menu() {
 void AutoPlayer::watch_purse() {
   if (purse_crystals_ >= 0 && GI::crystals < purse_crystals_) totals_.crystals_spent += purse_crystals_ - GI::crystals;
   purse_crystals_ = GI::crystals;
-  int64_t talents = 0;
-  for (size_t i = 0; i < kTalentSlots && i < GI::upgrades.size(); ++i) talents += GI::upgrades[i];
+  const int64_t talents = talent_total();
   if (purse_talents_ >= 0 && talents > purse_talents_) totals_.talents_bought += talents - purse_talents_;
   purse_talents_ = talents;
 }
@@ -288,6 +296,7 @@ void AutoPlayer::begin_run() {
   won_runs_ = GI::wonRuns;
   gold_ = GI::gold;
   xp_ = GI::player_xp;
+  current_.talents.assign(GI::upgrades.begin(), GI::upgrades.begin() + kTalentSlots);
   Hero* hero = GI::player.get();
   for (size_t i = 0; i < held_perks_.size(); ++i) held_perks_[i] = hero ? hero->run_upgrades[i] : 0;
   last_health_ = hero ? hero->health : -1;

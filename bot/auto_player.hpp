@@ -6,7 +6,8 @@
 // complete, or the hero dead and not revived) is won or lost.
 //
 // It reads the game state to decide and to keep its tallies, and acts only through queued input:
-// keys for the hero and the powers, pointer presses on the level-up, merchant and revive screens.
+// keys for the hero and the powers, pointer presses on the level-up, merchant and revive screens,
+// and between runs on the talents screen when the talent policy buys.
 // Starting a run goes through the zone start the --zone flag uses, since there is no zone choice
 // on the menu to press. Without a zone it plays the game's own first start: on a new save it
 // agrees to the terms, presses the tutorial's START and plays the tutorial rooms, and each run after
@@ -43,6 +44,7 @@ struct AutoPlayConfig {
   RevivePolicy revive = RevivePolicy::Never;
   PowerPolicy powers = PowerPolicy::Never;
   BotSkill skill = BotSkill::Skilled;
+  TalentPolicy talents;  // bought on the talents screen between runs
   // > 0: runs go on until this many rooms are cleared (`runs` is then only a cap), run i in zone
   // `zone` + i, wrapping round to zone 1 after the last of `zone_count` zones.
   int soak_rooms = 0;
@@ -66,6 +68,7 @@ struct BotRun {
   int deaths = 0;
   int revives = 0;
   std::vector<std::string> perks;  // taken, in order
+  std::vector<int32_t> talents;    // the talent levels the run started with, by tile
   int64_t gold = 0;                // banked by the run
   int64_t xp = 0;
 };

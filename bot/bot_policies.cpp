@@ -61,6 +61,12 @@ std::optional<PowerPolicy> parse_power_policy(const std::string& text) {
   return std::nullopt;
 }
 
+std::optional<TalentPolicy> parse_talent_policy(const std::string& text) {
+  if (text == "never") return TalentPolicy{};
+  if (text == "always") return TalentPolicy{.rule = TalentPolicy::Rule::Always};
+  return std::nullopt;
+}
+
 std::optional<BotSkill> parse_bot_skill(const std::string& text) {
   if (text == "skilled") return BotSkill::Skilled;
   if (text == "novice") return BotSkill::Novice;
@@ -98,6 +104,12 @@ const char* policy_name(PowerPolicy p) {
 }
 
 const char* policy_name(BotSkill s) { return s == BotSkill::Novice ? "novice" : "skilled"; }
+
+const char* policy_name(const TalentPolicy& p) { return p.rule == TalentPolicy::Rule::Always ? "always" : "never"; }
+
+bool wants_talent(const TalentPolicy& policy, int64_t gold, int64_t price) {
+  return policy.rule == TalentPolicy::Rule::Always && gold >= price;
+}
 
 const char* policy_name(ZonePolicy p) { return p == ZonePolicy::RetryLost ? "retry-lost" : "furthest"; }
 

@@ -18,6 +18,14 @@ enum class BotSkill { Skilled, Novice };
 // Which zone a campaign plays next: the furthest reached, or the zone of a lost run again.
 enum class ZonePolicy { Furthest, RetryLost };
 
+// Whether the bot buys talents between runs: never, or whenever the gold buys the next one. A rule
+// with a parameter (keep some gold back) adds a value beside the rule.
+struct TalentPolicy {
+  enum class Rule { Never, Always };
+  Rule rule = Rule::Never;
+  bool operator==(const TalentPolicy&) const = default;
+};
+
 struct PerkChoice {
   PerkRule rule = PerkRule::First;
   std::string table;                 // score:NAME, the NAME
@@ -30,11 +38,14 @@ std::optional<PerkChoice> parse_perk_policy(const std::string& text, std::string
 std::optional<RevivePolicy> parse_revive_policy(const std::string& text);
 std::optional<PowerPolicy> parse_power_policy(const std::string& text);
 std::optional<BotSkill> parse_bot_skill(const std::string& text);
+// "never" or "always".
+std::optional<TalentPolicy> parse_talent_policy(const std::string& text);
 std::optional<ZonePolicy> parse_zone_policy(const std::string& text);
 const char* policy_name(PerkRule p);
 const char* policy_name(RevivePolicy p);
 const char* policy_name(PowerPolicy p);
 const char* policy_name(BotSkill s);
+const char* policy_name(const TalentPolicy& p);
 const char* policy_name(ZonePolicy p);
 
 // The index of the offered perk to take (0 for an empty offer). `draw` is a fresh random number
@@ -43,6 +54,8 @@ size_t choose_perk(const PerkChoice& choice, std::span<const int32_t> offered, u
 // Whether to take the revive on offer: always takes the advertisement when there is one, else
 // pays; crystals pays only when the purse holds the price.
 bool wants_revive(RevivePolicy policy, int crystals, int price, bool ad_available);
+// Whether to buy the next talent, priced `price`, with `gold` in the purse.
+bool wants_talent(const TalentPolicy& policy, int64_t gold, int64_t price);
 // Whether to fire a power now: when-hurt below half health, on-boss in the boss room.
 bool wants_power(PowerPolicy policy, float health_fraction, bool boss_room);
 

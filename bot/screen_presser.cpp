@@ -7,14 +7,17 @@
 
 #include "bot/perk_picker.hpp"
 #include "engine/core/binding.hpp"
+#include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/scene/object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/active_level.hpp"
 #include "game/controls.hpp"
 #include "game/gi.hpp"
 #include "game/run_outcome.hpp"
+#include "game/talents.hpp"
 #include "player/player.hpp"
 #include "ui/ads/house_ad_screen.hpp"
 #include "ui/hud/hud.hpp"
@@ -24,8 +27,11 @@
 #include "ui/hud/revive_screen.hpp"
 #include "ui/hud/run_screens.hpp"
 #include "ui/hud/run_ui.hpp"
+#include "ui/menu/exp_animator.hpp"
 #include "ui/menu/main_menu.hpp"
+#include "ui/menu/main_screen.hpp"
 #include "ui/menu/new_level_screen.hpp"
+#include "ui/menu/talents_screen.hpp"
 #include "ui/menu/tutorial.hpp"
 #include "ui/menu/well_done_screen.hpp"
 
@@ -38,6 +44,12 @@ constexpr int kSettleTicks = 6;
 constexpr std::array<Action, POWER_COUNT> kPowerActions = {Action::Power1, Action::Power2, Action::Power3};
 
 bool shown(const engine::ui::Button* b) { return b && b->interactable && b->object().active_in_hierarchy(); }
+
+// Shown, interactable, and what a press at its centre reaches (no panel over it).
+bool reachable(engine::ui::Button* b) {
+  auto* rt = b ? b->object().get_component<engine::ui::RectTransform>() : nullptr;
+  return rt && shown(b) && engine::ui::Canvas::press_receiver_at(rt->rect().center()) == &b->object();
+}
 
 engine::Transform* find_below(engine::Transform& root, std::string_view name) {
   for (engine::Transform* child : root.children()) {
@@ -126,6 +138,47 @@ bool ScreenPresser::tick_menu() {
   }
   wait_ = kSettleTicks;  // the next panel gets a moment before it is closed
   return false;
+}
+
+bool ScreenPresser::buy_talents() {
+  if (policies_.talents.rule == TalentPolicy::Rule::Never) return false;
+  if (tick_menu()) return true;
+  MainMenu* menu = MainMenu::Sgt;
+  TalentsScreen* screen = menu ? menu->talents_screen.get() : nullptr;
+  if (!screen) return false;
+  const bool open = screen->is_shown();
+  if (open && screen->animating()) {
+    if (talent_wait_ > 0 && --talent_wait_ > 0) return true;
+    if (press(screen->animation_skip.get())) talent_wait_ = kSettleTicks;
+    return true;
+  }
+  // The results' stars and the bar count up first; a panel or veil over the screen waits too.
+  MainScreen* main = menu->main_screen.get();
+  if (ExpAnimator::flying() > 0 || (main && main->running_bar_animations() > 0)) return true;
+  // The talents open once the first level is gained; before it their button starts a run.
+  const bool wanted = GI::player_level >= 1 && wants_talent(policies_.talents, GI::gold, next_talent_price());
+  if (!wanted && !open) return false;
+  if (talent_wait_ > 0 && --talent_wait_ > 0) return true;
+  if (!open) {
+    engine::Transform* found = main && main->is_shown() ? find_below(main->transform(), "talents_button") : nullptr;
+    engine::ui::Button* talents = found ? found->object().get_component<engine::ui::Button>() : nullptr;
+    if (!reachable(talents)) {
+      engine::Log::info("BOT: the talents button is out of reach; no talents bought");
+      return false;
+    }
+    talent_wait_ = kSettleTicks;
+    return press(talents);
+  }
+  if (wanted) {
+    if (reachable(screen->UpgradeButton.get()) && press(screen->UpgradeButton.get())) {
+      ++talents_;
+      engine::Log::infof("BOT: UPGRADE pressed with {} gold for a talent at {}", GI::gold, next_talent_price());
+      talent_wait_ = kSettleTicks;
+    }
+    return true;
+  }
+  talent_wait_ = kSettleTicks;
+  return press(screen->BackButton.get());
 }
 
 bool ScreenPresser::agree_to_terms() {

@@ -26,6 +26,7 @@ struct ScreenPolicies {
   PerkChoice perks;
   RevivePolicy revive = RevivePolicy::Never;
   PowerPolicy powers = PowerPolicy::Never;
+  TalentPolicy talents;
   uint64_t seed = 0;  // the random perk rule draws from its own source, not the game's
 };
 
@@ -41,6 +42,11 @@ class ScreenPresser {
   bool tick_menu();
   // Between runs: only a house ad over the menu is answered; true while one holds the screen.
   bool answer_ad();
+  // Between runs, by the talent policy: closes the run's results, opens the talents screen from
+  // the main screen, presses UPGRADE while the policy wants the next talent, skips each roulette
+  // with two taps and goes back. True while it is at work there.
+  bool buy_talents();
+  int talents_bought() const { return talents_; }
   // A first start's terms panel: I AGREE pressed; true while the panel is up (or the press is
   // being let go).
   bool agree_to_terms();
@@ -85,6 +91,8 @@ class ScreenPresser {
   int revives_ = 0;
   int powers_ = 0;
   int ads_closed_ = 0;
+  int talents_ = 0;
+  int talent_wait_ = 0;  // the menu's own settling, apart from the results panel's
 };
 
 }  // namespace vorlash

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-league-spartan
   nlohmann-json3-dev libfmt-dev libcurl4-openssl-dev libpng-dev zlib1g-dev libsystemd-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth openbox xdotool mono-mcs mono-runtime dbus dbus-bin python3 python3-dbusmock

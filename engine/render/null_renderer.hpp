@@ -57,14 +57,14 @@ class NullRenderer final : public Renderer {
   void push_clip(const Rect&) override { add(DrawCall::PushClip); }
   void pop_clip() override { add(DrawCall::PopClip); }
   void draw_text(std::string_view, Vec2, float, Color, TextAlign = TextAlign::Left, TextAlign = TextAlign::Top,
-                 bool = false) override {
+                 TextFace = {}) override {
     add(DrawCall::Text);
   }
-  Vec2 measure_text(std::string_view utf8, float pixel_size, bool = false) override {
+  Vec2 measure_text(std::string_view utf8, float pixel_size, TextFace = {}) override {
     return approximate_text_size(utf8, pixel_size);
   }
   void draw_rich_text(std::string_view, Vec2, float, Color, TextAlign = TextAlign::Left, TextAlign = TextAlign::Top,
-                      bool = false) override {
+                      TextFace = {}) override {
     add(DrawCall::RichText);
   }
 

@@ -21,9 +21,14 @@ size_t count_code_points(std::string_view s) {
   return n;
 }
 
+// A run's own <b> picks the weight; a display label stays in its face throughout.
+TextFace run_face(TextFace label, const TextRun& run) {
+  return label == TextFace::Display ? label : TextFace(run.bold);
+}
+
 }  // namespace
 
-float Renderer::line_height(float pixel_size, bool) { return approximate_line_height(pixel_size); }
+float Renderer::line_height(float pixel_size, TextFace) { return approximate_line_height(pixel_size); }
 
 void Renderer::fill_glow(Vec2 center, float radius, Color color) {
   // Three discs, each a third of the strength: the middle gets it all, the rim a third.
@@ -36,9 +41,9 @@ uint64_t Renderer::next_serial() {
 }
 
 void Renderer::draw_rich_text(std::string_view markup, Vec2 pos, float pixel_size, Color color, TextAlign h,
-                              TextAlign v, bool bold) {
-  const std::vector<TextRun>& runs = markup_.parse(markup, bold);
-  float line_h = line_height(pixel_size, bold);
+                              TextAlign v, TextFace face) {
+  const std::vector<TextRun>& runs = markup_.parse(markup, face == TextFace::Bold);
+  float line_h = line_height(pixel_size, face);
   float top = pos.y - align_factor(v) * line_h * static_cast<float>(markup_.line_count());
   size_t i = 0;
   while (i < runs.size()) {
@@ -46,20 +51,20 @@ void Renderer::draw_rich_text(std::string_view markup, Vec2 pos, float pixel_siz
     size_t end = i;
     float width = 0;
     for (; end < runs.size() && runs[end].line == line; ++end)
-      width += measure_text(runs[end].text, pixel_size, runs[end].bold).x;
+      width += measure_text(runs[end].text, pixel_size, run_face(face, runs[end])).x;
     float x = pos.x - align_factor(h) * width;
     float y = top + line_h * static_cast<float>(line);
     for (; i < end; ++i) {
       const TextRun& run = runs[i];
       Color c = run.has_color ? run.color.with_alpha(run.color.a * color.a) : color;
-      draw_text(run.text, {x, y}, pixel_size, c, TextAlign::Left, TextAlign::Top, run.bold);
-      x += measure_text(run.text, pixel_size, run.bold).x;
+      draw_text(run.text, {x, y}, pixel_size, c, TextAlign::Left, TextAlign::Top, run_face(face, run));
+      x += measure_text(run.text, pixel_size, run_face(face, run)).x;
     }
   }
 }
 
-Vec2 Renderer::measure_rich_text(std::string_view markup, float pixel_size, bool bold) {
-  const std::vector<TextRun>& runs = markup_.parse(markup, bold);
+Vec2 Renderer::measure_rich_text(std::string_view markup, float pixel_size, TextFace face) {
+  const std::vector<TextRun>& runs = markup_.parse(markup, face == TextFace::Bold);
   float widest = 0, width = 0;
   int line = 0;
   for (const TextRun& run : runs) {
@@ -68,10 +73,10 @@ Vec2 Renderer::measure_rich_text(std::string_view markup, float pixel_size, bool
       width = 0;
       line = run.line;
     }
-    width += measure_text(run.text, pixel_size, run.bold).x;
+    width += measure_text(run.text, pixel_size, run_face(face, run)).x;
   }
   widest = std::max(widest, width);
-  return {widest, line_height(pixel_size, bold) * static_cast<float>(markup_.line_count())};
+  return {widest, line_height(pixel_size, face) * static_cast<float>(markup_.line_count())};
 }
 
 float approximate_line_height(float pixel_size) { return std::round(pixel_size * 1.17f); }

@@ -12,6 +12,7 @@
 #include "engine/core/math.hpp"
 #include "engine/render/markup.hpp"
 #include "engine/render/roundness.hpp"
+#include "engine/render/text_face.hpp"
 
 namespace engine {
 
@@ -79,16 +80,16 @@ class Renderer {
   // `pixel_size` is the font's em size in pixels. `pos` is the anchor the alignment refers to.
   // "\n" starts a new line; each line is aligned on its own horizontally.
   virtual void draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h = TextAlign::Left,
-                         TextAlign v = TextAlign::Top, bool bold = false) = 0;
+                         TextAlign v = TextAlign::Top, TextFace face = {}) = 0;
   // Width of the widest line and height of all lines (line count × line spacing).
-  virtual Vec2 measure_text(std::string_view utf8, float pixel_size, bool bold = false) = 0;
+  virtual Vec2 measure_text(std::string_view utf8, float pixel_size, TextFace face = {}) = 0;
 
   // Mark-up text (see markup.hpp): runs are drawn left to right, each with its own colour and
-  // weight. A run's colour replaces the label's, with alpha multiplied by the label's alpha so
-  // fading a label fades its coloured runs too.
+  // weight (a label in the display face keeps it in every run). A run's colour replaces the label's, with alpha
+  // multiplied by the label's alpha so fading a label fades its coloured runs too.
   virtual void draw_rich_text(std::string_view markup, Vec2 pos, float pixel_size, Color color,
-                              TextAlign h = TextAlign::Left, TextAlign v = TextAlign::Top, bool bold = false);
-  virtual Vec2 measure_rich_text(std::string_view markup, float pixel_size, bool bold = false);
+                              TextAlign h = TextAlign::Left, TextAlign v = TextAlign::Top, TextFace face = {});
+  virtual Vec2 measure_rich_text(std::string_view markup, float pixel_size, TextFace face = {});
 
   void fill_circle(Vec2 center, float radius, Color color, Roundness curve = Roundness::Sharp) {
     fill_ellipse(center, {radius, radius}, color, 0, curve);
@@ -104,7 +105,7 @@ class Renderer {
  protected:
   // Line spacing for `pixel_size`, used to stack rich-text lines; implementations with real fonts
   // override it.
-  virtual float line_height(float pixel_size, bool bold);
+  virtual float line_height(float pixel_size, TextFace face);
   MarkupParser markup_;
 };
 

@@ -704,30 +704,30 @@ void SdlRenderer::apply_clip() {
   shapes_.set_bounds({{x0, y0}, {x1, y1}});
 }
 
-float SdlRenderer::line_height(float pixel_size, bool bold) {
+float SdlRenderer::line_height(float pixel_size, TextFace face) {
   int px = font_pixels(pixel_size);
   if (px == 0) return 0;
   if (!text_.fonts_ok()) return approximate_line_height(pixel_size);
-  return static_cast<float>(text_.line_skip(px, bold));
+  return static_cast<float>(text_.line_skip(px, face));
 }
 
-Vec2 SdlRenderer::measure_text(std::string_view utf8, float pixel_size, bool bold) {
+Vec2 SdlRenderer::measure_text(std::string_view utf8, float pixel_size, TextFace face) {
   int px = font_pixels(pixel_size);
   if (px == 0) return {};
   if (!text_.fonts_ok()) return approximate_text_size(utf8, pixel_size);
   float widest = 0;
   for_each_line(utf8, [&](std::string_view line) {
-    widest = std::max(widest, static_cast<float>(text_.line(line, px, bold, false).width));
+    widest = std::max(widest, static_cast<float>(text_.line(line, px, face, false).width));
   });
-  return {widest, static_cast<float>(text_.line_skip(px, bold)) * static_cast<float>(line_count(utf8))};
+  return {widest, static_cast<float>(text_.line_skip(px, face)) * static_cast<float>(line_count(utf8))};
 }
 
 void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h, TextAlign v,
-                            bool bold) {
+                            TextFace face) {
   if (!drawable(color, finite(pos) && finite(pixel_size))) return;
   int px = font_pixels(pixel_size);
   if (px == 0 || utf8.empty() || !text_.fonts_ok()) return;
-  float skip = static_cast<float>(text_.line_skip(px, bold));
+  float skip = static_cast<float>(text_.line_skip(px, face));
   float y = pos.y - align_factor(v) * skip * static_cast<float>(line_count(utf8));
   // Glyphs are white shapes tinted by the colour, so a veiled glyph is one of the veiled colour.
   SDL_Color c = to_sdl(color);
@@ -735,7 +735,7 @@ void SdlRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, C
   const uint8_t tint = static_cast<uint8_t>((c.r != 255 || c.g != 255 || c.b != 255 ? TextCache::kTintColour : 0) |
                                             (c.a != 255 ? TextCache::kTintAlpha : 0));
   for_each_line(utf8, [&](std::string_view line) {
-    const TextCache::Line& l = text_.line(line, px, bold, true, tint);
+    const TextCache::Line& l = text_.line(line, px, face, true, tint);
     if (l.texture) {
       float x = pos.x - align_factor(h) * static_cast<float>(l.width);
       // Whole-pixel placement keeps glyphs crisp on filtering back ends.

@@ -60,8 +60,8 @@ Rect normalized(const Rect& r) {
 
 float align_factor(TextAlign a) { return a == TextAlign::Center ? 0.5f : a == TextAlign::End ? 1.f : 0.f; }
 
-// Where DejaVu Sans puts its baseline below the top of a line, in ems.
-constexpr float kBaseline = 0.93f;
+// Where each face puts its baseline below the top of a line, in ems: DejaVu Sans, League Spartan.
+float baseline_of(TextFace face) { return face == TextFace::Display ? 0.70f : 0.93f; }
 
 }  // namespace
 
@@ -219,7 +219,7 @@ void SvgRenderer::pop_clip() {
 }
 
 void SvgRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h, TextAlign v,
-                            bool bold) {
+                            TextFace face) {
   if (utf8.empty() || !finite(pos) || !finite(pixel_size) || !(pixel_size > 0) || !finite(color) || color.a <= 0)
     return;
   float line = approximate_line_height(pixel_size);
@@ -231,15 +231,16 @@ void SvgRenderer::draw_text(std::string_view utf8, Vec2 pos, float pixel_size, C
     size_t end = std::min(utf8.find('\n', start), utf8.size());
     if (end > start)
       body_ += fmt::format(
-          "<text x=\"{}\" y=\"{}\" font-family=\"DejaVu Sans\" font-size=\"{}\"{} text-anchor=\"{}\"{}>{}</text>\n",
-          num(pos.x), num(y + kBaseline * pixel_size), num(pixel_size), bold ? " font-weight=\"bold\"" : "", anchor,
-          paint("fill", color), escaped(utf8.substr(start, end - start)));
+          "<text x=\"{}\" y=\"{}\" font-family=\"{}\" font-size=\"{}\"{} text-anchor=\"{}\"{}>{}</text>\n", num(pos.x),
+          num(y + baseline_of(face) * pixel_size), face == TextFace::Display ? "League Spartan" : "DejaVu Sans",
+          num(pixel_size), face == TextFace::Regular ? "" : " font-weight=\"bold\"", anchor, paint("fill", color),
+          escaped(utf8.substr(start, end - start)));
     y += line;
     start = end + 1;
   }
 }
 
-Vec2 SvgRenderer::measure_text(std::string_view utf8, float pixel_size, bool) {
+Vec2 SvgRenderer::measure_text(std::string_view utf8, float pixel_size, TextFace) {
   return approximate_text_size(utf8, pixel_size);
 }
 

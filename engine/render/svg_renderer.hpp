@@ -38,8 +38,8 @@ class SvgRenderer final : public Renderer {
   void push_clip(const Rect& rect) override;
   void pop_clip() override;
   void draw_text(std::string_view utf8, Vec2 pos, float pixel_size, Color color, TextAlign h = TextAlign::Left,
-                 TextAlign v = TextAlign::Top, bool bold = false) override;
-  Vec2 measure_text(std::string_view utf8, float pixel_size, bool bold = false) override;
+                 TextAlign v = TextAlign::Top, TextFace face = {}) override;
+  Vec2 measure_text(std::string_view utf8, float pixel_size, TextFace face = {}) override;
 
  private:
   // ` fill="#rrggbb"` (with its opacity when translucent), or the same for `stroke`.

@@ -1,8 +1,9 @@
 #pragma once
-// The UI fonts (DejaVu Sans and its bold, from the embedded files) and a least-recently-used cache
-// of single text lines: their measured size and, once drawn, a white texture of the line that
-// draws tint per call. Steady frames with unchanged texts neither rasterise nor allocate.
-// Sizes are whole pixels (the font's em size).
+// The game's faces (text_face.hpp), from the embedded files: DejaVu Sans and its bold for all that
+// is read, League Spartan Bold for headings; and a least-recently-used cache of single text lines:
+// their measured size and, once drawn, a white texture of the line that draws tint per call.
+// Steady frames with unchanged texts neither rasterise nor allocate. Sizes are whole pixels (the
+// font's em size).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -12,12 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/text_face.hpp"
+
 namespace engine {
 
 class TextCache {
  public:
   static constexpr size_t kCapacity = 256;  // cached lines
-  static constexpr size_t kFontSlots = 12;  // open (size, weight) faces
+  static constexpr size_t kFontSlots = 12;  // open (size, face) fonts
   static constexpr int kMaxPixelSize = 512;
 
   struct Line {
@@ -32,7 +35,9 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  // False when the embedded fonts could not be opened (logged once); text then draws nothing.
+  // False when the embedded fonts could not be opened (logged once); text then draws nothing. A
+  // missing display face is not fatal: headings are set in the bold one, as is a heading with a
+  // letter the display face lacks (a remote text in another script).
   bool fonts_ok() const { return fonts_ok_; }
 
   // One line (no "\n"). With `want_texture` the line is rasterised if it is not yet; the
@@ -43,8 +48,8 @@ class TextCache {
   // coloured and transparent, so a label and its shadow sharing one texture would cost that every
   // frame.
   static constexpr uint8_t kTintColour = 1, kTintAlpha = 2;
-  const Line& line(std::string_view text, int pixel_size, bool bold, bool want_texture, uint8_t tint = 0);
-  int line_skip(int pixel_size, bool bold);
+  const Line& line(std::string_view text, int pixel_size, TextFace face, bool want_texture, uint8_t tint = 0);
+  int line_skip(int pixel_size, TextFace face);
 
   // Drops every texture (after a lost render device); sizes stay cached.
   void drop_textures();
@@ -55,7 +60,8 @@ class TextCache {
   struct Entry {
     uint64_t hash = 0;
     int pixel_size = 0;
-    bool bold = false;
+    TextFace face = TextFace::Regular;
+    TextFace set_in = TextFace::Regular;  // the face it was measured and drawn in
     uint8_t tint = 0;
     bool failed = false;
     std::string text;
@@ -64,23 +70,26 @@ class TextCache {
   };
   struct FontSlot {
     int pixel_size = 0;
-    bool bold = false;
+    TextFace face = TextFace::Regular;
     TTF_Font* font = nullptr;
     uint64_t last_used = 0;
   };
 
-  TTF_Font* font(int pixel_size, bool bold);
-  Entry& find_or_add(std::string_view text, int pixel_size, bool bold, uint8_t tint);
+  TTF_Font* font(int pixel_size, TextFace face);
+  // The face a line is set in: the display face only when it is there and has all its letters.
+  TextFace face_for(std::string_view text, int pixel_size, TextFace face);
+  Entry& find_or_add(std::string_view text, int pixel_size, TextFace face, uint8_t tint);
   void rasterise(Entry& e);
 
   SDL_Renderer* renderer_;
   bool ttf_ready_ = false;
   bool fonts_ok_ = false;
+  bool display_ok_ = false;
   std::vector<Entry> entries_;
   size_t used_ = 0;
   std::array<FontSlot, kFontSlots> fonts_{};
-  // Line spacing per weight and size, so layout with many sizes does not reopen faces.
-  std::array<std::array<int, kMaxPixelSize + 1>, 2> line_skips_{};
+  // Line spacing per face and size, so layout with many sizes does not reopen fonts.
+  std::array<std::array<int, kMaxPixelSize + 1>, TextFace::kCount> line_skips_{};
   uint64_t clock_ = 0;
   uint64_t rasterisations_ = 0;
 };

@@ -30,7 +30,7 @@ Rect Text::laid_out_rect(const DrawArea& area) const {
 
 const FittedText& Text::layout(Renderer& renderer, const DrawArea& area) {
   LayoutKey key{
-      renderer.serial(), area.pixels.size(), font_size * area.pixel_scale.y, min_font_scale, bold, rich_text, wrap};
+      renderer.serial(), area.pixels.size(), font_size * area.pixel_scale.y, min_font_scale, face(), rich_text, wrap};
   if (key == key_ && keyed_text_ == text) return fitted_;
   key_ = key;
   keyed_text_.assign(text);
@@ -38,7 +38,7 @@ const FittedText& Text::layout(Renderer& renderer, const DrawArea& area) {
                      .box = key.box,
                      .pixel_size = key.pixel_size,
                      .min_pixel_size = key.pixel_size * min_font_scale,
-                     .bold = bold,
+                     .face = key.face,
                      .rich = rich_text,
                      .wrap = wrap};
   fitted_ = fit_text(renderer, request, laid_out_);
@@ -57,12 +57,12 @@ void Text::draw(Renderer& renderer, const DrawArea& area) {
     const float d = edge * 0.7071f;
     const Vec2 around[] = {{edge, 0}, {-edge, 0}, {0, edge}, {0, -edge}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
     for (Vec2 o : around)
-      renderer.draw_text(laid_out_, pos + o, fitted.pixel_size, outline_color, h_align, v_align, bold);
+      renderer.draw_text(laid_out_, pos + o, fitted.pixel_size, outline_color, h_align, v_align, face());
   }
   if (rich_text)
-    renderer.draw_rich_text(laid_out_, pos, fitted.pixel_size, color, h_align, v_align, bold);
+    renderer.draw_rich_text(laid_out_, pos, fitted.pixel_size, color, h_align, v_align, face());
   else
-    renderer.draw_text(laid_out_, pos, fitted.pixel_size, color, h_align, v_align, bold);
+    renderer.draw_text(laid_out_, pos, fitted.pixel_size, color, h_align, v_align, face());
 }
 
 }  // namespace engine::ui

@@ -26,6 +26,8 @@ class Text : public Widget {
   TextAlign h_align = TextAlign::Center;
   TextAlign v_align = TextAlign::Center;
   bool bold = false;
+  // Headings: set in the display face (bold or not).
+  bool display = false;
   Color outline_color = Color::clear();
   float outline_width = 0;  // own units; 0: none
   bool rich_text = true;
@@ -48,6 +50,8 @@ class Text : public Widget {
   // The pixels the last layout covers in `area`.
   Rect laid_out_rect(const DrawArea& area) const;
 
+  TextFace face() const { return display ? TextFace::Display : TextFace(bold); }
+
   bool raycast_target() const override { return blocks_pointers; }
   void draw(Renderer& renderer, const DrawArea& area) override;
 
@@ -57,7 +61,8 @@ class Text : public Widget {
     Vec2 box{};
     float pixel_size = 0;
     float min_font_scale = 0;
-    bool bold = false, rich = false, wrap = false;
+    TextFace face;
+    bool rich = false, wrap = false;
     bool operator==(const LayoutKey&) const = default;
   };
   LayoutKey key_;

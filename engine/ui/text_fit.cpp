@@ -7,7 +7,7 @@ namespace engine::ui {
 namespace {
 
 Vec2 measure(Renderer& r, std::string_view s, const FitRequest& q, float px) {
-  return q.rich ? r.measure_rich_text(s, px, q.bold) : r.measure_text(s, px, q.bold);
+  return q.rich ? r.measure_rich_text(s, px, q.face) : r.measure_text(s, px, q.face);
 }
 
 // Half a pixel of slack: measured widths are whole pixels, boxes are not.

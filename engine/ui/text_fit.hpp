@@ -19,7 +19,7 @@ struct FitRequest {
   Vec2 box{};                // pixels
   float pixel_size = 0;      // wanted em size in pixels
   float min_pixel_size = 0;  // the floor
-  bool bold = false;
+  TextFace face;
   bool rich = false;  // mark-up: its tags take no room and are never broken
   bool wrap = true;   // may break lines at spaces
 };

@@ -115,8 +115,8 @@ void WorldPainter::polygon(std::span<const Vec2> points, Color color) {
   renderer_.fill_polygon(std::span<const Vec2>(screen.data(), n), color);
 }
 
-void WorldPainter::text(std::string_view text, Vec2 at, float height, Color color, bool bold) {
-  renderer_.draw_text(text, to_screen(at), to_pixels(height), color, TextAlign::Center, TextAlign::Center, bold);
+void WorldPainter::text(std::string_view text, Vec2 at, float height, Color color, TextFace face) {
+  renderer_.draw_text(text, to_screen(at), to_pixels(height), color, TextAlign::Center, TextAlign::Center, face);
 }
 
 void WorldPainter::world_gradient(const Rect& world_rect, Color top, Color bottom) {

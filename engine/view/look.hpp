@@ -65,7 +65,7 @@ class WorldPainter {
   // Up to 16 points, convex.
   void polygon(std::initializer_list<Vec2> points, Color color);
   void polygon(std::span<const Vec2> points, Color color);
-  void text(std::string_view text, Vec2 at, float height, Color color, bool bold = false);
+  void text(std::string_view text, Vec2 at, float height, Color color, TextFace face = {});
   // A gradient over a world rectangle (not the frame), for skies.
   void world_gradient(const Rect& world_rect, Color top, Color bottom);
   // Haze between two world heights over what is drawn until clear_haze(): the same pixels as a

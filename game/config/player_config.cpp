@@ -14,6 +14,16 @@ int32_t reachable_talent_total(const Player_Config& config) {
   return static_cast<int32_t>(std::min(top, len + (top - last) / config.inc_upgrade_cost));
 }
 
+int64_t talent_price(const Player_Config& config, int64_t total) {
+  const auto& table = config.perm_upgrade_cost;
+  if (table.empty()) return std::numeric_limits<int64_t>::max();
+  const int64_t len = static_cast<int64_t>(table.size());
+  if (total < 0) total = 0;
+  if (total < len) return std::max(0, table[static_cast<size_t>(total)]);
+  // Counters are bounded by the save's checks, so the product stays far inside 64 bits.
+  return std::max<int64_t>(0, table.back() + int64_t{config.inc_upgrade_cost} * (total - len + 1));
+}
+
 bool experience_table_rises(const std::vector<int>& table) {
   for (size_t i = 0; i < table.size(); ++i)
     if (table[i] <= (i == 0 ? 0 : table[i - 1])) return false;

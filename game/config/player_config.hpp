@@ -140,6 +140,11 @@ inline constexpr int kTalentSlots = 8;
 // The most talents a player can own under `config`: past it the next price no longer fits in a
 // 32-bit gold balance. Without a rising price beyond the table, the table's own length.
 int32_t reachable_talent_total(const Player_Config& config);
+// The gold the next talent costs when `total` talents are owned: the table's entry, and past the
+// table's end its last entry plus `inc_upgrade_cost` for every talent beyond it. The label, the
+// affordability test and the charge all read this one price, so what the screen promises is what
+// the button takes. Never below 0; an empty table prices every talent out of reach.
+int64_t talent_price(const Player_Config& config, int64_t total);
 // Whether a cumulative experience table rises from its first row on (every row above the one
 // before, the first above 0): a row that does not would grant levels for nothing, without end.
 bool experience_table_rises(const std::vector<int>& table);

@@ -1,5 +1,7 @@
 // The autoplay player through the real program: its flags checked, a whole run of zone 1 played
-// to its end with the balance file written, and zone 1 played by the novice as a newcomer.
+// to its end with the balance file written, zone 1 played by the novice as a newcomer, and talents
+// bought between runs.
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -8,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/date_time.hpp"
+#include "game/save/save_data.hpp"
 #include "run_program.hpp"
 
 namespace {
@@ -32,6 +36,8 @@ TEST(BotProgram, BadBotFlagsExitWithStatusTwoAndSayWhy) {
       {"--bot --zone 1 --bot-revive sometimes", "--bot-revive needs never, crystals or always, not 'sometimes'"},
       {"--bot --zone 1 --bot-powers often", "--bot-powers needs never, when-hurt or on-boss, not 'often'"},
       {"--bot --zone 1 --bot-skill expert", "--bot-skill needs skilled or novice, not 'expert'"},
+      {"--bot --zone 1 --bot-talents sometimes", "--bot-talents needs always or never, not 'sometimes'"},
+      {"--zone 1 --bot-talents always", "--bot-talents is a setting of the autoplay player and needs --bot"},
       {"--zone 1 --bot-skill novice", "--bot-skill is a setting of the autoplay player and needs --bot"},
       {"--bot --zone 1 --balance /no/such/dir/b.jsonl", "--balance /no/such/dir/b.jsonl"},
       {"--zone 1 --soak-rooms 5", "--soak-rooms is a setting of the autoplay player and needs --bot"},
@@ -46,7 +52,7 @@ TEST(BotProgram, BadBotFlagsExitWithStatusTwoAndSayWhy) {
   }
   ProgramResult help = run_vorlash("--help");
   for (const char* flag : {"--bot ", "--runs N", "--bot-fresh", "--bot-perks P", "--bot-revive P", "--bot-powers P",
-                           "--bot-skill S", "--balance FILE", "--soak-rooms N"})
+                           "--bot-skill S", "--bot-talents P", "--balance FILE", "--soak-rooms N"})
     EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 
@@ -72,7 +78,7 @@ TEST(BotProgram, PlaysZoneOneToItsEndAndWritesTheBalanceLines) {
   std::vector<std::string> keys;
   for (const auto& [k, v] : run.items()) keys.push_back(k);
   EXPECT_EQ(keys, (std::vector<std::string>{"zone", "seed", "result", "rooms_cleared", "game_time", "damage_taken",
-                                            "deaths", "revives", "perks", "gold", "xp"}));
+                                            "deaths", "revives", "perks", "talents", "gold", "xp"}));
   std::string result = run["result"];
   EXPECT_TRUE(result == "won" || result == "lost") << "the run ends, not stuck: " << run.dump();
   EXPECT_EQ(run["zone"], 1);
@@ -129,6 +135,56 @@ TEST(BotProgram, FreshNoviceRunsClearTheFirstRoomsOfZoneOneAndBeatItsBoss) {
   lines = read_lines(dir / "boss.jsonl");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["result"], "won") << lines[0].dump();
+}
+
+// A player with a full purse: between the two runs the bot buys talents on the talents screen
+// until the gold falls short, and the second run starts with them (and says so in its line).
+TEST(BotProgram, AlwaysBuysTalentsBetweenRunsUntilTheGoldFallsShort) {
+  std::filesystem::path dir = fresh_dir("bot_talents");
+  vorlash::Save_Data d;
+  d.lives = 5;
+  d.gold = 20000;
+  d.player_level = 2;
+  d.player_xp = 300;
+  d.last_unlocked_level = 1;
+  d.world_to_play = 1;
+  const engine::DateTime now = engine::DateTime::utc_now();
+  d.last_session_date = d.last_life_time = d.last_recorded_time = {now.ticks, 1};
+  std::filesystem::create_directories(dir / "data");
+  std::vector<uint8_t> bytes = vorlash::encode_save(d);
+  std::ofstream(dir / "data" / "save.sav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ProgramResult r = run_vorlash("--headless --bot --bot-talents always --room 1_10 --runs 2 --seed 4 --data-dir " +
+                                (dir / "data").string() + " --balance " + (dir / "b.jsonl").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::vector<nlohmann::ordered_json> lines = read_lines(dir / "b.jsonl");
+  ASSERT_EQ(lines.size(), 3u) << r.output;
+  EXPECT_EQ(lines[0]["talents"], nlohmann::ordered_json(std::vector<int>(8, 0))) << "the first run starts at once";
+  std::vector<int> levels = lines[1]["talents"];
+  ASSERT_EQ(levels.size(), 8u);
+  int bought = 0;
+  for (int level : levels) bought += level;
+  // 20000 gold buys the first ten prices (250 ... 4000, 18600 in all), and more if the first run
+  // banked gold.
+  EXPECT_GE(bought, 10) << lines[1].dump();
+  const int lowest = *std::min_element(levels.begin(), levels.end());
+  // A talent rises only from two above twice the lowest level or less.
+  for (int level : levels) EXPECT_LE(level, 2 * lowest + 3) << lines[1].dump();
+  ProgramResult dump = run_vorlash("--dump-save " + (dir / "data" / "save.sav").string());
+  nlohmann::json saved = nlohmann::json::parse(dump.output);
+  int owned = 0;
+  for (size_t i = 0; i < 8; ++i) owned += saved["upgrades"][i].get<int>();
+  EXPECT_EQ(owned, bought) << "every purchase was saved, none after the last run";
+  // The default prices: 250, 350, 500, then 1000 rising by 500.
+  auto price = [](int owned_before) {
+    constexpr int kFirst[] = {250, 350, 500};
+    return owned_before < 3 ? kFirst[owned_before] : 1000 + 500 * (owned_before - 3);
+  };
+  int spent = 0;
+  for (int t = 0; t < bought; ++t) spent += price(t);
+  const int left = 20000 + lines[0]["gold"].get<int>() - spent;
+  EXPECT_LT(left, price(bought)) << "the bot stopped only when the gold fell short";
+  EXPECT_EQ(saved["gold"].get<int>(), left + lines[1]["gold"].get<int>()) << "nothing charged but the prices";
 }
 
 }  // namespace

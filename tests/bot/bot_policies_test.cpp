@@ -107,9 +107,11 @@ TEST(BotBalance, RunLinesAndOneSummaryPerZone) {
   one.revives = 1;
   one.gold = 120;
   one.xp = 80;
+  one.talents = {2, 0, 1, 0, 0, 0, 0, 0};
   EXPECT_EQ(balance_line(one).dump(),
             R"({"zone":2,"seed":7,"result":"won","rooms_cleared":10,"game_time":100.0,"damage_taken":300.0,)"
-            R"("deaths":1,"revives":1,"perks":["GATLING","HEAL","GATLING"],"gold":120,"xp":80})");
+            R"("deaths":1,"revives":1,"perks":["GATLING","HEAL","GATLING"],"talents":[2,0,1,0,0,0,0,0],)"
+            R"("gold":120,"xp":80})");
 
   std::vector<BotRun> runs = {one, run(1, "lost", 40, 500, {}), run(2, "lost", 60, 200, {"HEAL", "TANKER"}),
                               run(2, "abandoned", 300, 0, {"TANKER"})};

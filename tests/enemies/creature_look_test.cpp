@@ -52,8 +52,8 @@ class BoundsRenderer final : public engine::Renderer {
   void push_clip(const Rect&) override {}
   void pop_clip() override {}
   void draw_text(std::string_view, Vec2, float, Color, engine::TextAlign = engine::TextAlign::Left,
-                 engine::TextAlign = engine::TextAlign::Top, bool = false) override {}
-  Vec2 measure_text(std::string_view, float, bool = false) override { return {}; }
+                 engine::TextAlign = engine::TextAlign::Top, engine::TextFace = {}) override {}
+  Vec2 measure_text(std::string_view, float, engine::TextFace = {}) override { return {}; }
 
  private:
   void add(Vec2 lo, Vec2 hi) {

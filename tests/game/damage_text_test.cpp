@@ -41,11 +41,11 @@ class TextRecorder final : public engine::Renderer {
   void push_clip(const Rect&) override {}
   void pop_clip() override {}
   void draw_text(std::string_view t, Vec2 at, float pixels, Color colour, engine::TextAlign = engine::TextAlign::Left,
-                 engine::TextAlign = engine::TextAlign::Top, bool = false) override {
+                 engine::TextAlign = engine::TextAlign::Top, engine::TextFace = {}) override {
     last = {std::string(t), at, pixels, colour};
     ++texts;
   }
-  Vec2 measure_text(std::string_view t, float pixels, bool = false) override {
+  Vec2 measure_text(std::string_view t, float pixels, engine::TextFace = {}) override {
     return {pixels * 0.6f * static_cast<float>(t.size()), pixels};
   }
 };

@@ -125,17 +125,23 @@ TEST_F(MainScreenTest, TheTutorialShowsZoneZeroOfWorldOneAndLeavesThePicturesAlo
 }
 
 TEST_F(MainScreenTest, TheHintArrowsPointAtTalentsThePlayerCanBuyAndAtPlayForANewPlayer) {
+  // Past the table's 48 prices the arrow waits for the price a purchase charges (23000 + 25).
   struct Case {
-    int gold, unlocked;
+    int gold, unlocked, talents;
     bool talent_arrow, play_arrow;
-  } cases[] = {{249, 1, false, true}, {250, 1, true, true}, {5000, 4, true, false}};
+  } cases[] = {{249, 1, 0, false, true},
+               {250, 1, 0, true, true},
+               {5000, 4, 0, true, false},
+               {23024, 4, 48, false, false},
+               {23025, 4, 48, true, false}};
   for (const Case& c : cases) {
     write_player_save([&] {
       GI::gold = c.gold;
       GI::last_unlocked_world = c.unlocked;
+      GI::upgrades[vorlash::MORE_XP_FROM_MONSTERS] = c.talents;
     });
     start();
-    EXPECT_EQ(screen().talent_arrow->active_self(), c.talent_arrow) << c.gold;
+    EXPECT_EQ(screen().talent_arrow->active_self(), c.talent_arrow) << c.gold << " gold, " << c.talents;
     EXPECT_EQ(screen().play_arrow->active_self(), c.play_arrow) << c.unlocked;
     shut_down();
   }

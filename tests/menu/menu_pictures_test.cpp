@@ -11,6 +11,7 @@
 #include "ui/menu/main_screen.hpp"
 #include "ui/menu/menu_screen.hpp"
 #include "ui/menu/new_level_screen.hpp"
+#include "ui/menu/talents_screen.hpp"
 #include "ui/menu/well_done_screen.hpp"
 
 namespace {
@@ -89,6 +90,31 @@ TEST_P(MenuPictures, EveryScreenAndPanel) {
   menu().NewLevel->show();
   ticks(2);
   picture("new_level");
+}
+
+// A talent bought: the roulette's mark on a tile half way through, then the chosen tile blinking
+// with its new level.
+TEST_P(MenuPictures, TheTalentRouletteAndItsReveal) {
+  write_player_save([] {
+    GI::player_level = 3;
+    GI::player_xp = 900;
+    GI::gold = 4000;
+    GI::upgrades[1] = 3;
+    GI::upgrades[5] = 1;
+  });
+  start(GetParam());
+  menu().change_to_screen(static_cast<int>(vorlash::MenuScreenIndex::talents));
+  ticks(2);
+  click(menu().talents_screen->UpgradeButton.get());
+  seconds(1.2f);
+  ASSERT_GE(menu().talents_screen->highlighted_tile(), 0);
+  picture("talents_roulette");
+  ASSERT_TRUE(tick_until([] {
+    const auto* s = menu().talents_screen.get();
+    return s->animation_phase() == vorlash::TalentsScreen::AnimationPhase::Indication &&
+           s->VisualIndicators[static_cast<size_t>(s->SelectedTalent)]->active_self();
+  }));
+  picture("talents_reveal");
 }
 
 // A new player's first sight: the terms over the menu, their long declaration wrapped in its box.

@@ -1,4 +1,5 @@
-// Text through SDL2_ttf with the embedded DejaVu fonts, drawn off screen.
+// Text through SDL2_ttf with the embedded fonts (DejaVu Sans for reading, League Spartan for
+// headings), drawn off screen.
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
@@ -89,6 +90,25 @@ TEST_F(TextTest, MeasuresAreConsistent) {
   EXPECT_FLOAT_EQ(empty.y, one.y);
   // Mark-up measures like its plain text.
   EXPECT_FLOAT_EQ(renderer->measure_rich_text("<color=red>Gold</color> 150", 24).x, one.x);
+}
+
+// Headings are set in a face of their own, narrower than the interface's bold, whose ink is where
+// it was measured; a heading with letters that face lacks (a remote text in another script) is set
+// in the bold face rather than in boxes, and mark-up inside a heading keeps the heading's face.
+TEST_F(TextTest, HeadingsHaveTheirOwnFaceAndFallBackToBoldForLettersItLacks) {
+  const float bold = renderer->measure_text("LEVEL UP", 48, TextFace::Bold).x;
+  const float display = renderer->measure_text("LEVEL UP", 48, TextFace::Display).x;
+  EXPECT_LT(display, bold * 0.95f) << "the display face is its own, not the bold one";
+  const Vec2 pos{20, 30};
+  Image img = draw_frame(*renderer, kBg, [&](Renderer& r) {
+    r.draw_text("LEVEL UP", pos, 48, Color::white(), {}, {}, TextFace::Display);
+  });
+  Ink ink = find_ink(img);
+  ASSERT_FALSE(ink.empty());
+  EXPECT_NEAR(static_cast<float>(ink.max_x + 1 - ink.min_x), display, 48 * 0.15f);
+  EXPECT_EQ(renderer->measure_text("Привет", 48, TextFace::Display).x,
+            renderer->measure_text("Привет", 48, TextFace::Bold).x);
+  EXPECT_EQ(renderer->measure_rich_text("<b>LEVEL</b> UP", 48, TextFace::Display).x, display);
 }
 
 TEST_F(TextTest, AlignmentPlacesTheBlockAroundTheAnchor) {

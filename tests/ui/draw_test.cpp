@@ -37,8 +37,8 @@ class RectOrderRenderer final : public Renderer {
   void fill_vertical_gradient(const Rect&, Color, Color) override {}
   void push_clip(const Rect&) override {}
   void pop_clip() override {}
-  void draw_text(std::string_view, Vec2, float, Color, TextAlign, TextAlign, bool) override {}
-  Vec2 measure_text(std::string_view, float, bool) override { return {}; }
+  void draw_text(std::string_view, Vec2, float, Color, TextAlign, TextAlign, engine::TextFace) override {}
+  Vec2 measure_text(std::string_view, float, engine::TextFace) override { return {}; }
 };
 
 ui::Image* panel(const char* name, Transform* parent, Vec2 center, Vec2 size, Color c) {

@@ -61,7 +61,7 @@ TEST(TextFit, TooWideTextIsWrappedOrShrunkDownToItsFloor) {
                  .box = c.box,
                  .pixel_size = 46,
                  .min_pixel_size = 46 * 0.6f,
-                 .bold = true,
+                 .face = engine::TextFace::Bold,
                  .rich = c.rich,
                  .wrap = c.wrap};
     FittedText f = fit_text(*renderer, q, out);

@@ -158,7 +158,8 @@ BossBar* build_boss_bar(engine::Transform* rig) {
   boss->card_band->blocks_pointers = false;
   boss->card_title =
       hud::shadow_label(&card->transform(), "boss_card_title", {0, -62}, 42, Color::rgb(255, 96, 96), "", 1400);
-  boss->card_name = hud::shadow_label(&card->transform(), "boss_card_name", {0, 30}, 104, Color::white(), "", 1800);
+  boss->card_name =
+      hud::heading(hud::shadow_label(&card->transform(), "boss_card_name", {0, 30}, 104, Color::white(), "", 1800));
   for (ui::Text* t : {boss->card_name.text, boss->card_name.shadow}) t->text.reserve(64);
   boss->card->set_active(false);
   return boss;

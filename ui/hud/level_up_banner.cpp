@@ -58,8 +58,8 @@ void LevelUpBanner::draw(engine::WorldPainter& painter) {
   at.y = std::min(feet.y + at.y, view.max.y - half_height) - feet.y;
   const float o = std::max(height * 0.06f, 1.5f / ppu);
   for (Vec2 d : {Vec2{o, -o}, Vec2{-o, o}, Vec2{o, o}, Vec2{-o, -o}})
-    painter.text(words_, at + d, height, kOutline, true);
-  painter.text(words_, at, height, kWordsColour, true);
+    painter.text(words_, at + d, height, kOutline, engine::TextFace::Display);
+  painter.text(words_, at, height, kWordsColour, engine::TextFace::Display);
 }
 
 LevelUpBanner* build_level_up_banner(engine::Transform* parent) {

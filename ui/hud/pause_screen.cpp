@@ -359,7 +359,8 @@ PauseScreen* build_pause_screen(engine::Transform* canvas) {
   box_image->outline_thickness = 4;
   engine::Transform* b = &box->transform();
 
-  pause->World_text = hud::shadow_label(b, "World_text", {0, -400}, 72, Color::rgb(250, 200, 90), "", 1400);
+  pause->World_text =
+      hud::heading(hud::shadow_label(b, "World_text", {0, -400}, 72, Color::rgb(250, 200, 90), "", 1400));
   pause->Room_text = hud::shadow_label(b, "Room_text", {0, -322}, 50, Color::white(), "", 1400);
   pause->PerkLayoutGroup = &ui::create_ui_object("PerkLayoutGroup", b, ui::RectLayout::stretch())->transform();
   pause->PerkDescription_text =

@@ -355,7 +355,8 @@ PowerMenu* build_power_menu(engine::Transform* canvas) {
   box_image->outline_color = Color::rgb(120, 150, 200);
   box_image->outline_thickness = 4;
   engine::Transform* b = &box->transform();
-  menu->shopPowerText = hud::shadow_label(b, "shopPowerText", {0, -240}, 60, Color::rgb(250, 200, 90), "", 860);
+  menu->shopPowerText =
+      hud::heading(hud::shadow_label(b, "shopPowerText", {0, -240}, 60, Color::rgb(250, 200, 90), "", 860));
   ui::RectTransform* icon =
       ui::create_ui_object("shopPowerIcon", b, ui::RectLayout::at({0.5f, 0.5f}, {0, -90}, {150, 150}));
   menu->shopPowerIcon = icon->object().add_component<ui::Image>();

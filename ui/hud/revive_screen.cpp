@@ -260,8 +260,8 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   box_image->outline_color = Color::rgb(220, 110, 100);
   box_image->outline_thickness = 4;
   engine::Transform* b = &box->transform();
-  hud::shadow_label(b, "title", {0, -370}, 80, Color::rgb(255, 120, 100), I18N::get_localized_string("[you_died]"),
-                    1000);
+  hud::heading(hud::shadow_label(b, "title", {0, -370}, 80, Color::rgb(255, 120, 100),
+                                 I18N::get_localized_string("[you_died]"), 1000));
 
   ui::RectTransform* ring =
       ui::create_ui_object("RadialFillBackground", b, ui::RectLayout::at({0.5f, 0.5f}, {0, -150}, {260, 260}));
@@ -278,7 +278,7 @@ ReviveScreen* build_revive_screen(engine::Transform* canvas) {
   hole_image->shape = ui::ImageShape::Ellipse;
   hole_image->blocks_pointers = false;
   hud::ShadowText counter =
-      hud::shadow_label(&ring->transform(), "CounterValueText", {0, 0}, 130, Color::white(), "5", 260);
+      hud::heading(hud::shadow_label(&ring->transform(), "CounterValueText", {0, 0}, 130, Color::white(), "5", 260));
   revive->CounterValueText = counter.text;
   revive->CounterValueText_Shadow = counter.shadow;
 

@@ -84,7 +84,7 @@ const Color kBacking = Color::rgb(8, 12, 26, 165);
 const Color kNumberEdge = Color::rgb(12, 16, 28);
 
 ui::Image* backing(engine::Transform* parent, const char* name, const ui::RectLayout& layout) {
-  ui::Image* plate = panel(parent, name, layout, kBacking, 24);
+  ui::Image* plate = panel(parent, name, layout, kBacking, 10);
   plate->blocks_pointers = false;
   return plate;
 }
@@ -224,6 +224,7 @@ LevelUpScreen* make_level_up_screen(engine::Transform* rig, bool merchant) {
   // Over the cards, what the offer is.
   ShadowedText title =
       label(root, "title", ui::RectLayout::at({0.5f, 0.5f}, {0, -458}, {1300, 110}), 86, Color::rgb(235, 245, 255));
+  title.text->display = title.shadow->display = true;
   s->title = title.text;
   s->title_shadow = title.shadow;
   ShadowedText subtitle =

@@ -30,6 +30,12 @@ ShadowText shadow_label(engine::Transform* parent, const std::string& name, engi
   return out;
 }
 
+ShadowText heading(ShadowText label) {
+  for (ui::Text* t : {label.text, label.shadow})
+    if (t) t->display = true;
+  return label;
+}
+
 ui::Button* caption_button(engine::Transform* parent, const std::string& name, engine::Vec2 anchor,
                            engine::Vec2 position, engine::Vec2 size, Color color, std::string_view caption,
                            float font_size) {

@@ -27,6 +27,9 @@ struct ShadowText {
   }
 };
 
+// Sets a heading's text and shadow in the display face; returns them.
+ShadowText heading(ShadowText label);
+
 engine::ui::Image* panel(engine::ui::RectTransform* rt, engine::Color color, float corner_radius = 0);
 ShadowText shadow_label(engine::Transform* parent, const std::string& name, engine::Vec2 position, float font_size,
                         engine::Color color, std::string_view text, float width = 1200);

@@ -309,6 +309,11 @@ bool MainMenu::close_top_panel() {
 
 void MainMenu::go_back() {
   if (close_top_panel()) return;
+  // The talent roulette holds the screen; going back taps its skip control instead.
+  if (TalentsScreen* talents = talents_screen.get(); talents && talents->is_shown() && talents->animating()) {
+    talents->EndAnimation();
+    return;
+  }
   if (history_.empty()) return;
   int back = history_.back();
   history_.pop_back();

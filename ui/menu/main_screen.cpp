@@ -207,15 +207,16 @@ namespace ui = engine::ui;
 using engine::Color;
 using engine::Vec2;
 
-// A hint arrow bobbing above `at`.
+// A hint arrow above `at` that bobs down toward the button under it, so it never reaches up into the
+// zone row.
 engine::Object* hint_arrow(engine::Transform* parent, const std::string& name, Vec2 at) {
-  ui::Image* arrow = menu_kit::picture(parent, name, "hint_arrow", {0.5f, 0.5f}, at, {70, 90});
+  ui::Image* arrow = menu_kit::picture(parent, name, "hint_arrow", {0.5f, 0.5f}, at, {60, 76});
   auto* tween = arrow->object().add_component<AnimationTween>();
   tween->executeOnStart = true;
   tween->loop = true;
   tween->duration = 0.6f;
   tween->updatePosition = true;
-  tween->position.desiredVector = {at.x, at.y - 28, 0};
+  tween->position.desiredVector = {at.x, at.y + 20, 0};
   tween->position.xAxisActive = tween->position.zAxisActive = false;
   tween->position.yAxis = engine::Curve::ease_in_out();
   return &arrow->object();
@@ -280,16 +281,16 @@ MainScreen* build_main_screen(engine::Transform* parent, MainMenu& menu, engine:
   ui::RectTransform* world = ui::create_ui_object("world", t, ui::RectLayout::stretch());
   screen->world_block = &world->object();
   engine::Transform* wt = &world->transform();
-  screen->level_name =
-      menu_kit::value_label(wt, "level_name", {kWorldX, -320}, menu_look::kHeadType, menu_look::kTitle, 1000);
-  ui::Image* thumb = menu_kit::picture(wt, "thumb", world_thumbnail(0), {0.5f, 0.5f}, {kWorldX, -70}, {620, 390});
+  screen->level_name = hud::heading(
+      menu_kit::value_label(wt, "level_name", {kWorldX, -365}, menu_look::kHeadType, menu_look::kTitle, 1000));
+  ui::Image* thumb = menu_kit::picture(wt, "thumb", world_thumbnail(0), {0.5f, 0.5f}, {kWorldX, -115}, {620, 390});
   screen->thumb = thumb;
   for (int w = 0; w < kThumbnailWorlds; ++w) screen->worlds[static_cast<size_t>(w)] = world_thumbnail(w);
-  screen->zone = menu_kit::value_label(wt, "zone", {kWorldX, 170}, menu_look::kBodyType, menu_look::kText, 600);
+  screen->zone = menu_kit::value_label(wt, "zone", {kWorldX, 125}, menu_look::kBodyType, menu_look::kText, 600);
   for (int i = 0; i < 5; ++i)
     screen->zones[static_cast<size_t>(i)] =
         menu_kit::picture(wt, "zone_" + std::to_string(i + 1), kZoneLocked, {0.5f, 0.5f},
-                          {kWorldX + (static_cast<float>(i) - 2) * 120, 255}, {96, 96});
+                          {kWorldX + (static_cast<float>(i) - 2) * 120, 210}, {96, 96});
 
   // The way on: talents, the map, play, the shop.
   ui::RectTransform* actions = ui::create_ui_object("actions", t, ui::RectLayout::stretch());
@@ -305,8 +306,8 @@ MainScreen* build_main_screen(engine::Transform* parent, MainMenu& menu, engine:
   menu_kit::focus_when_shown(root->object(), play);
   menu_button(*screen, at, "shop_button", {585, 420}, {300, 110}, menu_look::kWarmButton, "[btn_shop]", 44,
               to_screen(MenuScreenIndex::shop));
-  screen->talent_arrow = hint_arrow(at, "talent_arrow", {-585, 300});
-  screen->play_arrow = hint_arrow(at, "play_arrow", {175, 280});
+  screen->talent_arrow = hint_arrow(at, "talent_arrow", {-585, 298});
+  screen->play_arrow = hint_arrow(at, "play_arrow", {175, 298});
 
   NewLevelScreen* new_level = build_new_level_screen(t);
   screen->NewLevel = new_level;

@@ -26,6 +26,7 @@ void localise(TextList& texts, const ShadowText& pair, const std::string& key) {
 ShadowText key_label(TextList& texts, engine::Transform* parent, const std::string& name, Vec2 position,
                      float font_size, Color color, const std::string& key, float width) {
   ShadowText pair = hud::shadow_label(parent, name, position, font_size, color, key, width);
+  if (font_size >= menu_look::kDisplayFrom) hud::heading(pair);
   localise(texts, pair, key);
   return pair;
 }
@@ -63,7 +64,9 @@ ui::Button* plain_key_button(TextList& texts, engine::Transform* parent, const s
 
 ShadowText value_label(engine::Transform* parent, const std::string& name, Vec2 position, float font_size, Color color,
                        float width) {
-  return hud::shadow_label(parent, name, position, font_size, color, "", width);
+  ShadowText pair = hud::shadow_label(parent, name, position, font_size, color, "", width);
+  if (font_size >= menu_look::kDisplayFrom) hud::heading(pair);
+  return pair;
 }
 
 ui::Button* key_button(TextList& texts, engine::Transform* parent, const std::string& name, Vec2 anchor, Vec2 position,

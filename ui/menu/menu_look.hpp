@@ -41,6 +41,9 @@ inline constexpr float kHeadType = 52;
 inline constexpr float kBodyType = 38;
 inline constexpr float kSmallType = 30;
 
+// Type this large is a heading or a number to be seen from afar: it is set in the display face.
+inline constexpr float kDisplayFrom = kTitleType * 0.85f;
+
 // The experience bar's fill.
 inline constexpr Color kXpFill = Color{0.45f, 0.85f, 0.35f, 1};
 

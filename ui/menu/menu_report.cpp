@@ -8,6 +8,7 @@
 #include "ui/menu/main_screen.hpp"
 #include "ui/menu/new_level_screen.hpp"
 #include "ui/menu/settings_screen.hpp"
+#include "ui/menu/talents_screen.hpp"
 #include "ui/menu/well_done_screen.hpp"
 
 namespace vorlash {
@@ -60,6 +61,18 @@ nlohmann::ordered_json menu_report() {
                         {"stars_flying", ExpAnimator::flying()}};
   if (const CampaignScreen* campaign = menu->campaign_screen.get())
     r["campaign"] = {{"world_in_view", campaign->world_in_view() + 1}, {"title", campaign->title.get()}};
+  if (const TalentsScreen* talents = menu->talents_screen.get()) {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (int i = 0; i < TalentsScreen::kTalents; ++i)
+      levels.push_back(GI::upgrades[static_cast<size_t>(TalentsScreen::talent_i_to_upgrade(i))]);
+    constexpr const char* kPhases[] = {"idle", "roulette", "indication"};
+    r["talents"] = {{"levels", levels},
+                    {"price_label", talents->cost_btn_text.get()},
+                    {"selected_talent", talents->SelectedTalent},
+                    {"animation_phase", kPhases[static_cast<int>(talents->animation_phase())]},
+                    {"highlighted_tile", talents->highlighted_tile()},
+                    {"can_purchase", TalentsScreen::can_purchase_talent()}};
+  }
   int shown = 0, closed = 0;
   for (const WellDoneScreen* panel : {menu->wellDone.get(), menu->wellDone_tutorial.get()})
     if (panel) {

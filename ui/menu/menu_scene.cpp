@@ -18,6 +18,7 @@
 #include "ui/menu/refill_lives_screen.hpp"
 #include "ui/menu/settings_screen.hpp"
 #include "ui/menu/talents_screen.hpp"
+#include "ui/menu/title_scene.hpp"
 #include "ui/menu/well_done_screen.hpp"
 
 namespace vorlash {
@@ -43,7 +44,8 @@ hud::ShadowText counter(engine::Transform* bar, const std::string& name, const s
   return label;
 }
 
-void build_top_bar(engine::Transform* parent, MainMenu& menu) {
+// Returns the settings button (the gear).
+ui::Button* build_top_bar(engine::Transform* parent, MainMenu& menu) {
   ui::RectTransform* bar =
       ui::create_ui_object("top_bar", parent, ui::RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 110}});
   hud::panel(bar, menu_look::kBar)->blocks_pointers = false;
@@ -63,6 +65,7 @@ void build_top_bar(engine::Transform* parent, MainMenu& menu) {
   settings->on_click.add([owner] {
     if (MainMenu* m = owner.get()) m->change_to_screen(static_cast<int>(MenuScreenIndex::settings));
   });
+  return settings;
 }
 
 // The first-start panel: the terms, the two documents and the agreement.
@@ -162,6 +165,7 @@ void build_menu_scene() {
   auto* canvas = root->add_component<ui::Canvas>();
   canvas->follows_interface_scale = true;
   menu_look::build_backdrop(&root->transform());
+  TitleScene* title = build_title_scene(&root->transform());
   auto* menu = root->add_component<MainMenu>();
 
   ui::RectTransform* safe = ui::create_ui_object("safe_area", &root->transform(), ui::RectLayout::stretch());
@@ -171,6 +175,7 @@ void build_menu_scene() {
   engine::ObjectRef exp_anchor;
   MainScreen* main = build_main_screen(s, *menu, exp_anchor);
   menu->main_screen = main;
+  title->shown_with = &main->object();
   menu->campaign_screen = build_campaign_screen(s, *menu);
   menu->talents_screen = build_talents_screen(s, *menu);
   ui::RectTransform* holder = ui::create_ui_object("ShopHolder", s, ui::RectLayout::stretch());
@@ -186,7 +191,8 @@ void build_menu_scene() {
         if (MainMenu* m = owner.get()) m->quit();
       });
   menu->refill_lives_screen = build_refill_lives_screen(s, *menu);
-  build_top_bar(s, *menu);
+  ui::Button* gear = build_top_bar(s, *menu);
+  menu->talents_screen->SettingsButton = gear;
 
   menu->UnlockPerksAfterWorld1 = build_unlocked_perks_panel(s, 1);
   menu->UnlockPerksAfterWorld2 = build_unlocked_perks_panel(s, 2);

@@ -207,7 +207,7 @@ void BackdropLook::draw_forest(WorldPainter& p, const Rect& view) {
   row.trace(p, view);
   sky_over(p, view, sky, row);
   Vec2 sun{view.min.x + view.size().x * 0.78f, view.max.y - view.size().y * 0.2f};
-  p.glow(sun, 3.f, sky.glow.with_alpha(0.55f));
+  p.glow(sun, 2.6f, sky.glow.with_alpha(0.6f));
   p.circle(sun, 1.4f, sky.glow);
   // Clouds drift slowly in the sky; they are the only moving part of the backdrop.
   float drift = static_cast<float>(std::fmod(engine::Time::unscaled_time() * 0.3, 60.0));
@@ -239,7 +239,7 @@ void BackdropLook::draw_frost(WorldPainter& p, const Rect& view) {
   row.trace(p, view);
   sky_over(p, view, sky, row);
   Vec2 sun{view.min.x + view.size().x * 0.7f, view.max.y - view.size().y * 0.24f};
-  p.glow(sun, 2.8f, sky.glow.with_alpha(0.48f));
+  p.glow(sun, 2.4f, sky.glow.with_alpha(0.52f));
   p.circle(sun, 1.2f, sky.glow);
   hills_under(p, view, sky.far, row);
   // Snow on each hill's crown, where no hill in front of it stands higher.
@@ -290,7 +290,7 @@ void BackdropLook::draw_graveyard(WorldPainter& p, const Rect& view) {
   row.trace(p, view);
   sky_over(p, view, sky, row);
   Vec2 moon{view.min.x + view.size().x * 0.22f, view.max.y - view.size().y * 0.22f};
-  p.glow(moon, 3.2f, sky.glow.with_alpha(0.42f));
+  p.glow(moon, 2.8f, sky.glow.with_alpha(0.46f));
   p.circle(moon, 1.5f, sky.glow);
   p.circle(moon + Vec2{0.5f, 0.3f}, 0.35f, mix(sky.glow, sky.far, 0.25f));
   hills_under(p, view, sky.far, row);
@@ -333,7 +333,7 @@ void BackdropLook::draw_dungeon(WorldPainter& p, const Rect& view) {
     float flicker = 0.85f + 0.15f * std::sin(static_cast<float>(engine::Time::unscaled_time()) * 9.f + i);
     Vec2 torch{cx + 2.6f, 3.6f};
     // Torchlight, not a disc of it: strongest at the flame and gone before the wall's edge is seen.
-    p.glow(torch + Vec2{0, 0.6f}, 2.6f * flicker, sky.glow.with_alpha(0.42f));
+    p.glow(torch + Vec2{0, 0.6f}, 2.3f * flicker, sky.glow.with_alpha(0.45f));
     p.rect(torch, {0.18f, 0.7f}, Color::rgb(70, 50, 36));
     p.polygon({torch + Vec2{-0.22f, 0.35f}, torch + Vec2{0.22f, 0.35f}, torch + Vec2{0, 0.35f + 0.75f * flicker}},
               sky.glow);
