@@ -31,6 +31,8 @@
 #include "ui/menu/new_level_screen.hpp"
 #include "ui/menu/refill_lives_screen.hpp"
 #include "ui/menu/settings_screen.hpp"
+#include "ui/menu/shop_screen.hpp"
+#include "ui/menu/store_dialog.hpp"
 #include "ui/menu/talents_screen.hpp"
 #include "ui/menu/terms_of_service.hpp"
 #include "ui/menu/well_done_screen.hpp"
@@ -286,6 +288,14 @@ void MainMenu::change_to_screen(int screen) {
 bool MainMenu::close_top_panel() {
   // From the topmost down; the terms must be agreed to, not closed.
   if (is_active(terms_of_service)) return true;
+  if (StoreDialog* store = StoreDialog::asking()) {
+    store->answer(false);
+    return true;
+  }
+  if (ShopHandler* shop = ShopHandler::Sgt; shop && shop->confirming()) {
+    shop->close_confirmation();
+    return true;
+  }
   if (is_active(ad_advise)) {
     set_active(ad_advise, false);
     return true;

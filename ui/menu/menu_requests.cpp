@@ -6,6 +6,7 @@
 #include "game/gi.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "ui/menu/menu_screen.hpp"
+#include "ui/menu/shop_screen.hpp"
 
 namespace vorlash {
 
@@ -22,6 +23,10 @@ bool MenuRequests::open_shop() {
 void MenuRequests::show_ad_notice() {
   engine::Log::info("Ad notice waits for the menu screens");
   GI::WaitingForAdAdvise = true;
+}
+
+void MenuRequests::refresh_shop() {
+  if (ShopHandler* shop = ShopHandler::Sgt) shop->UpdateButtons();
 }
 
 bool MenuRequests::take_ad_notice() { return std::exchange(GI::WaitingForAdAdvise, false); }

@@ -11,6 +11,7 @@ class MenuRequests final : public MenuScreens {
  public:
   bool open_shop() override;
   void show_ad_notice() override;
+  void refresh_shop() override;
 
   // The menu screens ask once they are up: true once for the notices asked for since. The request
   // waits in GI::WaitingForAdAdvise, as a finished run's results do, so the menu that the

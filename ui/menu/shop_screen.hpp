@@ -1,16 +1,49 @@
 #pragma once
-// The shop panel, the asset "Shop": made asynchronously under the menu's shop holder (and under the
-// HUD's in a run). It shows the player's crystals and gold under the two packs' headings; the packs
-// themselves and their purchases come with the store.
+// The shop panel, the asset "Shop", made asynchronously under the menu's shop holder. Six crystal
+// packs for real money through the store, each with the store's localised price, and four gold
+// packs for crystals: a gold pack's button works only while the crystals pay for it, and asks for
+// a confirmation before anything changes hands. The new balances are saved at once.
+#include <array>
+
 #include "engine/scene/object.hpp"
+#include "engine/ui/button.hpp"
 #include "ui/hud/screen_kit.hpp"
 
 namespace vorlash {
 
-class ShopPanel : public engine::Component {
+class ShopHandler : public engine::Component {
  public:
-  hud::ShadowText crystals, gold;
+  static constexpr int kGoldPacks = 4;
+  static constexpr int kCrystalPacks = 6;
+  // The shop that is enabled now, or null.
+  static inline ShopHandler* Sgt = nullptr;
+
+  std::array<engine::Ref<engine::ui::Button>, kGoldPacks> buttonCoins{};
+  int ButtonIndex = 0;  // the gold pack being confirmed
+  int CrystalsCost = 0;
+  int GoldAmount = 0;
+  engine::ObjectRef ConfirmPanel;
+  hud::ShadowText TextCrystalCost, TextGoldAmount;
+  engine::Ref<engine::ui::Button> confirm_button, cancel_button;
+  std::array<engine::Ref<engine::ui::Button>, kCrystalPacks> IAPButton_hc{};
+  std::array<hud::ShadowText, kCrystalPacks> Text_price_hc{}, Text_amount_hc{};
+  std::array<hud::ShadowText, kGoldPacks> Text_price_sc{}, Text_amount_sc{};
+
   void on_enable() override;
+  void on_disable() override;
+  // Each gold pack's button works exactly while the crystals pay for it; a crystal pack's while
+  // the store sells it. The price labels follow the store.
+  void UpdateButtons();
+  // A gold pack's button (index 0 to 3): its price and gold go into the confirmation, nothing
+  // changes hands yet.
+  void TryPurchaseCoins(int Index);
+  // The confirmation's BUY.
+  void PurchaseCoins();
+  void close_confirmation();
+  bool confirming() const;
+
+  static int gold_pack_price(int index);
+  static int gold_pack_amount(int index);
 };
 
 // Registers the "Shop" template (replacing the start-up's empty one).
