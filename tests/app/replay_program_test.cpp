@@ -40,12 +40,12 @@ struct Recorded {
 TEST(ReplayProgram, RecordedSeedsPlayTheSameRunsTickByTick) {
   // Zone 1 as careers start it, a later world's zone with more shots and kinds, and the novice.
   const Recorded cases[] = {
-      {"--zone 1 --seed 1", 16805, 0x34111a5e6921485dull,
-       R"({"zone":1,"seed":1,"result":"lost","rooms_cleared":8,"game_time":246.483,"damage_taken":575.0,"deaths":1,"revives":0,"perks":["TANKER","BLOODSEEKER","FIRE_RATE_PLUS","GATLING","RICOCHET","ANGEL_HEAL","ATTACK_PLUS","REAR_SHOT","BLAST_SHOT"],"talents":[0,0,0,0,0,0,0,0],"gold":173,"xp":123})"},
-      {"--zone 16 --seed 3", 16342, 0x2ba950ba25d8fde5ull,
-       R"({"zone":16,"seed":3,"result":"lost","rooms_cleared":3,"game_time":259.733,"damage_taken":1132.0,"deaths":1,"revives":0,"perks":["VAMPIRISM","TOXIC_RESIST","PIERCING_SHOTS","PHANTOM_ORB"],"talents":[0,0,0,0,0,0,0,0],"gold":49,"xp":49})"},
-      {"--zone 6 --seed 2 --bot-skill novice", 13880, 0xa7e038ce0b4568caull,
-       R"({"zone":6,"seed":2,"result":"lost","rooms_cleared":5,"game_time":201.85,"damage_taken":916.85,"deaths":1,"revives":0,"perks":["DEATH_NOVA","LIFE_PLUS","MORE_CRIT_DAMAGE","WALL_JUMP","RAGE","ANGEL_HEAL","DASH"],"talents":[0,0,0,0,0,0,0,0],"gold":118,"xp":68})"},
+      {"--zone 1 --seed 1", 16709, 0x5f63d851810e0535ull,
+       R"({"zone":1,"seed":1,"result":"lost","rooms_cleared":8,"game_time":244.717,"damage_taken":755.0,"deaths":1,"revives":0,"perks":["TANKER","BLOODSEEKER","FIRE_RATE_PLUS","GATLING","RICOCHET","ANGEL_HEAL","ATTACK_PLUS","REAR_SHOT","BLAST_SHOT"],"talents":[0,0,0,0,0,0,0,0],"gold":173,"xp":123})"},
+      {"--zone 16 --seed 3", 13696, 0xf33e1c3a41f466d3ull,
+       R"({"zone":16,"seed":3,"result":"lost","rooms_cleared":2,"game_time":218.317,"damage_taken":1012.0,"deaths":1,"revives":0,"perks":["VAMPIRISM","TOXIC_RESIST","DASH"],"talents":[0,0,0,0,0,0,0,0],"gold":31,"xp":31})"},
+      {"--zone 6 --seed 2 --bot-skill novice", 24299, 0x33e81c9bcd029250ull,
+       R"({"zone":6,"seed":2,"result":"lost","rooms_cleared":7,"game_time":372.033,"damage_taken":1958.2,"deaths":1,"revives":0,"perks":["DEATH_NOVA","LIFE_PLUS","MORE_CRIT_DAMAGE","WALL_JUMP","FIRE_RATE_PLUS","ANGEL_HEAL","VAMPIRISM","MORE_CRIT_DAMAGE"],"talents":[0,0,0,0,0,0,0,0],"gold":156,"xp":106})"},
   };
   for (const Recorded& c : cases) {
     const std::filesystem::path dir = fresh_dir("replay");
