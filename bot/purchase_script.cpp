@@ -123,7 +123,7 @@ bool PurchaseScript::open_screen(int screen) {
     return false;
   }
   const char* opener = screen == static_cast<int>(MenuScreenIndex::talents) ? "talents_button"
-                       : screen == static_cast<int>(MenuScreenIndex::shop) ? "shop_button"
+                       : screen == static_cast<int>(MenuScreenIndex::shop)  ? "shop_button"
                                                                             : "lives_button";
   if (!press(named(menu.object(), opener))) give_up("its screen cannot be reached");
   return false;
@@ -181,9 +181,9 @@ void PurchaseScript::step_item(const BuyItem& item) {
         engine::ui::Button* card = gold ? shop->buttonCoins[static_cast<size_t>(item.pack)].get()
                                         : shop->IAPButton_hc[static_cast<size_t>(item.pack)].get();
         if (card && !card->interactable)
-          return give_up(gold ? fmt::format("{} crystals are short of {}", GI::crystals,
-                                            ShopHandler::gold_pack_price(item.pack))
-                              : std::string("the store does not sell it"));
+          return give_up(
+              gold ? fmt::format("{} crystals are short of {}", GI::crystals, ShopHandler::gold_pack_price(item.pack))
+                   : std::string("the store does not sell it"));
         before_ = gold ? GI::gold : GI::sucessfullPurchases;
         if (!press(card)) return give_up("its button cannot be pressed");
         step_ = Step::Confirm;

@@ -40,12 +40,12 @@ struct Standing {
   bool operator==(const Standing&) const = default;
 };
 const Standing kAfter[] = {
-    {10, 0, 3, 0, 0, false},     // nothing yet
-    {150, 0, 3, 0, 1, true},     // 140 crystals paid for
-    {50, 250, 3, 0, 1, true},    // 250 gold for 100 crystals
-    {50, 0, 3, 1, 1, true},      // a talent for 250 gold
-    {0, 0, 5, 1, 1, true},       // the lives refilled for 50 crystals
-    {25, 0, 5, 1, 2, true},      // 25 crystals paid for
+    {10, 0, 3, 0, 0, false},   // nothing yet
+    {150, 0, 3, 0, 1, true},   // 140 crystals paid for
+    {50, 250, 3, 0, 1, true},  // 250 gold for 100 crystals
+    {50, 0, 3, 1, 1, true},    // a talent for 250 gold
+    {0, 0, 5, 1, 1, true},     // the lives refilled for 50 crystals
+    {25, 0, 5, 1, 2, true},    // 25 crystals paid for
 };
 
 std::string describe(const Standing& s) {
@@ -74,8 +74,8 @@ void write_start(const fs::path& dir) {
 // The game started on `dir` with the script, its output thrown away.
 pid_t spawn_buyer(const fs::path& dir) {
   const std::string binary = vorlash_binary(), data = dir.string();
-  std::vector<std::string> args = {binary, "--headless", "--seed", "3", "--data-dir", data, "--buy", kScript,
-                                   "--frames", "400"};
+  std::vector<std::string> args = {binary, "--headless", "--seed", "3",        "--data-dir",
+                                   data,   "--buy",      kScript,  "--frames", "400"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
