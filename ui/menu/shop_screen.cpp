@@ -4,6 +4,7 @@
 
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
 #include "engine/scene/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/navigation.hpp"
@@ -19,6 +20,7 @@
 #include "ui/menu/main_menu.hpp"
 #include "ui/menu/menu_kit.hpp"
 #include "ui/menu/menu_look.hpp"
+#include "ui/menu/store_dialog.hpp"
 
 namespace vorlash {
 
@@ -54,6 +56,17 @@ void ShopHandler::on_enable() {
 void ShopHandler::on_disable() {
   if (Sgt == this) Sgt = nullptr;
   if (closed) closed();
+}
+
+void ShopHandler::update() {
+  if (!closed) return;
+  if (!engine::Input::went_down(engine::Key::Escape) && !engine::Input::went_down(engine::PadButton::B)) return;
+  if (StoreDialog* dialog = StoreDialog::asking())
+    dialog->answer(false);
+  else if (confirming())
+    close_confirmation();
+  else
+    object().set_active(false);
 }
 
 void ShopHandler::UpdateButtons() {

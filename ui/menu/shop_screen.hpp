@@ -35,6 +35,9 @@ class ShopHandler : public engine::Component {
 
   void on_enable() override;
   void on_disable() override;
+  // Over a run, Escape or the pad's B close what is on top: the store's dialog, the confirmation,
+  // then the shop (in the menu its way back does the same).
+  void update() override;
   // Each gold pack's button works exactly while the crystals pay for it; a crystal pack's while
   // the store sells it. The price labels follow the store.
   void UpdateButtons();
