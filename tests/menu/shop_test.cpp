@@ -8,9 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "game/purchasing_manager.hpp"
+#include "player/player.hpp"
 #include "services/purchases/local_store.hpp"
 #include "tests/menu/menu_fixture.hpp"
 #include "tests/support/service_doubles.hpp"
+#include "ui/hud/revive_screen.hpp"
+#include "ui/hud/run_screens.hpp"
 #include "ui/menu/main_screen.hpp"
 #include "ui/menu/menu_report.hpp"
 #include "ui/menu/menu_screen.hpp"
@@ -297,6 +300,42 @@ TEST_F(LivesTest, ARewardedVideoGrantsExactlyOneLife) {
   EXPECT_EQ(saved().lives, 2);
   ticks(30);
   EXPECT_EQ(GI::lives, 2) << "one reward, one life";
+}
+
+// In a run: short of crystals on the revive screen, the shop opens over the run; crystals bought
+// there (the store's dialog answered BUY) pay for the revive once it is closed.
+TEST_F(LocalStoreTest, ShortOfCrystalsOnTheReviveScreenTheShopOpensOverTheRunAndItsCrystalsRevive) {
+  player(10);
+  start();
+  click(button(menu().main_screen->object(), "play_button"));
+  ASSERT_TRUE(tick_until([] {
+    return engine::SceneManager::active_scene() == 1 && vorlash::Player::current() && !GI::is_loading &&
+           GI::loading_count == 0;
+  }));
+  ticks(30);
+  vorlash::Player& hero = *vorlash::Player::current();
+  hero.take_damage(hero.max_health() * 3, false);
+  vorlash::ReviveScreen* revive = vorlash::RunScreens::revive_screen();
+  ASSERT_TRUE(tick_until([&] { return revive->is_open(); }, 120));
+  seconds(vorlash::ReviveScreen::kArmDelay + 0.05f);
+  click(revive->ReviveButton);
+  ShopHandler* shop = vorlash::run_shop();
+  ASSERT_NE(shop, nullptr) << "the shop opens over the run";
+  EXPECT_EQ(ShopHandler::Sgt, shop);
+  const std::filesystem::path pictures = std::filesystem::path(VORLASH_BINARY_DIR) / "screens";
+  std::filesystem::create_directories(pictures);
+  EXPECT_TRUE(eng->screenshot((pictures / "run_shop_1920x1080.png").string()));
+  click(shop->IAPButton_hc[1].get());
+  click(dialog().buy_button.get());
+  EXPECT_EQ(GI::crystals, 150);
+  EXPECT_EQ(saved().crystals, 150) << "saved in the run too";
+  seconds(8);
+  EXPECT_TRUE(revive->is_open()) << "the countdown waits while the shop is open";
+  click(button(shop->object(), "back_button"));
+  EXPECT_EQ(vorlash::run_shop(), nullptr);
+  click(revive->ReviveButton);
+  EXPECT_FLOAT_EQ(hero.health, hero.max_health());
+  EXPECT_LT(GI::crystals, 150);
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ class ScriptedStore : public Store {
   void confirm_pending_purchase(const std::string&) override {}
 
   // The store delivers a paid order (again, with the same `order` id, for a replay).
-  PurchaseProcessingResult pay(const std::string& id, std::string order = {}) {
+  PurchaseProcessingResult pay(const std::string& id, const std::string& order = {}) {
     StoreProduct p = find(id);
     p.transaction_id = order.empty() ? "scripted-" + std::to_string(++orders) : order;
     results.push_back(listener->ProcessPurchase(p, p.transaction_id));

@@ -149,6 +149,8 @@ engine::Routine MainMenu::create_shop() {
   // The scene's stand-in gives way, keeping whether it was shown.
   const bool shown = is_active(Shop);
   if (engine::Object* stand_in = Shop.get()) engine::destroy(stand_in);
+  // Enabled only once whole, so that it fills its labels and buttons as it shows.
+  created->set_active(false);
   created->set_active(shown);
   Shop = created;
 }

@@ -12,10 +12,7 @@ namespace vorlash {
 
 bool MenuRequests::open_shop() {
   MainMenu* menu = MainMenu::Sgt;
-  if (!menu) {
-    engine::Log::info("Shop requested (no shop panel in a run yet)");
-    return false;
-  }
+  if (!menu) return open_run_shop() != nullptr;
   menu->change_to_screen(static_cast<int>(MenuScreenIndex::shop));
   return true;
 }

@@ -4,6 +4,9 @@
 
 #include "engine/assets/asset_store.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/scene/world.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/navigation.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/config/player_config.hpp"
@@ -11,10 +14,13 @@
 #include "game/gi.hpp"
 #include "game/purchasing_manager.hpp"
 #include "game/save/save_system.hpp"
+#include "ui/hud/revive_screen.hpp"
+#include "ui/hud/run_screens.hpp"
 #include "ui/i18n/i18n.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "ui/menu/menu_kit.hpp"
 #include "ui/menu/menu_look.hpp"
+#include "ui/menu/store_dialog.hpp"
 
 namespace vorlash {
 
@@ -49,6 +55,18 @@ void ShopHandler::on_enable() {
 
 void ShopHandler::on_disable() {
   if (Sgt == this) Sgt = nullptr;
+  if (closed) closed();
+}
+
+void ShopHandler::update() {
+  if (!closed) return;
+  if (!engine::Input::went_down(engine::Key::Escape) && !engine::Input::went_down(engine::PadButton::B)) return;
+  if (StoreDialog* dialog = StoreDialog::asking())
+    dialog->answer(false);
+  else if (confirming())
+    close_confirmation();
+  else
+    object().set_active(false);
 }
 
 void ShopHandler::UpdateButtons() {
@@ -210,5 +228,51 @@ engine::Object* build_shop(engine::Vec3 position, engine::Transform* parent) {
 }  // namespace
 
 void register_shop_template() { engine::AssetStore::instance().register_template("Shop", build_shop); }
+
+namespace {
+
+// Over the run's screens and under the store's dialog.
+constexpr int kRunShopOrder = 600;
+
+engine::ObjectRef& run_shop_root() {
+  static engine::ObjectRef root;
+  return root;
+}
+
+}  // namespace
+
+ShopHandler* run_shop() {
+  engine::Object* root = run_shop_root().get();
+  return root && root->active_self() ? root->get_component_in_children<ShopHandler>() : nullptr;
+}
+
+ShopHandler* open_run_shop() {
+  engine::ObjectRef& root = run_shop_root();
+  if (!root.get()) {
+    engine::Object* o = engine::create_object("run_shop");
+    engine::dont_destroy_on_load(o);
+    auto* canvas = o->add_component<ui::Canvas>();
+    canvas->sort_order = kRunShopOrder;
+    canvas->follows_interface_scale = true;
+    // The run beneath is dimmed and takes no presses while the shop is up.
+    ui::RectTransform* veil = ui::create_ui_object("veil", &o->transform(), ui::RectLayout::stretch());
+    hud::panel(veil, engine::Color{0.04f, 0.05f, 0.09f, 0.97f});
+    engine::Object* panel = build_shop({}, &o->transform());
+    // Shown below once it is whole, so that it fills its labels as it opens.
+    panel->set_active(false);
+    engine::ObjectRef self = o;
+    // BACK (which finds no menu in a run) switches the panel off; the whole overlay goes with it.
+    panel->get_component<ShopHandler>()->closed = [self] {
+      if (engine::Object* r = self.get(); r && r->active_self()) r->set_active(false);
+      if (ReviveScreen* revive = RunScreens::revive_screen()) revive->on_shop_closed();
+    };
+    root = o;
+  }
+  engine::Object* o = root.get();
+  o->set_active(true);
+  for (engine::Transform* child : o->transform().children()) child->object().set_active(true);
+  engine::Log::info("Shop: opened over the run");
+  return o->get_component_in_children<ShopHandler>();
+}
 
 }  // namespace vorlash

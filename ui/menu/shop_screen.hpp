@@ -2,8 +2,10 @@
 // The shop panel, the asset "Shop", made asynchronously under the menu's shop holder. Six crystal
 // packs for real money through the store, each with the store's localised price, and four gold
 // packs for crystals: a gold pack's button works only while the crystals pay for it, and asks for
-// a confirmation before anything changes hands. The new balances are saved at once.
+// a confirmation before anything changes hands. The new balances are saved at once. The same panel
+// opens over a run when a screen there finds the crystals short.
 #include <array>
+#include <functional>
 
 #include "engine/scene/object.hpp"
 #include "engine/ui/button.hpp"
@@ -28,9 +30,14 @@ class ShopHandler : public engine::Component {
   std::array<engine::Ref<engine::ui::Button>, kCrystalPacks> IAPButton_hc{};
   std::array<hud::ShadowText, kCrystalPacks> Text_price_hc{}, Text_amount_hc{};
   std::array<hud::ShadowText, kGoldPacks> Text_price_sc{}, Text_amount_sc{};
+  // Runs when the panel is switched off (the run's shop closing).
+  std::function<void()> closed;
 
   void on_enable() override;
   void on_disable() override;
+  // Over a run, Escape or the pad's B close what is on top: the store's dialog, the confirmation,
+  // then the shop (in the menu its way back does the same).
+  void update() override;
   // Each gold pack's button works exactly while the crystals pay for it; a crystal pack's while
   // the store sells it. The price labels follow the store.
   void UpdateButtons();
@@ -48,5 +55,12 @@ class ShopHandler : public engine::Component {
 
 // Registers the "Shop" template (replacing the start-up's empty one).
 void register_shop_template();
+
+// The shop over a run (asked for by the revive, reroll and power screens when crystals fall
+// short): the same panel on its own canvas over the run's screens, surviving the room loads. Its
+// BACK closes it and hands the screen back to the revive screen. Null outside a run's scene.
+ShopHandler* open_run_shop();
+// The run's shop while it is open, else null.
+ShopHandler* run_shop();
 
 }  // namespace vorlash
