@@ -6,13 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
-#include <vector>
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
+
+#include "tests/support/scratch_folders.hpp"
 
 struct ProgramResult {
   int status = -1;
@@ -68,30 +67,11 @@ inline nlohmann::json read_json(const std::filesystem::path& path) {
   return nlohmann::json::parse(in, nullptr, false);
 }
 
-// The folders fresh_dir made go when the test program ends, so repeated runs do not fill the disk;
-// after a failed test they stay, to look at what the program left there.
-struct ScratchFolders {
-  std::vector<std::filesystem::path> made;
-  ScratchFolders() = default;
-  ScratchFolders(const ScratchFolders&) = delete;
-  ScratchFolders& operator=(const ScratchFolders&) = delete;
-  ~ScratchFolders() {
-    if (::testing::UnitTest::GetInstance()->failed_test_count() > 0) return;
-    std::error_code ignored;
-    for (const auto& dir : made) std::filesystem::remove_all(dir, ignored);
-  }
-};
-
-inline ScratchFolders& scratch_folders() {
-  static ScratchFolders folders;
-  return folders;
-}
-
 // A fresh folder under the test's temporary directory.
 inline std::filesystem::path fresh_dir(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / ("vorlash_test_" + name + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  scratch_folders().made.push_back(dir);
+  remove_at_exit(dir);
   return dir;
 }
