@@ -5,10 +5,10 @@
 // paid for granted exactly once, and the balances just as some number of the purchases left them:
 // nothing lost, nothing doubled, no purchase half made.
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <chrono>
 #include <filesystem>
