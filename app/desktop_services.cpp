@@ -71,7 +71,10 @@ DesktopServices::DesktopServices(ServiceSettings settings, ServiceSwitches switc
       bind_ads_(ads_),
       bind_notifications_(notifications_),
       bind_switchboard_(*this),
-      bind_ad_screens_(ad_screens_) {
+      bind_ad_screens_(ad_screens_),
+      store_(settings_.data_dir.empty() ? std::filesystem::path() : std::filesystem::path(settings_.data_dir)),
+      bind_store_(store_),
+      bind_store_dialogs_(store_dialogs_) {
   TermsOfService::load(settings_.data_dir);
   TermsOfService::on_accepted([this] { update_sending(); });
   upload_.set_queueing(switches_.analytics_upload);

@@ -15,12 +15,14 @@
 #include "services/events/event_upload.hpp"
 #include "services/events/journal_services.hpp"
 #include "services/notification_service.hpp"
+#include "services/purchases/local_store.hpp"
 #include "services/reminders/dbus_notifier.hpp"
 #include "services/reminders/desktop_notifications.hpp"
 #include "services/reminders/user_timer.hpp"
 #include "services/settings/service_settings.hpp"
 #include "services/settings/service_switchboard.hpp"
 #include "ui/ads/house_ad_screen.hpp"
+#include "ui/menu/store_dialog.hpp"
 
 namespace vorlash::app {
 
@@ -44,6 +46,8 @@ class DesktopServices : public ServiceSwitchboard {
   // The program ends: the upload's last chance, at most kUploadFinishBudget.
   void finish();
   nlohmann::ordered_json report() const;
+  const std::string& store_prefix() const { return settings_.store_prefix; }
+  const LocalStore& store() const { return store_; }
 
   void set_analytics_upload(bool on) override;
   void set_reminders(bool on) override;
@@ -70,6 +74,10 @@ class DesktopServices : public ServiceSwitchboard {
   engine::ScopedBinding<ServiceSwitchboard> bind_switchboard_;
   HouseAdScreens ad_screens_;
   engine::ScopedBinding<AdScreen> bind_ad_screens_;
+  LocalStore store_;
+  StoreDialogs store_dialogs_;
+  engine::ScopedBinding<Store> bind_store_;
+  engine::ScopedBinding<PurchaseConfirmation> bind_store_dialogs_;
   bool finished_ = false;
 };
 

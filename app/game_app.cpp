@@ -21,6 +21,7 @@
 #include "fx/visual_effects.hpp"
 #include "fx/visual_effects_player.hpp"
 #include "game/gi.hpp"
+#include "game/purchasing_manager.hpp"
 #include "game/records/record_json.hpp"
 #include "game/run_outcome.hpp"
 #include "game/save/persistent_run_data.hpp"
@@ -119,6 +120,9 @@ void start_game(std::optional<int> zone, const std::string& room, DesktopService
   GI::game_init_before_scene_load();
   engine::SceneManager::load_scene_now(kMenuScene);
   GI::game_init_after_scene_load(game_systems());
+  // The save is in: paid orders the last session left pending are granted before the store
+  // delivers anything new.
+  PurchasingManager::start(services ? services->store_prefix() : ServiceSettings{}.store_prefix);
   if (!no_saving_reason.empty()) show_no_saving_notice(no_saving_reason);
   if (zone) {
     // The zone replaces the saved run; the menu must not resume that one as well.

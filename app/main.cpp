@@ -23,6 +23,7 @@
 #include "app/soak_watch.hpp"
 #include "bot/auto_player.hpp"
 #include "bot/perk_picker.hpp"
+#include "bot/purchase_script.hpp"
 #include "engine/core/date_time.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -165,6 +166,16 @@ int run(const vorlash::app::Options& options, std::optional<engine::InputScript>
     };
   }
 
+  std::unique_ptr<vorlash::PurchaseScript> buyer;
+  if (!options.buy.empty()) {
+    buyer = std::make_unique<vorlash::PurchaseScript>(options.buy);
+    auto before = eng.on_tick_begin;
+    eng.on_tick_begin = [before, script = buyer.get()](uint64_t frame) {
+      if (before) before(frame);
+      script->tick();
+    };
+  }
+
   // Wall time from the program's start to the first tick that finds the title taking input.
   std::optional<double> title_ms;
   if (options.scene != "sandbox" && !options.zone) {
@@ -216,6 +227,7 @@ int run(const vorlash::app::Options& options, std::optional<engine::InputScript>
     engine::Vec2 out = eng.output_size();
     report["camera"] = vorlash::app::camera_report(out.x, out.y);
     if (soak) report["soak"] = soak->report();
+    if (buyer) report["buy"] = {{"bought", buyer->bought()}, {"not_bought", buyer->not_bought()}};
     report["services"] = services->report();
     if (title_ms) report["title_ms"] = std::round(*title_ms * 10) / 10;
     if (!vorlash::app::write_report(options.report, report)) status = 1;

@@ -160,6 +160,11 @@ std::string usage() {
          "  --record FILE          record what you play, in the --input format\n"
          "  --window WxH           window size in pixels (default: fits the display, then as last\n"
          "                         left); with --headless the size of the frame --screenshot draws\n"
+         "  --buy ITEMS            once the menu's main screen takes input, press the real buttons that\n"
+         "                         buy each item in turn (comma-separated): talent, goldpack1 to\n"
+         "                         goldpack4, hcpack1 to hcpack6 (confirmed in the store's dialog),\n"
+         "                         refill, refill-ad (the video watched to its end); what cannot be\n"
+         "                         bought is logged (BUY: ...) and the rest goes on\n"
          "  --perk-policy P        who chooses on the level-up screen: wait (the player, default) or\n"
          "                         first (the first option of every offer, pressed by pointer; the\n"
          "                         merchant's perk when an advertisement is ready, else skipped);\n"
@@ -245,8 +250,11 @@ std::string usage() {
          "connectivity probe (default: the upload address); VORLASH_AD_APP_KEY,\n"
          "VORLASH_AD_UNIT_REWARDED, VORLASH_AD_UNIT_INTERSTITIAL and VORLASH_AD_PLATFORM, the ad\n"
          "service's key, units and name; VORLASH_EVENT_LOG_KB, the size at which an event file is\n"
-         "rotated (default 256). settings.json in the data directory holds the player's switches\n"
-         "\"analytics_upload\" and \"reminders\" (true or false).\n"
+         "rotated (default 256); VORLASH_STORE_PREFIX, the application prefix of the store's product\n"
+         "identifiers (default com.quenmoor.vorlash). settings.json in the data directory holds the\n"
+         "player's switches \"analytics_upload\" and \"reminders\" (true or false); store.json the local\n"
+         "store's \"currency_code\" and \"prices\" of hcpack1 to hcpack6 (written from the defaults at the\n"
+         "first start); store_ledger.json its paid orders and purchases.json the game's record of them.\n"
          "\n"
          "Flags are checked before the game starts: a bad value, a missing or empty value (a value that\n"
          "begins with -- counts as missing), an unreadable or malformed input, an unwritable output or\n"
@@ -424,6 +432,14 @@ ParseResult parse_options(const std::vector<std::string>& args) {
          o.menu_screen = v;
          return std::string();
        }},
+      {"--buy",
+       [&](const std::string& v) {
+         std::string why;
+         auto items = parse_buy_items(v, why);
+         if (!items) return fmt::format("--buy: {}", why);
+         o.buy = std::move(*items);
+         return std::string();
+       }},
       {"--clock-offset",
        [&](const std::string& v) {
          // A hundred years either way is more than any test of recharges and days needs.
@@ -575,6 +591,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   }
   if (!o.menu_screen.empty() && (o.zone || o.scene == "sandbox" || o.campaign > 0)) {
     r.error = "--menu-screen opens the menu and cannot be combined with --zone, --room, --bot or --scene";
+    return r;
+  }
+  if (!o.buy.empty() && (o.zone || o.bot || o.scene == "sandbox")) {
+    r.error = "--buy presses the menu's buttons and cannot be combined with --zone, --room, --bot or --scene";
     return r;
   }
   if (o.bot && o.scene == "sandbox") {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bot/bot_policies.hpp"
+#include "bot/purchase_script.hpp"
 
 namespace vorlash::app {
 
@@ -55,6 +56,7 @@ struct Options {
   bool verbose = false;
   int64_t clock_offset = 0;                 // seconds added to the UTC clock
   std::string menu_screen;                  // the menu opens on this screen (its reported name)
+  std::vector<BuyItem> buy;                 // --buy: pressed in the menu in turn
   std::optional<SafeAreaInsets> safe_area;  // pixels the screen's edges keep clear
   // The autoplay player.
   bool bot = false;

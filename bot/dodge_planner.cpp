@@ -41,7 +41,9 @@ int first_touch(const DodgeSituation& s, const DodgeMove& move, int from, bool r
   HeroState h = s.hero;
   bool was_jump = s.was_jump;
   std::array<engine::Vec2, kStretch> feet{};
-  std::array<uint16_t, kMaxMovers> near{};
+  // Not cleared: only the first `count` are read, each written first, and clearing 2 KB per call
+  // cost more than the look ahead's tests.
+  std::array<uint16_t, kMaxMovers> near;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   const bool filtered = s.movers.size() <= kMaxMovers;
   for (int begin = 0; begin < ticks; begin += kStretch) {
     const int end = std::min(ticks, begin + kStretch);

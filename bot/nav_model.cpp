@@ -1,6 +1,9 @@
 #include "bot/nav_model.hpp"
 
+#include "bot/step_memo.hpp"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/intervals.hpp"
@@ -65,7 +68,22 @@ NavRoom NavRoom::from_boxes(std::vector<NavBox> solids, std::vector<NavBox> plat
   room.lowest = 0;
   for (const NavBox& b : room.solids) room.lowest = std::min(room.lowest, b.y0);
   room.build_stands(motion);
+  room.build_columns();
+  room.memo_ = std::make_shared<StepMemo>();
   return room;
+}
+
+void NavRoom::build_columns() {
+  auto spans = [](const std::vector<NavBox>& boxes) {
+    std::vector<engine::ColumnIndex::Span> out;
+    out.reserve(boxes.size());
+    for (const NavBox& b : boxes) out.push_back({b.x0, b.x1});
+    return out;
+  };
+  // The model's probes reach at most the capsule's radius to either side.
+  constexpr engine::ColumnLayout kLayout{.width = 0.5f, .reach = 0.35f};
+  solid_columns_ = engine::ColumnIndex(spans(solids), kLayout);
+  platform_columns_ = engine::ColumnIndex(spans(platforms), kLayout);
 }
 
 void NavRoom::build_stands(const HeroMotion& m) {
@@ -135,13 +153,14 @@ bool capsule_within(float x, float y, const HeroMotion& m, const NavBox& b, floa
 }  // namespace
 
 bool NavRoom::capsule_hits(float x, float y, const HeroMotion& m, const OpenPlatforms* open) const {
-  float reach = m.radius - kSkin;
-  for (const NavBox& b : solids)
-    if (capsule_within(x, y, m, b, reach)) return true;
-  if (!open) return false;
-  for (size_t i = 0; i < platforms.size(); ++i)
-    if (!open->is_open(platform_body(i)) && capsule_within(x, y, m, platforms[i], reach)) return true;
-  return false;
+  const float reach = m.radius - kSkin;
+  bool hit = false;
+  for_each_solid_near(x, reach, [&](uint32_t i) { return !(hit = capsule_within(x, y, m, solids[i], reach)); });
+  if (hit || !open) return hit;
+  for_each_platform_near(x, reach, [&](uint32_t i) {
+    return !(hit = capsule_within(x, y, m, platforms[i], reach) && !open->is_open(platform_body(i)));
+  });
+  return hit;
 }
 
 int NavRoom::platform_of(BodyId body) const {
@@ -152,15 +171,16 @@ int NavRoom::platform_of(BodyId body) const {
 int NavRoom::ray_platform(float x, float y, bool up, float length) const {
   int best = -1;
   float best_d = length;
-  for (size_t i = 0; i < platforms.size(); ++i) {
+  for_each_platform_near(x, 0, [&](uint32_t i) {
     const NavBox& p = platforms[i];
-    if (x < p.x0 || x > p.x1) continue;
-    if (y > p.y0 && y < p.y1) continue;  // the ray starts inside it
+    if (x < p.x0 || x > p.x1) return true;
+    if (y > p.y0 && y < p.y1) return true;  // the ray starts inside it
     float d = up ? p.y0 - y : y - p.y1;
-    if (d < 0 || d > best_d) continue;
+    if (d < 0 || d > best_d) return true;
     best_d = d;
     best = static_cast<int>(i);
-  }
+    return true;
+  });
   return best;
 }
 
@@ -175,15 +195,39 @@ class NavWorld : public MotionWorld {
   bool corner = false;
 
   size_t overlap(Vec2 center, float radius, std::span<Contact> out) const override {
+    // The ground probe asks twice a tick, mostly from where the feet still are.
+    if (last_.count <= last_.hits.size() && center.x == last_.center.x && center.y == last_.center.y &&
+        radius == last_.radius && out.size() == last_.room) {
+      std::copy_n(last_.hits.begin(), last_.count, out.begin());
+      return last_.count;
+    }
+    const size_t n = overlap_fresh(center, radius, out);
+    last_ = {center, radius, out.size(), n, {}};
+    if (n <= last_.hits.size())
+      std::copy_n(out.begin(), n, last_.hits.begin());
+    else
+      last_.count = SIZE_MAX;
+    return n;
+  }
+
+  size_t overlap_fresh(Vec2 center, float radius, std::span<Contact> out) const {
     size_t n = 0;
+    if (out.empty()) return 0;
+    const float reach = std::fabs(radius);
     auto look = [&](const NavBox& b, BodyId body) {
-      if (n >= out.size()) return;
+      // A box a whole radius away along one axis is left before the squares, which it fails too.
+      if (b.x0 - center.x >= reach || center.x - b.x1 >= reach || b.y0 - center.y >= reach || center.y - b.y1 >= reach)
+        return true;
       float dx = std::max({b.x0 - center.x, 0.f, center.x - b.x1});
       float dy = std::max({b.y0 - center.y, 0.f, center.y - b.y1});
       if (dx * dx + dy * dy < radius * radius) out[n++] = {body, b.ice};
+      return n < out.size();
     };
-    for (size_t i = 0; i < room_.solids.size(); ++i) look(room_.solids[i], NavRoom::solid_body(i));
-    for (size_t i = 0; i < room_.platforms.size(); ++i) look(room_.platforms[i], NavRoom::platform_body(i));
+    room_.for_each_solid_near(center.x, reach,
+                              [&](uint32_t i) { return look(room_.solids[i], NavRoom::solid_body(i)); });
+    if (n < out.size())
+      room_.for_each_platform_near(center.x, reach,
+                                   [&](uint32_t i) { return look(room_.platforms[i], NavRoom::platform_body(i)); });
     return n;
   }
 
@@ -193,9 +237,13 @@ class NavWorld : public MotionWorld {
   }
 
   bool solid_above(Vec2 origin, float length) const override {
-    for (const NavBox& b : room_.solids)
-      if (origin.x >= b.x0 && origin.x <= b.x1 && b.y0 >= origin.y && b.y0 <= origin.y + length) return true;
-    return false;
+    bool found = false;
+    room_.for_each_solid_near(origin.x, 0, [&](uint32_t i) {
+      const NavBox& b = room_.solids[i];
+      found = origin.x >= b.x0 && origin.x <= b.x1 && b.y0 >= origin.y && b.y0 <= origin.y + length;
+      return !found;
+    });
+    return found;
   }
 
   std::optional<PlatformSpan> platform(BodyId body) const override {
@@ -261,9 +309,15 @@ class NavWorld : public MotionWorld {
       if (edge_distance(f.x, b) >= m_.radius) return;
       if (!best || b.y1 > best->y1) best = &b;
     };
-    for (const NavBox& b : room_.solids) consider(b);
-    for (size_t i = 0; i < room_.platforms.size(); ++i)
+    const float near = std::fabs(m_.radius);
+    room_.for_each_solid_near(f.x, near, [&](uint32_t i) {
+      consider(room_.solids[i]);
+      return true;
+    });
+    room_.for_each_platform_near(f.x, near, [&](uint32_t i) {
       if (!open.is_open(NavRoom::platform_body(i))) consider(room_.platforms[i]);
+      return true;
+    });
     if (!best) {
       f.y = ny;
       return;
@@ -281,11 +335,20 @@ class NavWorld : public MotionWorld {
   const NavRoom& room_;
   const HeroMotion& m_;
   bool airborne_;
+  struct Asked {
+    Vec2 center{};
+    float radius = 0;
+    size_t room = 0, count = SIZE_MAX;  // SIZE_MAX: nothing kept
+    std::array<Contact, 4> hits{};
+  };
+  mutable Asked last_;
 };
 
 }  // namespace
 
-StepResult step_hero(const NavRoom& room, const HeroMotion& m, HeroState& s, TickInput in, bool was_jump) {
+namespace {
+
+StepResult play_step(const NavRoom& room, const HeroMotion& m, HeroState& s, TickInput in, bool was_jump) {
   StepResult r;
   const bool was_airborne = !s.grounded;
   // The keyboard controller: drop, move, the jump press or the buffer running down, the release.
@@ -301,6 +364,14 @@ StepResult step_hero(const NavRoom& room, const HeroMotion& m, HeroState& s, Tic
   r.landed = was_airborne && s.grounded;
   r.out_of_room = s.feet.y < room.lowest - 2;
   return r;
+}
+
+}  // namespace
+
+StepResult step_hero(const NavRoom& room, const HeroMotion& m, HeroState& s, TickInput in, bool was_jump) {
+  if (StepMemo* memo = room.memo())
+    return memo->step(m, s, in, was_jump, [&] { return play_step(room, m, s, in, was_jump); });
+  return play_step(room, m, s, in, was_jump);
 }
 
 }  // namespace vorlash

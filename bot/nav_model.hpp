@@ -6,14 +6,17 @@
 // works in play; the bot still checks the real hero every tick and corrects. Units: world units,
 // seconds, one tick = `dt`.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/core/column_index.hpp"
 #include "engine/core/math.hpp"
 #include "player/hero_motion.hpp"
 
 namespace vorlash {
 
 class Player;
+class StepMemo;
 
 struct NavBox {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -60,6 +63,8 @@ struct TickInput {
 
 class NavRoom {
  public:
+  // Read once: from_boxes indexes them along x for the queries below, which the model asks
+  // thousands of times a tick.
   std::vector<NavBox> solids;     // ground and walls
   std::vector<NavBox> platforms;  // one-way platforms
   std::vector<NavStand> stands;
@@ -85,9 +90,34 @@ class NavRoom {
   static BodyId platform_body(size_t index) { return {static_cast<uint32_t>(index), 2}; }
   // The platform a body names, or -1.
   int platform_of(BodyId body) const;
+  // The steps of the hero model played in this room so far; null for a room set by hand.
+  StepMemo* memo() const { return memo_.get(); }
+
+  // Calls visit(i) in ascending order for every solid (platform) i whose x-span may come within
+  // `half_width` of x, until visit returns false; the caller makes the exact test. A room whose
+  // boxes were set by hand is walked whole.
+  template <class Visit>
+  void for_each_solid_near(float x, float half_width, Visit&& visit) const {
+    each_near(solid_columns_, solids.size(), x, half_width, visit);
+  }
+  template <class Visit>
+  void for_each_platform_near(float x, float half_width, Visit&& visit) const {
+    each_near(platform_columns_, platforms.size(), x, half_width, visit);
+  }
 
  private:
   void build_stands(const HeroMotion& motion);
+  void build_columns();
+  template <class Visit>
+  static void each_near(const engine::ColumnIndex& index, size_t count, float x, float half_width, Visit& visit) {
+    if (index.size() == count) return index.for_each_near(x, half_width, visit);
+    for (uint32_t i = 0; i < count; ++i)
+      if (!visit(i)) return;
+  }
+
+  engine::ColumnIndex solid_columns_, platform_columns_;
+  // The steps played here (step_hero); shared by copies, which hold the same boxes.
+  std::shared_ptr<StepMemo> memo_;
 };
 
 // One tick of the model: the keyboard controller's reading of `in` (drop, move, jump press or the

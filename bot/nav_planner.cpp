@@ -1,5 +1,7 @@
 #include "bot/nav_planner.hpp"
 
+#include "bot/edge_book.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <queue>
@@ -217,9 +219,13 @@ std::vector<std::pair<float, Maneuver>> NavPlanner::candidates(int from, int to)
   return out;
 }
 
+NavPlanner::NavPlanner(const NavRoom& room, const HeroMotion& motion)
+    : room_(&room), motion_(motion), book_(EdgeBook::of(room, motion)) {}
+
 const std::vector<NavEdge>& NavPlanner::edges_from(int stand) {
   auto found = edges_.find(stand);
   if (found != edges_.end()) return found->second;
+  if (auto kept = book_->find(stand); kept != book_->end()) return edges_[stand] = kept->second;
   std::vector<NavEdge>& edges = edges_[stand];
   const NavStand& s = room_->stands[static_cast<size_t>(stand)];
   std::vector<bool> have(room_->stands.size(), false);
@@ -251,6 +257,7 @@ const std::vector<NavEdge>& NavPlanner::edges_from(int stand) {
       if (land == to) break;
     }
   }
+  (*book_)[stand] = edges;
   return edges;
 }
 

@@ -6,6 +6,7 @@
 // no clock, no random draws.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -65,7 +66,7 @@ struct NavRoute {
 
 class NavPlanner {
  public:
-  NavPlanner(const NavRoom& room, const HeroMotion& motion) : room_(&room), motion_(motion) {}
+  NavPlanner(const NavRoom& room, const HeroMotion& motion);
 
   // Cheapest route from feet x on stand `start` to a stand point within `reach` of `goal`.
   NavRoute plan(int start, float x, engine::Vec2 goal, float reach);
@@ -87,6 +88,9 @@ class NavPlanner {
   const NavRoom* room_;
   HeroMotion motion_;
   std::map<int, std::vector<NavEdge>> edges_;
+  // The same room's edges from earlier visits, and what this visit adds to them (report_failure
+  // changes edges_ only).
+  std::shared_ptr<std::map<int, std::vector<NavEdge>>> book_;
   std::map<std::pair<int, int>, int> failures_;
   mutable long flights_ = 0;
 };

@@ -48,7 +48,8 @@ struct Shot_Profile {
   float roll_damage() const;
 };
 
-class BulletEnemy : public engine::Component {
+// Final, so the walks over every enemy shot (the bot's threat watch) read only the shots.
+class BulletEnemy final : public engine::Component {
  public:
   static constexpr float kHitRadius = 0.2f;
 

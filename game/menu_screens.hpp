@@ -1,6 +1,7 @@
 #pragma once
 // What the run asks of the menu's screens: the shop (not enough crystals for a reroll, a revive
-// or a power) and the notice shown after a run-end advertisement.
+// or a power), the notice shown after a run-end advertisement, and the open shop's buttons after
+// crystals were bought.
 #include <string_view>
 
 namespace vorlash {
@@ -16,6 +17,8 @@ class MenuScreens {
   // The notice after a run-end advertisement; asked while the menu scene is still loading, so the
   // menu shows it once it is up.
   virtual void show_ad_notice() = 0;
+  // Crystals came from the store: an open shop brings its gold-pack buttons up to date.
+  virtual void refresh_shop() = 0;
 };
 
 }  // namespace vorlash

@@ -129,8 +129,10 @@ struct Rect {
   constexpr Vec2 center() const { return (min + max) * 0.5f; }
   constexpr Vec2 size() const { return max - min; }
   constexpr bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  // All four sides compared, then combined: one branch for the caller instead of four that guess
+  // badly in the physics' candidate loops.
   constexpr bool overlaps(const Rect& o) const {
-    return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y;
+    return (min.x <= o.max.x) & (max.x >= o.min.x) & (min.y <= o.max.y) & (max.y >= o.min.y);
   }
 };
 

@@ -50,9 +50,14 @@ bool PhysicsWorld::solid_for(uint32_t mover, uint32_t other) const {
 
 void PhysicsWorld::gather_solids(uint32_t mover, const Rect& area) {
   candidates_.clear();
-  for (uint32_t slot : solid_slots_) {
-    if (proxies_[slot].bounds.overlaps(area) && solid_for(mover, slot)) candidates_.push_back(slot);
+  const float mid = 0.5f * (area.min.x + area.max.x), half = 0.5f * (area.max.x - area.min.x);
+  if (const auto* near = solids_near(mid, half)) {
+    for (const SolidColumns::Item& item : *near)
+      if (item.bounds.overlaps(area) && solid_for(mover, item.slot)) candidates_.push_back(item.slot);
+    return;
   }
+  for (uint32_t slot : solid_slots_)
+    if (proxies_[slot].bounds.overlaps(area) && solid_for(mover, slot)) candidates_.push_back(slot);
 }
 
 bool PhysicsWorld::resolve_contacts(RoundedBox& shape, MoveResult& result) const {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <span>
+#include <type_traits>
 
 #include "engine/core/log.hpp"
 
@@ -45,6 +46,7 @@ void PhysicsWorld::grow_slot_lists() {
   const size_t slots = proxies_.capacity();
   for (std::vector<uint32_t>* list : {&free_slots_, &solid_slots_, &sweep_, &candidates_}) list->reserve(slots);
   for (std::vector<uint32_t>& list : trigger_slots_) list.reserve(slots);
+  solid_columns_.reserve(slots);
   in_sweep_.reserve(slots);
 }
 
@@ -96,6 +98,7 @@ void PhysicsWorld::clear() {
   }
   ignored_pairs_.clear();
   trigger_pairs_.clear();
+  solid_columns_.clear();
   sweep_.clear();
   std::fill(in_sweep_.begin(), in_sweep_.end(), 0);
 }
@@ -138,6 +141,10 @@ void PhysicsWorld::set_flags(uint32_t slot, uint8_t flags) {
   bool was = solid(p.flags), is = solid(flags);
   p.flags = flags;
   if (was != is) list_slot(solid_slots_, slot, is);
+  if (is)
+    solid_columns_.place(slot, p.bounds, p.layer_bit);
+  else if (was)
+    solid_columns_.remove(slot);
   uint32_t trigger_bit = (flags & kActive) && (flags & kTrigger) ? p.layer_bit : 0;
   if (trigger_bit == p.listed_trigger_bit) return;
   if (uint32_t old_bit = p.listed_trigger_bit) {
@@ -152,14 +159,35 @@ void PhysicsWorld::set_flags(uint32_t slot, uint8_t flags) {
   p.listed_trigger_bit = trigger_bit;
 }
 
-// Visits the slots a query may hit in ascending order: every active solid (the visit checks its
-// layer) and, when it sees triggers, the active triggers of the layers in `layer_mask`. Rooms hold
-// far more bullets (triggers) than solids, so walking the lists beats walking every slot.
-template <class Visit>
-void PhysicsWorld::for_each_candidate(bool with_triggers, uint32_t layer_mask, Visit&& visit) const {
+const std::vector<SolidColumns::Item>* PhysicsWorld::solids_near(float x, float half_width) const {
+  return solid_columns_.near(x, half_width);
+}
+
+namespace {
+
+uint32_t slot_of(uint32_t slot) { return slot; }
+uint32_t slot_of(const SolidColumns::Item& item) { return item.slot; }
+
+}  // namespace
+
+// Visits the slots a query may hit in ascending order, as visit(slot, layer bit, bounds): the
+// active solids in `solids` (all, or those near the query; the visit checks the layer) and, when
+// it sees triggers, the active triggers of the layers in `layer_mask`. Rooms hold far more bullets
+// (triggers) than solids, so walking the lists beats walking every slot.
+template <class Solid, class Visit>
+void PhysicsWorld::for_each_candidate(std::span<const Solid> solids, bool with_triggers, uint32_t layer_mask,
+                                      Visit&& visit) const {
+  auto visit_solid = [&](const Solid& s) {
+    if constexpr (std::is_same_v<Solid, SolidColumns::Item>) {
+      return visit(s.slot, s.layer_bit, s.bounds);
+    } else {
+      const Proxy& p = proxies_[s];
+      return visit(s, p.layer_bit, p.bounds);
+    }
+  };
   if (!with_triggers || !(layer_mask & trigger_layers_)) {
-    for (uint32_t slot : solid_slots_)
-      if (!visit(slot)) return;
+    for (const Solid& s : solids)
+      if (!visit_solid(s)) return;
     return;
   }
   // Left uninitialised on purpose: clearing room for every layer cost more than most queries.
@@ -167,20 +195,27 @@ void PhysicsWorld::for_each_candidate(bool with_triggers, uint32_t layer_mask, V
     const uint32_t* at;
     const uint32_t* end;
   };
-  Cursor lists[kLayerCount + 1];
+  Cursor lists[kLayerCount];
   size_t count = 0;
-  lists[count++] = {solid_slots_.data(), solid_slots_.data() + solid_slots_.size()};
   for (uint32_t bits = layer_mask & trigger_layers_; bits; bits &= bits - 1) {
     const auto& triggers = trigger_slots_[std::countr_zero(bits)];
     lists[count++] = {triggers.data(), triggers.data() + triggers.size()};
   }
   // Merged by slot; each slot is in one list at most.
+  const Solid* solid = solids.data();
+  const Solid* const solids_end = solid + solids.size();
   for (;;) {
     size_t pick = count;
     for (size_t i = 0; i < count; ++i)
       if (lists[i].at != lists[i].end && (pick == count || *lists[i].at < *lists[pick].at)) pick = i;
+    if (solid != solids_end && (pick == count || slot_of(*solid) < *lists[pick].at)) {
+      if (!visit_solid(*solid++)) return;
+      continue;
+    }
     if (pick == count) return;
-    if (!visit(*lists[pick].at++)) return;
+    const uint32_t slot = *lists[pick].at++;
+    const Proxy& p = proxies_[slot];
+    if (!visit(slot, p.layer_bit, p.bounds)) return;
   }
 }
 
@@ -357,16 +392,57 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec2 origin, Vec2 dir, float max_dis
                {std::max(origin.x, far.x), std::max(origin.y, far.y)}};
   std::optional<RayHit> best;
   float best_t = max_distance;
-  for_each_candidate(hit_triggers, layer_mask, [&](uint32_t slot) {
-    const Proxy& p = proxies_[slot];
-    if (!(p.layer_bit & layer_mask) || !p.bounds.overlaps(ray_box)) return true;
-    auto hit = engine::raycast(p.shape, origin, unit, best_t);
-    if (!hit || (best && hit->t >= best_t)) return true;
+  uint32_t best_slot = 0;
+  // Equal distances go to the lower slot whatever order the slots are asked in.
+  auto consider = [&](uint32_t slot, uint32_t layer_bit, const Rect& bounds) {
+    if (!(((layer_bit & layer_mask) != 0) & bounds.overlaps(ray_box))) return true;
+    const RoundedBox& shape = proxies_[slot].shape;
+    // Most boxes a long diagonal's bounds overlap lie well off the line itself.
+    if (line_clear_of(shape, origin, unit, max_distance)) return true;
+    auto hit = engine::raycast(shape, origin, unit, best_t);
+    if (!hit || (best && (hit->t > best_t || (hit->t == best_t && slot > best_slot)))) return true;
     best_t = hit->t;
+    best_slot = slot;
     best = RayHit{id_of(slot), origin + unit * hit->t, hit->normal, hit->t};
     return true;
-  });
+  };
+  const bool sees_triggers = hit_triggers && (layer_mask & trigger_layers_);
+  const float mid = 0.5f * (ray_box.min.x + ray_box.max.x), half = 0.5f * (ray_box.max.x - ray_box.min.x);
+  if (const auto* near = solids_near(mid, half)) {
+    for_each_candidate(std::span(*near), hit_triggers, layer_mask, consider);
+    return best;
+  }
+  if (!sees_triggers && along_columns(origin, unit, ray_box, best_t, consider)) return best;
+  for_each_candidate(std::span<const uint32_t>(solid_slots_), hit_triggers, layer_mask, consider);
   return best;
+}
+
+// A long ray reads the columns along its way, nearest first, and asks each solid in the first of
+// them that its bounds reach into. A column that begins beyond the nearest hit so far (with room
+// for the rounding of the hit's distance) holds nothing nearer, nor does any after it. False when
+// the ray is too long for the columns: the caller walks every solid.
+template <class Consider>
+bool PhysicsWorld::along_columns(Vec2 origin, Vec2 unit, const Rect& ray_box, const float& best_t,
+                                 Consider&& consider) const {
+  const bool leftward = unit.x < 0;
+  const float across = std::fabs(unit.x);
+  const float best_at_start = best_t;
+  return solid_columns_.for_each_column(
+      ray_box.min.x, ray_box.max.x, leftward, [&](const std::vector<SolidColumns::Item>& bucket, int64_t column) {
+        if (best_t < best_at_start) {
+          const float ahead = leftward ? origin.x - SolidColumns::column_start(column + 1)
+                                       : SolidColumns::column_start(column) - origin.x;
+          const float margin = 0.01f + 1e-4f * (std::fabs(origin.x) + best_t);
+          if (ahead > across * best_t + margin) return false;
+        }
+        for (const SolidColumns::Item& item : bucket) {
+          if (!item.bounds.overlaps(ray_box)) continue;
+          const float first =
+              leftward ? std::min(item.bounds.max.x, ray_box.max.x) : std::max(item.bounds.min.x, ray_box.min.x);
+          if (SolidColumns::column_of(first) == column) consider(item.slot, item.layer_bit, item.bounds);
+        }
+        return true;
+      });
 }
 
 size_t PhysicsWorld::overlap_sphere(Vec2 center, float radius, uint32_t layer_mask, std::span<ColliderId> out,
@@ -375,36 +451,41 @@ size_t PhysicsWorld::overlap_sphere(Vec2 center, float radius, uint32_t layer_ma
   RoundedBox ball{center, {}, radius};
   Rect area = ball.bounds();
   size_t written = 0;
-  for_each_candidate(hit_triggers, layer_mask, [&](uint32_t slot) {
-    const Proxy& p = proxies_[slot];
-    if ((p.layer_bit & layer_mask) && p.bounds.overlaps(area) && overlaps(ball, p.shape)) out[written++] = id_of(slot);
+  auto consider = [&](uint32_t slot, uint32_t layer_bit, const Rect& bounds) {
+    if (((layer_bit & layer_mask) != 0) & bounds.overlaps(area) && overlaps(ball, proxies_[slot].shape))
+      out[written++] = id_of(slot);
     return written < out.size();
-  });
+  };
+  if (const auto* near = solids_near(center.x, radius))
+    for_each_candidate(std::span(*near), hit_triggers, layer_mask, consider);
+  else
+    for_each_candidate(std::span<const uint32_t>(solid_slots_), hit_triggers, layer_mask, consider);
   return written;
 }
 
 // --- Triggers -------------------------------------------------------------------------------
 
 std::span<const TriggerEvent> PhysicsWorld::step_triggers() {
-  // Last step's order is kept and brought up to date: what left goes, what came is added at the
-  // end, and an insertion sort (fast on a list that is already almost in order, as it is when
-  // things move a little each tick) puts it right. The slot breaks ties so the pass is the same
-  // every run.
+  // The active triggers by their left edges. Last step's order is kept and brought up to date:
+  // what left goes, what came is added at the end, and an insertion sort (fast on a list that is
+  // already almost in order, as it is when things move a little each tick) puts it right. The slot
+  // breaks ties so the pass is the same every run.
   in_sweep_.resize(proxies_.size(), 0);
+  auto swept = [this](uint32_t slot) { return (proxies_[slot].flags & (kActive | kTrigger)) == (kActive | kTrigger); };
   size_t kept = 0;
   for (uint32_t slot : sweep_) {
-    if (proxies_[slot].flags & kActive)
+    if (swept(slot))
       sweep_[kept++] = slot;
     else
       in_sweep_[slot] = 0;
   }
   sweep_.resize(kept);
-  for (uint32_t slot = 0; slot < proxies_.size(); ++slot) {
-    if ((proxies_[slot].flags & kActive) && !in_sweep_[slot]) {
-      in_sweep_[slot] = 1;
-      sweep_.push_back(slot);
-    }
-  }
+  for (uint32_t bits = trigger_layers_; bits; bits &= bits - 1)
+    for (uint32_t slot : trigger_slots_[std::countr_zero(bits)])
+      if (!in_sweep_[slot]) {
+        in_sweep_[slot] = 1;
+        sweep_.push_back(slot);
+      }
   auto before = [this](uint32_t a, uint32_t b) {
     float ax = proxies_[a].bounds.min.x, bx = proxies_[b].bounds.min.x;
     return ax < bx || (ax == bx && a < b);
@@ -420,18 +501,30 @@ std::span<const TriggerEvent> PhysicsWorld::step_triggers() {
     }
   }
   trigger_pairs_.begin_step();
+  auto pair = [this](uint32_t trigger, uint32_t other) {
+    trigger_pairs_.add(id_of(trigger), bodies_[trigger].desc.user_data, id_of(other), bodies_[other].desc.user_data);
+  };
   for (size_t i = 0; i < sweep_.size(); ++i) {
-    uint32_t a = sweep_[i];
+    const uint32_t a = sweep_[i];
     const Proxy& pa = proxies_[a];
+    // Triggers against triggers along the sweep; the lower slot is the pair's trigger.
     for (size_t j = i + 1; j < sweep_.size(); ++j) {
-      uint32_t b = sweep_[j];
+      const uint32_t b = sweep_[j];
       const Proxy& pb = proxies_[b];
       if (pb.bounds.min.x > pa.bounds.max.x) break;
-      if (!((pa.flags | pb.flags) & kTrigger)) continue;
       if (!pa.bounds.overlaps(pb.bounds) || !triggers_with(a, b) || !overlaps(pa.shape, pb.shape)) continue;
-      bool a_first = (pa.flags & kTrigger) && (!(pb.flags & kTrigger) || a < b);
-      uint32_t t = a_first ? a : b, o = a_first ? b : a;
-      trigger_pairs_.add(id_of(t), bodies_[t].desc.user_data, id_of(o), bodies_[o].desc.user_data);
+      a < b ? pair(a, b) : pair(b, a);
+    }
+    // Against the solids near it: a small trigger reads one column, a wide one every solid.
+    auto against = [&](uint32_t other, const Rect& bounds) {
+      if (bounds.overlaps(pa.bounds) && triggers_with(a, other) && overlaps(pa.shape, proxies_[other].shape))
+        pair(a, other);
+    };
+    const Vec2 mid = pa.bounds.center();
+    if (const auto* near = solids_near(mid.x, 0.5f * (pa.bounds.max.x - pa.bounds.min.x))) {
+      for (const SolidColumns::Item& item : *near) against(item.slot, item.bounds);
+    } else {
+      for (uint32_t other : solid_slots_) against(other, proxies_[other].bounds);
     }
   }
   return trigger_pairs_.finish_step();

@@ -14,6 +14,7 @@
 
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rounded_box.hpp"
+#include "engine/physics/solid_columns.hpp"
 #include "engine/physics/tag_table.hpp"
 #include "engine/physics/trigger_pairs.hpp"
 
@@ -132,8 +133,13 @@ class PhysicsWorld {
   void refresh_proxy(uint32_t slot);
   void grow_slot_lists();
   void set_flags(uint32_t slot, uint8_t flags);
-  template <class Visit>
-  void for_each_candidate(bool with_triggers, uint32_t layer_mask, Visit&& visit) const;
+  // The solids, with their bounds, that a query reaching `half_width` to either side of x must
+  // look at, with the triggers it sees; null when it must walk every solid (a wide query).
+  const std::vector<SolidColumns::Item>* solids_near(float x, float half_width) const;
+  template <class Solid, class Visit>
+  void for_each_candidate(std::span<const Solid> solids, bool with_triggers, uint32_t layer_mask, Visit&& visit) const;
+  template <class Consider>
+  bool along_columns(Vec2 origin, Vec2 unit, const Rect& ray_box, const float& best_t, Consider&& consider) const;
   bool pair_ignored(uint32_t a, uint32_t b) const;
   bool solid_for(uint32_t mover, uint32_t other) const;
   bool triggers_with(uint32_t a, uint32_t b) const;
@@ -143,7 +149,8 @@ class PhysicsWorld {
   std::vector<Body> bodies_;
   std::vector<Proxy> proxies_;
   std::vector<uint32_t> free_slots_;
-  std::vector<uint32_t> solid_slots_;  // active non-trigger slots, ascending: what most queries walk
+  std::vector<uint32_t> solid_slots_;  // active non-trigger slots, ascending: what wide queries walk
+  SolidColumns solid_columns_;         // the same by place along x: what narrow queries read
   // Active trigger slots per layer, ascending: a query that sees triggers walks only those of the
   // layers it asks for (shots seldom ask for shots).
   std::vector<uint32_t> trigger_slots_[kLayerCount];

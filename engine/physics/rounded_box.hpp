@@ -3,6 +3,7 @@
 // A box has radius 0, a ball has an empty inner box, an upright capsule an inner box of zero width.
 // That keeps every pair test one small function (distance between two boxes, minus two radii)
 // at the cost of only supporting upright capsules, which is all a side view needs.
+#include <cmath>
 #include <optional>
 
 #include "engine/core/math.hpp"
@@ -47,5 +48,18 @@ struct RayShapeHit {
   Vec2 normal;
 };
 std::optional<RayShapeHit> raycast(const RoundedBox& s, Vec2 origin, Vec2 dir, float max_t);
+
+// Whether the line through `origin` along `dir` (unit length) passes clear of the shape's grown box,
+// by more than raycast's rounding for rays up to `max_t` long: then raycast misses it too, and a
+// query may skip asking. False whenever in doubt (long rays, numbers that are not finite).
+inline bool line_clear_of(const RoundedBox& s, Vec2 origin, Vec2 dir, float max_t) {
+  if (!(max_t <= 1e4f)) return false;
+  const Vec2 d = s.center - origin;
+  const Vec2 e{s.half.x + s.radius, s.half.y + s.radius};
+  const float off = std::fabs(dir.x * d.y - dir.y * d.x);                // the centre's distance from the line
+  const float shadow = std::fabs(dir.y) * e.x + std::fabs(dir.x) * e.y;  // the box's half-width across it
+  const float margin = 1e-3f + 1e-5f * (std::fabs(d.x) + std::fabs(d.y) + e.x + e.y + max_t);
+  return off > shadow + margin;
+}
 
 }  // namespace engine

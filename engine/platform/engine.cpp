@@ -101,6 +101,8 @@ std::optional<PadButton> pad_button_from_sdl(uint8_t b) {
 Engine::Engine(EngineConfig config) : config_(std::move(config)), audio_(mixer_) {
   current_engine() = this;
   World::set_current(&world_);
+  // Nothing is drawn between the ticks of a headless run: its pictures show where things are.
+  world_.keep_previous_positions(!config_.headless);
   Physics::set_world(&physics_);
   Time::reset(config_.tick_seconds);
   std::signal(SIGTERM, on_quit_signal);

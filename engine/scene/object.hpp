@@ -110,6 +110,11 @@ class Transform {
   }
   // Teleports skip interpolation for one frame.
   void snap_interpolation() { previous_position_ = position(); }
+  // Where to draw it `alpha` of the way from the previous tick to this one; from 1 on exactly where
+  // it is, which is all a run that keeps no previous positions draws.
+  Vec3 drawn_position(float alpha) const {
+    return alpha >= 1 ? position() : lerp(previous_position_, position(), alpha);
+  }
 
   // A number that grows whenever the world placement may have changed: this transform's own
   // placement or parent, or any ancestor's. Readers that mirror the placement (colliders) compare
@@ -320,6 +325,19 @@ class Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   bool has_component_serial(uint32_t serial) const;
+  // The same, looking first at place `hint` on the object, where a weak handle saw it last.
+  bool has_component_serial(uint32_t serial, size_t hint) const {
+    if (hint < components_.size() && components_[hint]->serial_ == serial) return !components_[hint]->destroyed_;
+    return has_component_serial(serial);
+  }
+  // Where the component with this serial is among the object's components (size() if not there).
+  size_t component_place(uint32_t serial) const {
+    size_t i = 0;
+    while (i < components_.size() && components_[i]->serial_ != serial) ++i;
+    return i;
+  }
+  // Grows with every object the world creates: the order the tick visits objects in.
+  uint64_t creation_order() const { return order_; }
 
  private:
   friend class World;
@@ -339,6 +357,7 @@ class Object {
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;  // active_self_ here and on every ancestor
   uint64_t order_ = 0;               // creation order in the world
+  bool listed_ = false;              // in the world's active objects and its tick lists
   bool destroy_pending_ = false;
   bool destroy_hooks_ran_ = false;
   int scene_ = 0;  // build index of the owning scene, -1 for survivors
@@ -375,13 +394,14 @@ class Ref {
       ptr_ = component;
       id_ = component->object().id();
       serial_ = component->serial();
+      place_ = static_cast<uint32_t>(component->object().component_place(serial_));
     }
   }
   Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
   T* get() const {
     if (!ptr_) return nullptr;
     Object* o = resolve(id_);
-    if (!o || o->is_destroyed() || !o->has_component_serial(serial_)) return nullptr;
+    if (!o || o->is_destroyed() || !o->has_component_serial(serial_, place_)) return nullptr;
     return ptr_;
   }
   T* operator->() const { return get(); }
@@ -394,6 +414,7 @@ class Ref {
   T* ptr_ = nullptr;
   ObjectId id_{};
   uint32_t serial_ = 0;
+  uint32_t place_ = 0;  // where on its object the component was when the handle was made
 };
 
 }  // namespace engine

@@ -39,8 +39,9 @@ Object* World::create(std::string name, Transform* parent) {
   // Room for every object, so switching objects on never allocates.
   if (active_.capacity() < objects_.capacity()) active_.reserve(objects_.capacity());
   active_.push_back(o);  // a new object is active on its own and the newest
+  o->listed_ = true;
   ++active_version_;
-  moved_.push_back(&o->transform());
+  if (keep_previous_) moved_.push_back(&o->transform());  // else it is never listed: moved_since_record_ holds
   if (parent) o->transform().set_parent(parent, false);
   return o;
 }
@@ -92,12 +93,47 @@ void World::activity_changed(Object& o) {
   bool listed = at != active_.end() && *at == &o;
   if (o.active_in_hierarchy_ && !listed && !o.destroy_pending_) {
     active_.insert(at, &o);
+    set_listed(o, true);
   } else if (!o.active_in_hierarchy_ && listed) {
     active_.erase(at);
+    set_listed(o, false);
   } else {
     return;
   }
   ++active_version_;
+}
+
+void World::expect(Component& c) {
+  if (c.has_update_) updaters_.expect();
+  if (c.has_late_update_) late_updaters_.expect();
+  const uint32_t kind = c.kind_index_;
+  if (kind >= component_kind::kMax) return;
+  if (kinds_.size() <= kind) kinds_.resize(kind + 1);
+  if (!kinds_[kind]) kinds_[kind] = std::make_unique<TickList>();
+  kinds_[kind]->expect();
+}
+
+void World::unexpect(Component& c) {
+  if (c.has_update_) updaters_.unexpect();
+  if (c.has_late_update_) late_updaters_.unexpect();
+  if (c.kind_index_ < kinds_.size()) kinds_[c.kind_index_]->unexpect();
+}
+
+void World::list(Component& c) {
+  if (c.has_update_) updaters_.insert(c);
+  if (c.has_late_update_) late_updaters_.insert(c);
+  if (c.kind_index_ < kinds_.size()) kinds_[c.kind_index_]->insert(c);
+}
+
+void World::unlist(Component& c) {
+  if (c.has_update_) updaters_.erase(c);
+  if (c.has_late_update_) late_updaters_.erase(c);
+  if (c.kind_index_ < kinds_.size()) kinds_[c.kind_index_]->erase(c);
+}
+
+void World::set_listed(Object& o, bool listed) {
+  o.listed_ = listed;
+  for (auto& c : o.components_) listed ? list(*c) : unlist(*c);
 }
 
 void World::transform_moved(Transform& t) {
@@ -106,7 +142,19 @@ void World::transform_moved(Transform& t) {
     t.moved_since_record_ = false;
     return;
   }
-  moved_.push_back(&t);
+  if (keep_previous_) moved_.push_back(&t);  // else it stays marked and is never noted again
+}
+
+void World::keep_previous_positions(bool keep) {
+  if (keep == keep_previous_) return;
+  keep_previous_ = keep;
+  moved_.clear();
+  if (!keep) return;
+  for (auto& o : objects_)
+    if (!o->destroy_pending_) {
+      o->transform_.moved_since_record_ = true;
+      moved_.push_back(&o->transform_);
+    }
 }
 
 void World::record_previous_positions() {
@@ -121,6 +169,8 @@ void World::record_previous_positions() {
 }
 
 void World::component_added(Component& c) {
+  expect(c);
+  if (c.object_->listed_) list(c);
   if (!c.object_->active_in_hierarchy() || c.object_->destroy_pending_) return;  // awakes on activation
   component_became_active(c);
 }
@@ -163,21 +213,18 @@ void World::run_starts() {
 // Calls `hook` on every started, active and enabled component, in creation order. Objects made
 // during the walk wait for the next tick.
 template <class Hook>
-void World::run_started(bool Component::*has_hook, Hook hook) {
-  walk_active(next_order_, [&](Object& o) {
-    for (size_t c = 0; c < o.components_.size(); ++c) {
-      Component& comp = *o.components_[c];
-      if (comp.*has_hook && comp.started_ && comp.is_active_and_enabled()) hook(comp);
-    }
+void World::run_started(const TickList& list, Hook hook) {
+  list.walk(next_order_, [&](Component& c) {
+    if (c.started_ && c.is_active_and_enabled()) hook(c);
   });
 }
 
 void World::run_updates() {
-  run_started(&Component::has_update_, [](Component& c) { c.update(); });
+  run_started(updaters_, [](Component& c) { c.update(); });
 }
 
 void World::run_late_updates() {
-  run_started(&Component::has_late_update_, [](Component& c) { c.late_update(); });
+  run_started(late_updaters_, [](Component& c) { c.late_update(); });
 }
 
 void World::run_destroy_hooks(Object& o) {
@@ -220,6 +267,8 @@ void World::end_tick() {
       if (c->awoken_) c->on_destroy();
       routines_->stop_all(c);
       forget_start(c);
+      if (c->object_->listed_) unlist(*c);
+      unexpect(*c);
       auto& list = c->object_->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
     }
@@ -232,6 +281,11 @@ void World::end_tick() {
       for (auto& c : o->components_) forget_start(c.get());
     // Only those whose hooks ran: what the hooks destroyed waits for the next round.
     if (!dying.empty()) {
+      for (Object* o : dying) {
+        if (!o->destroy_hooks_ran_) continue;
+        if (o->listed_) set_listed(*o, false);
+        for (auto& c : o->components_) unexpect(*c);
+      }
       active_.erase(std::remove_if(active_.begin(), active_.end(), [](Object* o) { return o->destroy_hooks_ran_; }),
                     active_.end());
       moved_.erase(
@@ -272,11 +326,16 @@ void World::clear() {
   for (auto& o : objects_) destroy(o.get());
   end_tick();
   routines_->clear();
+  for (Object* o : active_) o->listed_ = false;
   active_.clear();
   moved_.clear();
   tearing_down_ = true;  // what is freed here lets go of children that follow it at once
   objects_.clear();
   tearing_down_ = false;
+  updaters_.reset();
+  late_updaters_.reset();
+  for (auto& kind : kinds_)
+    if (kind) kind->reset();
   ++active_version_;
   pending_starts_.clear();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/scene/object.hpp"
+#include "engine/scene/tick_list.hpp"
 
 namespace engine {
 
@@ -47,16 +48,36 @@ class World {
   }
   size_t object_count() const;
   Object* find(std::string_view name) const;
-  // First component of type T on any active object, or null.
+  // First component of type T on any active object, or null. A final T is read from its kind's
+  // own list.
   template <class T>
   T* find_component() const {
+    if constexpr (std::is_final_v<T>) {
+      const uint32_t kind = component_kind::of<T>();
+      if (kind < component_kind::kMax) {
+        if (kind >= kinds_.size() || !kinds_[kind]) return nullptr;
+        return static_cast<T*>(kinds_[kind]->find([](Component& c) { return !c.is_destroyed(); }));
+      }
+    }
     for (Object* o : active_)
       if (!o->is_destroyed())
         if (T* t = o->get_component<T>()) return t;
     return nullptr;
   }
+  // Enabled components of type T on active objects, in tick order. A final T is read from its
+  // kind's own list; any other walks every active object.
   template <class T, class F>
   void for_each_component(F&& f) const {
+    if constexpr (std::is_final_v<T>) {
+      const uint32_t kind = component_kind::of<T>();
+      if (kind < component_kind::kMax) {
+        if (kind < kinds_.size() && kinds_[kind])
+          kinds_[kind]->walk(UINT64_MAX, [&](Component& c) {
+            if (!c.is_destroyed() && c.enabled()) f(static_cast<T&>(c));
+          });
+        return;
+      }
+    }
     walk_active(UINT64_MAX, [&](Object& o) {
       for (size_t c = 0; c < o.components_.size(); ++c)
         if (auto* t = component_cast<T>(o.components_[c].get()); t && !t->is_destroyed() && t->enabled()) f(*t);
@@ -66,6 +87,9 @@ class World {
   // Tick phases.
   // Notes where every live object stands, for interpolated drawing (Transform::previous_position).
   void record_previous_positions();
+  // Whether previous positions are kept at all: a run that never draws between ticks (headless)
+  // saves the bookkeeping. Switched back on, every object is noted at the next record.
+  void keep_previous_positions(bool keep);
   void run_starts();
   void run_updates();
   void run_late_updates();
@@ -94,7 +118,13 @@ class World {
 
  private:
   template <class Hook>
-  void run_started(bool Component::*has_hook, Hook hook);
+  void run_started(const TickList& list, Hook hook);
+  // The tick lists follow the components of the objects in active_.
+  void expect(Component& c);
+  void unexpect(Component& c);
+  void list(Component& c);
+  void unlist(Component& c);
+  void set_listed(Object& o, bool listed);
   void run_destroy_hooks(Object& object);
   void detach_and_free(Object* object);
 
@@ -127,10 +157,14 @@ class World {
   // touching them. The version grows with every change, for walks that change it.
   std::vector<Object*> active_;
   uint64_t active_version_ = 0;
+  // Their components with an update, with a late update, and of each kind (by kind number).
+  TickList updaters_, late_updaters_;
+  std::vector<std::unique_ptr<TickList>> kinds_;  // boxed: a walk's list stays put while more kinds come
   uint64_t next_order_ = 0;
   // Transforms whose world placement may have changed since their previous position was noted;
   // the others already hold it.
   std::vector<Transform*> moved_;
+  bool keep_previous_ = true;
   std::vector<Component*> pending_starts_;
   std::vector<Component*> starting_;  // the batch run_starts is walking
   std::vector<Component*> destroyed_components_;

@@ -26,7 +26,7 @@ void Camera::frame(Vec2 new_offset, float new_distance, bool snap) {
 }
 
 Camera2D Camera::view(float alpha) const {
-  Vec3 p = lerp(transform().previous_position(), transform().position(), alpha);
+  Vec3 p = transform().drawn_position(alpha);
   // Only what was framed this tick moves between the ticks; an older framing stands.
   bool moving = framed_tick_ == Time::frame_count();
   Camera2D c;

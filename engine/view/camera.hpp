@@ -8,7 +8,8 @@
 
 namespace engine {
 
-class Camera : public Component {
+// Final, so Camera::main() reads the cameras' own list instead of every active object.
+class Camera final : public Component {
  public:
   float field_of_view = Camera2D::kDefaultFovDeg;  // degrees, vertical
   float distance = Camera2D::kDefaultDistance;

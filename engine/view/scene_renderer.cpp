@@ -78,7 +78,7 @@ void SceneRenderer::draw(Renderer& renderer, World& world, float alpha) {
 
 void SceneRenderer::place(WorldPainter& painter, const Look& look, float alpha) {
   const Transform& t = look.transform();
-  Vec3 p = lerp(t.previous_position(), t.position(), alpha);
+  Vec3 p = t.drawn_position(alpha);
   Vec3 s = t.lossy_scale();
   float mirror = s.z < 0 ? -1.f : 1.f;
   painter.set_frame(p.xy(), t.rotation_z(), {s.x * mirror, s.y});

@@ -41,6 +41,7 @@ ServiceSettings service_settings_from_environment(std::string data_dir) {
   take_env(kAdUnitRewardedEnv, s.ad_unit_rewarded);
   take_env(kAdUnitInterstitialEnv, s.ad_unit_interstitial);
   take_env(kAdPlatformEnv, s.ad_platform);
+  take_env(kStorePrefixEnv, s.store_prefix);
   std::string kb;
   take_env(kEventLogKbEnv, kb);
   if (!kb.empty()) {

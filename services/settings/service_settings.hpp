@@ -22,6 +22,8 @@ struct ServiceSettings {
   std::string ad_unit_interstitial = "house_interstitial";
   // How the attribution service names the ad-mediation platform in ad-revenue records.
   std::string ad_platform = "house_ads";
+  // The application's reverse-domain prefix of the store's product identifiers.
+  std::string store_prefix = "com.quenmoor.vorlash";
   // Each service's JSON lines file is rotated at this size.
   size_t event_log_cap_bytes = size_t{256} << 10;
 };
@@ -33,6 +35,7 @@ inline constexpr const char* kAdUnitRewardedEnv = "VORLASH_AD_UNIT_REWARDED";
 inline constexpr const char* kAdUnitInterstitialEnv = "VORLASH_AD_UNIT_INTERSTITIAL";
 inline constexpr const char* kAdPlatformEnv = "VORLASH_AD_PLATFORM";
 inline constexpr const char* kEventLogKbEnv = "VORLASH_EVENT_LOG_KB";
+inline constexpr const char* kStorePrefixEnv = "VORLASH_STORE_PREFIX";
 
 // The environment's values over the defaults; blanks around a value are dropped. A size that is
 // not a whole number from 1 to 1048576 is logged and the default kept.

@@ -65,13 +65,16 @@ sleep 1
 shot 03_death_with_crystals
 press Return
 wait_for 'Revive: 50 crystals of' 1 || exit 1
-# A death without enough: the focus starts on declining; the revive says why it does nothing.
+# A death without enough: the focus starts on declining; the revive opens the shop over the run,
+# Escape closes it and then declines.
 wait_for 'Player: died' 2 || exit 1
 sleep 1
 shot 04_death_without_crystals
 press Up; press Return
 wait_for 'Revive: not enough crystals' 1 || exit 1
 shot 05_revive_not_enough
+press Escape
+sleep 0.3
 press Escape
 wait_for 'Run: lost' 1 || exit 1
 
@@ -93,6 +96,9 @@ for i in 1 2 3 4 5; do
 done
 wait_for 'Level-up: a reroll costs' 1 || exit 1
 shot 08_reroll_without_crystals
+# The shop it opened over the run, closed.
+press Escape
+sleep 0.3
 # The card above the reroll, then the pause as soon as the room shows (one health point).
 press Up; press Return; press Escape
 wait_for 'Pause: shown' 1 || exit 1

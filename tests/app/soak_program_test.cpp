@@ -129,7 +129,9 @@ TEST(SoakProgram, ManyShortRunsOverSeveralSeedsEndCleanly) {
       ++runs;
       lost += j["result"] == "lost";
     }
-    EXPECT_GT(lost, kShortRooms / 5) << "short runs: the hero died in many of " << runs;
+    // Most runs end in a death, and enough of them that the ends under open screens are played.
+    EXPECT_GE(lost, 3) << "of " << runs << " runs";
+    EXPECT_GT(2 * lost, runs) << "short runs: the hero died in most of them";
   }
 }
 

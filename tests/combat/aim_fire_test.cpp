@@ -40,6 +40,46 @@ TEST_F(CombatTest, AnyEnemyVisibleAgreesWithTheNearestVisibleEnemy) {
   agree(true, "a farther one in the open");
 }
 
+// The target is the nearest enemy in sight, and of enemies as near as each other the one listed
+// first, however the room's list is ordered: a crowd on a lattice (so distances tie often) with
+// walls between some of them and the hero, checked against a walk over the list in order; more
+// enemies than the quick search sorts take the plain walk and must answer the same.
+TEST_F(CombatTest, TheTargetIsTheNearestInSightFirstListedAmongEquals) {
+  hero_on_floor();
+  ground({4, 2}, {1, 3});
+  ground({-6, 3}, {1, 4});
+  auto nearest_by_walk = [&]() -> vorlash::Unit* {
+    vorlash::Unit* best = nullptr;
+    float best_d2 = 0;
+    for (const auto& ref : GI::level.enemys) {
+      vorlash::Unit* u = ref.get();
+      if (!u || !u->is_alive() || !vorlash::sees_enemy(pos(), *u)) continue;
+      engine::Vec3 v = u->position() - (pos() + engine::Vec3{0, 0.5f, 0});
+      float d2 = v.x * v.x + v.y * v.y;
+      if (!best || d2 < best_d2) best = u, best_d2 = d2;
+    }
+    return best;
+  };
+  uint32_t lcg = 12345;
+  auto pick = [&](int n) {
+    lcg = lcg * 1664525u + 1013904223u;
+    return static_cast<int>((lcg >> 8) % static_cast<uint32_t>(n));
+  };
+  for (int count : {1, 5, 12, 40, 70}) {
+    for (auto& ref : GI::level.enemys)
+      if (ref) engine::destroy(&ref->object());
+    GI::level.enemys.clear();
+    tick();
+    for (int i = 0; i < count; ++i) {
+      StandIn* e = enemy({static_cast<float>(pick(21) - 10), 0.5f + static_cast<float>(pick(4))}, 0.3f);
+      if (pick(5) == 0) e->health = 0;  // the dead are passed by
+    }
+    tick();
+    SCOPED_TRACE(std::to_string(count) + " enemies");
+    EXPECT_EQ(vorlash::nearest_visible_enemy(pos()), nearest_by_walk());
+  }
+}
+
 TEST_F(CombatTest, NoEnemyInSightAimsAheadAndHoldsTheTimer) {
   hero_on_floor();
   ground({3, 2}, {1, 6});

@@ -2,6 +2,7 @@
 // hierarchy, and which component types a component is. Each test changes the scene after a read
 // has filled what is kept and checks the next read against the answer worked out from the local
 // values alone.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -268,6 +269,75 @@ TEST_F(SceneCachesTest, ForEachComponentVisitsEveryKindOfTheTypeThatIsOn) {
   EXPECT_EQ(world.find_component<Square>(), off->get_component<Square>());
 }
 
+// A final type is read from its own list: it must give what a walk over every active object gives,
+// in the same order, through objects switched off and on, components disabled, destroyed and
+// added to objects made earlier, and switches made by the walk itself.
+struct Beacon final : engine::Component {
+  std::function<void()> when_seen;
+};
+
+TEST_F(SceneCachesTest, AFinalTypeIsFoundInTickOrderAsAWalkFindsIt) {
+  std::vector<Object*> objects;
+  for (int i = 0; i < 6; ++i) objects.push_back(world.create("b" + std::to_string(i)));
+  Object* child = world.create("child", &objects[1]->transform());
+  for (Object* o : {objects[3], objects[0], child, objects[4], objects[5]}) o->add_component<Beacon>();
+  objects[5]->add_component<Label>();
+  auto* second = objects[0]->add_component<Beacon>();  // after the others, on the first object
+  auto by_walk = [&] {
+    std::vector<Beacon*> out;
+    world.for_each_object([&](Object& o) {
+      if (!o.active_in_hierarchy()) return;
+      for (const auto& c : o.components())
+        if (auto* b = dynamic_cast<Beacon*>(c.get()); b && !b->is_destroyed() && b->enabled()) out.push_back(b);
+    });
+    return out;
+  };
+  auto by_list = [&] {
+    std::vector<Beacon*> out;
+    world.for_each_component<Beacon>([&](Beacon& b) {
+      out.push_back(&b);
+      if (b.when_seen) b.when_seen();
+    });
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"as made", [] {}},
+      {"a parent switched off", [&] { objects[1]->set_active(false); }},
+      {"one disabled", [&] { second->set_enabled(false); }},
+      {"the parent back on", [&] { objects[1]->set_active(true); }},
+      {"one destroyed", [&] { world.destroy(objects[4]); }},
+      {"after the end of the tick", [&] { world.end_tick(); }},
+      {"another added to an early object", [&] { objects[2]->add_component<Beacon>(); }},
+  };
+  for (const Case& k : cases) {
+    k.change();
+    std::vector<Beacon*> want = by_walk();
+    EXPECT_EQ(by_list(), want) << k.what;
+    Beacon* first = nullptr;
+    world.for_each_object([&](Object& o) {
+      if (!first && o.active_in_hierarchy())
+        if (auto* b = o.get_component<Beacon>()) first = b;
+    });
+    EXPECT_EQ(world.find_component<Beacon>(), first) << k.what << ": the first, enabled or not";
+  }
+  // The walk switches on one ahead of it, off another ahead of it (the child, made last) and off
+  // one behind it: it sees the first, not the second, and the third once.
+  objects[5]->set_active(false);
+  objects[3]->get_component<Beacon>()->when_seen = [&] {
+    objects[5]->set_active(true);
+    child->set_active(false);
+    objects[0]->set_active(false);
+  };
+  std::vector<Beacon*> seen = by_list();
+  auto times = [&](Object* o) { return std::count(seen.begin(), seen.end(), o->get_component<Beacon>()); };
+  EXPECT_EQ(times(objects[5]), 1);
+  EXPECT_EQ(times(child), 0);
+  EXPECT_EQ(times(objects[0]), 1);
+}
+
 // The tick calls update only on types that write one, through any class between them and
 // Component; and a walk that switches objects on and off goes on in creation order.
 struct Counted : engine::Component {
@@ -309,6 +379,48 @@ TEST_F(SceneCachesTest, TheUpdateWalkVisitsWhatIsOnWhenItGetsThere) {
   log.clear();
   tick();
   EXPECT_EQ(log, (std::vector<std::string>{"o0", "o1", "o2", "late"}));
+}
+
+// An update that destroys an object at once, and adds components to objects behind and ahead of
+// the walk: the walk goes on after it, the new components wait for their start, and the next tick
+// calls every update in creation order, an object's own components in the order they came.
+TEST_F(SceneCachesTest, TheUpdateWalkGoesOnPastADestroyAtOnce) {
+  std::vector<std::string> log;
+  Object* o[4];
+  for (int i = 0; i < 4; ++i) {
+    o[i] = world.create("o" + std::to_string(i));
+    o[i]->add_component<Counted>()->log = &log;
+  }
+  tick();
+  o[1]->get_component<Counted>()->on_update = [&] {
+    world.destroy_immediate(o[2]);
+    o[0]->add_component<Counted>()->log = &log;
+    o[3]->add_component<Counted>()->log = &log;
+    o[1]->get_component<Counted>()->on_update = nullptr;
+  };
+  log.clear();
+  tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"o0", "o1", "o3"}));
+  log.clear();
+  tick();
+  EXPECT_EQ(log, (std::vector<std::string>{"o0", "o0", "o1", "o3", "o3"}));
+}
+
+// A world that keeps no previous positions (a headless run) notes none and draws what it draws
+// where things are; switched back on, its next record notes every object again.
+TEST_F(SceneCachesTest, AWorldThatKeepsNoPreviousPositionsDrawsWhereThingsAre) {
+  Chain c = make_chain(world);
+  world.keep_previous_positions(false);
+  world.record_previous_positions();
+  c.top->transform().set_local_position({9, 9, 0});
+  world.record_previous_positions();
+  world.for_each_object(
+      [&](Object& o) { EXPECT_EQ(o.transform().drawn_position(1), o.transform().position()) << o.name; });
+  EXPECT_NE(c.leaf->transform().previous_position(), c.leaf->transform().position()) << "nothing was noted";
+  world.keep_previous_positions(true);
+  world.record_previous_positions();
+  world.for_each_object(
+      [&](Object& o) { EXPECT_EQ(o.transform().previous_position(), o.transform().position()) << o.name; });
 }
 
 // The start of a tick notes where every live object stands, though it visits only those that

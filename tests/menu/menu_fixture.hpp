@@ -4,6 +4,7 @@
 // directory. Helpers work the screens as a player does: pointer presses at a button's place,
 // keys and pad buttons through the input queue.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -48,8 +49,10 @@ struct ScreenShape {
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process in the name: the same test may run at once from another build on this machine.
     data_dir = std::filesystem::temp_directory_path() /
-               ("vorlash_menu_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("vorlash_menu_" + std::to_string(::getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(data_dir);
     std::filesystem::create_directories(data_dir);
   }

@@ -7,10 +7,14 @@
 
 #include "engine/render/image.hpp"
 #include "engine/render/png_io.hpp"
+#include "services/purchases/local_store.hpp"
 #include "tests/menu/menu_fixture.hpp"
+#include "tests/support/service_doubles.hpp"
 #include "ui/menu/main_screen.hpp"
 #include "ui/menu/menu_screen.hpp"
 #include "ui/menu/new_level_screen.hpp"
+#include "ui/menu/shop_screen.hpp"
+#include "ui/menu/store_dialog.hpp"
 #include "ui/menu/talents_screen.hpp"
 #include "ui/menu/well_done_screen.hpp"
 
@@ -115,6 +119,34 @@ TEST_P(MenuPictures, TheTalentRouletteAndItsReveal) {
            s->VisualIndicators[static_cast<size_t>(s->SelectedTalent)]->active_self();
   }));
   picture("talents_reveal");
+}
+
+// The shop with some packs out of reach, a gold pack's confirmation, the local store's dialog over
+// the shop, and the lives screen with lives to refill.
+TEST_P(MenuPictures, TheShopItsConfirmationsAndTheLivesScreen) {
+  vorlash::LocalStore store(data_dir);
+  vorlash::StoreDialogs dialogs;
+  vorlash::test_support::TestBinding<vorlash::Store> bind_store(store);
+  vorlash::test_support::TestBinding<vorlash::PurchaseConfirmation> bind_dialog(dialogs);
+  write_player_save([] {
+    GI::crystals = 620;
+    GI::gold = 480;
+    GI::lives = 2;
+  });
+  start(GetParam());
+  menu().change_to_screen(static_cast<int>(vorlash::MenuScreenIndex::shop));
+  ticks(2);
+  picture("shop_packs");
+  click(vorlash::ShopHandler::Sgt->buttonCoins[1].get());
+  picture("shop_confirmation");
+  click(vorlash::ShopHandler::Sgt->cancel_button.get());
+  click(vorlash::ShopHandler::Sgt->IAPButton_hc[3].get());
+  ASSERT_NE(vorlash::StoreDialog::asking(), nullptr);
+  picture("store_dialog");
+  tap_key(engine::Key::Escape);
+  menu().change_to_screen(static_cast<int>(vorlash::MenuScreenIndex::refill_lives));
+  ticks(2);
+  picture("lives_refill");
 }
 
 // A new player's first sight: the terms over the menu, their long declaration wrapped in its box.

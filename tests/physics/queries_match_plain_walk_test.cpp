@@ -94,9 +94,13 @@ TEST(QueriesMatchPlainWalk, ThroughARandomLifeOfAWorld) {
       SCOPED_TRACE("step " + std::to_string(step) + " mask " + std::to_string(mask) +
                    (triggers ? " with triggers" : ""));
 
-      // Balls, small and large, with a buffer that is sometimes too short.
-      Vec2 center = life.place(64);
-      float radius = life.chance(80) ? 0.25f + life.pick(8) * 0.5f : 20.f + life.pick(40);
+      // Balls, small and large, with a buffer that is sometimes too short; the narrow ones (a shot's
+      // hit test, a probe under the feet) about the reach the world reads from one column.
+      Vec2 center = life.chance(50) ? life.place(64) : Vec2{life.coord(64) + 0.01f * life.pick(100), life.coord(64)};
+      constexpr float kNarrow[] = {0.1f, 0.2f, 0.5f, 0.99f, 1.f, 1.01f};
+      float radius = life.chance(40)   ? kNarrow[life.pick(6)]
+                     : life.chance(80) ? 0.25f + life.pick(8) * 0.5f
+                                       : 20.f + life.pick(40);
       RoundedBox ball{center, {}, radius};
       std::vector<ColliderId> want;
       for (ColliderId id : ordered)

@@ -89,6 +89,7 @@ struct Menu : vorlash::MenuScreens {
     return shop_opens;
   }
   void show_ad_notice() override { ++ad_notices; }
+  void refresh_shop() override {}
 };
 
 // All of them, bound while it lives.

@@ -5,8 +5,10 @@
 // so a test can replace the process-wide defaults (tests/support/default_services.cpp).
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "services/ads/ad_screen.hpp"
 #include "services/analytics_service.hpp"
 #include "services/notification_service.hpp"
+#include "services/purchases/purchase_confirmation.hpp"
+#include "services/purchases/store.hpp"
 #include "services/settings/service_switchboard.hpp"
 
 namespace vorlash::test_support {
@@ -178,6 +182,76 @@ class NoAdScreen : public AdScreen {
   bool is_open() const override { return false; }
 };
 
+// A store that answers as the test says: every product it is told to sell at $1.99 (an identifier
+// left out is unknown to it), initialisation that fails with a reason, and purchases answered at
+// once by `next` or held until the test pays, cancels or fails them.
+class ScriptedStore : public Store {
+ public:
+  enum class Answer { Pay, Hold, Fail };
+  std::optional<InitializationFailureReason> init_failure;
+  std::vector<std::string> not_sold;  // identifiers the store does not know
+  Answer next = Answer::Hold;
+  PurchaseFailureReason failure = PurchaseFailureReason::UserCancelled;
+  std::vector<StoreProduct> products;
+  std::vector<std::string> started;  // identifiers whose purchase was started
+  StoreListener* listener = nullptr;
+  std::vector<PurchaseProcessingResult> results;  // what the listener answered, in order
+  int orders = 0;
+
+  void initialize(std::span<const std::string> ids, StoreListener& l) override {
+    listener = &l;
+    products.clear();
+    if (init_failure) {
+      listener = nullptr;
+      return l.OnInitializeFailed(*init_failure);
+    }
+    for (const std::string& id : ids)
+      if (std::find(not_sold.begin(), not_sold.end(), id) == not_sold.end())
+        products.push_back({.id = id, .localized_price = "$1.99", .price = 1.99, .currency_code = "USD"});
+    l.OnInitialized();
+  }
+  bool initialized() const override { return listener != nullptr; }
+  const StoreProduct* product(std::string_view id) const override {
+    for (const StoreProduct& p : products)
+      if (p.id == id) return &p;
+    return nullptr;
+  }
+  void initiate_purchase(const std::string& id) override {
+    started.push_back(id);
+    if (next == Answer::Pay) pay(id);
+    if (next == Answer::Fail) fail(id, failure);
+  }
+  void confirm_pending_purchase(const std::string&) override {}
+
+  // The store delivers a paid order (again, with the same `order` id, for a replay).
+  PurchaseProcessingResult pay(const std::string& id, const std::string& order = {}) {
+    StoreProduct p = find(id);
+    p.transaction_id = order.empty() ? "scripted-" + std::to_string(++orders) : order;
+    results.push_back(listener->ProcessPurchase(p, p.transaction_id));
+    return results.back();
+  }
+  void fail(const std::string& id, PurchaseFailureReason reason) { listener->OnPurchaseFailed(find(id), reason); }
+
+ private:
+  StoreProduct find(const std::string& id) const {
+    const StoreProduct* p = product(id);
+    return p ? *p : StoreProduct{.id = id};
+  }
+};
+
+// Answers every question of the local store at once, as a player who always presses `buy`.
+class ScriptedConfirmation : public PurchaseConfirmation {
+ public:
+  bool buy = true;
+  int asked = 0;
+  bool ask(const StoreProduct&, std::function<void(bool)> answer) override {
+    ++asked;
+    answer(buy);
+    return true;
+  }
+  bool is_open() const override { return false; }
+};
+
 class RecordingSwitchboard : public ServiceSwitchboard {
  public:
   std::vector<std::pair<std::string, bool>> thrown;
@@ -193,12 +267,16 @@ struct BoundServiceDoubles {
   RecordingNotifications notifications;
   NoAdScreen screen;
   RecordingSwitchboard switches;
+  ScriptedStore store;
+  ScriptedConfirmation confirmation;
   TestBinding<AnalyticsService> a{analytics};
   TestBinding<AttributionService> b{attribution};
   TestBinding<AdNetwork> c{ads};
   TestBinding<NotificationService> d{notifications};
   TestBinding<AdScreen> e{screen};
   TestBinding<ServiceSwitchboard> f{switches};
+  TestBinding<Store> g{store};
+  TestBinding<PurchaseConfirmation> h{confirmation};
 };
 
 }  // namespace vorlash::test_support

@@ -121,7 +121,8 @@ void ReviveScreen::update() {
   if (opened_for_ < kArmDelay) {
     opened_for_ += dt;
     if (opened_for_ >= kArmDelay) arm_buttons(true);
-  } else if (engine::Input::went_down(engine::Key::Escape) || engine::Input::went_down(engine::PadButton::B)) {
+  } else if (ThisScreenOnFocus && engine::Time::frame_count() != shop_closed_frame_ &&
+             (engine::Input::went_down(engine::Key::Escape) || engine::Input::went_down(engine::PadButton::B))) {
     return OnReviveScreenQuitButtonPressed();
   }
   // A video closed before its end pays nothing and answers nothing: once no ad is under way the
@@ -152,11 +153,13 @@ void ReviveScreen::OpenShop() {
     show_notice(kNotEnoughCrystals);
     return;
   }
+  engine::Log::info("Revive: not enough crystals; the shop opens");
   ThisScreenOnFocus = false;
 }
 
 void ReviveScreen::on_shop_closed() {
   if (!is_open()) return;
+  shop_closed_frame_ = engine::Time::frame_count();
   ScreenDuration = kDuration;
   ThisScreenOnFocus = true;
   update_crystal_amount();

@@ -76,6 +76,7 @@ class ReviveScreen : public engine::Component {
   void arm_buttons(bool armed);
   void show_notice(std::string_view text);
   float opened_for_ = 0;
+  uint64_t shop_closed_frame_ = UINT64_MAX;  // the Escape that closed the shop declines nothing
   bool app_focused_ = true;
   bool ad_running_ = false;
   uint32_t offer_ = 0;        // token of the current offer; 0 before the first

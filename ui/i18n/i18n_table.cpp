@@ -191,6 +191,7 @@ const std::vector<FilledKey>& filled_keys() {
       {"[tutorial_keys_jump]", true},
       {"[tutorial_keys_double_jump]", true},
       {"[tutorial_keys_drop]", true},
+      {"[store_pack]", true},
   };
   return keys;
 }

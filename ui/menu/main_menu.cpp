@@ -31,6 +31,8 @@
 #include "ui/menu/new_level_screen.hpp"
 #include "ui/menu/refill_lives_screen.hpp"
 #include "ui/menu/settings_screen.hpp"
+#include "ui/menu/shop_screen.hpp"
+#include "ui/menu/store_dialog.hpp"
 #include "ui/menu/talents_screen.hpp"
 #include "ui/menu/terms_of_service.hpp"
 #include "ui/menu/well_done_screen.hpp"
@@ -147,6 +149,8 @@ engine::Routine MainMenu::create_shop() {
   // The scene's stand-in gives way, keeping whether it was shown.
   const bool shown = is_active(Shop);
   if (engine::Object* stand_in = Shop.get()) engine::destroy(stand_in);
+  // Enabled only once whole, so that it fills its labels and buttons as it shows.
+  created->set_active(false);
   created->set_active(shown);
   Shop = created;
 }
@@ -286,6 +290,14 @@ void MainMenu::change_to_screen(int screen) {
 bool MainMenu::close_top_panel() {
   // From the topmost down; the terms must be agreed to, not closed.
   if (is_active(terms_of_service)) return true;
+  if (StoreDialog* store = StoreDialog::asking()) {
+    store->answer(false);
+    return true;
+  }
+  if (ShopHandler* shop = ShopHandler::Sgt; shop && shop->confirming()) {
+    shop->close_confirmation();
+    return true;
+  }
   if (is_active(ad_advise)) {
     set_active(ad_advise, false);
     return true;

@@ -50,6 +50,8 @@ class MainMenu : public engine::Component {
   engine::ObjectRef UnlockPerksAfterWorld1, UnlockPerksAfterWorld2, UnlockPerksAfterWorld3;
   engine::ObjectRef ad_advise;
   engine::Ref<engine::ui::Button> map_button;
+  // The top bar's crystals and gold, which open the shop.
+  std::vector<engine::Ref<engine::ui::Button>> top_bar_shop_buttons;
   hud::ShadowText lives, crystals, gold, lives_timer;
   // The part of the screen the screens keep to (SafeAreaSetter).
   engine::Ref<engine::ui::RectTransform> safe_area;

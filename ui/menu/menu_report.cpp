@@ -2,12 +2,16 @@
 
 #include "engine/ui/rect_transform.hpp"
 #include "game/gi.hpp"
+#include "game/purchasing_manager.hpp"
 #include "ui/menu/campaign_screen.hpp"
 #include "ui/menu/exp_animator.hpp"
 #include "ui/menu/main_menu.hpp"
 #include "ui/menu/main_screen.hpp"
 #include "ui/menu/new_level_screen.hpp"
+#include "ui/menu/refill_lives_screen.hpp"
 #include "ui/menu/settings_screen.hpp"
+#include "ui/menu/shop_screen.hpp"
+#include "ui/menu/store_dialog.hpp"
 #include "ui/menu/talents_screen.hpp"
 #include "ui/menu/well_done_screen.hpp"
 
@@ -23,6 +27,40 @@ template <class T>
 bool shown(const engine::Ref<T>& ref) {
   const T* c = ref.get();
   return c && c->object().active_in_hierarchy();
+}
+
+bool usable(const engine::Ref<engine::ui::Button>& b) {
+  const engine::ui::Button* button = b.get();
+  return button && button->interactable && button->object().active_in_hierarchy();
+}
+
+nlohmann::ordered_json shop_report(const MainMenu* menu) {
+  nlohmann::ordered_json r;
+  const ShopHandler* shop = ShopHandler::Sgt;
+  r["open"] = shop != nullptr;
+  r["confirm_panel"] = shop && shop->confirming();
+  if (shop) {
+    r["crystals_cost"] = shop->CrystalsCost;
+    r["gold_amount"] = shop->GoldAmount;
+    nlohmann::ordered_json gold = nlohmann::ordered_json::array(), crystals = nlohmann::ordered_json::array();
+    for (const auto& b : shop->buttonCoins) gold.push_back(usable(b));
+    for (size_t i = 0; i < shop->IAPButton_hc.size(); ++i)
+      crystals.push_back({{"enabled", usable(shop->IAPButton_hc[i])}, {"price", shop->Text_price_hc[i].get()}});
+    r["gold_packs"] = gold;
+    r["crystal_packs"] = crystals;
+  }
+  r["store_dialog"] = StoreDialog::asking() != nullptr;
+  if (const PurchasingManager* store = PurchasingManager::Sgt)
+    r["store"] = {{"initialized", store->initialized()},
+                  {"orders_granted", store->journal().granted_count()},
+                  {"orders_pending", store->journal().pending().size()},
+                  {"purchases_failed", store->purchases_failed()}};
+  if (const RefillLivesScreen* refill = menu->refill_lives_screen.get())
+    r["refill"] = {{"shown", refill->is_shown()},
+                   {"refill_button", usable(refill->ButtonFulfillLives)},
+                   {"ad_button", usable(refill->ButtonWatchAd)},
+                   {"cost", refill->CostLifeInCrystals}};
+  return r;
 }
 
 }  // namespace
@@ -73,6 +111,7 @@ nlohmann::ordered_json menu_report() {
                     {"highlighted_tile", talents->highlighted_tile()},
                     {"can_purchase", TalentsScreen::can_purchase_talent()}};
   }
+  r["shop"] = shop_report(menu);
   int shown = 0, closed = 0;
   for (const WellDoneScreen* panel : {menu->wellDone.get(), menu->wellDone_tutorial.get()})
     if (panel) {

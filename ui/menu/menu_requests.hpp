@@ -1,8 +1,8 @@
 #pragma once
-// What the run asks of the menu: the shop (not enough crystals outside a run) switches the menu to
-// its shop screen; in a run there is no shop panel yet, so the caller goes on as it was. The
-// notice after a run-end advertisement is asked while the menu scene is still loading, so it waits
-// for the menu that the returning scene builds.
+// What the run asks of the menu: the shop (not enough crystals) switches the menu to its shop
+// screen, and in a run opens the same panel over the run's screens. The notice after a run-end
+// advertisement is asked while the menu scene is still loading, so it waits for the menu that the
+// returning scene builds.
 #include "game/menu_screens.hpp"
 
 namespace vorlash {
@@ -11,6 +11,7 @@ class MenuRequests final : public MenuScreens {
  public:
   bool open_shop() override;
   void show_ad_notice() override;
+  void refresh_shop() override;
 
   // The menu screens ask once they are up: true once for the notices asked for since. The request
   // waits in GI::WaitingForAdAdvise, as a finished run's results do, so the menu that the

@@ -59,6 +59,26 @@ ui::Button* build_top_bar(engine::Transform* parent, MainMenu& menu) {
   menu.crystals = counter(b, "crystals", kCrystalSprite, {1, 0.5f}, -700, 220);
   menu.gold = counter(b, "gold", kGoldSprite, {1, 0.5f}, -400, 220);
   engine::Ref<MainMenu> owner(&menu);
+  // The counters open what they count: the lives their screen, the purse the shop.
+  struct Opens {
+    const char* name;
+    Vec2 anchor;
+    float x, width;
+    MenuScreenIndex screen;
+  };
+  for (const Opens& o : {Opens{"lives_button", {0, 0.5f}, 30, 500, MenuScreenIndex::refill_lives},
+                         Opens{"crystals_button", {1, 0.5f}, -730, 290, MenuScreenIndex::shop},
+                         Opens{"gold_button", {1, 0.5f}, -430, 290, MenuScreenIndex::shop}}) {
+    ui::RectTransform* area =
+        ui::create_ui_object(o.name, b, ui::RectLayout::at(o.anchor, {o.x, 0}, {o.width, 96}, {0, 0.5f}));
+    ui::Image* image = hud::panel(area, Color{1, 1, 1, 0}, 20);
+    auto* button = area->object().add_component<ui::Button>();
+    button->target_graphic = image;
+    button->on_click.add([owner, screen = o.screen] {
+      if (MainMenu* m = owner.get()) m->change_to_screen(static_cast<int>(screen));
+    });
+    if (o.screen == MenuScreenIndex::shop) menu.top_bar_shop_buttons.emplace_back(button);
+  }
   ui::Button* settings =
       hud::caption_button(b, "settings_button", {1, 0.5f}, {-70, 0}, {90, 90}, menu_look::kQuietButton, "", 30);
   menu_kit::picture(&settings->transform(), "gear", "gear", {0.5f, 0.5f}, {}, {64, 64});
@@ -193,6 +213,7 @@ void build_menu_scene() {
   menu->refill_lives_screen = build_refill_lives_screen(s, *menu);
   ui::Button* gear = build_top_bar(s, *menu);
   menu->talents_screen->SettingsButton = gear;
+  menu->talents_screen->shop_buttons = menu->top_bar_shop_buttons;
 
   menu->UnlockPerksAfterWorld1 = build_unlocked_perks_panel(s, 1);
   menu->UnlockPerksAfterWorld2 = build_unlocked_perks_panel(s, 2);

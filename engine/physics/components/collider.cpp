@@ -11,6 +11,9 @@ namespace {
 
 struct Registry {
   std::vector<Collider*> all;
+  // Those between on_enable and on_disable: what a tick syncs. Pooled shots lying idle in their
+  // hundreds stay out of the walk.
+  std::vector<Collider*> on;
   uint64_t registrations = 0;
   std::unordered_map<uint64_t, Collider*> by_user_data;
 };
@@ -28,7 +31,10 @@ Collider::Collider(ColliderShape shape, Vec2 center, bool trigger) {
   desc_.enabled = false;  // switched on by on_enable
 }
 
-Collider::~Collider() { leave_registry(); }
+Collider::~Collider() {
+  leave_switched_on();
+  leave_registry();
+}
 
 // Order in the registry means nothing (every sync is independent), so a collider leaves it by
 // trading places with the last one instead of shifting everything behind it.
@@ -39,6 +45,15 @@ void Collider::leave_registry() {
   all[registry_index_]->registry_index_ = registry_index_;
   all.pop_back();
   registry_index_ = SIZE_MAX;
+}
+
+void Collider::leave_switched_on() {
+  auto& on = registry().on;
+  if (on_index_ >= on.size() || on[on_index_] != this) return;
+  on[on_index_] = on.back();
+  on[on_index_]->on_index_ = on_index_;
+  on.pop_back();
+  on_index_ = SIZE_MAX;
 }
 
 void Collider::awake() {
@@ -58,9 +73,17 @@ void Collider::awake() {
 void Collider::on_enable() {
   sync_pose();
   Physics::world().set_enabled(id_, true);
+  auto& on = registry().on;
+  if (on_index_ >= on.size() || on[on_index_] != this) {
+    on_index_ = on.size();
+    on.push_back(this);
+  }
 }
 
-void Collider::on_disable() { Physics::world().set_enabled(id_, false); }
+void Collider::on_disable() {
+  Physics::world().set_enabled(id_, false);
+  leave_switched_on();
+}
 
 void Collider::on_destroy() {
   Physics::world().remove(id_);
@@ -117,7 +140,7 @@ Collider* Collider::from_id(ColliderId id) {
 std::span<Collider* const> Collider::all() { return registry().all; }
 
 void Collider::sync_all() {
-  for (Collider* c : registry().all)
+  for (Collider* c : registry().on)
     if (c->is_active_and_enabled()) c->sync_pose_if_moved();
 }
 

@@ -52,10 +52,12 @@ class Collider : public Component {
 
  private:
   void leave_registry();
+  void leave_switched_on();
   uint64_t synced_stamp_ = 0;  // Transform::pose_stamp() at the last sync
   int synced_layer_ = -1;
   size_t registry_index_ = SIZE_MAX;
-  uint64_t registration_ = 0;  // place in the registry, which removes by swapping with the last
+  size_t on_index_ = SIZE_MAX;  // place among the switched-on colliders, which sync_all walks
+  uint64_t registration_ = 0;   // place in the registry, which removes by swapping with the last
 };
 
 class BoxCollider : public Collider {
