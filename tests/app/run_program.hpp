@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/scratch_folders.hpp"
+
 struct ProgramResult {
   int status = -1;
   std::string output;  // stdout and stderr together
@@ -70,5 +72,6 @@ inline std::filesystem::path fresh_dir(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / ("vorlash_test_" + name + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  remove_at_exit(dir);
   return dir;
 }

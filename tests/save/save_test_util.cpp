@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "tests/support/scratch_folders.hpp"
+
 namespace vorlash::test {
 
 namespace {
@@ -140,7 +142,9 @@ std::vector<std::string> canonical_lines(const Save_Data& data) {
 }
 
 std::string fresh_dir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("vorlash_save_test_" + std::to_string(::getpid())) / name;
+  const auto mine = std::filesystem::temp_directory_path() / ("vorlash_save_test_" + std::to_string(::getpid()));
+  remove_at_exit(mine);
+  auto dir = mine / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
