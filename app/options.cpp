@@ -213,8 +213,9 @@ std::string usage() {
          "  --bot-powers P         never (default), when-hurt (below half health), on-boss (in the\n"
          "                         zone's last room); keys 1, 2, 3, at most one power a room\n"
          "  --bot-talents P        between runs: always (on the talents screen, UPGRADE pressed as\n"
-         "                         long as the gold buys the next talent, each roulette skipped) or\n"
-         "                         never (default)\n"
+         "                         long as the gold buys the next talent, each roulette skipped),\n"
+         "                         save-for-N (saves until the gold pays for the next N talents, N\n"
+         "                         from 1 to 48, then buys the N in one visit) or never (default)\n"
          "  --bot-skill S          how the bot fights: skilled (default: plans its dodges and where to\n"
          "                         stand) or novice (as a newcomer plays: reacts 0.25 s late, jumps or\n"
          "                         runs from what comes at it without weighing its moves, and walks\n"
@@ -378,7 +379,9 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       {"--bot-talents",
        [&](const std::string& v) {
          auto policy = parse_talent_policy(v);
-         if (!policy) return fmt::format("--bot-talents needs always or never, not '{}'", v);
+         if (!policy)
+           return fmt::format("--bot-talents needs always, never or save-for-N (N from 1 to {}), not '{}'",
+                              kMaxSavedTalents, v);
          o.bot_talents = *policy;
          return std::string();
        }},

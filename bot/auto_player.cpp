@@ -214,8 +214,9 @@ void AutoPlayer::walk_menu() {
     wait_ = 0;
     return;
   }
-  // Talents are bought once what the last run left is closed, before the next zone is chosen.
-  if (!walker_->settle() && presser_.buy_talents()) return;
+  // Talents are bought once what the last run left is closed (and a press let go of), before the
+  // next zone is chosen.
+  if (walker_->settle() || presser_.buy_talents()) return;
   if (!walker_->tick()) return;
   phase_ = Phase::Starting;
   wait_ = 0;

@@ -1,5 +1,8 @@
 #include "bot/bot_policies.hpp"
 
+#include <charconv>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/embedded.hpp"
@@ -64,7 +67,13 @@ std::optional<PowerPolicy> parse_power_policy(const std::string& text) {
 std::optional<TalentPolicy> parse_talent_policy(const std::string& text) {
   if (text == "never") return TalentPolicy{};
   if (text == "always") return TalentPolicy{.rule = TalentPolicy::Rule::Always};
-  return std::nullopt;
+  constexpr std::string_view kSaveFor = "save-for-";
+  if (text.rfind(kSaveFor, 0) != 0) return std::nullopt;
+  const std::string n = text.substr(kSaveFor.size());
+  int count = 0;
+  auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), count);
+  if (ec != std::errc() || end != n.data() + n.size() || count < 1 || count > kMaxSavedTalents) return std::nullopt;
+  return TalentPolicy{.rule = TalentPolicy::Rule::SaveFor, .count = count};
 }
 
 std::optional<BotSkill> parse_bot_skill(const std::string& text) {
@@ -105,10 +114,25 @@ const char* policy_name(PowerPolicy p) {
 
 const char* policy_name(BotSkill s) { return s == BotSkill::Novice ? "novice" : "skilled"; }
 
-const char* policy_name(const TalentPolicy& p) { return p.rule == TalentPolicy::Rule::Always ? "always" : "never"; }
+std::string policy_name(const TalentPolicy& p) {
+  switch (p.rule) {
+    case TalentPolicy::Rule::Always: return "always";
+    case TalentPolicy::Rule::SaveFor: return fmt::format("save-for-{}", p.count);
+    default: return "never";
+  }
+}
 
-bool wants_talent(const TalentPolicy& policy, int64_t gold, int64_t price) {
-  return policy.rule == TalentPolicy::Rule::Always && gold >= price;
+int talents_to_buy(const TalentPolicy& policy, int64_t gold, const std::function<int64_t(int)>& price) {
+  // As many as the purse pays for in a row (any more than the price table's length is for the
+  // next visit).
+  int affordable = 0;
+  for (int64_t left = gold; affordable < kMaxSavedTalents && price(affordable) <= left; ++affordable)
+    left -= price(affordable);
+  switch (policy.rule) {
+    case TalentPolicy::Rule::Always: return affordable;
+    case TalentPolicy::Rule::SaveFor: return affordable >= policy.count ? policy.count : 0;
+    default: return 0;
+  }
 }
 
 const char* policy_name(ZonePolicy p) { return p == ZonePolicy::RetryLost ? "retry-lost" : "furthest"; }

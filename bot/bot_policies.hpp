@@ -3,6 +3,7 @@
 // an offer to take, whether to pay for a revive, when to fire a power. Each policy is parsed from its flag's text;
 // the choosers are pure so that a screen's buttons can be pressed from their answer.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -18,13 +19,16 @@ enum class BotSkill { Skilled, Novice };
 // Which zone a campaign plays next: the furthest reached, or the zone of a lost run again.
 enum class ZonePolicy { Furthest, RetryLost };
 
-// Whether the bot buys talents between runs: never, or whenever the gold buys the next one. A rule
-// with a parameter (keep some gold back) adds a value beside the rule.
+// Whether the bot buys talents between runs: never, whenever the gold buys the next one, or
+// (save-for-N) only once the gold pays for the next `count` talents together, which it then buys
+// in one visit: a player who saves up and spends in one go.
 struct TalentPolicy {
-  enum class Rule { Never, Always };
+  enum class Rule { Never, Always, SaveFor };
   Rule rule = Rule::Never;
+  int count = 0;  // SaveFor's N
   bool operator==(const TalentPolicy&) const = default;
 };
+inline constexpr int kMaxSavedTalents = 48;  // the length of the built-in price table
 
 struct PerkChoice {
   PerkRule rule = PerkRule::First;
@@ -38,14 +42,14 @@ std::optional<PerkChoice> parse_perk_policy(const std::string& text, std::string
 std::optional<RevivePolicy> parse_revive_policy(const std::string& text);
 std::optional<PowerPolicy> parse_power_policy(const std::string& text);
 std::optional<BotSkill> parse_bot_skill(const std::string& text);
-// "never" or "always".
+// "never", "always" or "save-for-N" with N from 1 to kMaxSavedTalents.
 std::optional<TalentPolicy> parse_talent_policy(const std::string& text);
 std::optional<ZonePolicy> parse_zone_policy(const std::string& text);
 const char* policy_name(PerkRule p);
 const char* policy_name(RevivePolicy p);
 const char* policy_name(PowerPolicy p);
 const char* policy_name(BotSkill s);
-const char* policy_name(const TalentPolicy& p);
+std::string policy_name(const TalentPolicy& p);
 const char* policy_name(ZonePolicy p);
 
 // The index of the offered perk to take (0 for an empty offer). `draw` is a fresh random number
@@ -54,8 +58,9 @@ size_t choose_perk(const PerkChoice& choice, std::span<const int32_t> offered, u
 // Whether to take the revive on offer: always takes the advertisement when there is one, else
 // pays; crystals pays only when the purse holds the price.
 bool wants_revive(RevivePolicy policy, int crystals, int price, bool ad_available);
-// Whether to buy the next talent, priced `price`, with `gold` in the purse.
-bool wants_talent(const TalentPolicy& policy, int64_t gold, int64_t price);
+// How many talents to buy now, one after another, with `gold` in the purse, `price(k)` being what
+// the k-th next talent costs (from 0).
+int talents_to_buy(const TalentPolicy& policy, int64_t gold, const std::function<int64_t(int)>& price);
 // Whether to fire a power now: when-hurt below half health, on-boss in the boss room.
 bool wants_power(PowerPolicy policy, float health_fraction, bool boss_room);
 

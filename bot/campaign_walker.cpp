@@ -101,7 +101,7 @@ bool CampaignWalker::tick() {
   if (!menu || GI::loading_count != 0 || GI::is_loading) return false;
   // A first start: agreeing to the terms is its play button, and starts the tutorial.
   if (active(menu->terms_of_service)) {
-    agreeing_ = presser_.agree_to_terms() || agreeing_;
+    agreeing_ = press(find_button(menu->terms_of_service.get(), "agree_button")) || agreeing_;
     return false;
   }
   if (std::exchange(agreeing_, false)) {

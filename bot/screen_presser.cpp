@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/active_level.hpp"
+#include "game/config/player_config.hpp"
 #include "game/controls.hpp"
 #include "game/gi.hpp"
 #include "game/run_outcome.hpp"
@@ -75,11 +76,13 @@ bool ScreenPresser::press(engine::ui::Button* button) {
 
 bool ScreenPresser::press_settled(engine::ui::Button* button) {
   if (lift_ || key_up_ >= 0 || !shown(button)) return false;
-  if (wait_ > 0 && --wait_ > 0) return false;
-  return press(button);
+  if (walk_wait_ > 0 && --walk_wait_ > 0) return false;
+  if (!press(button)) return false;
+  walk_wait_ = kSettleTicks;
+  return true;
 }
 
-void ScreenPresser::settle() { wait_ = kSettleTicks; }
+void ScreenPresser::settle() { walk_wait_ = kSettleTicks; }
 
 bool ScreenPresser::let_go() {
   if (key_up_ >= 0) {
@@ -155,8 +158,15 @@ bool ScreenPresser::buy_talents() {
   // The results' stars and the bar count up first; a panel or veil over the screen waits too.
   MainScreen* main = menu->main_screen.get();
   if (ExpAnimator::flying() > 0 || (main && main->running_bar_animations() > 0)) return true;
-  // The talents open once the first level is gained; before it their button starts a run.
-  const bool wanted = GI::player_level >= 1 && wants_talent(policies_.talents, GI::gold, next_talent_price());
+  // The talents open once the first level is gained; before it their button starts a run. How many
+  // to buy is decided before the screen opens, so that a saving policy spends its savings at once.
+  if (!open) {
+    const int64_t owned = talent_total();
+    to_buy_ = GI::player_level < 1 ? 0 : talents_to_buy(policies_.talents, GI::gold, [owned](int k) {
+      return talent_price(GI::config, owned + k);
+    });
+  }
+  const bool wanted = to_buy_ > 0 && GI::gold >= next_talent_price();
   if (!wanted && !open) return false;
   if (talent_wait_ > 0 && --talent_wait_ > 0) return true;
   if (!open) {
@@ -172,6 +182,7 @@ bool ScreenPresser::buy_talents() {
   if (wanted) {
     if (reachable(screen->UpgradeButton.get()) && press(screen->UpgradeButton.get())) {
       ++talents_;
+      --to_buy_;
       engine::Log::infof("BOT: UPGRADE pressed with {} gold for a talent at {}", GI::gold, next_talent_price());
       talent_wait_ = kSettleTicks;
     }

@@ -93,6 +93,9 @@ class ScreenPresser {
   int ads_closed_ = 0;
   int talents_ = 0;
   int talent_wait_ = 0;  // the menu's own settling, apart from the results panel's
+  int to_buy_ = 0;       // talents still to buy on this visit of the talents screen
+  // The menu walk's own settling: the in-run screens' and the talents' waits run beside it.
+  int walk_wait_ = 0;
 };
 
 }  // namespace vorlash

@@ -6,8 +6,9 @@
 # worlds 1-4 cleared by 8 of 10 careers, no zone taking more than three times the runs of the one
 # before it, world 1 cleared within 15 runs by the median career. Exits 1 when one is missed.
 #   scripts/career.sh [--careers N] [--runs R] [--jobs J] [--keep DIR] [-- FLAGS...]
-# FLAGS go to every career (default: --bot-revive always --bot-powers when-hurt, as a player
-# takes a revive and uses a power when hurt; --bot-perks random, --campaign-zone retry-lost, ...).
+# FLAGS go to every career (default: --bot-revive always --bot-powers when-hurt --bot-talents
+# always, as a player takes a revive, uses a power when hurt and spends the gold on talents;
+# --bot-perks random, --campaign-zone retry-lost, --bot-talents save-for-3, ...).
 # Needs a release build (build/app/vorlash); a career of 150 runs takes under a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +32,7 @@ while [ $# -gt 0 ]; do
     *) usage ;;
   esac
 done
-flags="${*:---bot-revive always --bot-powers when-hurt}"
+flags="${*:---bot-revive always --bot-powers when-hurt --bot-talents always}"
 
 game=./build/app/vorlash
 [ -x "$game" ] || { echo "no $game: build the release preset first" >&2; exit 2; }

@@ -75,6 +75,7 @@ struct Analytics {
   };
   std::vector<RunEnded> runs;
   json properties = json::object();  // at the end
+  int talents_bought = 0;
 };
 
 Analytics read_analytics(const fs::path& path) {
@@ -82,6 +83,7 @@ Analytics read_analytics(const fs::path& path) {
   for (const json& line : read_lines(path)) {
     if (line["kind"] == "user_property") a.properties[line["name"].get<std::string>()] = line["value"];
     if (line["kind"] == "event" && line["name"] == "run_ended") a.runs.push_back({line["parameters"], a.properties});
+    if (line["kind"] == "event" && line["name"] == "upgrade_performed") ++a.talents_bought;
   }
   return a;
 }
@@ -89,7 +91,7 @@ Analytics read_analytics(const fs::path& path) {
 TEST(CareerProgram, AFirstStartPlaysFiveRunsThroughTheMenusAndItsCareerAgreesWithTheSaveAndTheAnalytics) {
   fs::path dir = fresh_dir("career");
   fs::path career = dir / "career.jsonl";
-  ProgramResult r = run_vorlash("--headless --verbose --bot --campaign 5 --seed 1 --data-dir " +
+  ProgramResult r = run_vorlash("--headless --verbose --bot --campaign 5 --seed 1 --bot-talents always --data-dir " +
                                 (dir / "data").string() + " --career " + career.string());
   ASSERT_EQ(r.status, 0) << r.output;
   // A first start: the terms agreed to, the tutorial, then every run chosen on the campaign map.
@@ -113,6 +115,7 @@ TEST(CareerProgram, AFirstStartPlaysFiveRunsThroughTheMenusAndItsCareerAgreesWit
       // beyond the recharges the clock allows.
       EXPECT_GE(run["lives_before"].get<int>(), std::min(before["lives_after"].get<int>(), 1));
       EXPECT_GE(run["player_level"].get<int>(), before["player_level"].get<int>());
+      for (size_t t = 0; t < 8; ++t) EXPECT_GE(run["talents"][t], before["talents"][t]) << "talent " << t;
       // With the zone reached as the policy: the next zone after a win, the same after a loss.
       EXPECT_EQ(run["zone"], before["zone"].get<int>() + (before["result"] == "won" ? 1 : 0));
     }
@@ -139,6 +142,11 @@ TEST(CareerProgram, AFirstStartPlaysFiveRunsThroughTheMenusAndItsCareerAgreesWit
   EXPECT_EQ(end["crystals"], analytics.properties["current_hc_wallet"]);
   EXPECT_EQ(end["lives"], analytics.properties["current_lives"]);
   EXPECT_EQ(save["total_runs_completed"], analytics.runs.size());
+  EXPECT_EQ(summary["talents_bought"], analytics.talents_bought);
+  int levels = 0;
+  for (const json& level : end["talents"]) levels += level.get<int>();
+  EXPECT_EQ(levels, analytics.talents_bought) << "every talent the save holds was bought in this career";
+  EXPECT_GT(levels, 0) << "five runs' gold buys a talent";
   // The summary's zones are the lines' zones, cleared at the first run that won each.
   for (const json& zone : summary["zones"]) {
     int first_win = 0, played = 0;
@@ -152,10 +160,14 @@ TEST(CareerProgram, AFirstStartPlaysFiveRunsThroughTheMenusAndItsCareerAgreesWit
   }
 }
 
-void write_save_without_lives(const fs::path& dir) {
+// A player past the tutorial: `lives`, `gold`, and a first level gained (the talents screen opens
+// from it).
+void write_player_save(const fs::path& dir, int lives, int gold) {
   vorlash::Save_Data d;
-  d.lives = 0;
-  d.gold = 500;
+  d.lives = lives;
+  d.gold = gold;
+  d.player_level = 1;
+  d.player_xp = 60;
   d.crystals = 150;
   d.last_unlocked_level = 1;
   d.world_to_play = 1;
@@ -171,7 +183,7 @@ void write_save_without_lives(const fs::path& dir) {
 
 TEST(CareerProgram, APlayerWithoutALifeWaitsForTheNextRechargeOnTheClock) {
   fs::path dir = fresh_dir("career_wait");
-  write_save_without_lives(dir / "data");
+  write_player_save(dir / "data", 0, 500);
   fs::path career = dir / "career.jsonl";
   ProgramResult r = run_vorlash("--headless --bot --campaign 1 --seed 3 --data-dir " + (dir / "data").string() +
                                 " --career " + career.string());
@@ -185,6 +197,33 @@ TEST(CareerProgram, APlayerWithoutALifeWaitsForTheNextRechargeOnTheClock) {
   EXPECT_GE(run["waited_for_lives"].get<int>(), 1800);
   EXPECT_LE(run["waited_for_lives"].get<int>(), 1805);
   EXPECT_EQ(lines[1]["waited_for_lives"], run["waited_for_lives"]);
+}
+
+// Talents bought on the talents screen before the first run, by policy, with 2000 gold: the first
+// three cost 1100 in all and the fourth 1000 more, so a player saving for four buys nothing yet.
+TEST(CareerProgram, TalentsAreBoughtByThePolicyBeforeTheRun) {
+  struct Case {
+    const char* policy;
+    int bought;
+  } cases[] = {{"never", 0}, {"always", 3}, {"save-for-3", 3}, {"save-for-4", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.policy);
+    fs::path dir = fresh_dir(std::string("career_talents_") + c.policy);
+    write_player_save(dir / "data", 5, 2000);
+    fs::path career = dir / "career.jsonl";
+    ProgramResult r = run_vorlash(std::string("--headless --bot --campaign 1 --seed 3 --bot-talents ") + c.policy +
+                                  " --data-dir " + (dir / "data").string() + " --career " + career.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<json> lines = read_lines(career);
+    ASSERT_EQ(lines.size(), 2u);
+    int levels = 0;
+    for (const json& level : lines[0]["talents"]) levels += level.get<int>();
+    EXPECT_EQ(levels, c.bought) << "the run is played with the talents bought before it";
+    EXPECT_EQ(lines[1]["talents_bought"], c.bought);
+    json save = dumped_save(dir / "data");
+    EXPECT_EQ(lines[1]["final"]["talents"], saved_talents(save));
+    EXPECT_EQ(save["gold"], lines[1]["final"]["gold"]);
+  }
 }
 
 }  // namespace

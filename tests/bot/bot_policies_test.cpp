@@ -2,6 +2,7 @@
 // power, how a policy is read from its flag, and what a run line and a zone line hold.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,28 @@ TEST(BotPolicies, PoliciesReadFromTheirFlagText) {
   EXPECT_EQ(parse_bot_skill("novice"), BotSkill::Novice);
   EXPECT_EQ(parse_bot_skill("skilled"), BotSkill::Skilled);
   for (const char* bad : {"", "Novice", "expert"}) EXPECT_FALSE(parse_bot_skill(bad)) << bad;
+}
+
+TEST(BotPolicies, TalentsBoughtInOneVisit) {
+  EXPECT_EQ(parse_talent_policy("save-for-3"), (TalentPolicy{.rule = TalentPolicy::Rule::SaveFor, .count = 3}));
+  EXPECT_EQ(policy_name(*parse_talent_policy("save-for-12")), "save-for-12");
+  for (const char* bad : {"save-for-", "save-for-0", "save-for-49", "save-for-3x", "save-for--1", "save"})
+    EXPECT_FALSE(parse_talent_policy(bad)) << bad;
+  // The price table's start: 250, 350, 500, then 1000 and up.
+  auto price = [](int k) -> int64_t { return k < 3 ? std::array<int64_t, 3>{250, 350, 500}[k] : 1000 + 500 * (k - 3); };
+  const TalentPolicy always{.rule = TalentPolicy::Rule::Always};
+  auto save_for = [](int n) { return TalentPolicy{.rule = TalentPolicy::Rule::SaveFor, .count = n}; };
+  struct Case {
+    TalentPolicy policy;
+    int64_t gold;
+    int bought;
+  } cases[] = {
+      {TalentPolicy{}, 100000, 0}, {always, 249, 0},       {always, 250, 1},
+      {always, 1099, 2},           {always, 2100, 4},      {save_for(3), 1099, 0},
+      {save_for(3), 1100, 3},      {save_for(3), 5000, 3}, {save_for(1), 250, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(talents_to_buy(c.policy, c.gold, price), c.bought) << policy_name(c.policy) << " with " << c.gold;
 }
 
 BotRun run(int zone, const char* result, double time, double damage, std::vector<std::string> perks) {
