@@ -5,10 +5,10 @@
 // paid for granted exactly once, and the balances just as some number of the purchases left them:
 // nothing lost, nothing doubled, no purchase half made.
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <chrono>
 #include <filesystem>
@@ -125,24 +125,42 @@ TEST(PurchaseProgram, KilledAtAnyMomentOfItsPurchasesTheGameLosesAndDoublesNothi
   const fs::path root = fresh_dir("purchase_kill");
   const fs::path dir = root / "data";
 
-  // The whole script once, unkilled, for its length and its end.
+  // The whole script once, unkilled, watched through the store's ledger: when the first order is
+  // paid (the first purchase) and when the last is consumed (the script's end).
   write_start(dir);
   const auto began = std::chrono::steady_clock::now();
+  auto since = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+  };
   pid_t whole = spawn_buyer(dir);
   ASSERT_GT(whole, 0);
   int status = 0;
-  ASSERT_EQ(waitpid(whole, &status, 0), whole);
-  const double full_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+  double first_ms = -1, last_ms = -1;
+  while (waitpid(whole, &status, WNOHANG) == 0) {
+    nlohmann::json ledger = read_json(dir / "store_ledger.json");
+    if (ledger.is_object() && first_ms < 0) first_ms = since();
+    if (last_ms < 0 && ledger.is_object() && ledger["orders"].size() == 2 && ledger["orders"][1]["consumed"] == true)
+      last_ms = since();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_GT(first_ms, 0);
+  ASSERT_GT(last_ms, first_ms);
   AfterRestart end = restart(dir);
   ASSERT_EQ(end.error, "");
   ASSERT_EQ(end.standing, kAfter[5]) << describe(end.standing);
 
   std::mt19937 draws(20270104);
-  // The start-up takes the first fifth of the run and the frames after the script its last quarter:
-  // the kills fall in between, over the purchases.
-  std::uniform_real_distribution<double> moment(0.2 * full_ms, 0.75 * full_ms);
-  constexpr int kKills = 160;
+  // From a little before the first purchase to a little after the last.
+  const double margin = (last_ms - first_ms) / 8;
+  std::uniform_real_distribution<double> moment(first_ms - margin, last_ms + margin);
+  // The release build plays the many kills that spread over every purchase; the sanitized one,
+  // where each start costs seconds, enough of them to run the recovery under its checks.
+#ifdef VORLASH_SANITIZED
+  constexpr int kKills = 24, kPlaces = 3;
+#else
+  constexpr int kKills = 160, kPlaces = 4;
+#endif
   std::vector<int> reached(6, 0);
   for (int kill = 0; kill < kKills; ++kill) {
     write_start(dir);
@@ -165,7 +183,7 @@ TEST(PurchaseProgram, KilledAtAnyMomentOfItsPurchasesTheGameLosesAndDoublesNothi
   // The kills fell all over the script, not only before or after it.
   int places = 0;
   for (int n : reached) places += n > 0;
-  EXPECT_GE(places, 4) << "kills by purchases made: " << testing::PrintToString(reached);
+  EXPECT_GE(places, kPlaces) << "kills by purchases made: " << testing::PrintToString(reached);
 }
 
 TEST(PurchaseProgram, BuyPressesEachItemInTurnAndPassesByWhatItCannotBuy) {
