@@ -135,7 +135,10 @@ ui::Button* pack_card(engine::Transform* parent, const std::string& name, Vec2 a
   amount = menu_kit::value_label(c, "amount", {0, 30}, menu_look::kHeadType, amount_color, size.x - 30);
   ui::RectTransform* strip =
       ui::create_ui_object("price_strip", c, ui::RectLayout{{0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-16, 70}});
-  hud::panel(strip, menu_look::kPlayButton, 16)->blocks_pointers = false;
+  ui::Image* strip_fill = hud::panel(strip, menu_look::kPlayButton, 16);
+  strip_fill->blocks_pointers = false;
+  // The price strip is what reads as "buy": it greys when the pack cannot be bought.
+  card->target_graphic = engine::Ref<ui::Image>(strip_fill);
   float x = 0;
   if (price_sprite) {
     menu_kit::picture(&strip->transform(), "price_icon", price_sprite, {0.5f, 0.5f}, {-70, 0}, {46, 46});
