@@ -12,7 +12,7 @@
 
 namespace vorlash {
 
-void PurchaseJournal::open(std::string directory) {
+void PurchaseJournal::open(const std::string& directory) {
   orders_.clear();
   failures_ = 0;
   path_ = directory.empty() ? std::string() : (std::filesystem::path(directory) / kPurchaseJournalFile).string();

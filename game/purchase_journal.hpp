@@ -28,7 +28,7 @@ class PurchaseJournal {
  public:
   // Reads the journal of `directory` (empty: kept in memory only). An unreadable journal is set
   // aside as purchases.json.bad and a new one begun.
-  void open(std::string directory);
+  void open(const std::string& directory);
   const JournalOrder* find(std::string_view order) const;
   std::vector<JournalOrder> pending() const;
   // Each is written at once; false when the file could not be written.
