@@ -23,13 +23,22 @@ void PurchaseJournal::open(const std::string& directory) {
   std::stringstream text;
   text << in.rdbuf();
   nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-  const bool valid = j.is_object() && j.contains("orders") && j["orders"].is_array();
+  bool valid = j.is_object() && j.contains("orders") && j["orders"].is_array();
+  try {
+    if (valid) read_orders(j);
+  } catch (const nlohmann::json::exception&) {
+    valid = false;  // a field of the wrong type: the file is not ours to trust
+  }
   if (!valid) {
+    orders_.clear();
+    failures_ = 0;
     const std::string aside = path_ + ".bad";
     std::rename(path_.c_str(), aside.c_str());
     engine::Log::errorf("Purchasing: [{}] Not a purchase journal; set aside as {}", path_, aside);
-    return;
   }
+}
+
+void PurchaseJournal::read_orders(const nlohmann::json& j) {
   failures_ = j.value("failed", 0);
   for (const auto& o : j["orders"]) {
     if (!o.is_object() || !o.contains("order") || !o["order"].is_string()) continue;

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace vorlash {
 
 inline constexpr const char* kPurchaseJournalFile = "purchases.json";
@@ -40,6 +42,7 @@ class PurchaseJournal {
   int32_t failures() const { return failures_; }
 
  private:
+  void read_orders(const nlohmann::json& j);
   bool write();
   std::string path_;
   std::vector<JournalOrder> orders_;

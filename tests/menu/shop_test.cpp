@@ -190,6 +190,22 @@ TEST_F(ShopTest, APendingOrderIsGrantedAtStartUnlessTheSaveHoldsItAlready) {
   }
 }
 
+// A journal the game cannot trust, broken or with a field of the wrong type, is set aside whole for
+// a look and the game starts with a new one.
+TEST_F(ShopTest, AJournalItCannotReadIsSetAsideAndTheGameStarts) {
+  for (const char* text : {R"({"orders": [{"order": "o-1", "crystals": "lots"}]})", R"({"failed": [], "orders": []})",
+                           "{\"orders\": [tor"}) {
+    write_player_save([] { GI::crystals = 5; });
+    std::filesystem::remove(data_dir / "purchases.json.bad");
+    std::ofstream(data_dir / "purchases.json") << text;
+    start();
+    EXPECT_EQ(GI::crystals, 5) << text;
+    std::ifstream aside(data_dir / "purchases.json.bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text);
+    shut_down();
+  }
+}
+
 TEST_F(ShopTest, FailuresUnknownProductsAndReplaysAtAScriptedStore) {
   ScriptedStore scripted;
   TestBinding<vorlash::Store> bound(scripted);
