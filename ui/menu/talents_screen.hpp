@@ -62,8 +62,7 @@ class TalentsScreen : public MenuScreen {
   bool animating() const { return phase_ != AnimationPhase::Idle; }
   // The tile the roulette marks now, -1 when none.
   int highlighted_tile() const { return highlighted_; }
-  // Writes what the talent of `tile` does into the description labels (an owned tile's only);
-  // -1 clears them.
+  // A talent not yet owned keeps its text to itself, so the labels stay empty for it; -1 clears.
   void describe(int tile);
 
   void update_menu() override;
